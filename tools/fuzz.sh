@@ -1,0 +1,18 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang and runs each for a bounded time.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${FUZZ_SECONDS:-60}
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja \
+  -DJIBU_BUILD_FUZZERS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build-fuzz" -j "$(nproc)" --target fuzzers
+for target in "$root"/build-fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="$root/build-fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  seeds="$root/fuzz/seeds/$name"
+  [ -d "$seeds" ] || seeds=""
+  echo "fuzzing $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "$corpus" $seeds
+done
