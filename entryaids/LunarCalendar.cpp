@@ -1,7 +1,10 @@
 #include "entryaids/LunarCalendar.h"
 
+#include "core/DateText.h"
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -79,17 +82,15 @@ constexpr std::array<int, kYearCount + 1> kYearStarts = [] {
     return starts;
 }();
 
-const char16_t* const kStems[10] = {u"甲", u"乙", u"丙", u"丁", u"戊", u"己", u"庚", u"辛", u"壬", u"癸"};
-const char16_t* const kBranches[12] = {u"子", u"丑", u"寅", u"卯", u"辰", u"巳",
-                                       u"午", u"未", u"申", u"酉", u"戌", u"亥"};
-const char16_t* const kAnimals[12] = {u"鼠", u"牛", u"虎", u"兔", u"龙", u"蛇",
-                                      u"马", u"羊", u"猴", u"鸡", u"狗", u"猪"};
-const char16_t* const kMonthNames[12] = {u"正", u"二", u"三", u"四", u"五", u"六",
-                                         u"七", u"八", u"九", u"十", u"11", u"12"};
-const char16_t* const kNumerals[10] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九", u"十"};
-const char16_t* const kWeekdays[7] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
-
-QString text(const char16_t* s) { return QString::fromUtf16(s); }
+const char* const kStems[10] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
+const char* const kBranches[12] = {"子", "丑", "寅", "卯", "辰", "巳",
+                                       "午", "未", "申", "酉", "戌", "亥"};
+const char* const kAnimals[12] = {"鼠", "牛", "虎", "兔", "龙", "蛇",
+                                      "马", "羊", "猴", "鸡", "狗", "猪"};
+const char* const kMonthNames[12] = {"正", "二", "三", "四", "五", "六",
+                                         "七", "八", "九", "十", "11", "12"};
+const char* const kNumerals[10] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+const char* const kWeekdays[7] = {"日", "一", "二", "三", "四", "五", "六"};
 
 int positiveMod(int value, int divisor) { return ((value % divisor) + divisor) % divisor; }
 
@@ -138,36 +139,36 @@ int LunarMonthDays(int year, int month) { return monthDaysOf(year, month); }
 int LunarLeapMonth(int year) { return leapMonthOf(year); }
 int LunarLeapMonthDays(int year) { return leapMonthDaysOf(year); }
 
-QString LunarYearText(int lunarYear)
+std::string LunarYearText(int lunarYear)
 {
     const int cycle = lunarYear - 4;
-    return text(kStems[positiveMod(cycle, 10)]) + text(kBranches[positiveMod(cycle, 12)]) + QStringLiteral("年.")
-        + text(kAnimals[positiveMod(cycle, 12)]);
+    return std::string(kStems[positiveMod(cycle, 10)]) + kBranches[positiveMod(cycle, 12)] + "年."
+        + kAnimals[positiveMod(cycle, 12)];
 }
 
-QString LunarMonthText(int month, bool leap)
+std::string LunarMonthText(int month, bool leap)
 {
     if (month < 1 || month > 12)
         return {};
-    return (leap ? QStringLiteral("闰") : QString()) + text(kMonthNames[month - 1]) + QStringLiteral("月");
+    return std::string(leap ? "闰" : "") + kMonthNames[month - 1] + "月";
 }
 
-QString LunarDayText(int day)
+std::string LunarDayText(int day)
 {
     if (day >= 1 && day <= 10)
-        return QStringLiteral("初") + text(kNumerals[day - 1]);
+        return std::string("初") + kNumerals[day - 1];
     if (day >= 11 && day <= 19)
-        return QStringLiteral("十") + text(kNumerals[day - 11]);
+        return std::string("十") + kNumerals[day - 11];
     if (day == 20)
-        return QStringLiteral("二十");
+        return "二十";
     if (day >= 21 && day <= 29)
-        return QStringLiteral("廿") + text(kNumerals[day - 21]);
+        return std::string("廿") + kNumerals[day - 21];
     if (day == 30)
-        return QStringLiteral("三十");
+        return "三十";
     return {};
 }
 
-QString SolarToLunar(QDate date, int mode)
+std::string SolarToLunar(QDate date, int mode)
 {
     const auto lunar = LunarDateOf(date);
     if (!lunar)
@@ -176,27 +177,34 @@ QString SolarToLunar(QDate date, int mode)
     const auto month = [&] { return LunarMonthText(lunar->month, lunar->leap); };
     const auto day = [&] { return LunarDayText(lunar->day); };
     switch (mode) {
-    case 0: return year() + QStringLiteral("：") + month() + day();
-    case 1: return year() + QStringLiteral("：") + month();
+    case 0: return year() + "：" + month() + day();
+    case 1: return year() + "：" + month();
     case 2: return year();
     case 3: return month() + day();
     case 4: return day();
     case 5:
-        return QStringLiteral("%1-%2-%3")
-            .arg(lunar->year, 4, 10, QChar('0'))
-            .arg(lunar->month, 2, 10, QChar('0'))
-            .arg(lunar->day, 2, 10, QChar('0'));
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", lunar->year, lunar->month, lunar->day);
+        return text;
+    }
     case 6: return month();
     default: return {};
     }
 }
 
-QString SolarToLunar(const QDateTime& dateTime, int mode) { return SolarToLunar(dateTime.date(), mode); }
+std::string SolarToLunar(const QDateTime& dateTime, int mode) { return SolarToLunar(dateTime.date(), mode); }
 
-QString WeekdayChar(int year, int month, int day)
+std::string SolarToLunar(std::string_view dateText, int mode)
+{
+    const auto date = ReadDate(dateText);
+    return date ? SolarToLunar(*date, mode) : std::string();
+}
+
+std::string WeekdayChar(int year, int month, int day)
 {
     const QDate date(year, month, day);
     if (!date.isValid())
         return {};
-    return text(kWeekdays[date.dayOfWeek() % 7]); // Qt counts Monday 1 .. Sunday 7
+    return kWeekdays[date.dayOfWeek() % 7]; // Qt counts Monday 1 .. Sunday 7
 }

@@ -5,10 +5,11 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QString>
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // The first and last Gregorian dates the year table covers.
 QDate LunarTableFirstDate();
@@ -35,19 +36,22 @@ int LunarMonthDays(int year, int month);
 int LunarLeapMonth(int year);
 int LunarLeapMonthDays(int year);
 
-// Texts of a lunar date: "庚子年.鼠", "闰四月" / "11月", "初一" / "廿九".
-QString LunarYearText(int lunarYear);
-QString LunarMonthText(int month, bool leap);
-QString LunarDayText(int day);
+// Texts (UTF-8) of a lunar date: "庚子年.鼠", "闰四月" / "11月", "初一" / "廿九".
+std::string LunarYearText(int lunarYear);
+std::string LunarMonthText(int month, bool leap);
+std::string LunarDayText(int day);
 
 // The lunar text of a date in one of seven modes:
 //   0 year "：" month day   1 year "：" month   2 year   3 month day
 //   4 day   5 "yyyy-mm-dd" of the lunar date (no leap mark)   6 month
 // Any other mode, an invalid date or a date outside the table gives "".
-QString SolarToLunar(QDate date, int mode);
+std::string SolarToLunar(QDate date, int mode);
 // Only the date part of a date-time counts.
-QString SolarToLunar(const QDateTime& dateTime, int mode);
+std::string SolarToLunar(const QDateTime& dateTime, int mode);
+// A text that reads as a date (a cell's or a field's text, with or without a
+// time of day); any other text gives "".
+std::string SolarToLunar(std::string_view dateText, int mode);
 
 // The weekday character of a Gregorian date, "日" (Sunday) .. "六" (Saturday);
 // "" when the three parts do not form a date.
-QString WeekdayChar(int year, int month, int day);
+std::string WeekdayChar(int year, int month, int day);

@@ -1,5 +1,4 @@
 #include "entryaids/LunarCalendar.h"
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,7 @@ TEST(LunarCalendar, FullTextOfKnownDates)
         {d(2025, 1, 28), "甲辰年.龙：12月廿九"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SolarToLunar(c.date, 0), QString::fromUtf8(c.text)) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(SolarToLunar(c.date, 0), std::string(c.text)) << c.date.toString(Qt::ISODate).toStdString();
 }
 
 TEST(LunarCalendar, EveryModeOfOneDate)
@@ -47,13 +46,13 @@ TEST(LunarCalendar, EveryModeOfOneDate)
     const char* expected[] = {"庚子年.鼠：闰四月初一", "庚子年.鼠：闰四月", "庚子年.鼠", "闰四月初一",
                               "初一", "2020-04-01", "闰四月"};
     for (int mode = 0; mode <= 6; ++mode)
-        EXPECT_EQ(SolarToLunar(date, mode), QString::fromUtf8(expected[mode])) << mode;
+        EXPECT_EQ(SolarToLunar(date, mode), std::string(expected[mode])) << mode;
     for (int mode : {-1, 7, 100})
-        EXPECT_EQ(SolarToLunar(date, mode), QString()) << mode;
+        EXPECT_EQ(SolarToLunar(date, mode), std::string()) << mode;
 
     EXPECT_EQ(SolarToLunar(d(1900, 1, 31), 5), "1900-01-01");
-    EXPECT_EQ(SolarToLunar(d(2033, 12, 22), 6), QString::fromUtf8("闰11月"));
-    EXPECT_EQ(SolarToLunar(d(2013, 8, 6), 3), QString::fromUtf8("六月三十"));
+    EXPECT_EQ(SolarToLunar(d(2033, 12, 22), 6), std::string("闰11月"));
+    EXPECT_EQ(SolarToLunar(d(2013, 8, 6), 3), std::string("六月三十"));
     // Mode 5 carries no leap mark: the leap month and the month before it read alike.
     EXPECT_EQ(SolarToLunar(d(2020, 4, 23), 5), "2020-04-01");
 }
@@ -64,9 +63,9 @@ TEST(LunarCalendar, DayTextsOfEveryDayNumber)
                               "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
                               "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
     for (int day = 1; day <= 30; ++day)
-        EXPECT_EQ(LunarDayText(day), QString::fromUtf8(expected[day - 1])) << day;
-    EXPECT_EQ(LunarDayText(0), QString());
-    EXPECT_EQ(LunarDayText(31), QString());
+        EXPECT_EQ(LunarDayText(day), std::string(expected[day - 1])) << day;
+    EXPECT_EQ(LunarDayText(0), std::string());
+    EXPECT_EQ(LunarDayText(31), std::string());
 }
 
 TEST(LunarCalendar, LeapMonthBoundaries)
@@ -82,7 +81,7 @@ TEST(LunarCalendar, LeapMonthBoundaries)
         {d(1984, 12, 22), "11月初一"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SolarToLunar(c.date, 3), QString::fromUtf8(c.text)) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(SolarToLunar(c.date, 3), std::string(c.text)) << c.date.toString(Qt::ISODate).toStdString();
 }
 
 TEST(LunarCalendar, DatesOutsideTheTableGiveEmptyText)
@@ -91,16 +90,23 @@ TEST(LunarCalendar, DatesOutsideTheTableGiveEmptyText)
     EXPECT_EQ(LunarTableLastDate(), d(2101, 1, 28));
     for (const QDate date : {d(1900, 1, 30), d(2101, 1, 29), d(1, 1, 1), d(1899, 12, 31), d(9999, 12, 31), QDate()})
         for (int mode = 0; mode <= 6; ++mode)
-            EXPECT_EQ(SolarToLunar(date, mode), QString()) << date.toString(Qt::ISODate).toStdString() << " " << mode;
+            EXPECT_EQ(SolarToLunar(date, mode), std::string()) << date.toString(Qt::ISODate).toStdString() << " " << mode;
     EXPECT_FALSE(LunarDateOf(d(2101, 1, 29)));
     EXPECT_FALSE(LunarDateOf(QDate()));
 }
 
-TEST(LunarCalendar, TimeOfDayIsIgnored)
+TEST(LunarCalendar, DateTimesAndDateTextsConvertByTheirDate)
 {
     const QDateTime lateEvening(d(2020, 6, 20), QTime(23, 59, 59));
-    for (int mode = 0; mode <= 6; ++mode)
-        EXPECT_EQ(SolarToLunar(lateEvening, mode), SolarToLunar(d(2020, 6, 20), mode));
+    for (int mode = 0; mode <= 6; ++mode) {
+        const std::string expected = SolarToLunar(d(2020, 6, 20), mode);
+        EXPECT_EQ(SolarToLunar(lateEvening, mode), expected);
+        EXPECT_EQ(SolarToLunar("2020-06-20 23:59:59", mode), expected);
+        EXPECT_EQ(SolarToLunar("2020-6-20", mode), expected);
+    }
+    EXPECT_EQ(SolarToLunar("", 0), "");
+    EXPECT_EQ(SolarToLunar("明天", 0), "");
+    EXPECT_EQ(SolarToLunar("1899-12-31", 0), "");
 }
 
 TEST(LunarCalendar, YearTableMatchesItsKnownSums)
@@ -169,9 +175,9 @@ TEST(LunarCalendar, WeekdayCharacters)
 {
     const char* week[] = {"日", "一", "二", "三", "四", "五", "六"};
     for (int i = 0; i < 7; ++i) // 2013-08-04 was a Sunday
-        EXPECT_EQ(WeekdayChar(2013, 8, 4 + i), QString::fromUtf8(week[i]));
-    EXPECT_EQ(WeekdayChar(2013, 8, 6), QString::fromUtf8("二"));
-    EXPECT_EQ(WeekdayChar(2000, 2, 29), QString::fromUtf8("二"));
-    EXPECT_EQ(WeekdayChar(2013, 2, 30), QString());
-    EXPECT_EQ(WeekdayChar(2013, 13, 1), QString());
+        EXPECT_EQ(WeekdayChar(2013, 8, 4 + i), std::string(week[i]));
+    EXPECT_EQ(WeekdayChar(2013, 8, 6), std::string("二"));
+    EXPECT_EQ(WeekdayChar(2000, 2, 29), std::string("二"));
+    EXPECT_EQ(WeekdayChar(2013, 2, 30), std::string());
+    EXPECT_EQ(WeekdayChar(2013, 13, 1), std::string());
 }
