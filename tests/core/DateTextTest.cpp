@@ -1,0 +1,54 @@
+#include "core/DateText.h"
+
+#include <gtest/gtest.h>
+
+TEST(DateText, FormatsWithLeadingZeros)
+{
+    const QDateTime t(QDate(2014, 2, 3), QTime(9, 5, 7));
+    EXPECT_EQ(DateText(t.date()), "2014-02-03");
+    EXPECT_EQ(DateTimeText(t), "2014-02-03 09:05:07");
+    ScopedClock clock(t);
+    EXPECT_EQ(LocalDateTimeText(), "2014-02-03 09:05:07");
+    EXPECT_EQ(Today(), QDate(2014, 2, 3));
+}
+
+TEST(DateText, ReadsDatesInTheUsualForms)
+{
+    ScopedClock clock(QDateTime(QDate(2020, 6, 15), QTime(12, 0)));
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"2014-02-03", "2014-02-03 00:00:00"}, {"2014-2-3", "2014-02-03 00:00:00"},
+        {"2014/2/3", "2014-02-03 00:00:00"}, {"2014.2.3", "2014-02-03 00:00:00"},
+        {" 2014-02-03 ", "2014-02-03 00:00:00"}, {"2014-02-03 9:05", "2014-02-03 09:05:00"},
+        {"2014-02-03 09:05:07", "2014-02-03 09:05:07"}, {"2014年2月3日", "2014-02-03 00:00:00"},
+        {"02-03-2014", "2014-02-03 00:00:00"}, {"2014-2", "2014-02-01 00:00:00"},
+        {"12-25", "2020-12-25 00:00:00"}, {"2024-02-29", "2024-02-29 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        const auto dt = ReadDateTime(c.text);
+        ASSERT_TRUE(dt.has_value()) << c.text;
+        EXPECT_EQ(DateTimeText(*dt), c.expected) << c.text;
+    }
+}
+
+TEST(DateText, RejectsWhatIsNoDate)
+{
+    for (const char* text : {"", "5", "abc", "2024-13-45", "2023-02-29", "2014-02-03 25:00", "2014--3",
+                             "2014-02-03x", "99-1-1", "2014-02-03 10", "1:2:3", "2014-1-2-3", "10000-1-1"})
+        EXPECT_FALSE(ReadsAsDate(text)) << text;
+}
+
+TEST(DateText, FormatIfDateLeavesOtherTextAlone)
+{
+    EXPECT_EQ(FormatIfDate("2014-2-3 10:00"), "2014-02-03");
+    EXPECT_EQ(FormatIfDate("hello"), "hello");
+    EXPECT_EQ(FormatIfDateTime("2014/2/3"), "2014-02-03 00:00:00");
+}
+
+TEST(DateText, MonthStepsKeepTheDayOrTakeTheLastDay)
+{
+    EXPECT_EQ(AddMonths(QDate(2014, 1, 31), 1), QDate(2014, 2, 28));
+    EXPECT_EQ(AddMonths(QDate(2024, 3, 31), -1), QDate(2024, 2, 29));
+    EXPECT_EQ(AddMonths(QDate(2014, 12, 15), 1), QDate(2015, 1, 15));
+    EXPECT_EQ(AddMonths(QDate(2014, 5, 15), -12), QDate(2013, 5, 15));
+}
