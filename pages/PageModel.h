@@ -1,0 +1,134 @@
+#pragma once
+// The records of the page on screen: one entry of a category's entry table and
+// one column of the category, with the vocabulary stored in them.
+#include "core/Currency.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Column type words, stored as these exact texts in 类别属性.类型.
+namespace ColumnType {
+inline constexpr std::string_view 序号 = "序号";     // row number, always column 1, not stored
+inline constexpr std::string_view 数字 = "数字";     // number (CURRENCY field)
+inline constexpr std::string_view 文本 = "文本";     // text (TEXT(200) field)
+inline constexpr std::string_view 日期 = "日期";     // date (DATETIME field)
+inline constexpr std::string_view 客户 = "客户";     // customer reference (LONG)
+inline constexpr std::string_view 物品 = "物品";     // goods reference (LONG)
+inline constexpr std::string_view 操作员 = "操作员"; // last modifier, field named "操作员"
+inline constexpr std::string_view 修改时间 = "修改时间"; // time of the last change, field named "修改时间"
+inline constexpr std::string_view 余额 = "余额";     // running balance, not stored
+} // namespace ColumnType
+
+// Entry status values.
+namespace EntryStatus {
+inline constexpr int Normal = 0;
+inline constexpr int Voided = 1;          // "注销": counted in no total, carries the previous balance
+inline constexpr int ProtectedStaff = 2;  // protected at the level of "员工"
+inline constexpr int ProtectedManager = 3;
+inline constexpr int ProtectedPresident = 4;
+inline constexpr int DeletedOffset = 200; // added to mark a row deleted in the book
+inline bool IsLive(int status) { return status < DeletedOffset; }
+} // namespace EntryStatus
+
+// Flags keep the stored convention: true is -1, false is 0.
+inline constexpr std::int16_t FlagTrue = -1;
+inline constexpr std::int16_t FlagFalse = 0;
+inline std::int16_t ToFlag(bool value) { return value ? FlagTrue : FlagFalse; }
+
+// The texts of one entry, indexed by column number 0..100. Only the columns
+// that were written take memory; reading a column never written gives "".
+class CellTexts {
+public:
+    static constexpr int Count = 101; // column numbers 0..100
+
+    const std::string& operator[](int column) const;
+    std::string& operator[](int column); // throws std::out_of_range outside 0..100
+    // Columns that may hold text: 0..size()-1.
+    int size() const { return static_cast<int>(texts_.size()); }
+    void reserve(int columns) { texts_.reserve(static_cast<std::size_t>(columns)); }
+    bool operator==(const CellTexts& other) const;
+
+private:
+    std::vector<std::string> texts_;
+};
+
+struct EntryRecord {
+    std::int32_t ID = 0;       // row ID in the entry table; 0 = not yet written
+    CellTexts Cells;           // text per column number
+    std::int32_t 操作员 = 0;   // 用户.ID of the last modifier; 0 = none recorded
+    std::string 修改时间;      // "yyyy-mm-dd hh:mm:ss"
+    std::int16_t Selected = FlagFalse;
+    std::uint8_t 状态 = 0;
+    std::string RowText;       // display cache of the whole row; empty = rebuild
+    Currency Balance;          // running balance after this entry
+    std::int16_t EditableFlag = FlagFalse;
+
+    bool operator==(const EntryRecord&) const = default;
+};
+
+struct ColumnRecord {
+    std::string 栏目名;
+    std::int32_t 栏目位置 = 0;
+    std::string 类型;
+    std::int32_t 显示字数 = 0;
+    std::int32_t 对齐方式 = 0;
+    std::string 公式;
+    std::int16_t 打印 = FlagFalse;
+    std::int32_t 小数点 = 0;
+    std::int32_t 抄袭 = 0;
+    std::int16_t 允许结总 = FlagFalse;
+    Currency Total;
+
+    bool operator==(const ColumnRecord&) const = default;
+};
+
+// The field of the entry table that holds a column, or nullopt for the types
+// that have none ("序号", "余额", unknown words). The operator and the time
+// of change are always stored under their literal names.
+std::optional<std::string> StoredFieldName(const ColumnRecord& column);
+
+// The cell under edit as the cell editor's tag keeps it: the column as two
+// digits, then the row in plain decimal ("0312" = column 3, row 12).
+struct CellAddress {
+    int column = 0;
+    int row = 0;
+};
+std::string FormatCellAddress(CellAddress address);
+// nullopt for an empty (or unreadable) tag: no cell is under edit.
+std::optional<CellAddress> ParseCellAddress(std::string_view tag);
+
+// Keys of a book's edit pages in the book settings (N in plain decimal).
+std::string PageFilterKey(int page);     // "页N筛选"
+std::string PageCategoryKey(int page);   // "页N类别ID"
+std::string PageNameKey(int page);       // "页N页名"
+inline constexpr std::string_view CurrentPageKey = "页号";
+inline constexpr int MaxEditPages = 100;
+inline constexpr int PageNodeKeyBase = 100; // tree key of page N is 100 + N
+
+struct EditPageSetting {
+    int page = 0;
+    std::string filter;
+    std::string categoryId;
+    std::string name;
+};
+// The edit pages 0..P-1 of a book: the list ends at the first page whose
+// filter reads empty (a missing key reads empty), and at 100 pages.
+// readSetting returns the stored value of a key ("" when missing).
+template <typename ReadSetting>
+std::vector<EditPageSetting> ReadEditPages(ReadSetting&& readSetting);
+
+template <typename ReadSetting>
+std::vector<EditPageSetting> ReadEditPages(ReadSetting&& readSetting)
+{
+    std::vector<EditPageSetting> pages;
+    for (int n = 0; n < MaxEditPages; ++n) {
+        std::string filter = readSetting(PageFilterKey(n));
+        if (filter.empty())
+            break;
+        pages.push_back({n, std::move(filter), readSetting(PageCategoryKey(n)), readSetting(PageNameKey(n))});
+    }
+    return pages;
+}

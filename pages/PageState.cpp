@@ -1,0 +1,15 @@
+#include "pages/PageState.h"
+
+std::vector<EntryRecord> PageEntries(1);
+std::vector<ColumnRecord> ColumnAttributes(1);
+std::vector<std::string> ColumnKeywordLists(1);
+
+std::vector<EntryRecord> UndoStore(1);
+std::vector<std::string> UndoOperationList(1);
+std::int32_t UndoCount = 0;
+std::int32_t RedoCount = 0;
+
+std::string PageSql;
+std::int32_t SyncTickCount = 0;
+
+std::array<PageCacheSlot, 100> PageCache;

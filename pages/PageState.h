@@ -1,0 +1,52 @@
+#pragma once
+// The page engine's share of the program-wide state: the page on screen (its
+// entries and the columns of its category), its undo history and the page
+// cache. Like the rest of the shared state these are plain variables used from
+// the one user-interface thread. Element 0 of every array exists and stays
+// empty, so an upper bound of 0 means "none".
+#include "pages/PageModel.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern std::vector<EntryRecord> PageEntries;        // 1..n: the entries in page order
+extern std::vector<ColumnRecord> ColumnAttributes;  // 1..N: the columns in 栏目位置 order
+extern std::vector<std::string> ColumnKeywordLists; // 0..N, emptied whenever the columns are read
+
+extern std::vector<EntryRecord> UndoStore;          // slots 1..: entry copies of the undo steps
+extern std::vector<std::string> UndoOperationList;  // 1..: the step texts
+extern std::int32_t UndoCount;                      // steps that can be undone
+extern std::int32_t RedoCount;                      // undone steps that can be redone
+
+// The full query of the page on screen (the sync timer re-counts it) and the
+// number of sync ticks since the last load.
+extern std::string PageSql;
+extern std::int32_t SyncTickCount;
+
+struct PageCacheSlot {
+    std::int32_t page = -1; // -1 = free
+    std::vector<EntryRecord> entries{1};
+    std::vector<EntryRecord> undoStore{1};
+    std::vector<std::string> undoTexts{1};
+    std::int32_t undoCount = 0;
+    std::int32_t redoCount = 0;
+    std::int32_t verticalPosition = 0;
+    std::int32_t horizontalPosition = 0;
+    std::int32_t verticalMaximum = 0;
+    std::int32_t horizontalMaximum = 0;
+};
+extern std::array<PageCacheSlot, 100> PageCache;
+
+// Upper bounds, as the rest of the program counts them.
+inline int EntryCount() { return static_cast<int>(PageEntries.size()) - 1; }
+inline int ColumnCount() { return static_cast<int>(ColumnAttributes.size()) - 1; }
+
+// Recreates an array with upper bound n: element 0 and n fresh elements.
+template <typename T>
+void RecreateArray(std::vector<T>& array, int upperBound)
+{
+    array.clear();
+    array.resize(static_cast<std::size_t>(upperBound < 0 ? 0 : upperBound) + 1);
+}
