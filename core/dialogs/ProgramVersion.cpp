@@ -1,0 +1,7 @@
+#include "core/dialogs/ProgramVersion.h"
+
+std::string ProgramVersionText()
+{
+    return std::to_string(ProgramVersion.major) + "." + std::to_string(ProgramVersion.minor) + "."
+        + std::to_string(ProgramVersion.revision);
+}
