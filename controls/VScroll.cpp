@@ -1,0 +1,116 @@
+#include "controls/VScroll.h"
+
+#include "controls/InputCodes.h"
+#include "controls/ControlSettings.h"
+#include "controls/VScrollPainter.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+VScroll::VScroll(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedWidth(VScrollModel::kWidth);
+    setMinimumHeight(VScrollModel::kMinHeight);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    cursorProbe_ = [] { return QCursor::pos(); };
+
+    leavePoll_.setInterval(10);
+    repeat_.setInterval(model_.repeatInterval());
+    connect(&leavePoll_, &QTimer::timeout, this, [this] { pollLeave(); });
+    connect(&repeat_, &QTimer::timeout, this, [this] { model_.repeatTick(); });
+
+    model_.events.change = [this] { emit Change(); };
+    model_.events.repaint = [this] { redraw(); };
+    model_.events.settingsChanged = [this](const char*) { emit settingsChanged(); };
+    model_.events.repeatTimer = [this](bool on, int interval) {
+        repeat_.setInterval(interval);
+        if (!on)
+            repeat_.stop();
+        else if (!repeat_.isActive())
+            repeat_.start();
+    };
+    model_.events.leavePoll = [this](bool on) {
+        if (!on)
+            leavePoll_.stop();
+        else if (!leavePoll_.isActive())
+            leavePoll_.start();
+    };
+    model_.setHeight(std::max(height(), int(VScrollModel::kMinHeight)));
+    redraw();
+}
+
+void VScroll::redraw()
+{
+    const QSize size(VScrollModel::kWidth, model_.height());
+    if (surface_.size() != size)
+        surface_ = QImage(size, QImage::Format_RGB32);
+    QPainter dc(&surface_);
+    PaintVScroll(dc, model_);
+    update();
+}
+
+void VScroll::paintEvent(QPaintEvent*)
+{
+    QPainter dc(this);
+    dc.drawImage(0, 0, surface_);
+}
+
+void VScroll::resizeEvent(QResizeEvent*)
+{
+    model_.setHeight(std::max(height(), int(VScrollModel::kMinHeight)));
+    redraw();
+}
+
+void VScroll::showEvent(QShowEvent*)
+{
+    redraw();
+}
+
+void VScroll::mousePressEvent(QMouseEvent* event)
+{
+    model_.press(int(event->position().y()));
+}
+
+void VScroll::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    model_.doubleClick(int(event->position().y()));
+}
+
+void VScroll::mouseMoveEvent(QMouseEvent* event)
+{
+    model_.move(int(event->position().y()), ButtonMask(event->buttons()));
+}
+
+void VScroll::mouseReleaseEvent(QMouseEvent*)
+{
+    model_.release();
+}
+
+void VScroll::pollLeave()
+{
+    const QPoint p = mapFromGlobal(cursorProbe_());
+    model_.leavePollTick(p.x(), p.y(), width(), height());
+}
+
+void VScroll::WriteSettings(ControlSettings& s) const
+{
+    s.writeInt("Max", model_.Max(), 100);
+    s.writeInt("Min", model_.Min(), 1);
+    s.writeInt("Value", model_.value(), 1);
+    s.writeInt("滚动条大改", model_.滚动条大改(), 10);
+    s.writeInt("滚动条小改", model_.滚动条小改(), 1);
+    s.writeBool("Enabled", model_.Enabled(), true);
+}
+
+void VScroll::ReadSettings(const ControlSettings& s)
+{
+    model_.setMax(s.readInt("Max", 100));
+    model_.setMin(s.readInt("Min", 1));
+    model_.setValue(s.readInt("Value", 1));
+    model_.set滚动条小改(s.readInt("滚动条小改", 1));
+    model_.set滚动条大改(s.readInt("滚动条大改", 10));
+    model_.setEnabled(s.readBool("Enabled", true));
+}
