@@ -1,0 +1,88 @@
+#include "core/SettingsFile.h"
+
+#include "core/AppGlobals.h"
+#include "core/Gbk.h"
+#include "core/IniDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+// A settings file is a few kilobytes; anything this large is no settings file.
+constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+constexpr std::size_t MaxValueBytes = 2047;
+
+QString FileName(const std::string& file) { return QString::fromStdString(file); }
+
+// The file's bytes; an empty text for a missing file; nullopt when it exists
+// but cannot be read.
+std::optional<std::string> ReadBytes(const std::string& file)
+{
+    QFile f(FileName(file));
+    if (!f.exists())
+        return std::string();
+    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileSize)
+        return std::nullopt;
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return data.toStdString();
+}
+
+} // namespace
+
+std::string SettingsFilePath()
+{
+    return AppDir + "记簿配置.INI";
+}
+
+std::string IniCleanValue(std::string& text)
+{
+    for (char& c : text)
+        if (c == '\0')
+            c = ' ';
+    std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    const std::size_t e = text.find_last_not_of(' ');
+    return text.substr(b, e - b + 1);
+}
+
+std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
+                    const std::string& defaultValue)
+{
+    const auto bytes = ReadBytes(file);
+    if (!bytes)
+        return defaultValue;
+    const auto value = IniDocument(*bytes).Value(GbkEncode(section), GbkEncode(key));
+    if (!value || value->empty())
+        return defaultValue;
+    std::string raw = value->substr(0, GbkWholePrefixLength(*value, MaxValueBytes));
+    std::string text = GbkDecode(raw);
+    return IniCleanValue(text);
+}
+
+int IniWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
+{
+    const auto bytes = ReadBytes(file);
+    if (!bytes)
+        return 0; // never replace a file we could not read
+    const std::size_t lineBreak = value.find_first_of("\r\n");
+    if (lineBreak != std::string_view::npos)
+        value = value.substr(0, lineBreak);
+    IniDocument doc(*bytes);
+    doc.SetValue(GbkEncode(section), GbkEncode(key), GbkEncode(value));
+    const std::string text = doc.Text();
+    QSaveFile out(FileName(file));
+    if (!out.open(QIODevice::WriteOnly))
+        return 0;
+    if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        out.cancelWriting();
+        return 0;
+    }
+    return out.commit() ? 1 : 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Program-wide settings in the settings file "记簿配置.INI" in the program
+// folder: a GBK INI file read and written with the Windows profile rules. A
+// missing, unreadable or malformed file reads as if every key were missing.
+#include <string>
+#include <string_view>
+
+// The marker every caller passes as the default: the key is not set.
+inline constexpr const char* IniNoRecord = "INI无记录";
+
+// AppDir + "记簿配置.INI".
+std::string SettingsFilePath();
+
+// The key's value without blanks at either end (and NUL characters turned
+// into blanks first), at most 2047 GBK bytes; the default when the key is
+// missing or empty.
+std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
+                    const std::string& defaultValue);
+
+// Writes the key, creating the file, section or key as needed; non-zero when
+// written. The file is replaced whole through a temporary file, so a failed
+// write never leaves half a file. A value ends at its first line break (the
+// rest could never be read back and would otherwise become lines of its own).
+int IniWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value);
+
+// NULs become blanks (in the caller's text too), then blanks at both ends go.
+std::string IniCleanValue(std::string& text);
