@@ -1,0 +1,173 @@
+#include "controls/Command.h"
+
+#include "controls/CommandPainter.h"
+#include "controls/InputCodes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+
+Command::Command(QWidget* parent, const QString& name) : QWidget(parent)
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    overTimer_.setInterval(3);
+    QObject::connect(&overTimer_, &QTimer::timeout, this, [this] { model_.OverTimerTick(CursorOverButton()); });
+
+    auto& on = model_.on;
+    on.draw = [this] { PaintCommand(surface_, model_); update(); };
+    on.showNow = [this] { repaint(); };
+    on.click = [this] { emit Click(); };
+    on.mouseDown = [this](int& b, int& s, float& x, float& y) { emit MouseDown(b, s, x, y); };
+    on.mouseMove = [this](int& b, int& s, float& x, float& y) { emit MouseMove(b, s, x, y); };
+    on.mouseUp = [this](int& b, int& s, float& x, float& y) { emit MouseUp(b, s, x, y); };
+    on.keyPress = [this](int& k) { emit KeyPress(k); };
+    on.keyDown = [this](int& k, int& s) { emit KeyDown(k, s); };
+    on.keyUp = [this](int& k, int& s) { emit KeyUp(k, s); };
+    on.mouseOver = [this] { emit MouseOver(); };
+    on.mouseOut = [this] { emit MouseOut(); };
+    on.overTimer = [this](bool run) { if (run) overTimer_.start(); else overTimer_.stop(); };
+    on.captureMouse = [this] { grabMouse(); };
+    on.moveFocus = [this](bool next) { focusNextPrevChild(next); };
+    on.layoutChanged = [this] { ApplyLayout(); };
+
+    model_.InitNew(name.toStdString(), font());
+    ApplyLayout();
+}
+
+void Command::SetDefault(bool on)
+{
+    model_.SetDefaultButton(on);
+    model_.RedrawButton(model_.drawnState(), true);
+}
+
+bool Command::CursorOverButton() const
+{
+    if (cursorProbe_) return cursorProbe_();
+    const QPoint global = QCursor::pos();
+    if (QApplication::widgetAt(global) != this) return false;
+    return ButtonRegion().contains(mapFromGlobal(global));
+}
+
+QRegion CommandRegion(int style, int w, int h)
+{
+    QRegion region(0, 0, w, h);
+    if (style == 3 && w > 2 && h > 2) {
+        for (QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(w - 2, 0), QPoint(w - 1, 0), QPoint(w - 1, 1),
+                         QPoint(0, h - 1), QPoint(1, h - 1), QPoint(0, h - 2), QPoint(w - 2, h - 1), QPoint(w - 1, h - 1),
+                         QPoint(w - 1, h - 2)})
+            region -= QRegion(p.x(), p.y(), 1, 1);
+    } else if (style == 13) {
+        region = QRegion(0, 0, w, h, QRegion::Ellipse);
+    }
+    return region;
+}
+
+QRegion Command::ButtonRegion() const { return CommandRegion(model_.按钮类型(), width(), height()); }
+
+void Command::ApplyLayout()
+{
+    if (width() > 0 && height() > 0 && !isWindow()) setMask(ButtonRegion());
+    QWidget::setEnabled(model_.Enabled());
+    if (model_.MousePointer() == 99) setCursor(Qt::PointingHandCursor);
+    else unsetCursor();
+    if (model_.accessKey() != shortcutKey_) {
+        delete accessShortcut_;
+        accessShortcut_ = nullptr;
+        shortcutKey_ = model_.accessKey();
+        if (shortcutKey_ != 0 && window()) {
+            const QString key = QString::fromUcs4(&shortcutKey_, 1).toUpper();
+            accessShortcut_ = new QShortcut(QKeySequence(QStringLiteral("Alt+") + key), window());
+            accessShortcut_->setContext(Qt::WindowShortcut);
+            QObject::connect(accessShortcut_, &QShortcut::activated, this, [this] {
+                if (isVisible() && model_.Enabled()) model_.AccessKey();
+            });
+        }
+    }
+}
+
+void Command::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!surface_.isNull()) p.drawImage(0, 0, surface_);
+}
+
+void Command::resizeEvent(QResizeEvent*)
+{
+    surface_ = QImage(width(), height(), QImage::Format_RGB32);
+    surface_.fill(Qt::white);
+    model_.Resize(width(), height());
+}
+
+void Command::showEvent(QShowEvent*)
+{
+    const QPalette pal = parentWidget() ? parentWidget()->palette() : palette();
+    model_.SetParentColours(FromQColor(pal.color(QPalette::Window)), FromQColor(pal.color(QPalette::WindowText)));
+    model_.Show();
+}
+
+void Command::hideEvent(QHideEvent*) { model_.Hide(); }
+
+void Command::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) model_.AmbientChanged();
+    QWidget::changeEvent(event);
+}
+
+void Command::focusInEvent(QFocusEvent*) { model_.FocusIn(); }
+void Command::focusOutEvent(QFocusEvent*) { model_.FocusOut(); }
+
+void Command::mousePressEvent(QMouseEvent* e)
+{
+    pressedInside_ = true;
+    swallowNextClick_ = false;
+    model_.MouseDown(ButtonCode(e->button()), ShiftMask(e->modifiers()), float(e->position().x()), float(e->position().y()));
+}
+
+void Command::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (mouseGrabber() == this) releaseMouse();
+    const bool inside = ButtonRegion().contains(e->position().toPoint());
+    const int button = ButtonCode(e->button());
+    model_.MouseUp(button, ShiftMask(e->modifiers()), float(e->position().x()), float(e->position().y()));
+    const bool click = pressedInside_ && inside && !swallowNextClick_ && e->buttons() == Qt::NoButton;
+    pressedInside_ = false;
+    swallowNextClick_ = false;
+    if (click) model_.ClickReported();
+}
+
+void Command::mouseMoveEvent(QMouseEvent* e)
+{
+    const bool over = ButtonRegion().contains(e->position().toPoint()) && rect().contains(e->position().toPoint());
+    model_.MouseMove(ButtonMask(e->buttons()), ShiftMask(e->modifiers()), float(e->position().x()),
+                     float(e->position().y()), over);
+}
+
+void Command::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click presses the button again but its
+    // release raises no second Click.
+    if (e->button() != Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
+    pressedInside_ = true;
+    swallowNextClick_ = true;
+    model_.DoubleClick();
+}
+
+void Command::keyPressEvent(QKeyEvent* e)
+{
+    if (e->isAutoRepeat() && e->key() == Qt::Key_Space) return;
+    model_.KeyDown(VirtualKeyCode(*e), ShiftMask(e->modifiers()));
+    if (const int ascii = KeyAsciiCode(*e)) model_.KeyPress(ascii);
+}
+
+void Command::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->isAutoRepeat()) return;
+    model_.KeyUp(VirtualKeyCode(*e), ShiftMask(e->modifiers()));
+}
