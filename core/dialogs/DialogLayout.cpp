@@ -1,0 +1,40 @@
+#include "core/dialogs/DialogLayout.h"
+
+#include <QDialog>
+#include <QPainter>
+#include <cmath>
+
+int TwipsToPixels(int twips)
+{
+    return static_cast<int>(std::nearbyint(twips / 15.0));
+}
+
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void MakeFixedDialog(QDialog& dialog, int clientWidthTwips, int clientHeightTwips)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setFixedSize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
+}
+
+// A closed account book: a blue cover with a light spine and two ruled lines.
+void PaintDialogPicture(QPainter& painter)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF cover(14, 10, 44, 54);
+    painter.setPen(QPen(QColor(20, 60, 120), 2));
+    painter.setBrush(QColor(52, 110, 190));
+    painter.drawRoundedRect(cover, 4, 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 220, 245));
+    painter.drawRect(QRectF(18, 12, 6, 50));
+    painter.setPen(QPen(QColor(230, 240, 255), 2));
+    painter.drawLine(QPointF(30, 26), QPointF(52, 26));
+    painter.drawLine(QPointF(30, 34), QPointF(48, 34));
+    painter.restore();
+}
