@@ -1,0 +1,390 @@
+#include "core/BookDatabase.h"
+
+#include "core/BookError.h"
+#include "core/BookHeaderDisguise.h"
+#include "core/ColumnRebuild.h"
+#include "core/DisguiseVfs.h"
+#include "core/JetSql.h"
+#include "core/Recordset.h"
+#include "core/Transaction.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+int& BusyTimeoutSetting()
+{
+    static int timeout = BookDatabase::DefaultBusyTimeoutMs;
+    return timeout;
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::u8path(path), ec);
+}
+
+bool DiskHeaderIsPlain(const std::string& path)
+{
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+    std::uint8_t head[BookHeader::SignatureLength] = {};
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    return file && BookHeader::HasPlainSignature(head);
+}
+
+constexpr std::size_t MaxCachedStatements = 64;
+
+} // namespace
+
+BookDatabase& TheBookDatabase()
+{
+    static BookDatabase book;
+    return book;
+}
+
+std::int32_t BookPasswordCheck(const std::string& password)
+{
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : "jibu-book:" + password) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return static_cast<std::int32_t>(hash);
+}
+
+BookDatabase::~BookDatabase() { Close(); }
+
+void BookDatabase::SetBusyTimeout(int milliseconds) { BusyTimeoutSetting() = milliseconds; }
+int BookDatabase::BusyTimeout() { return BusyTimeoutSetting(); }
+
+void BookDatabase::Connect(const std::string& path, int flags)
+{
+    Close();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW,
+                                   DisguiseVfsName());
+    if (rc != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "";
+        sqlite3_close_v2(db);
+        if (!FileExists(path))
+            ThrowBookError(JetError::FileNotFound, path);
+        ThrowSqliteError(rc, message);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeout());
+    InstallJetFunctions(db);
+    db_ = db;
+    path_ = path;
+    transactionDepth_ = 0;
+}
+
+void BookDatabase::Open(const std::string& path, const std::string& password, HeaderMode mode)
+{
+    if (!FileExists(path))
+        ThrowBookError(JetError::FileNotFound, path);
+    Connect(path, SQLITE_OPEN_READWRITE);
+    try {
+        ValidateBook(password);
+        RunSql("PRAGMA journal_mode=DELETE");
+        RunSql("PRAGMA synchronous=FULL");
+        if (mode == HeaderMode::Disguise && DiskHeaderIsPlain(path))
+            DisguiseHeaderNow();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void BookDatabase::ValidateBook(const std::string& password)
+{
+    // Reads only: a refused file stays exactly as it was.
+    const auto pragma = [this](const char* sql) {
+        SqlStatement st = Prepare(sql);
+        return st.Step() ? st.ColumnInteger(0) : 0;
+    };
+    if (pragma("PRAGMA application_id") != BookApplicationId || pragma("PRAGMA page_size") != 4096)
+        ThrowBookError(JetError::UnrecognizedFormat);
+    pragma("SELECT count(*) FROM sqlite_master");
+    if (pragma("PRAGMA user_version") != BookPasswordCheck(password))
+        ThrowBookError(JetError::InvalidPassword);
+}
+
+void BookDatabase::DisguiseHeaderNow()
+{
+    // Any committed write rewrites the first page, which the shim stores disguised.
+    RunSql("BEGIN IMMEDIATE");
+    try {
+        SqlStatement st = Prepare("PRAGMA user_version");
+        st.Step();
+        const std::int64_t check = st.ColumnInteger(0);
+        RunSql("PRAGMA user_version=" + std::to_string(check));
+        RunSql("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void BookDatabase::Create(const std::string& path, const std::string& password)
+{
+    if (FileExists(path))
+        ThrowBookError(JetError::DatabaseExists, path);
+    Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE);
+    try {
+        RunSql("PRAGMA page_size=4096");
+        RunSql("PRAGMA journal_mode=DELETE");
+        RunSql("PRAGMA synchronous=FULL");
+        RunSql("PRAGMA application_id=" + std::to_string(BookApplicationId));
+        RunSql("PRAGMA user_version=" + std::to_string(BookPasswordCheck(password)));
+    } catch (...) {
+        Close();
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::u8path(path), ec);
+        throw;
+    }
+}
+
+void BookDatabase::ClearCache() noexcept
+{
+    for (auto& [sql, stmt] : cache_)
+        sqlite3_finalize(stmt);
+    cache_.clear();
+}
+
+void BookDatabase::Close() noexcept
+{
+    if (!db_)
+        return;
+    ClearCache();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    transactionDepth_ = 0;
+    ++generation_;
+}
+
+void BookDatabase::RequireOpen() const
+{
+    if (!db_)
+        ThrowBookError(JetError::ObjectInvalid);
+}
+
+SqlStatement BookDatabase::Prepare(std::string_view engineSql)
+{
+    RequireOpen();
+    std::string sql(engineSql);
+    if (auto it = cache_.find(sql); it != cache_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        cache_.erase(it);
+        return SqlStatement(*this, stmt, std::move(sql), generation_);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, &tail);
+    if (rc != SQLITE_OK)
+        ThrowSqliteError(rc, sqlite3_errmsg(db_));
+    if (!stmt)
+        ThrowBookError(JetError::SyntaxError, sql);
+    for (; tail && *tail; ++tail) {
+        if (*tail != ' ' && *tail != ';' && *tail != '\n' && *tail != '\r' && *tail != '\t') {
+            sqlite3_finalize(stmt);
+            ThrowBookError(JetError::SyntaxError, sql); // one statement at a time
+        }
+    }
+    return SqlStatement(*this, stmt, std::move(sql), generation_);
+}
+
+void BookDatabase::ReturnStatement(std::string sql, sqlite3_stmt* stmt, std::uint64_t generation) noexcept
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (generation != generation_ || !db_ || cache_.size() >= MaxCachedStatements || cache_.count(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    cache_.emplace(std::move(sql), stmt);
+}
+
+int BookDatabase::RunSql(std::string_view engineSql, const SqlParams& params)
+{
+    SqlStatement st = Prepare(engineSql);
+    st.BindAll(params);
+    st.Run();
+    return sqlite3_changes(db_);
+}
+
+int BookDatabase::Execute(std::string_view jetSql, const SqlParams& params)
+{
+    RequireOpen();
+    if (const auto schema = ParseJetSchemaStatement(jetSql)) {
+        ExecuteSchemaStatement(*schema);
+        return 0;
+    }
+    return RunSql(TranslateJetSql(jetSql), params);
+}
+
+void BookDatabase::ExecuteSchemaStatement(const JetSchemaStatement& statement)
+{
+    switch (statement.kind) {
+    case JetSchemaStatement::Kind::CreateTable: CreateTable(statement.table); break;
+    case JetSchemaStatement::Kind::AddColumn: AddField(statement.table.name, statement.field); break;
+    case JetSchemaStatement::Kind::DropColumn: DropField(statement.table.name, statement.field.name); break;
+    case JetSchemaStatement::Kind::AlterColumn:
+        AlterFieldType(statement.table.name, statement.field.name, statement.field.type);
+        break;
+    }
+}
+
+Recordset BookDatabase::OpenRecordset(std::string_view jetSql, const SqlParams& params)
+{
+    RequireOpen();
+    return Recordset::Open(*this, TranslateJetSql(jetSql), params);
+}
+
+std::vector<std::string> BookDatabase::TableNames()
+{
+    RequireOpen();
+    return ReadTableNames(db_);
+}
+
+bool BookDatabase::TableExists(std::string_view table)
+{
+    for (const std::string& name : TableNames())
+        if (SameName(name, table))
+            return true;
+    return false;
+}
+
+TableDef BookDatabase::GetTableDef(std::string_view table)
+{
+    RequireOpen();
+    TableDef def = ReadTableDef(db_, table);
+    if (def.fields.empty())
+        ThrowBookError(JetError::TableNotFound, std::string(table));
+    return def;
+}
+
+void BookDatabase::CreateTable(const TableDef& table)
+{
+    RequireOpen();
+    for (std::size_t i = 0; i < table.fields.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k)
+            if (SameName(table.fields[i].name, table.fields[k].name))
+                ThrowBookError(JetError::DuplicateField, table.fields[i].name);
+    if (TableExists(table.name))
+        ThrowBookError(JetError::TableExists, table.name);
+    RunSql(CreateTableSql(table));
+}
+
+void BookDatabase::DropTable(std::string_view table)
+{
+    RequireOpen();
+    if (!TableExists(table))
+        ThrowBookError(JetError::TableNotFound, std::string(table));
+    RunSql("DROP TABLE " + QuoteSqlName(table));
+}
+
+void BookDatabase::AddField(std::string_view table, const FieldDef& field)
+{
+    const TableDef def = GetTableDef(table);
+    if (def.Find(field.name))
+        ThrowBookError(JetError::DuplicateField, field.name);
+    if (field.type.counter || field.primaryKey) {
+        // The engine adds no key column in place: rebuild with the new field.
+        TableDef wider = def;
+        wider.fields.push_back(field);
+        RebuildTable(*this, def, wider, {});
+        return;
+    }
+    RunSql("ALTER TABLE " + QuoteSqlName(table) + " ADD COLUMN " + FieldSql(field, false));
+}
+
+void BookDatabase::DropField(std::string_view table, std::string_view field)
+{
+    const TableDef def = GetTableDef(table);
+    const FieldDef* found = def.Find(field);
+    if (!found)
+        ThrowBookError(JetError::ItemNotFound, std::string(field));
+    if (found->primaryKey || found->type.counter) {
+        TableDef narrower = def;
+        std::erase_if(narrower.fields, [&](const FieldDef& f) { return SameName(f.name, field); });
+        RebuildTable(*this, def, narrower, {});
+        return;
+    }
+    RunSql("ALTER TABLE " + QuoteSqlName(table) + " DROP COLUMN " + QuoteSqlName(found->name));
+}
+
+void BookDatabase::RenameField(std::string_view table, std::string_view field, std::string_view newName)
+{
+    const TableDef def = GetTableDef(table);
+    const FieldDef* found = def.Find(field);
+    if (!found)
+        ThrowBookError(JetError::ItemNotFound, std::string(field));
+    if (!SameName(field, newName) && def.Find(newName))
+        ThrowBookError(JetError::DuplicateField, std::string(newName));
+    RunSql("ALTER TABLE " + QuoteSqlName(table) + " RENAME COLUMN " + QuoteSqlName(found->name) + " TO "
+           + QuoteSqlName(newName));
+}
+
+void BookDatabase::AlterFieldType(std::string_view table, std::string_view field, const JetType& type)
+{
+    const TableDef def = GetTableDef(table);
+    const FieldDef* found = def.Find(field);
+    if (!found)
+        ThrowBookError(JetError::ItemNotFound, std::string(field));
+    TableDef changed = def;
+    for (FieldDef& f : changed.fields)
+        if (SameName(f.name, field))
+            f.type = type;
+    RebuildTable(*this, def, changed, found->name);
+}
+
+void BookDatabase::CompactInto(const std::string& target)
+{
+    RequireOpen();
+    if (FileExists(target))
+        ThrowBookError(JetError::DatabaseExists, target);
+    RunSql("VACUUM INTO ?", {FieldValue(target)});
+}
+
+std::int64_t BookDatabase::LastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+int BookDatabase::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+void BookDatabase::BeginLevel()
+{
+    RequireOpen();
+    if (transactionDepth_ == 0)
+        RunSql("BEGIN IMMEDIATE");
+    else
+        RunSql("SAVEPOINT jibu_level_" + std::to_string(transactionDepth_));
+    ++transactionDepth_;
+}
+
+void BookDatabase::CommitLevel()
+{
+    RequireOpen();
+    if (transactionDepth_ == 1)
+        RunSql("COMMIT");
+    else
+        RunSql("RELEASE jibu_level_" + std::to_string(transactionDepth_ - 1));
+    --transactionDepth_;
+}
+
+void BookDatabase::RollbackLevel() noexcept
+{
+    if (!db_ || transactionDepth_ == 0)
+        return;
+    --transactionDepth_;
+    if (sqlite3_get_autocommit(db_)) // the engine already rolled everything back
+        return;
+    if (transactionDepth_ == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const std::string name = "jibu_level_" + std::to_string(transactionDepth_);
+        sqlite3_exec(db_, ("ROLLBACK TO " + name + "; RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+    }
+}

@@ -1,0 +1,55 @@
+#include "core/BookSettings.h"
+
+#include "core/BookDatabase.h"
+#include "core/BookError.h"
+#include "core/MessageBoxes.h"
+#include "core/Recordset.h"
+
+namespace {
+
+constexpr const char* SettingQuery = "select * from 配置  where 名称=?";
+
+void ShowSettingFailure(const char* what, const std::string& reason)
+{
+    ShowMessage(std::string(what) + "\r\n错误原因如下： \r\n\r\n" + reason, ProgramTitle, MessageIcon::Error);
+}
+
+} // namespace
+
+int WriteBookSetting(const std::string& key, std::string& value)
+{
+    if (value.empty())
+        value.assign(1, ' ');
+    try {
+        Recordset rs = TheBookDatabase().OpenRecordset(SettingQuery, {FieldValue(key)});
+        if (rs.Eof()) {
+            rs.AddNew();
+            rs.SetField("名称", FieldValue(key));
+        } else {
+            rs.Edit();
+        }
+        rs.SetField("内容", FieldValue(value));
+        rs.Update();
+        return 1;
+    } catch (const BookError& e) {
+        ShowSettingFailure("无法修改设置！", e.description());
+        return 0;
+    }
+}
+
+int WriteBookSetting(const std::string& key, const std::string& value)
+{
+    std::string copy = value;
+    return WriteBookSetting(key, copy);
+}
+
+std::string ReadBookSetting(const std::string& key)
+{
+    try {
+        Recordset rs = TheBookDatabase().OpenRecordset(SettingQuery, {FieldValue(key)});
+        return rs.Eof() ? std::string() : rs.Field("内容").ToText();
+    } catch (const BookError& e) {
+        ShowSettingFailure("无法读设置！", e.description());
+        return {};
+    }
+}

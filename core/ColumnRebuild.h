@@ -1,0 +1,13 @@
+#pragma once
+// Rebuilding a table into a new definition inside one transaction: the rows
+// are copied with their IDs, every value converted to its field's new type
+// (JetConvert.h), fields missing from the old table start Null, the counter's
+// sequence is kept, and the new table takes the old one's name. Any failure
+// leaves the table exactly as it was.
+#include "core/TableDef.h"
+
+#include <string_view>
+
+class BookDatabase;
+
+void RebuildTable(BookDatabase& db, const TableDef& from, const TableDef& to, std::string_view changedField);

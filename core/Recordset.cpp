@@ -1,0 +1,358 @@
+#include "core/Recordset.h"
+
+#include "core/BookDatabase.h"
+#include "core/BookError.h"
+#include "core/JetConvert.h"
+#include "core/TableDef.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <optional>
+
+namespace {
+
+// "select ..." with the table's row ID put in front of the chosen columns;
+// empty when the query does not start that way.
+std::string WithRowId(const std::string& sql, const std::string& table)
+{
+    std::size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
+        ++i;
+    if (sql.size() < i + 7 || !SameName(sql.substr(i, 6), "select") || !std::isspace(static_cast<unsigned char>(sql[i + 6])))
+        return {};
+    std::size_t next = i + 6;
+    while (next < sql.size() && std::isspace(static_cast<unsigned char>(sql[next])))
+        ++next;
+    for (const char* word : {"distinct", "all"}) {
+        const std::size_t n = std::char_traits<char>::length(word);
+        if (sql.size() > next + n && SameName(sql.substr(next, n), word)
+            && !std::isalnum(static_cast<unsigned char>(sql[next + n])))
+            return {};
+    }
+    return sql.substr(0, i + 6) + " " + QuoteSqlName(table) + ".rowid," + sql.substr(i + 6);
+}
+
+const char* OrEmpty(const char* p) { return p ? p : ""; }
+
+} // namespace
+
+Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const SqlParams& params)
+{
+    Recordset rs;
+    rs.db_ = &db;
+    sqlite3* handle = db.handle();
+
+    std::string table;
+    bool oneTable = true;
+    {
+        SqlStatement probe = db.Prepare(engineSql);
+        const int n = probe.ColumnCount();
+        for (int i = 0; i < n; ++i) {
+            Column column;
+            column.name = OrEmpty(sqlite3_column_name(probe.handle(), i));
+            column.origin = OrEmpty(sqlite3_column_origin_name(probe.handle(), i));
+            const char* declared = sqlite3_column_decltype(probe.handle(), i);
+            column.type = declared ? JetTypeOfDeclared(declared, false) : JetType{};
+            column.known = declared != nullptr;
+            const char* origin = sqlite3_column_table_name(probe.handle(), i);
+            const char* database = sqlite3_column_database_name(probe.handle(), i);
+            if (!origin || !database || std::string(database) != "main" || (!table.empty() && !SameName(table, origin)))
+                oneTable = false;
+            else
+                table = origin;
+            rs.columns_.push_back(std::move(column));
+        }
+    }
+    if (rs.columns_.empty())
+        oneTable = false;
+    if (oneTable) {
+        for (Column& column : rs.columns_) {
+            const char* declared = nullptr;
+            int primaryKey = 0, autoIncrement = 0;
+            if (sqlite3_table_column_metadata(handle, "main", table.c_str(), column.origin.c_str(), &declared, nullptr,
+                                              nullptr, &primaryKey, &autoIncrement) == SQLITE_OK)
+                column.type = JetTypeOfDeclared(OrEmpty(declared), autoIncrement || (primaryKey && SameName(OrEmpty(declared), "INTEGER")));
+        }
+    }
+
+    std::string readSql = oneTable ? WithRowId(engineSql, table) : std::string();
+    int offset = 1;
+    std::optional<SqlStatement> reader;
+    if (!readSql.empty()) {
+        try {
+            reader.emplace(db.Prepare(readSql));
+            if (reader->ColumnCount() != static_cast<int>(rs.columns_.size()) + 1)
+                reader.reset();
+        } catch (const BookError&) {
+            reader.reset();
+        }
+    }
+    if (reader) {
+        rs.table_ = table;
+    } else {
+        reader.emplace(db.Prepare(engineSql));
+        offset = 0;
+    }
+    reader->BindAll(params);
+    const int n = static_cast<int>(rs.columns_.size());
+    std::vector<int> types(n);
+    for (int i = 0; i < n; ++i)
+        types[i] = rs.columns_[i].type.dao;
+    while (reader->Step()) {
+        rs.rowIds_.push_back(offset ? reader->ColumnInteger(0) : 0);
+        for (int i = 0; i < n; ++i)
+            rs.values_.push_back(reader->Column(i + offset, types[i]));
+    }
+    rs.open_ = true;
+    return rs;
+}
+
+void Recordset::RequireOpen() const
+{
+    if (!open_ || !db_ || !db_->IsOpen())
+        ThrowBookError(JetError::ObjectInvalid);
+}
+
+void Recordset::RequireCurrent() const
+{
+    RequireOpen();
+    if (currentDeleted_)
+        ThrowBookError(JetError::RecordDeleted);
+    if (position_ < 0 || static_cast<std::size_t>(position_) >= RowCount())
+        ThrowBookError(JetError::NoCurrentRecord);
+}
+
+void Recordset::RequireUpdatable() const
+{
+    RequireOpen();
+    if (table_.empty())
+        ThrowBookError(JetError::NotUpdatable);
+}
+
+bool Recordset::Eof() const { return RowCount() == 0 || position_ >= static_cast<long>(RowCount()); }
+bool Recordset::Bof() const { return RowCount() == 0 || position_ < 0; }
+
+void Recordset::MoveFirst()
+{
+    RequireOpen();
+    if (RowCount() == 0)
+        ThrowBookError(JetError::NoCurrentRecord);
+    LeaveEdit();
+    currentDeleted_ = false;
+    position_ = 0;
+}
+
+void Recordset::MoveLast()
+{
+    RequireOpen();
+    if (RowCount() == 0)
+        ThrowBookError(JetError::NoCurrentRecord);
+    LeaveEdit();
+    currentDeleted_ = false;
+    position_ = static_cast<long>(RowCount()) - 1;
+}
+
+void Recordset::MoveNext()
+{
+    RequireOpen();
+    LeaveEdit();
+    if (currentDeleted_) {
+        currentDeleted_ = false; // the following row has moved into the deleted one's place
+        return;
+    }
+    if (Eof())
+        ThrowBookError(JetError::NoCurrentRecord);
+    ++position_;
+}
+
+void Recordset::MovePrevious()
+{
+    RequireOpen();
+    LeaveEdit();
+    currentDeleted_ = false;
+    if (Bof())
+        ThrowBookError(JetError::NoCurrentRecord);
+    --position_;
+}
+
+long Recordset::RecordCount() const { return static_cast<long>(RowCount()); }
+
+long Recordset::AbsolutePosition() const
+{
+    return (Eof() || Bof() || currentDeleted_) ? -1 : position_;
+}
+
+const std::string& Recordset::FieldName(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        ThrowBookError(JetError::ItemNotFound, std::to_string(index));
+    return columns_[index].name;
+}
+
+int Recordset::FieldType(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        ThrowBookError(JetError::ItemNotFound, std::to_string(index));
+    return columns_[index].type.dao;
+}
+
+int Recordset::FieldIndex(std::string_view name) const
+{
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (SameName(columns_[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const FieldValue& Recordset::Field(std::string_view name) const
+{
+    const int index = FieldIndex(name);
+    if (index < 0)
+        ThrowBookError(JetError::ItemNotFound, std::string(name));
+    return Field(index);
+}
+
+const FieldValue& Recordset::Field(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        ThrowBookError(JetError::ItemNotFound, std::to_string(index));
+    if (mode_ != EditMode::None)
+        return buffer_[index];
+    RequireCurrent();
+    return values_[static_cast<std::size_t>(position_) * columns_.size() + index];
+}
+
+void Recordset::AddNew()
+{
+    RequireUpdatable();
+    buffer_.assign(columns_.size(), FieldValue());
+    changed_.assign(columns_.size(), false);
+    mode_ = EditMode::Adding;
+}
+
+void Recordset::Edit()
+{
+    RequireUpdatable();
+    RequireCurrent();
+    const auto first = values_.begin() + static_cast<std::ptrdiff_t>(position_ * columns_.size());
+    buffer_.assign(first, first + static_cast<std::ptrdiff_t>(columns_.size()));
+    changed_.assign(columns_.size(), false);
+    mode_ = EditMode::Editing;
+}
+
+void Recordset::SetField(std::string_view name, const FieldValue& value)
+{
+    const int index = FieldIndex(name);
+    if (index < 0)
+        ThrowBookError(JetError::ItemNotFound, std::string(name));
+    SetField(index, value);
+}
+
+void Recordset::SetField(int index, const FieldValue& value)
+{
+    RequireOpen();
+    if (mode_ == EditMode::None)
+        ThrowBookError(JetError::UpdateWithoutEdit);
+    if (index < 0 || index >= FieldCount())
+        ThrowBookError(JetError::ItemNotFound, std::to_string(index));
+    const Column& column = columns_[index];
+    if (column.type.counter)
+        ThrowBookError(JetError::FieldNotUpdatable, column.name);
+    buffer_[index] = ConvertForField(value, column.type, column.name);
+    changed_[index] = true;
+}
+
+std::vector<FieldValue> Recordset::ReadRow(std::int64_t rowId)
+{
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        sql += (i ? "," : "") + QuoteSqlName(columns_[i].origin);
+    sql += " FROM " + QuoteSqlName(table_) + " WHERE rowid=?";
+    SqlStatement st = db_->Prepare(sql);
+    st.BindAll({FieldValue(static_cast<long long>(rowId))});
+    if (!st.Step())
+        ThrowBookError(JetError::RecordDeleted);
+    std::vector<FieldValue> row;
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        row.push_back(st.Column(static_cast<int>(i), columns_[i].type.dao));
+    return row;
+}
+
+void Recordset::Update()
+{
+    RequireUpdatable();
+    if (mode_ == EditMode::None)
+        ThrowBookError(JetError::UpdateWithoutEdit);
+    SqlParams params;
+    std::string names;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (!changed_[i])
+            continue;
+        names += (names.empty() ? "" : ",") + QuoteSqlName(columns_[i].origin)
+            + (mode_ == EditMode::Editing ? "=?" : "");
+        params.push_back(buffer_[i]);
+    }
+    const std::string table = QuoteSqlName(table_);
+    if (mode_ == EditMode::Adding) {
+        if (params.empty())
+            db_->RunSql("INSERT INTO " + table + " DEFAULT VALUES");
+        else
+        {
+            std::string marks = "?";
+            for (std::size_t i = 1; i < params.size(); ++i)
+                marks += ",?";
+            db_->RunSql("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", params);
+        }
+        const std::int64_t rowId = db_->LastInsertRowId();
+        std::vector<FieldValue> row = ReadRow(rowId);
+        rowIds_.push_back(rowId);
+        for (FieldValue& v : row)
+            values_.push_back(std::move(v));
+        position_ = static_cast<long>(RowCount()) - 1;
+        currentDeleted_ = false;
+        lastModified_ = rowId;
+    } else {
+        RequireCurrent();
+        const std::int64_t rowId = rowIds_[position_];
+        if (!params.empty()) {
+            params.push_back(FieldValue(static_cast<long long>(rowId)));
+            if (db_->RunSql("UPDATE " + table + " SET " + names + " WHERE rowid=?", params) == 0)
+                ThrowBookError(JetError::RecordDeleted);
+        }
+        std::vector<FieldValue> row = ReadRow(rowId);
+        std::move(row.begin(), row.end(), values_.begin() + static_cast<std::ptrdiff_t>(position_ * columns_.size()));
+        lastModified_ = rowId;
+    }
+    LeaveEdit();
+}
+
+void Recordset::CancelUpdate()
+{
+    RequireOpen();
+    if (mode_ == EditMode::None)
+        ThrowBookError(JetError::UpdateWithoutEdit);
+    LeaveEdit();
+}
+
+void Recordset::Delete()
+{
+    RequireUpdatable();
+    RequireCurrent();
+    LeaveEdit();
+    db_->RunSql("DELETE FROM " + QuoteSqlName(table_) + " WHERE rowid=?",
+                {FieldValue(static_cast<long long>(rowIds_[position_]))});
+    const auto first = values_.begin() + static_cast<std::ptrdiff_t>(position_ * columns_.size());
+    values_.erase(first, first + static_cast<std::ptrdiff_t>(columns_.size()));
+    rowIds_.erase(rowIds_.begin() + position_);
+    currentDeleted_ = true;
+}
+
+void Recordset::Close()
+{
+    open_ = false;
+    mode_ = EditMode::None;
+    values_.clear();
+    rowIds_.clear();
+    buffer_.clear();
+}

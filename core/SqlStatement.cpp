@@ -1,0 +1,114 @@
+#include "core/SqlStatement.h"
+
+#include "core/BookDatabase.h"
+#include "core/BookError.h"
+#include "core/JetTypes.h"
+
+#include <sqlite3.h>
+
+SqlStatement::SqlStatement(BookDatabase& owner, sqlite3_stmt* stmt, std::string sql, std::uint64_t generation)
+    : owner_(&owner), stmt_(stmt), sql_(std::move(sql)), generation_(generation)
+{
+}
+
+SqlStatement::SqlStatement(SqlStatement&& other) noexcept
+    : owner_(other.owner_), stmt_(other.stmt_), sql_(std::move(other.sql_)), generation_(other.generation_)
+{
+    other.stmt_ = nullptr;
+}
+
+SqlStatement::~SqlStatement()
+{
+    if (stmt_)
+        owner_->ReturnStatement(std::move(sql_), stmt_, generation_);
+}
+
+void SqlStatement::Bind(int position, const FieldValue& value)
+{
+    int rc = SQLITE_OK;
+    switch (value.kind()) {
+    case FieldValue::Kind::Null: rc = sqlite3_bind_null(stmt_, position); break;
+    case FieldValue::Kind::Integer:
+    case FieldValue::Kind::Boolean: rc = sqlite3_bind_int64(stmt_, position, value.ToInteger()); break;
+    case FieldValue::Kind::Money: rc = sqlite3_bind_int64(stmt_, position, value.ToCurrency().raw()); break;
+    case FieldValue::Kind::Double: rc = sqlite3_bind_double(stmt_, position, value.ToDouble()); break;
+    case FieldValue::Kind::Text:
+    case FieldValue::Kind::DateTime: {
+        const std::string& text = value.kind() == FieldValue::Kind::Text ? value.ToText() : value.StoredText();
+        rc = sqlite3_bind_text(stmt_, position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK)
+        ThrowSqliteError(rc, sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+}
+
+void SqlStatement::BindAll(const SqlParams& params)
+{
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_))
+        ThrowBookError(JetError::TooFewParameters, std::to_string(sqlite3_bind_parameter_count(stmt_)));
+    for (std::size_t i = 0; i < params.size(); ++i)
+        Bind(static_cast<int>(i) + 1, params[i]);
+}
+
+bool SqlStatement::Step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt_));
+    sqlite3_reset(stmt_);
+    ThrowSqliteError(rc, message);
+}
+
+void SqlStatement::Run()
+{
+    while (Step()) {
+    }
+}
+
+void SqlStatement::Reset() { sqlite3_reset(stmt_); }
+
+int SqlStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+std::int64_t SqlStatement::ColumnInteger(int index) const { return sqlite3_column_int64(stmt_, index); }
+
+FieldValue SqlStatement::Column(int index, int daoType) const
+{
+    const int stored = sqlite3_column_type(stmt_, index);
+    if (stored == SQLITE_NULL)
+        return {};
+    const auto text = [&] {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+        return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+    };
+    switch (daoType) {
+    case DaoType::Currency:
+        if (stored == SQLITE_INTEGER)
+            return FieldValue(Currency::fromRaw(sqlite3_column_int64(stmt_, index)));
+        break;
+    case DaoType::Date:
+        if (stored == SQLITE_TEXT)
+            return FieldValue::StoredDateTime(text());
+        break;
+    case DaoType::Boolean:
+        return FieldValue(sqlite3_column_int64(stmt_, index) != 0);
+    case DaoType::Text:
+    case DaoType::Memo:
+        return FieldValue(text());
+    case DaoType::Binary:
+    case DaoType::LongBinary: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, index));
+        return FieldValue(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index))));
+    }
+    default:
+        break;
+    }
+    switch (stored) {
+    case SQLITE_INTEGER: return FieldValue(static_cast<long long>(sqlite3_column_int64(stmt_, index)));
+    case SQLITE_FLOAT: return FieldValue(sqlite3_column_double(stmt_, index));
+    default: return FieldValue(text());
+    }
+}

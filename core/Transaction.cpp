@@ -1,0 +1,30 @@
+#include "core/Transaction.h"
+
+#include "core/BookDatabase.h"
+
+Transaction::Transaction(BookDatabase& db) : db_(db), depth_(db.transactionDepth())
+{
+    db_.BeginLevel();
+}
+
+Transaction::Transaction() : Transaction(TheBookDatabase()) {}
+
+Transaction::~Transaction() { Rollback(); }
+
+void Transaction::Commit()
+{
+    if (!open_)
+        return;
+    db_.CommitLevel();
+    open_ = false;
+}
+
+void Transaction::Rollback() noexcept
+{
+    if (!open_)
+        return;
+    open_ = false;
+    // Only the level this transaction began is undone, and only while it is the innermost.
+    if (db_.transactionDepth() == depth_ + 1)
+        db_.RollbackLevel();
+}
