@@ -98,9 +98,30 @@ void VList::redraw()
     update();
 }
 
+void VList::syncSize()
+{
+    // A hidden widget hears of its size only when it is shown; the rules
+    // need it before that, when the window fills the list.
+    if (model_.width() != width() || model_.height() != height())
+        model_.setSurfaceSize(width(), height());
+}
+
 void VList::显示()
 {
+    syncSize();
     model_.显示();
+}
+
+void VList::刷新()
+{
+    syncSize();
+    model_.刷新();
+}
+
+void VList::SetListIndex(int value)
+{
+    syncSize();
+    model_.setListIndex(value);
 }
 
 void VList::paintEvent(QPaintEvent*)
@@ -313,11 +334,11 @@ void VList::dragLeaveEvent(QDragLeaveEvent*)
 
 void VList::dropEvent(QDropEvent* event)
 {
-    int effect = effectOf(event->possibleActions());
+    int effect = 0; // taken only when the window says so
     const QPointF p = clientPos(event->position());
     emit oleDragDrop(event->mimeData(), effect, ButtonMask(event->buttons()), ShiftMask(event->modifiers()),
                      float(p.x()), float(p.y()));
-    const Qt::DropAction action = dropActionOf(effect);
+    const Qt::DropAction action = dropActionOf(effect & effectOf(event->possibleActions()));
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;

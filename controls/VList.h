@@ -51,7 +51,7 @@ public:
     void Remove(int index) { model_.Remove(index); }
     void Clear() { model_.Clear(); }
     int ListIndex() const { return model_.ListIndex(); }
-    void SetListIndex(int value) { model_.setListIndex(value); }
+    void SetListIndex(int value);
     ColorRef 文本色() const { return look_.textColour; }
     void Set文本色(ColorRef colour);
     int 滚动条值() const { return model_.滚动条值(); }
@@ -68,7 +68,7 @@ public:
     static QString 定长字符串(const QString& text, int width, int alignment) { return FixedWidthText(text, width, alignment); }
     QString 列表头() const { return model_.列表头(); }
     void Set列表头(const QString& header) { model_.set列表头(header); }
-    void 刷新() { model_.刷新(); }
+    void 刷新();
     std::int32_t ItemData(int index) const { return model_.ItemData(index); }
     void SetItemData(int index, std::int32_t value) { model_.setItemData(index, value); }
     int NewIndex() const { return model_.NewIndex(); }
@@ -125,6 +125,7 @@ protected:
 private:
     void connectModel();
     void redraw();
+    void syncSize();
     void syncScrollBar();
     void placeScrollBar();
     QPointF clientPos(const QPointF& widgetPos) const;

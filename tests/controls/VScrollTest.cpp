@@ -1,0 +1,307 @@
+// The drawn scroll bar: its numbers, geometry, presses, drags, auto-repeat,
+// leave poll, drawing from the skin and saved settings.
+#include "controls/ControlSettings.h"
+#include "controls/VScroll.h"
+#include "controls/VScrollPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct Bar {
+    VScrollModel m;
+    int changes = 0;
+    int repaints = 0;
+    bool repeating = false;
+    int repeatInterval = 0;
+
+    explicit Bar(int height = 200, int min = 1, int max = 100)
+    {
+        m.events.change = [this] { ++changes; };
+        m.events.repaint = [this] { ++repaints; };
+        m.events.repeatTimer = [this](bool on, int interval) {
+            repeating = on;
+            repeatInterval = interval;
+        };
+        m.setHeight(height);
+        m.setMin(min);
+        m.setMax(max);
+        changes = repaints = 0;
+    }
+};
+
+} // namespace
+
+TEST(VScrollModel, WritesKeepMinBelowMaxAndValueInRange)
+{
+    Bar b;
+    b.m.setValue(100);
+    b.changes = 0;
+    b.m.setValue(500);
+    EXPECT_EQ(b.m.value(), 100);
+    EXPECT_EQ(b.changes, 1) << "a different value raises Change even when clamped back";
+    b.m.setValue(100);
+    EXPECT_EQ(b.changes, 1) << "an equal value does nothing";
+
+    b.m.setMin(200);
+    EXPECT_EQ(b.m.Max(), 201);
+    EXPECT_EQ(b.m.value(), 200);
+    b.m.setMin(1);
+    b.m.setMax(0);
+    EXPECT_EQ(b.m.Min(), -1);
+    EXPECT_GE(b.m.value(), -1);
+    EXPECT_LE(b.m.value(), 0);
+    EXPECT_EQ(b.changes, 1) << "Min and Max writes raise no Change";
+
+    // No room for Max = Min + 1 within 32 bits: refused, nothing changes.
+    EXPECT_FALSE(b.m.setMin(INT32_MAX));
+    EXPECT_FALSE(b.m.setMax(INT32_MIN));
+    EXPECT_EQ(b.m.Min(), -1);
+    EXPECT_EQ(b.m.Max(), 0);
+
+    b.m.set滚动条大改(-3);
+    EXPECT_EQ(b.m.LargeChange(), -3) << "one page step under two names";
+}
+
+TEST(VScrollModel, GeometryByHeightAndRange)
+{
+    struct Case {
+        int height, min, max, value;
+        bool longLayout, thumbShown, threePiece;
+        int trackTop, hitTop, hitBottom, grip;
+    };
+    const Case cases[] = {
+        // 51..85: no page buttons. L = 26, X = 26 / 2 = 13: one-piece thumb.
+        {60, 1, 2, 1, false, true, false, 17, 17, 34, 22},
+        // 86 and up: page buttons, track from 34. L = 132, X = 33: three pieces.
+        {200, 0, 3, 1, true, true, true, 34, 68, 101, 82},
+        // A wide range: X < 1, the one-piece thumb kept off the page buttons.
+        {200, 1, 1000, 1000, true, true, false, 34, 149, 166, 155},
+        // 34..50: no thumb; the hit zone covers the whole gap.
+        {40, 1, 100, 50, false, false, false, 17, 17, 34, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        Bar b(c.height, c.min, c.max);
+        b.m.setValue(c.value);
+        const VScrollGeometry g = b.m.geometry();
+        EXPECT_EQ(g.longLayout, c.longLayout);
+        EXPECT_EQ(g.thumbShown, c.thumbShown);
+        EXPECT_EQ(g.threePieceThumb, c.threePiece);
+        EXPECT_EQ(g.trackTop, c.trackTop);
+        EXPECT_EQ(g.thumbHitTop, c.hitTop);
+        EXPECT_EQ(g.thumbHitBottom, c.hitBottom);
+        EXPECT_EQ(g.gripTop, c.grip);
+    }
+}
+
+TEST(VScrollModel, PressesStepByPartAndRepeatWhileHeld)
+{
+    Bar b(200, 1, 100);
+    b.m.set滚动条小改(1);
+    b.m.set滚动条大改(10);
+    b.m.setValue(50);
+    b.changes = 0;
+
+    struct Step { int y; const char* state; int value; bool repeats; };
+    const Step steps[] = {
+        {5, "上按", 49, true},
+        {195, "下按", 50, true},
+        {25, "上上按", 40, true},
+        {175, "下下按", 50, true},
+        {60, "底按", 20, false}, // Int((60 - 34) / 1.32) + 1
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.state);
+        b.repeating = false;
+        b.m.press(s.y);
+        EXPECT_EQ(b.m.partState(), QString::fromUtf8(s.state));
+        EXPECT_EQ(b.m.value(), s.value);
+        EXPECT_EQ(b.repeating, s.repeats);
+        b.m.release();
+    }
+
+    // The thumb: pressed look, no value change.
+    const VScrollGeometry g = b.m.geometry();
+    const int before = b.m.value();
+    b.m.press(g.thumbHitTop + 2);
+    EXPECT_EQ(b.m.partState(), QStringLiteral("值按"));
+    EXPECT_EQ(b.m.value(), before);
+}
+
+TEST(VScrollModel, AutoRepeatRaisesChangeEvenAtTheLimit)
+{
+    Bar b(200, 1, 100);
+    b.m.setValue(100);
+    b.changes = 0;
+    b.m.press(195); // the down arrow at Max
+    EXPECT_EQ(b.changes, 0);
+    EXPECT_EQ(b.repeatInterval, 100) << "the first repeat of the control's life";
+    b.m.repeatTick();
+    b.m.repeatTick();
+    EXPECT_EQ(b.changes, 2);
+    EXPECT_EQ(b.m.value(), 100);
+    EXPECT_EQ(b.repeatInterval, 50);
+    b.m.release();
+    EXPECT_FALSE(b.repeating);
+    EXPECT_EQ(b.repeatInterval, 500) << "later presses wait 500 ms";
+    EXPECT_EQ(b.m.partState(), QStringLiteral("下按")) << "a release leaves the state";
+
+    // A negative step is applied as it is, and still keeps the value inside
+    // the range: the up arrow then moves down.
+    b.m.release();
+    b.m.set滚动条小改(-500);
+    b.m.setValue(50);
+    b.m.press(5);
+    EXPECT_EQ(b.m.value(), 100);
+    b.m.repeatTick();
+    EXPECT_EQ(b.m.value(), 100);
+}
+
+TEST(VScrollModel, DraggingTheThumbOrTrackFollowsThePointer)
+{
+    Bar b(200, 1, 100);
+    b.m.press(b.m.geometry().thumbHitTop);
+    b.changes = 0;
+    b.m.move(101, 1);
+    EXPECT_EQ(b.m.value(), 51); // Int((101 - 34) / 1.32) + 1
+    EXPECT_EQ(b.changes, 1);
+    b.m.move(1000, 1);
+    EXPECT_EQ(b.m.value(), 100);
+
+    // Track drag needs exactly the left button.
+    Bar t(200, 1, 100);
+    t.m.press(150);
+    const int v = t.m.value();
+    t.m.move(60, 3);
+    EXPECT_EQ(t.m.value(), v);
+    EXPECT_EQ(t.m.partState(), QStringLiteral("底按"));
+
+    // A short bar: a drag sets the value to 0 brought into the range.
+    Bar s(40, 5, 10);
+    s.m.setValue(8);
+    s.m.press(20);
+    EXPECT_EQ(s.m.partState(), QStringLiteral("值按"));
+    EXPECT_EQ(s.m.value(), 8);
+    s.m.move(20, 1);
+    EXPECT_EQ(s.m.value(), 5);
+}
+
+TEST(VScrollModel, HoverStatesAndLeavePoll)
+{
+    Bar b(200);
+    b.m.move(5, 0);
+    EXPECT_EQ(b.m.partState(), QStringLiteral("上"));
+    b.m.move(25, 0);
+    EXPECT_EQ(b.m.partState(), QStringLiteral("上上"));
+    b.m.move(25, 2);
+    EXPECT_EQ(b.m.partState(), QStringLiteral("上上按"));
+    b.m.leavePollTick(5, 100, 17, 200);
+    EXPECT_EQ(b.m.partState(), QStringLiteral("上上按"));
+    b.m.leavePollTick(20, 100, 17, 200);
+    EXPECT_TRUE(b.m.partState().isEmpty());
+
+    // Disabled: nothing reacts and the poll leaves the state.
+    b.m.move(5, 0);
+    b.m.setEnabled(false);
+    const int v = b.m.value();
+    b.m.press(195);
+    b.m.doubleClick(195);
+    b.m.move(100, 0);
+    b.m.leavePollTick(-1, 0, 17, 200);
+    EXPECT_EQ(b.m.value(), v);
+    EXPECT_EQ(b.m.partState(), QStringLiteral("上"));
+}
+
+TEST(VScrollModel, PressInTheSameStateChangesTheValueWithoutRepaint)
+{
+    Bar b(200);
+    b.m.setValue(50);
+    b.m.press(195);
+    b.m.release();
+    b.repaints = 0;
+    b.m.doubleClick(195);
+    EXPECT_EQ(b.m.value(), 52);
+    EXPECT_EQ(b.repaints, 0);
+}
+
+TEST(VScrollWidget, PartsAreDrawnFromTheirSkinColumn)
+{
+    VScroll bar;
+    bar.resize(17, 200);
+    bar.show();
+    const auto skinPixel = [](VScrollSkinPart part, VScrollLook look, int dx, int dy) {
+        const QRect r = VScrollSkinRect(part, look);
+        return VScrollSkin().pixel(r.x() + dx, r.y() + dy);
+    };
+    const auto drawn = [&](int x, int y) { return bar.surface().pixel(x, y); };
+    // The up arrow's glyph pixel differs between the looks.
+    const int gx = 8, gy = 6;
+    ASSERT_NE(skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Normal, gx, gy),
+              skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Hover, gx, gy));
+    EXPECT_EQ(drawn(gx, gy), skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Normal, gx, gy));
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(8, 5), bar.mapToGlobal(QPointF(8, 5)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &move);
+    EXPECT_EQ(drawn(gx, gy), skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Hover, gx, gy));
+    EXPECT_TRUE(bar.leavePollTimer().isActive());
+
+    QSignalSpy changes(&bar, &VScroll::Change);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 195), bar.mapToGlobal(QPointF(8, 195)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &press);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(bar.value(), 2);
+    EXPECT_TRUE(bar.repeatTimer().isActive());
+    EXPECT_EQ(drawn(gx, 200 - 17 + 8), skinPixel(VScrollSkinPart::DownArrow, VScrollLook::Pressed, gx, 8));
+    EXPECT_EQ(drawn(gx, gy), skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Normal, gx, gy));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(8, 195), bar.mapToGlobal(QPointF(8, 195)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &release);
+    EXPECT_FALSE(bar.repeatTimer().isActive());
+
+    // The pointer leaves: the hover ends at the next poll.
+    bar.setCursorProbe([&] { return bar.mapToGlobal(QPoint(40, 40)); });
+    QMouseEvent again(QEvent::MouseMove, QPointF(8, 5), bar.mapToGlobal(QPointF(8, 5)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &again);
+    for (int i = 0; i < 100 && bar.leavePollTimer().isActive(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(bar.leavePollTimer().isActive());
+    EXPECT_TRUE(bar.model().partState().isEmpty());
+
+    bar.SetEnabled(false);
+    EXPECT_EQ(drawn(gx, gy), skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Disabled, gx, gy));
+}
+
+TEST(VScrollWidget, KeepsItsWidthAndMinimumHeight)
+{
+    VScroll bar;
+    bar.resize(40, 10);
+    EXPECT_EQ(bar.width(), 17);
+    EXPECT_EQ(bar.height(), 34);
+}
+
+TEST(VScrollWidget, SavedSettingsLeaveOutDefaultsAndReadInTheirOrder)
+{
+    VScroll a;
+    ControlSettings bag;
+    a.WriteSettings(bag);
+    EXPECT_TRUE(bag.keys().isEmpty());
+    a.SetMax(500);
+    a.SetValue(300);
+    a.Set滚动条小改(5);
+    a.WriteSettings(bag);
+    EXPECT_EQ(bag.keys(), (QStringList{"Max", "Value", "滚动条小改"}));
+
+    VScroll b;
+    QSignalSpy changes(&b, &VScroll::Change);
+    b.ReadSettings(bag);
+    EXPECT_EQ(b.Max(), 500);
+    EXPECT_EQ(b.value(), 300);
+    EXPECT_EQ(b.滚动条小改(), 5);
+    EXPECT_EQ(b.滚动条大改(), 10);
+    EXPECT_EQ(changes.count(), 1) << "the value's write raises Change";
+}
