@@ -1,11 +1,39 @@
 #include "core/ProgramStart.h"
 
+#include "core/AppGlobals.h"
+
 #include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
 #include <QWidget>
+
+std::string FolderWithSeparator(std::string_view folder)
+{
+    std::string dir(folder);
+    while (dir.size() > 1 && dir.back() == '/' && dir[dir.size() - 2] == '/')
+        dir.pop_back();
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+bool EnableVisualStyles()
+{
+    const QString family = QStringLiteral("WenQuanYi Micro Hei Mono");
+    if (!QFontDatabase::families().contains(family))
+        return false;
+    QFont font(family);
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    return true;
+}
 
 int ProgramStart(int argc, char** argv, const std::function<QWidget*()>& makeMainWindow)
 {
     QApplication app(argc, argv);
+    AppDir = FolderWithSeparator(QCoreApplication::applicationDirPath().toStdString());
+    EnableVisualStyles(); // without the font the program still runs, in the default one
+    InIde = false;
     QWidget* mainWindow = makeMainWindow();
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow->show();
