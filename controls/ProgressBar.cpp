@@ -1,0 +1,3 @@
+#include "controls/ProgressBar.h"
+
+ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "controls/TreeView.h"
+
+TreeView::TreeView(QWidget* parent) : QWidget(parent) {}
