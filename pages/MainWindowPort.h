@@ -16,6 +16,7 @@ public:
     // Hides the cell editor and its outline and forgets the cell under edit.
     virtual void CloseCellEditor() {}
     virtual void ClearGrid() {}
+    virtual void HideVerticalScroll() {}
     virtual void SetVerticalScroll(bool visible, int maximum, int value) { (void)visible, (void)maximum, (void)value; }
     virtual void ShowProgress(const std::string& caption, int minimum, int maximum) { (void)caption, (void)minimum, (void)maximum; }
     virtual void SetProgress(int value) { (void)value; }

@@ -9,7 +9,8 @@ std::vector<std::string> UndoOperationList(1);
 std::int32_t UndoCount = 0;
 std::int32_t RedoCount = 0;
 
-std::string PageSql;
+SqlFragment PageSql;
+SqlParams PageWhereValues;
 std::int32_t SyncTickCount = 0;
 
 std::array<PageCacheSlot, 100> PageCache;

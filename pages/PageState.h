@@ -5,6 +5,7 @@
 // the one user-interface thread. Element 0 of every array exists and stays
 // empty, so an upper bound of 0 means "none".
 #include "pages/PageModel.h"
+#include "pages/SqlFragment.h"
 
 #include <array>
 #include <cstdint>
@@ -20,9 +21,13 @@ extern std::vector<std::string> UndoOperationList;  // 1..: the step texts
 extern std::int32_t UndoCount;                      // steps that can be undone
 extern std::int32_t RedoCount;                      // undone steps that can be redone
 
-// The full query of the page on screen (the sync timer re-counts it) and the
-// number of sync ticks since the last load.
-extern std::string PageSql;
+// The full query of the page on screen (the sync timer re-counts it), and the
+// values of the "?" marks in PageWhereClause (core/AppGlobals.h): the WHERE
+// part of that query, which the cell editor and the entry editor extend with
+// " and " and a condition of their own. Both are Jet SQL for the book layer.
+extern SqlFragment PageSql;
+extern SqlParams PageWhereValues;
+// The number of sync ticks since the last load.
 extern std::int32_t SyncTickCount;
 
 struct PageCacheSlot {

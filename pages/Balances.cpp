@@ -1,0 +1,187 @@
+#include "pages/Balances.h"
+
+#include "core/FormulaEvaluator.h"
+#include "core/ValText.h"
+#include "pages/PageState.h"
+
+#include <cmath>
+
+namespace {
+
+int LastColumn(const std::vector<ColumnRecord>& columns) { return static_cast<int>(columns.size()) - 1; }
+int LastRow(const std::vector<EntryRecord>& entries) { return static_cast<int>(entries.size()) - 1; }
+
+EntryRecord& EntryAt(std::vector<EntryRecord>& entries, int row)
+{
+    if (row < 1 || row > LastRow(entries))
+        throw PageComputationError("no entry " + std::to_string(row) + " on the page");
+    return entries[static_cast<std::size_t>(row)];
+}
+
+Currency Add(Currency a, Currency b)
+{
+    const std::optional<Currency> sum = a.checkedAdd(b);
+    if (!sum)
+        throw PageComputationError("balance overflow");
+    return *sum;
+}
+
+// The balance an entry gets from its own amount and the entry before it.
+std::optional<Currency> BalanceAfter(const std::vector<EntryRecord>& entries, int row, Currency amount)
+{
+    const EntryRecord& entry = entries[static_cast<std::size_t>(row)];
+    const Currency previous = row > 1 ? entries[static_cast<std::size_t>(row) - 1].Balance : Currency();
+    if (entry.状态 == EntryStatus::Voided)
+        return previous;
+    return row > 1 ? previous.checkedAdd(amount) : amount;
+}
+
+// "[k]" with k written as the column number; a formula depends on column k
+// exactly when it holds this text.
+std::string ReferenceKey(int column) { return "[" + std::to_string(column) + "]"; }
+
+bool TakesPartInColumnSettle(std::string_view type)
+{
+    return type == ColumnType::余额 || type == ColumnType::日期 || type == ColumnType::文本 || type == ColumnType::数字;
+}
+
+// One level of a 栏目结算 run. Each recomputed column is marked visited before
+// its own dependants are settled, so every column is recomputed at most once
+// per run and formulas that name each other (or themselves) come to an end.
+void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
+                 int changedColumn, std::vector<bool>& visited)
+{
+    EntryRecord& entry = EntryAt(entries, row);
+    std::vector<Currency> values = FormulaValueTable(entry, columns);
+    const std::string key = ReferenceKey(changedColumn);
+    for (int i = 2; i <= LastColumn(columns); ++i) {
+        const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
+        if (visited[static_cast<std::size_t>(i)] || i == changedColumn || !TakesPartInColumnSettle(column.类型))
+            continue;
+        if (column.公式.find(key) == std::string::npos)
+            continue;
+        const std::optional<std::string> substituted = SubstituteReferences(column.公式, values);
+        if (!substituted)
+            throw PageComputationError("formula of column " + std::to_string(i) + " names a column that does not exist");
+        const Currency value = EvaluateExpression(*substituted);
+        values[static_cast<std::size_t>(i)] = value;
+        if (column.类型 == ColumnType::余额) {
+            const Currency oldBalance = entry.Balance;
+            const std::optional<Currency> balance = BalanceAfter(entries, row, value);
+            if (!balance)
+                throw PageComputationError("balance overflow");
+            entry.Balance = *balance;
+            CarryBalanceChange(entries, row, oldBalance);
+            continue;
+        }
+        entry.Cells[i] = value.toText();
+        visited[static_cast<std::size_t>(i)] = true;
+        SettleLevel(entries, columns, row, i, visited);
+    }
+}
+
+} // namespace
+
+std::string BalanceFormula(const std::vector<ColumnRecord>& columns)
+{
+    for (int k = LastColumn(columns); k >= 1; --k)
+        if (columns[static_cast<std::size_t>(k)].类型 == ColumnType::余额)
+            return columns[static_cast<std::size_t>(k)].公式;
+    return {};
+}
+
+std::optional<std::string> SubstituteReferences(std::string formula, const std::vector<Currency>& values)
+{
+    while (true) {
+        const std::size_t open = formula.find('[');
+        const std::size_t close = formula.find(']');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            return formula;
+        const double number = std::nearbyint(Val(std::string_view(formula).substr(open + 1, close - open - 1)));
+        if (!(number >= 0 && number < static_cast<double>(values.size())))
+            return std::nullopt;
+        formula.replace(open, close - open + 1, values[static_cast<std::size_t>(number)].toText());
+    }
+}
+
+std::optional<Currency> EvaluateFormula(const std::string& formula, const std::vector<Currency>& values)
+{
+    if (formula.empty())
+        return Currency();
+    const std::optional<std::string> substituted = SubstituteReferences(formula, values);
+    if (!substituted)
+        return std::nullopt;
+    return EvaluateExpression(*substituted);
+}
+
+std::vector<Currency> BalanceValueTable(const EntryRecord& entry, const std::vector<ColumnRecord>& columns)
+{
+    std::vector<Currency> values(static_cast<std::size_t>(LastColumn(columns) < 0 ? 0 : LastColumn(columns)) + 1);
+    for (int k = 2; k <= LastColumn(columns); ++k)
+        if (columns[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
+            values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+    return values;
+}
+
+std::vector<Currency> FormulaValueTable(const EntryRecord& entry, const std::vector<ColumnRecord>& columns)
+{
+    std::vector<Currency> values(static_cast<std::size_t>(LastColumn(columns) < 0 ? 0 : LastColumn(columns)) + 1);
+    for (int k = 2; k <= LastColumn(columns); ++k)
+        if (columns[static_cast<std::size_t>(k)].类型 == ColumnType::数字)
+            values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+    return values;
+}
+
+void SettleBalance(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row)
+{
+    if (row < 1 || row > LastRow(entries))
+        return;
+    EntryRecord& entry = entries[static_cast<std::size_t>(row)];
+    const std::optional<Currency> amount = EvaluateFormula(BalanceFormula(columns), BalanceValueTable(entry, columns));
+    if (!amount)
+        return;
+    if (const std::optional<Currency> balance = BalanceAfter(entries, row, *amount))
+        entry.Balance = *balance;
+}
+
+void CarryBalanceChange(std::vector<EntryRecord>& entries, int row, Currency oldBalance)
+{
+    const std::optional<Currency> difference = EntryAt(entries, row).Balance.checkedSub(oldBalance);
+    if (!difference)
+        throw PageComputationError("balance overflow");
+    if (difference->raw() == 0 || row >= LastRow(entries))
+        return;
+    for (int r = row + 1; r <= LastRow(entries); ++r) {
+        EntryRecord& later = entries[static_cast<std::size_t>(r)];
+        later.Balance = Add(later.Balance, *difference);
+        later.RowText.clear();
+    }
+}
+
+void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
+                            int changedColumn)
+{
+    std::vector<bool> visited(columns.size() + 1, false);
+    SettleLevel(entries, columns, row, changedColumn, visited);
+}
+
+void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns)
+{
+    for (int i = 2; i <= LastColumn(columns); ++i) {
+        ColumnRecord& column = columns[static_cast<std::size_t>(i)];
+        if (column.类型 != ColumnType::数字)
+            continue;
+        Currency total;
+        for (int r = 1; r <= LastRow(entries); ++r) {
+            const EntryRecord& entry = entries[static_cast<std::size_t>(r)];
+            if (entry.状态 != EntryStatus::Voided)
+                total = Add(total, CellNumber(entry.Cells[i]));
+        }
+        column.Total = total;
+    }
+}
+
+void 结算余额(int row) { SettleBalance(PageEntries, ColumnAttributes, row); }
+void 余额改变(int row, Currency oldBalance) { CarryBalanceChange(PageEntries, row, oldBalance); }
+void 栏目结算(int row, int column) { SettleDependentColumns(PageEntries, ColumnAttributes, row, column); }
+void 重新计算总计() { RecomputeTotals(PageEntries, ColumnAttributes); }

@@ -1,0 +1,53 @@
+#pragma once
+// The derived numbers of the page in memory: running balances, formula columns
+// and column totals. Nothing here reads or writes the book.
+//
+// A formula names column k as "[k]". The "余额" column's formula gives each
+// entry's own amount; the balance after an entry is the balance before it plus
+// that amount, and a voided entry (status 1) carries the balance before it.
+#include "pages/PageModel.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An error of the formula computations that the caller's error handling gets:
+// a reference to a column outside 0..N, a row not on the page, an overflow.
+class PageComputationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The formula of the category's "余额" column (the last one when there are
+// several); "" when there is none.
+std::string BalanceFormula(const std::vector<ColumnRecord>& columns);
+
+// Every "[k]" replaced, from the left, by values[k] as plain decimal text.
+// nullopt when a reference names k outside the table. A "]" before the first
+// "[" ends the substitution and leaves the text as it is.
+std::optional<std::string> SubstituteReferences(std::string formula, const std::vector<Currency>& values);
+
+// The value of a formula for one entry, from a table of cell values.
+std::optional<Currency> EvaluateFormula(const std::string& formula, const std::vector<Currency>& values);
+
+// Value tables of one entry: every column 2..N except "文本" ones (balance),
+// or only the "数字" columns (formula columns).
+std::vector<Currency> BalanceValueTable(const EntryRecord& entry, const std::vector<ColumnRecord>& columns);
+std::vector<Currency> FormulaValueTable(const EntryRecord& entry, const std::vector<ColumnRecord>& columns);
+
+// The balance computation over any page (entries and columns with element 0
+// unused). SettleBalance never fails: when the balance cannot be computed the
+// entry keeps its old one.
+void SettleBalance(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row);
+void CarryBalanceChange(std::vector<EntryRecord>& entries, int row, Currency oldBalance);
+void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
+                            int changedColumn);
+void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns);
+
+// The same on the page on screen (PageEntries, ColumnAttributes).
+void 结算余额(int row);
+void 余额改变(int row, Currency oldBalance);
+void 栏目结算(int row, int column);
+void 重新计算总计();

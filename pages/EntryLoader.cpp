@@ -1,0 +1,330 @@
+#include "pages/EntryLoader.h"
+
+#include "core/AppGlobals.h"
+#include "core/BookDatabase.h"
+#include "core/DateText.h"
+#include "core/JetSql.h"
+#include "core/MessageBoxes.h"
+#include "core/Recordset.h"
+#include "core/ValText.h"
+#include "pages/Balances.h"
+#include "pages/FilterQuery.h"
+#include "pages/MainWindowPort.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int kProgressStep = 20;
+constexpr int kEditableRowLimit = 9999;
+constexpr int kDaoLong = 4;
+constexpr int kDaoCurrency = 5;
+
+enum class CellKind { None, Number, Text, Customer, Goods, Date, Operator, ChangeTime };
+
+CellKind KindOf(std::string_view type)
+{
+    if (type == ColumnType::数字) return CellKind::Number;
+    if (type == ColumnType::文本) return CellKind::Text;
+    if (type == ColumnType::客户) return CellKind::Customer;
+    if (type == ColumnType::物品) return CellKind::Goods;
+    if (type == ColumnType::日期) return CellKind::Date;
+    if (type == ColumnType::操作员) return CellKind::Operator;
+    if (type == ColumnType::修改时间) return CellKind::ChangeTime;
+    return CellKind::None;
+}
+
+// Where each column of the category comes from in the query's result.
+struct ColumnSource {
+    int column;
+    CellKind kind;
+    int field; // result column index
+};
+
+bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+                  return std::tolower(x) == std::tolower(y);
+              });
+}
+
+int ResultIndex(sqlite3_stmt* stmt, std::string_view name)
+{
+    for (int i = 0, n = sqlite3_column_count(stmt); i < n; ++i)
+        if (const char* columnName = sqlite3_column_name(stmt, i); columnName && SameNameIgnoringAsciiCase(columnName, name))
+            return i;
+    return -1;
+}
+
+// Columns without a field in the result (or without one at all) stay empty,
+// as a field read that fails leaves its cell empty.
+std::vector<ColumnSource> MapColumns(sqlite3_stmt* stmt)
+{
+    std::vector<ColumnSource> sources;
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+        const CellKind kind = KindOf(column.类型);
+        const std::optional<std::string> field = StoredFieldName(column);
+        if (kind == CellKind::None || !field)
+            continue;
+        if (const int index = ResultIndex(stmt, *field); index >= 0)
+            sources.push_back({k, kind, index});
+    }
+    return sources;
+}
+
+std::string_view ColumnText(sqlite3_stmt* stmt, int index)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, index))) : std::string_view();
+}
+
+// "yyyy-mm-dd hh:mm:ss", the form the book stores every date in.
+bool HasStoredDateTimeShape(std::string_view text)
+{
+    static constexpr std::string_view shape = "0000-00-00 00:00:00";
+    if (text.size() != shape.size())
+        return false;
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+            return false;
+    return true;
+}
+
+std::string DateCellText(std::string_view stored)
+{
+    if (HasStoredDateTimeShape(stored))
+        return std::string(stored.substr(0, 10));
+    return FormatIfDate(stored);
+}
+
+std::string ChangeTimeText(std::string_view stored)
+{
+    if (HasStoredDateTimeShape(stored))
+        return std::string(stored);
+    return FormatIfDateTime(stored);
+}
+
+// A whole number field as its decimal text ("" when empty).
+std::string LongText(const SqlStatement& stmt, int index)
+{
+    sqlite3_stmt* handle = stmt.handle();
+    switch (sqlite3_column_type(handle, index)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(handle, index));
+    default: return stmt.Column(index, kDaoLong).ToText();
+    }
+}
+
+std::optional<Currency> MoneyValue(const SqlStatement& stmt, int index)
+{
+    sqlite3_stmt* handle = stmt.handle();
+    switch (sqlite3_column_type(handle, index)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return Currency::fromRaw(sqlite3_column_int64(handle, index));
+    default: return stmt.Column(index, kDaoCurrency).ToCurrency();
+    }
+}
+
+struct LoadContext {
+    std::vector<ColumnSource> sources;
+    int idIndex = -1;
+    int statusIndex = -1;
+    QDateTime now;
+};
+
+// An entry may be edited without the switch when the current user changed it
+// less than eight hours ago (a time in the future counts), or when its time of
+// change is no date at all.
+bool IsEditable(const EntryRecord& entry, const QDateTime& now)
+{
+    const bool shaped = HasStoredDateTimeShape(entry.修改时间);
+    if (entry.操作员 != CurrentUserId)
+        return !shaped && !ReadsAsDate(entry.修改时间);
+    const std::optional<QDateTime> changed = ReadDateTime(entry.修改时间);
+    if (!changed)
+        return true;
+    return changed->secsTo(now) < EditableSeconds;
+}
+
+void ReadCells(const SqlStatement& stmt, const LoadContext& context, EntryRecord& entry)
+{
+    sqlite3_stmt* handle = stmt.handle();
+    entry.Cells.reserve(ColumnCount() + 1);
+    for (const ColumnSource& source : context.sources) {
+        ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(source.column)];
+        switch (source.kind) {
+        case CellKind::Number:
+            if (const std::optional<Currency> value = MoneyValue(stmt, source.field)) {
+                entry.Cells[source.column] = value->toText();
+                if (entry.状态 != EntryStatus::Voided)
+                    column.Total = column.Total.checkedAdd(*value).value_or(column.Total);
+            }
+            break;
+        case CellKind::Text:
+            entry.Cells[source.column] = std::string(ColumnText(handle, source.field));
+            break;
+        case CellKind::Goods:
+            entry.Cells[source.column] = LongText(stmt, source.field);
+            break;
+        case CellKind::Customer:
+            entry.Cells[source.column] = LongText(stmt, source.field);
+            if (!entry.Cells[source.column].empty())
+                CurrentCustomerId = static_cast<std::int32_t>(std::nearbyint(Val(entry.Cells[source.column])));
+            break;
+        case CellKind::Date:
+            entry.Cells[source.column] = DateCellText(ColumnText(handle, source.field));
+            break;
+        case CellKind::Operator:
+            entry.操作员 = static_cast<std::int32_t>(std::nearbyint(Val("0" + LongText(stmt, source.field))));
+            break;
+        case CellKind::ChangeTime:
+            entry.修改时间 = ChangeTimeText(ColumnText(handle, source.field));
+            break;
+        case CellKind::None:
+            break;
+        }
+    }
+}
+
+bool LookupHasRows(const SqlFragment& lookup)
+{
+    Recordset rows = TheBookDatabase().OpenRecordset(lookup.text, lookup.values);
+    return !rows.Eof();
+}
+
+int CountRows(const PageQuery& query)
+{
+    const SqlFragment count = PageCountOf(query, CurrentCategoryId);
+    SqlStatement stmt = TheBookDatabase().Prepare(TranslateJetSql(count.text));
+    stmt.BindAll(count.values);
+    return stmt.Step() ? static_cast<int>(stmt.ColumnInteger(0)) : 0;
+}
+
+void ReadEntries(const PageQuery& query, int count)
+{
+    SqlParams values = PageSql.values;
+    std::string sql = TranslateJetSql(PageSql.text);
+    int skip = 0;
+    if (query.kind == PageQuery::Kind::LastThree && count > 3) {
+        skip = count - 3;
+        count = 3;
+    }
+    if (skip > 0) {
+        sql += " LIMIT -1 OFFSET ?";
+        values.emplace_back(skip);
+    }
+    SqlStatement stmt = TheBookDatabase().Prepare(sql);
+    stmt.BindAll(values);
+
+    LoadContext context;
+    context.sources = MapColumns(stmt.handle());
+    context.idIndex = ResultIndex(stmt.handle(), "ID");
+    context.statusIndex = ResultIndex(stmt.handle(), "状态");
+    context.now = CurrentDateTime();
+
+    RecreateArray(PageEntries, count);
+    MainWindowPort& port = PagePort();
+    port.ShowProgress("加载编辑页的客户帐目中............共" + std::to_string(count) + "条帐目", 1, count);
+    port.SetWindowEnabled(false);
+    port.ProcessPendingEvents();
+
+    int row = 0;
+    try {
+        while (row < count && stmt.Step()) {
+            ++row;
+            EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+            if (context.idIndex >= 0)
+                entry.ID = static_cast<std::int32_t>(sqlite3_column_int64(stmt.handle(), context.idIndex));
+            if (context.statusIndex >= 0)
+                entry.状态 = static_cast<std::uint8_t>(sqlite3_column_int64(stmt.handle(), context.statusIndex));
+            if (row % kProgressStep == 0)
+                port.SetProgress(row);
+            ReadCells(stmt, context, entry);
+            entry.EditableFlag = ToFlag(IsEditable(entry, context.now));
+            SettleBalance(PageEntries, ColumnAttributes, row);
+        }
+    } catch (const std::exception&) {
+        // Rows another computer removed meanwhile, or a read the book refused:
+        // the page keeps the entries read so far.
+    }
+    PageEntries.resize(static_cast<std::size_t>(row) + 1);
+}
+
+void ResetPage()
+{
+    MainWindowPort& port = PagePort();
+    port.StopSyncTimer();
+    SyncTickCount = 0;
+    RecreateArray(PageEntries, 0);
+    for (ColumnRecord& column : ColumnAttributes)
+        column.Total = Currency();
+    port.CloseCellEditor();
+    port.ClearGrid();
+    port.HideVerticalScroll();
+}
+
+void QueryAndRead()
+{
+    PageWhereClause.clear();
+    PageWhereValues.clear();
+    PageSql = {};
+    FilterQueryContext context{CurrentCategoryId, &ColumnAttributes, Today(), LookupHasRows};
+    const PageQuery query = BuildPageQuery(CurrentFilter, context);
+    if (query.kind == PageQuery::Kind::NoQuery)
+        return;
+    if (query.kind == PageQuery::Kind::Conditions) {
+        const SqlFragment where = PageWhereOf(query);
+        PageWhereClause = where.text;
+        PageWhereValues = where.values;
+    }
+    PageSql = PageSelectOf(query, CurrentCategoryId);
+    const int count = CountRows(query);
+    if (count > 0)
+        ReadEntries(query, count);
+}
+
+void FinishLoad()
+{
+    MainWindowPort& port = PagePort();
+    const int u = EntryCount();
+    if (u > 3)
+        port.SetVerticalScroll(true, u - 1, u - 3);
+    else
+        port.SetVerticalScroll(false, u - 1, 0);
+    port.CloseCellEditor();
+    port.HideProgress();
+    if (u > kEditableRowLimit)
+        ShowMessage("帐目条数大于9999条，电脑记簿只对少于9999条帐目编辑\r\n\r\n请用筛选功能减少帐目条数", "提示",
+                    MessageIcon::Warning);
+    EditorDirty = false;
+    port.SetWindowEnabled(true);
+    ClearUndoHistory();
+    port.StartSyncTimer();
+}
+
+} // namespace
+
+void 加载帐目()
+{
+    ResetPage();
+    if (CurrentFilter.empty() || CurrentCategoryId == 0)
+        return;
+    try {
+        QueryAndRead();
+    } catch (const std::exception&) {
+        // A query the book refuses leaves the page without entries.
+        RecreateArray(PageEntries, 0);
+        for (ColumnRecord& column : ColumnAttributes)
+            column.Total = Currency();
+    }
+    FinishLoad();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Loading the page on screen: the page's filter text (CurrentFilter) becomes
+// one query on the current category's entry table; the matching live entries
+// fill PageEntries with their cells, the column totals, the running balances
+// and the editable flags, under the main window's progress bar.
+
+// 加载帐目: also closes the cell editor, empties the undo history, sets
+// PageSql and PageWhereClause, and restarts the sync timer. With an empty
+// filter or no current category the page stays empty and the sync timer off.
+// Nothing is reported: a filter the book cannot answer leaves the page empty.
+void 加载帐目();
+
+// An entry changed by the current user less than this long ago (or with a
+// time of change that is no date) may be edited without the allow-
+// modification switch.
+inline constexpr int EditableSeconds = 28800;

@@ -1,0 +1,58 @@
+#pragma once
+// Turning a page's filter text into the query on its category's entry table,
+// in the Jet SQL the book layer takes (so that other windows can extend the
+// page's WHERE part with conditions of their own). Every keyword, number and
+// date of the filter becomes a bound parameter; column names come only from
+// the category's columns, in brackets, so no text a user typed ever becomes
+// part of the SQL.
+#include "pages/PageModel.h"
+#include "pages/SqlFragment.h"
+
+#include <QDate>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// LIKE patterns that take the keyword as plain text: "*", "?", "#" and "["
+// in it match only themselves.
+std::string LikeContains(std::string_view keyword);
+std::string LikeBeginsWith(std::string_view keyword);
+
+// Whether a name lookup of a customer, goods or user condition finds any row:
+// the lookup is "SELECT ID FROM <table> WHERE <condition>".
+using LookupProbe = std::function<bool(const SqlFragment& lookupQuery)>;
+
+struct PageQuery {
+    enum class Kind {
+        NoQuery,   // the page stays empty
+        AllLive,   // every live entry ("全部的帐目", "无客户栏目，打开所有帐目", or "全部的帐目" sorted)
+        LastThree, // "添加帐目": of the live entries only the last three
+        Conditions // live entries that meet `condition`
+    };
+    Kind kind = Kind::NoQuery;
+    SqlFragment condition;   // without the status test and without brackets
+    std::string orderBy;     // " ORDER BY ..." (always ends with the ID)
+    // The filter names something the book cannot answer (a number or date
+    // that is none, a sort on a column without a field): as with a query the
+    // database refuses, the page stays empty.
+    bool refused = false;
+};
+
+struct FilterQueryContext {
+    std::int32_t categoryId = 0;
+    const std::vector<ColumnRecord>* columns = nullptr; // ColumnAttributes of the category
+    QDate today;
+    LookupProbe lookupHasRows;
+};
+
+// Reads the filter text as the page loader does.
+PageQuery BuildPageQuery(const std::string& filter, const FilterQueryContext& context);
+
+// The pieces of the page's SQL for a query: the table name quoted, the WHERE
+// part (" WHERE 状态<200" and the condition in brackets) and the whole query.
+std::string EntryTableName(std::int32_t categoryId);
+SqlFragment PageWhereOf(const PageQuery& query);
+SqlFragment PageSelectOf(const PageQuery& query, std::int32_t categoryId);
+SqlFragment PageCountOf(const PageQuery& query, std::int32_t categoryId);

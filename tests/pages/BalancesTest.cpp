@@ -1,0 +1,255 @@
+// Running balances, formula columns and totals of the page in memory. The
+// expected numbers are worked out here from the entries' own values.
+#include "CurrencyPrinting.h"
+#include "pages/Balances.h"
+#include "pages/PageState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency Money(const char* text) { return *Currency::parse(text); }
+
+struct ColumnSpec {
+    const char* type;
+    const char* formula = "";
+};
+
+// Column 1 is always the row-number column.
+std::vector<ColumnRecord> Columns(std::initializer_list<ColumnSpec> specs)
+{
+    std::vector<ColumnRecord> columns(1);
+    ColumnRecord first;
+    first.栏目名 = "序号";
+    first.类型 = "序号";
+    first.栏目位置 = 1;
+    columns.push_back(first);
+    for (const ColumnSpec& spec : specs) {
+        ColumnRecord column;
+        column.栏目位置 = static_cast<int>(columns.size());
+        column.栏目名 = "c" + std::to_string(column.栏目位置);
+        column.类型 = spec.type;
+        column.公式 = spec.formula;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+EntryRecord Entry(std::initializer_list<std::pair<int, const char*>> cells, int status = 0)
+{
+    EntryRecord entry;
+    for (const auto& [column, text] : cells)
+        entry.Cells[column] = text;
+    entry.状态 = static_cast<std::uint8_t>(status);
+    entry.RowText = "cached";
+    return entry;
+}
+
+// Income in column 2, spending in column 3, balance formula [2]-[3].
+class BalancePage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ColumnAttributes = Columns({{"数字"}, {"数字"}, {"余额", "[2]-[3]"}, {"文本"}});
+        PageEntries = {EntryRecord()};
+    }
+    void Add(const char* income, const char* spending, int status = 0)
+    {
+        PageEntries.push_back(Entry({{2, income}, {3, spending}}, status));
+        结算余额(EntryCount());
+    }
+    // Balances worked out from the cells: each live entry adds income -
+    // spending, a voided one carries the one before it.
+    std::vector<Currency> ExpectedBalances() const
+    {
+        std::vector<Currency> balances;
+        Currency running;
+        for (int r = 1; r <= EntryCount(); ++r) {
+            const EntryRecord& e = PageEntries[r];
+            if (e.状态 != 1)
+                running = running + Money(e.Cells[2].empty() ? "0" : e.Cells[2].c_str())
+                          - Money(e.Cells[3].empty() ? "0" : e.Cells[3].c_str());
+            balances.push_back(running);
+        }
+        return balances;
+    }
+    std::vector<Currency> Balances() const
+    {
+        std::vector<Currency> balances;
+        for (int r = 1; r <= EntryCount(); ++r)
+            balances.push_back(PageEntries[r].Balance);
+        return balances;
+    }
+};
+
+TEST_F(BalancePage, RunningBalanceSkipsVoidedEntries)
+{
+    Add("100", "", 1); // a voided first entry: balance 0
+    Add("50", "20");
+    Add("7.5", "", 1);
+    Add("", "0.0001", 3); // protected entries count
+    Add("1000", "999.9999");
+    EXPECT_EQ(PageEntries[1].Balance, Currency());
+    EXPECT_EQ(PageEntries[2].Balance, Money("30"));
+    EXPECT_EQ(PageEntries[3].Balance, PageEntries[2].Balance);
+    EXPECT_EQ(Balances(), ExpectedBalances());
+}
+
+TEST_F(BalancePage, VoidingAndRestoringShiftsEveryLaterBalance)
+{
+    Add("100", "");
+    Add("40", "10");
+    Add("5", "");
+    Add("", "1");
+    const Currency oldBalance = PageEntries[2].Balance;
+    PageEntries[2].状态 = 1;
+    结算余额(2);
+    余额改变(2, oldBalance);
+    EXPECT_EQ(PageEntries[2].Balance, PageEntries[1].Balance);
+    EXPECT_EQ(Balances(), ExpectedBalances());
+    EXPECT_EQ(PageEntries[3].RowText, "");
+    EXPECT_EQ(PageEntries[1].RowText, "cached");
+
+    const Currency voided = PageEntries[2].Balance;
+    PageEntries[2].状态 = 0;
+    结算余额(2);
+    余额改变(2, voided);
+    EXPECT_EQ(Balances(), ExpectedBalances());
+}
+
+TEST_F(BalancePage, UnchangedBalanceOrLastEntryCarriesNothing)
+{
+    Add("1", "");
+    Add("2", "");
+    PageEntries[2].RowText = "cached";
+    余额改变(1, PageEntries[1].Balance);
+    EXPECT_EQ(PageEntries[2].RowText, "cached");
+    PageEntries[2].Balance = Money("99");
+    余额改变(2, Money("3"));
+    EXPECT_EQ(PageEntries[2].Balance, Money("99"));
+}
+
+TEST_F(BalancePage, EditingAVoidedEntryKeepsThePreviousBalance)
+{
+    Add("100", "");
+    Add("50", "", 1);
+    Add("1", "");
+    const std::vector<Currency> before = Balances();
+    PageEntries[2].Cells[2] = "70";
+    栏目结算(2, 2);
+    EXPECT_EQ(Balances(), before);
+}
+
+TEST_F(BalancePage, ColumnSettleCarriesANewBalanceForward)
+{
+    Add("100", "");
+    Add("50", "5");
+    Add("1", "");
+    PageEntries[3].RowText = "cached";
+    PageEntries[2].Cells[2] = "500";
+    栏目结算(2, 2);
+    EXPECT_EQ(Balances(), ExpectedBalances());
+    EXPECT_EQ(PageEntries[3].RowText, "");
+}
+
+TEST(Balances, ReferencesAndValues)
+{
+    const auto columns = Columns({{"数字"}, {"文本"}, {"数字"}, {"余额", "[2]+[3]-[4]"}});
+    // The text column counts 0; a negative value after "-" reads as minus a negative number.
+    std::vector<EntryRecord> entries = {EntryRecord(), Entry({{2, "10"}, {3, "500"}, {4, "-5"}})};
+    SettleBalance(entries, columns, 1);
+    EXPECT_EQ(entries[1].Balance, Money("15"));
+
+    // Numbers are read from the start of a cell; a date gives its year.
+    const auto dated = Columns({{"日期"}, {"余额", "[2]*1"}});
+    entries = {EntryRecord(), Entry({{2, "2014-02-03"}})};
+    SettleBalance(entries, dated, 1);
+    EXPECT_EQ(entries[1].Balance, Money("2014"));
+
+    EXPECT_EQ(SubstituteReferences("[ 02 ]+[3]", {Currency(), Currency(), Money("1.5"), Money("-2")}), "1.5+-2");
+    EXPECT_EQ(SubstituteReferences("]x[2]", {Currency(), Currency(), Money("1")}), "]x[2]");
+    EXPECT_EQ(SubstituteReferences("[4]", {Currency(), Currency()}), std::nullopt);
+    EXPECT_EQ(BalanceFormula(Columns({{"余额", "[2]"}, {"余额", "[3]"}})), "[3]");
+    EXPECT_EQ(BalanceFormula(Columns({{"数字"}})), "");
+}
+
+TEST(Balances, FormulaNamingAMissingColumnLeavesTheBalanceOrFailsTheRun)
+{
+    const auto columns = Columns({{"数字"}, {"余额", "[9]"}, {"数字", "[9]+[2]"}});
+    std::vector<EntryRecord> entries = {EntryRecord(), Entry({{2, "1"}})};
+    entries[1].Balance = Money("42");
+    SettleBalance(entries, columns, 1);
+    EXPECT_EQ(entries[1].Balance, Money("42"));
+    EXPECT_THROW(SettleDependentColumns(entries, columns, 1, 2), PageComputationError);
+    EXPECT_THROW(SettleDependentColumns(entries, columns, 5, 2), PageComputationError);
+}
+
+TEST(Balances, DependentColumnsAreRecomputedDepthFirstOncePerRun)
+{
+    struct Case {
+        const char* name;
+        std::vector<ColumnRecord> columns;
+        EntryRecord entry;
+        int changed;
+        std::vector<std::pair<int, const char*>> expected;
+    };
+    // 13 columns where column 12 is recomputed before column 2 is reached.
+    auto wide = Columns({{"数字", "[12]+1"}, {"数字"}, {"数字", "[3]"}, {"文本"}, {"文本"}, {"文本"}, {"文本"},
+                         {"文本"}, {"文本"}, {"文本"}, {"数字", "[4]*2"}});
+    const Case cases[] = {
+        {"column 3 first with the old column 5, then column 5",
+         Columns({{"数字"}, {"数字", "[2]+[5]"}, {"数字"}, {"数字", "[2]*2"}}),
+         Entry({{2, "10"}, {3, "0"}, {5, "1"}}), 2, {{3, "11"}, {5, "20"}}},
+        {"two columns naming each other: each once",
+         Columns({{"数字"}, {"数字"}, {"数字", "[2]+[5]"}, {"数字", "[2]+[4]"}}),
+         Entry({{2, "1"}, {4, "100"}, {5, "1000"}}), 2, {{4, "1001"}, {5, "1002"}}},
+        {"a cycle of three ends",
+         Columns({{"数字"}, {"数字", "[5]+[2]"}, {"数字", "[3]+1"}, {"数字", "[4]+1"}}),
+         Entry({{2, "1"}, {3, "0"}, {4, "0"}, {5, "0"}}), 2, {{3, "1"}, {4, "2"}, {5, "3"}}},
+        {"a formula naming its own column is not recomputed when that column changes",
+         Columns({{"数字"}, {"数字", "[3]+[2]"}}), Entry({{2, "1"}, {3, "5"}}), 3, {{3, "5"}}},
+        {"a formula naming its own column is recomputed from its current cell",
+         Columns({{"数字"}, {"数字", "[3]+[2]"}}), Entry({{2, "1"}, {3, "5"}}), 2, {{3, "6"}}},
+        {"a leading zero in the brackets makes no dependency",
+         Columns({{"数字"}, {"数字", "[02]*3"}}), Entry({{2, "4"}, {3, "0"}}), 2, {{3, "0"}}},
+        {"text and date columns get the number text but count 0 further down",
+         Columns({{"数字"}, {"文本", "[2]*2"}, {"数字", "[3]+1"}, {"客户", "[2]"}}),
+         Entry({{2, "4"}, {5, "7"}}), 2, {{3, "8"}, {4, "1"}, {5, "7"}}},
+        {"column 12 recomputed before column 2 does not hide column 2",
+         wide, Entry({{3, "5"}}), 3, {{4, "5"}, {12, "10"}, {2, "11"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<EntryRecord> entries = {EntryRecord(), c.entry};
+        SettleDependentColumns(entries, c.columns, 1, c.changed);
+        for (const auto& [column, text] : c.expected)
+            EXPECT_EQ(entries[1].Cells[column], text) << c.name << ", column " << column;
+    }
+}
+
+TEST(Balances, TotalsCountEveryEntryButVoidedOnes)
+{
+    auto columns = Columns({{"数字"}, {"文本"}, {"数字"}});
+    columns[3].Total = Money("5");
+    std::vector<EntryRecord> entries = {EntryRecord()};
+    RecomputeTotals(entries, columns);
+    EXPECT_EQ(columns[2].Total, Currency());
+    EXPECT_EQ(columns[4].Total, Currency());
+    EXPECT_EQ(columns[3].Total, Money("5")); // other types keep theirs
+
+    const struct { const char* a; const char* b; int status; } rows[] = {
+        {"1.5", "x", 0}, {"100", "2", 1}, {"-0.25", "", 2}, {"3abc", "1e2", 4}, {"", "0.0001", 3},
+    };
+    Currency expectedA, expectedB;
+    for (const auto& row : rows) {
+        entries.push_back(Entry({{2, row.a}, {4, row.b}}, row.status));
+        if (row.status != 1) {
+            expectedA += Currency::fromDouble(std::atof(row.a)).value();
+            expectedB += Currency::fromDouble(std::atof(row.b)).value();
+        }
+    }
+    RecomputeTotals(entries, columns);
+    EXPECT_EQ(columns[2].Total, expectedA);
+    EXPECT_EQ(columns[4].Total, expectedB);
+}
+
+} // namespace
