@@ -1,0 +1,179 @@
+// Two programs on one book (two computers on a shared folder): writes from
+// both survive, a lock held by the other one ends in an error after the busy
+// timeout, and a program killed in the middle of a write leaves the book as
+// it was before that write.
+#include "support/FixtureBook.h"
+
+#include "core/BookDatabase.h"
+#include "core/BookDatabaseOps.h"
+#include "core/BookError.h"
+#include "core/BookHeaderDisguise.h"
+#include "core/ErrorReport.h"
+#include "core/Recordset.h"
+#include "core/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs the body in a child process (which uses only the book layer) and
+// returns its pid; the child ends with _exit(0), or 1 on a BookError.
+template <typename Body>
+pid_t RunInChild(Body body)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = 0;
+        try {
+            body();
+        } catch (const BookError&) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    return pid;
+}
+
+int WaitFor(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// One write of the login count, read and changed inside one transaction.
+void CountOneLogin(BookDatabase& db)
+{
+    Transaction t(db);
+    Recordset rs = db.OpenRecordset("select * from 用户 where ID=?", {Fixture::President});
+    rs.Edit();
+    rs.SetField("登入", rs.Field("登入").ToInteger() + 1);
+    rs.Update();
+    t.Commit();
+}
+
+// Everything the entry tables hold, as one text.
+std::string Snapshot(BookDatabase& db)
+{
+    std::string text;
+    for (const char* table : {"1", "2", "用户"}) {
+        Recordset rs = db.OpenRecordset(std::string("select * from ") + table + " order by ID");
+        for (; !rs.Eof(); rs.MoveNext())
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                text += rs.Field(i).ToText() + "|";
+    }
+    return text;
+}
+
+bool StartsWithMagic(const std::string& path)
+{
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+    std::uint8_t head[14] = {};
+    file.read(reinterpret_cast<char*>(head), 14);
+    return BookHeader::IsDisguised(head);
+}
+
+} // namespace
+
+TEST(BookSharing, WritesFromTwoProgramsAtOnceAllArrive)
+{
+    FixtureBook book;
+    constexpr int Writes = 40;
+    const pid_t other = RunInChild([&] {
+        BookDatabase db;
+        db.Open(book.path(), book.password());
+        for (int i = 0; i < Writes; ++i)
+            CountOneLogin(db);
+    });
+    BookDatabase db;
+    db.Open(book.path(), book.password());
+    for (int i = 0; i < Writes; ++i)
+        CountOneLogin(db);
+    EXPECT_EQ(WaitFor(other), 0);
+    Recordset rs = db.OpenRecordset("select 登入 from 用户 where ID=?", {Fixture::President});
+    EXPECT_EQ(rs.Field(0).ToInteger(), 3 + 2 * Writes);
+    Recordset check = db.OpenRecordset("PRAGMA integrity_check");
+    EXPECT_EQ(check.Text("integrity_check"), "ok");
+    db.Close();
+    EXPECT_TRUE(StartsWithMagic(book.path()));
+}
+
+TEST(BookSharing, ALockHeldByTheOtherProgramEndsInAnErrorAfterTheBusyTimeout)
+{
+    FixtureBook book;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = RunInChild([&] {
+        BookDatabase db;
+        db.Open(book.path(), book.password());
+        db.RunSql("BEGIN EXCLUSIVE"); // as during the other program's commit
+        db.Execute("update 用户 set 登入=99");
+        const char go = 1;
+        (void)!write(ready[1], &go, 1);
+        sleep(3);
+    });
+    char go = 0;
+    ASSERT_EQ(read(ready[0], &go, 1), 1);
+
+    const int savedTimeout = BookDatabase::BusyTimeout();
+    BookDatabase::SetBusyTimeout(300);
+    ClearRecordedErrorReports();
+    const auto start = std::chrono::steady_clock::now();
+    const int result = OpenBookDatabase(book.path(), book.password());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    BookDatabase::SetBusyTimeout(savedTimeout);
+
+    EXPECT_EQ(result, JetError::Locked);
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "打开数据库");
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, std::chrono::milliseconds(2500)); // the error comes before the lock ends
+    kill(other, SIGKILL);
+    WaitFor(other);
+
+    // The other program died without committing: its change is gone.
+    EXPECT_EQ(OpenBookDatabase(book.path(), book.password()), 0);
+    EXPECT_EQ(SelectValue("用户", "ID=?", "登入", {1}), "3");
+    CloseBookDatabase();
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST(BookSharing, AProgramKilledInTheMiddleOfAWriteLeavesTheBookAsBefore)
+{
+    FixtureBook book;
+    std::string before;
+    {
+        BookDatabase db;
+        db.Open(book.path(), book.password());
+        before = Snapshot(db);
+    }
+    const pid_t other = RunInChild([&] {
+        BookDatabase db;
+        db.Open(book.path(), book.password());
+        db.RunSql("PRAGMA cache_size=2"); // changed pages reach the file before the commit
+        Transaction t(db);
+        for (int i = 0; i < 2000; ++i)
+            db.Execute("insert into 1 (状态,摘要) values (?,?)", {0, std::string(150, 'x')});
+        db.Execute("update 用户 set 登入=1000");
+        db.Execute("delete from 2");
+        raise(SIGKILL); // the crash, before the commit
+    });
+    EXPECT_EQ(WaitFor(other), -SIGKILL);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(book.path() + "-journal"))); // a half-done write
+
+    BookDatabase db;
+    db.Open(book.path(), book.password());
+    EXPECT_EQ(Snapshot(db), before);
+    Recordset check = db.OpenRecordset("PRAGMA integrity_check");
+    EXPECT_EQ(check.Text("integrity_check"), "ok");
+    db.Close();
+    EXPECT_TRUE(StartsWithMagic(book.path()));
+}
