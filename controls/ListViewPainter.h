@@ -1,0 +1,17 @@
+#pragma once
+// Paints the record list from its model: border, header strip with texts,
+// sort marks and dividers, the row bands, grid lines, check boxes, icons and
+// cell texts of the visible rows.
+#include <QImage>
+
+class ListViewModel;
+
+// The whole control into an image of the control's size.
+void PaintListView(QImage& image, const ListViewModel& model);
+// The header row only (while the pointer moves over it).
+void PaintListViewHeader(QImage& image, const ListViewModel& model);
+
+// The built-in pictures: the header background (1 x 25) and the two sort
+// marks (14 x 8: descending left, ascending right).
+const QImage& ListHeaderStrip();
+const QImage& ListSortMarks();
