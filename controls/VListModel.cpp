@@ -511,7 +511,7 @@ void VListModel::mouseRelease(int button, int shift, float x, float y)
 
 void VListModel::surfaceClick()
 {
-    if (!clickPending_)
+    if (!enabled_ || !clickPending_)
         return;
     clickPending_ = false;
     if (events.click)

@@ -179,7 +179,7 @@ QImage MakeIconSheet(const QImage& sheet)
 
 void PaintVList(QPainter& dc, const VListModel& model, const VListLook& look)
 {
-    const int fontHeight = look.font.pixelSize() > 0 ? look.font.pixelSize() : 12;
+    const int fontHeight = look.font.pixelSize() > 0 ? look.font.pixelSize() : FontPixelHeight(look.font.pointSizeF());
     const PaintContext p{dc, model, look, fontHeight};
     DrawBox(dc, 0, 0, model.width() + 2, model.height() + 3, TranslateColour(look.backColour), PenNull, 0);
     paintBackgroundTiles(p);

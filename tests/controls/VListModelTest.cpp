@@ -306,6 +306,31 @@ TEST(VListModel, ArrowKeysMoveTheCurrentItemAndStopAtTheEnds)
     f.m.setSel选择(7, true);
     f.m.keyDown(38, 0);
     EXPECT_FALSE(f.m.Sel选择(7)) << "moving clears the left item's selection";
+    f.m.keyDown(38, 0);
+    EXPECT_EQ(f.m.滚动条值(), 4);
+    f.m.keyDown(38, 0); // item 4 is the top row: the list follows upwards
+    EXPECT_EQ(f.m.ListIndex(), 4);
+    EXPECT_EQ(f.m.滚动条值(), 3);
+}
+
+TEST(VListModel, ArrowKeysInTheIconGridBringTheRowIntoView)
+{
+    ListFixture f(0, 200, 150); // with the bar: 2 columns, 2 icon rows shown
+    QStringList items;
+    for (int i = 0; i < 10; ++i)
+        items << QString::number(i);
+    f.fill(items);
+    f.m.setListIndex(0);
+    for (int i = 0; i < 3; ++i)
+        f.m.keyDown(40, 0);
+    EXPECT_EQ(f.m.ListIndex(), 3);
+    EXPECT_EQ(f.m.滚动条值(), 0);
+    f.m.keyDown(40, 0); // item 4 is the first cell past the shown ones
+    EXPECT_EQ(f.m.ListIndex(), 4);
+    EXPECT_EQ(f.m.滚动条值(), 1);
+    f.m.set滚动条值(4);
+    f.m.keyDown(38, 0); // item 3 lies above the shown rows
+    EXPECT_EQ(f.m.滚动条值(), 1);
 }
 
 TEST(VListModel, WhileDisabledKeysStillNavigateButRaiseNoKeyEvents)
