@@ -372,3 +372,42 @@ TEST(VListWidget, FixedWidthTextFitsGbkBytes)
     EXPECT_EQ(cols.layOutRow(QStringLiteral("货款\t1234")),
               QStringLiteral("货款") + QString(16, ' ') + "  " + "   1234   " + "  ");
 }
+
+TEST(VListWidget, DragReordersTheCurrentItemWithTheSizeAllPointer)
+{
+    ListWidget l(1, 5);
+    l.w.Set可否交换位置(true);
+    QSignalSpy moved(&l.w, &VList::itemMoved);
+    l.press(50, 11);
+    l.release(50, 11); // item 0 becomes current
+    l.press(50, 11);
+    l.move(50, 68, Qt::LeftButton); // over item 3
+    EXPECT_EQ(l.w.cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(l.at(190, 68), rgbOf(kVListPressedFill)) << "the target shows the pressed box";
+    l.release(50, 68);
+    EXPECT_EQ(l.w.cursor().shape(), Qt::ArrowCursor);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(moved.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(l.w.List(3), QStringLiteral("项0"));
+    EXPECT_EQ(l.w.ItemData(3), 0);
+    EXPECT_EQ(l.w.ItemData(0), 10) << "data values travel with their items";
+    EXPECT_EQ(l.w.ListIndex(), 3);
+}
+
+TEST(VListWidget, LeavingTheListEndsTheHoverOnce)
+{
+    ListWidget l(1, 12);
+    l.w.show();
+    QSignalSpy outs(&l.w, &VList::MouseOut);
+    l.move(50, 30);
+    EXPECT_TRUE(l.w.leavePollTimer().isActive());
+    EXPECT_TRUE(l.w.toolTip().isEmpty());
+    l.w.setCursorProbe([&] { return l.w.mapToGlobal(QPoint(500, 500)); });
+    for (int i = 0; i < 100 && outs.isEmpty(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(outs.count(), 1);
+    EXPECT_FALSE(l.w.leavePollTimer().isActive());
+    EXPECT_EQ(l.w.model().hoverIndex(), -1);
+    EXPECT_EQ(l.w.toolTip(), QStringLiteral("12 个对象"));
+}
