@@ -147,17 +147,9 @@ struct Piece {
 std::vector<Piece> Pieces(std::string_view text)
 {
     std::vector<Piece> pieces;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t begin = pos;
-        const char32_t cp = Utf8Next(text, pos);
-        if (cp < 0x80) {
-            pieces.push_back({begin, pos, 1, cp < 32 || cp == 127});
-            continue;
-        }
-        const std::string gbk = GbkEncode(text.substr(begin, pos - begin));
-        const bool single = gbk.size() == 1;
-        pieces.push_back({begin, pos, static_cast<int>(gbk.size()),
-                          single && static_cast<unsigned char>(gbk[0]) >= 127});
+    for (const GbkCharacter& c : GbkCharacters(text)) {
+        const bool control = c.width == 1 && (c.firstByte < 32 || c.firstByte >= 127);
+        pieces.push_back({c.begin, c.end, c.width, control});
     }
     return pieces;
 }

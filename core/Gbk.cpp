@@ -94,26 +94,36 @@ int GbkWidth(std::string_view utf8)
     return static_cast<int>(GbkEncode(utf8).size());
 }
 
+std::vector<GbkCharacter> GbkCharacters(std::string_view utf8)
+{
+    const std::string gbk = GbkEncode(utf8);
+    std::vector<GbkCharacter> chars;
+    std::size_t g = 0; // position in the GBK form
+    for (std::size_t pos = 0; pos < utf8.size() && g < gbk.size();) {
+        const std::size_t begin = pos;
+        const char32_t cp = Utf8Next(utf8, pos);
+        const auto first = static_cast<unsigned char>(gbk[g]);
+        // Every character became its GBK form or "?" ("??" beyond the BMP).
+        const int width = cp >= 0x10000 || (cp >= 0x80 && IsGbkLeadByte(first)) ? 2 : 1;
+        chars.push_back({begin, pos, width, first});
+        g += static_cast<std::size_t>(width);
+    }
+    return chars;
+}
+
 std::string GbkCut(std::string_view utf8, int maxBytes)
 {
     if (maxBytes <= 0)
         return {};
-    const std::string gbk = GbkEncode(utf8);
-    if (gbk.size() <= static_cast<std::size_t>(maxBytes))
-        return std::string(utf8);
-    // Walk the characters so that unencodable ones ("?") are kept as they were.
-    std::size_t pos = 0;
+    std::size_t end = 0;
     int width = 0;
-    while (pos < utf8.size()) {
-        std::size_t next = pos;
-        const char32_t cp = Utf8Next(utf8, next);
-        const int w = cp < 0x80 ? 1 : static_cast<int>(GbkEncode(utf8.substr(pos, next - pos)).size());
-        if (width + w > maxBytes)
+    for (const GbkCharacter& c : GbkCharacters(utf8)) {
+        if (width + c.width > maxBytes)
             break;
-        width += w;
-        pos = next;
+        width += c.width;
+        end = c.end;
     }
-    return std::string(utf8.substr(0, pos));
+    return std::string(utf8.substr(0, end));
 }
 
 unsigned GbkCodeOf(char32_t codePoint)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::string GbkEncode(std::string_view utf8);
 std::string GbkDecode(std::string_view gbk);
@@ -26,6 +27,15 @@ std::string GbkCut(std::string_view utf8, int maxBytes);
 // character, lead byte * 256 + trail byte for a double-byte one, 63 ("?") when
 // GBK has no such character.
 unsigned GbkCodeOf(char32_t codePoint);
+
+// The characters of a UTF-8 text with their GBK form: byte range in the UTF-8
+// text, GBK width (1 or 2) and first GBK byte. Converts the text only once.
+struct GbkCharacter {
+    std::size_t begin, end;
+    int width;
+    unsigned char firstByte;
+};
+std::vector<GbkCharacter> GbkCharacters(std::string_view utf8);
 
 // Byte-level helpers for text already in GBK form.
 inline bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }

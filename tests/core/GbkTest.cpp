@@ -43,6 +43,7 @@ TEST(Gbk, CutNeverSplitsACharacter)
     const Case cases[] = {
         {"abcdef", 3, "abc"}, {"帐本帐本", 4, "帐本"}, {"帐本帐本", 5, "帐本"},
         {"a帐本", 2, "a"}, {"a帐本", 3, "a帐"}, {"帐", 1, ""}, {"abc", 0, ""}, {"abc", 10, "abc"},
+        {"a😀b", 3, "a😀"}, {"a😀b", 2, "a"}, {"x\xff" "y", 2, "x\xff"}, {"€帐", 2, "€"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GbkCut(c.text, c.max), c.expected) << c.text << " " << c.max;

@@ -1,0 +1,13 @@
+// links: core
+// The formula evaluator must finish on every text, without overflow or crash.
+#include "core/FormulaEvaluator.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    EvaluateExpression(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
