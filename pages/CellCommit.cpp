@@ -1,0 +1,175 @@
+#include "pages/CellCommit.h"
+
+#include "core/AppGlobals.h"
+#include "core/BookDatabase.h"
+#include "core/JetSql.h"
+#include "core/Recordset.h"
+#include "core/DateText.h"
+#include "core/MessageBoxes.h"
+#include "core/ValText.h"
+#include "pages/Balances.h"
+#include "pages/EditingPort.h"
+#include "pages/PageState.h"
+#include "pages/RowWrite.h"
+#include "pages/UndoHistory.h"
+
+#include <exception>
+
+namespace {
+
+std::string TrimmedBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+bool IsReferenceColumn(const ColumnRecord& column)
+{
+    return column.类型 == ColumnType::客户 || column.类型 == ColumnType::物品;
+}
+
+void ShowReferenceNotFound(const ColumnRecord& column)
+{
+    const char* missing = column.类型 == ColumnType::客户 ? "不存在你需要的用户！！！" : "不存在你需要的物品！！！";
+    ShowMessage("在【" + CurrentCategoryName + "】类别中，\r\n" + missing, "错误", MessageIcon::Error);
+}
+
+void StampChange(EntryRecord& entry)
+{
+    entry.操作员 = CurrentUserId;
+    entry.修改时间 = LocalDateTimeText();
+}
+
+// A customer or goods cell: the typed name becomes the row ID, and only that
+// ID, the operator and the time of change are stored. False when nothing
+// matched: the editor keeps its text and stays dirty.
+bool CommitReference(int row, int column)
+{
+    EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+    const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
+    std::optional<int> id;
+    try {
+        id = LookupReferenceRow(attributes.类型 == ColumnType::客户 ? "客户" : "物品",
+                                TrimmedBlanks(EditPort().CellEditorText()));
+    } catch (const std::exception&) {
+        id.reset();
+    }
+    if (!id) {
+        ShowReferenceNotFound(attributes);
+        return false;
+    }
+    const EntryRecord before = entry;
+    entry.RowText.clear();
+    entry.Cells[column] = std::to_string(*id);
+    StampChange(entry);
+    ChangedFlag = true;
+    try {
+        WriteEntryFields(entry, {{std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))},
+                                 {std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)},
+                                 {attributes.栏目名, FieldValue(*id)}});
+    } catch (const std::exception& error) {
+        ReportRowWriteFailure(row, "保存帐条", error);
+        entry = before;
+        entry.EditableFlag = FlagTrue;
+        entry.RowText.clear();
+    }
+    return true;
+}
+
+// Every other cell: an unchanged text writes nothing; a changed one moves the
+// column total, stamps the entry, recomputes what depends on the column and
+// stores the whole row.
+void CommitValue(int row, int column)
+{
+    EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+    ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
+    const std::string text = EditPort().CellEditorText();
+    if (text == entry.Cells[column])
+        return;
+
+    const EntryRecord before = entry;
+    const Currency totalBefore = attributes.Total;
+    const bool counted = attributes.类型 == ColumnType::数字 && entry.状态 != EntryStatus::Voided;
+    if (counted)
+        attributes.Total -= CellNumber(entry.Cells[column]);
+    entry.Cells[column] = text;
+    StampChange(entry);
+    try {
+        栏目结算(row, column);
+    } catch (const std::exception&) {
+        // A formula that cannot be computed ends the recomputation; the commit goes on.
+    }
+    ChangedFlag = true;
+    try {
+        WriteWholeEntry(entry);
+    } catch (const std::exception& error) {
+        ReportRowWriteFailure(row, "保存帐条", error);
+        const Currency committedBalance = entry.Balance;
+        entry = before;
+        entry.EditableFlag = FlagTrue;
+        entry.RowText.clear();
+        余额改变(row, committedBalance);
+        attributes.Total = totalBefore;
+        return;
+    }
+    if (counted)
+        attributes.Total += CellNumber(entry.Cells[column]);
+    entry.RowText.clear();
+}
+
+bool CellOnPage(const CellAddress& address)
+{
+    return address.row >= 1 && address.row <= EntryCount() && address.column >= 2 && address.column <= ColumnCount();
+}
+
+void FinishCommit()
+{
+    EditorDirty = false;
+    EditPort().RedrawColumnStrip();
+    EditPort().RedrawRows();
+}
+
+} // namespace
+
+std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed)
+{
+    const std::size_t underscore = typed.find('_');
+    const std::string query = "select ID from " + JetName(table) + " where ";
+    Recordset match = underscore == std::string_view::npos
+        ? TheBookDatabase().OpenRecordset(query + "名称=?", {FieldValue(typed)})
+        : TheBookDatabase().OpenRecordset(query + "编号=? or 名称=?",
+                                          {FieldValue(Val(typed.substr(0, underscore))),
+                                           FieldValue(typed.substr(underscore + 1))});
+    if (match.Eof())
+        return std::nullopt;
+    return static_cast<int>(match.Field("ID").ToInteger());
+}
+
+void 保存帐条()
+{
+    if (!EditorDirty)
+        return;
+    const auto address = ParseCellAddress(EditPort().CellEditorTag());
+    if (!address) {
+        EditorDirty = false;
+        return;
+    }
+    if (!CellOnPage(*address)) {
+        FinishCommit();
+        return;
+    }
+    EntryRecord& entry = PageEntries[static_cast<std::size_t>(address->row)];
+    if (!EditPort().AllowModificationChecked() && !entry.EditableFlag)
+        return;
+    创建为撤消修改操作(address->row);
+    entry.EditableFlag = FlagTrue;
+    if (IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(address->column)])) {
+        if (!CommitReference(address->row, address->column))
+            return;
+    } else {
+        CommitValue(address->row, address->column);
+    }
+    FinishCommit();
+}

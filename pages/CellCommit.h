@@ -1,0 +1,19 @@
+#pragma once
+// 保存帐条: the one path by which the text of the in-place cell editor reaches
+// the page and the book. Customer and goods cells take the row ID of the
+// typed name (or "number_name"); every other cell takes the text, with its
+// total, formula columns, balances, operator and time of change following.
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The row ID of the customer (table "客户") or goods (table "物品") that a typed
+// text names: "number_name" matches by number or by name, any other text by
+// name. The first match of the whole table counts; nullopt when none matches.
+// The typed text is bound, never spliced into the query. Throws BookError.
+std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed);
+
+// Commits the cell editor: does nothing while the editor holds no uncommitted
+// change. A write the book refuses is reported, and the page goes back to what
+// the book holds.
+void 保存帐条();

@@ -1,0 +1,45 @@
+#pragma once
+// What committing cells, adding entries, undo and redo and the sync timer ask
+// of the main window besides the loader's port: the cell editor's text and
+// cell address, the check marks of the entry menu, the grid's scroll position
+// and redraws, the deferred refusal box and the sync switch. The main window
+// implements both ports (this one extends the loader's) and installs itself
+// in both; without one the engine runs headless with an empty editor.
+#include "pages/MainWindowPort.h"
+
+#include <string>
+
+class EditingPort : public MainWindowPort {
+public:
+    // The in-place cell editor Text1: its text and its tag (the cell address).
+    virtual std::string CellEditorText() { return {}; }
+    virtual std::string CellEditorTag() { return {}; }
+
+    // 帐目允许修改: entries may be changed whatever their editable flag.
+    virtual bool AllowModificationChecked() { return false; }
+    // Removes the allow-modification mark and shows toolbar button 8 locked.
+    virtual void LockModification() {}
+    // 帐目抄写上一条: a new entry copies every cell of the previous one.
+    virtual bool CopyPreviousEntryChecked() { return false; }
+
+    // Timer5: shows the text a moment later in a system-modal box titled "出错".
+    virtual void ShowDeferredRefusal(const std::string& text) { (void)text; }
+
+    // The grid's vertical scroll bar (its value is the number of rows scrolled
+    // past) and the number of rows that fit.
+    virtual int VerticalScrollValue() { return 0; }
+    virtual int VisibleRowCount() { return 0; }
+
+    // 显示栏目 (column band and totals strip) and 显示 (the rows).
+    virtual void RedrawColumnStrip() {}
+    virtual void RedrawRows() {}
+
+    // ToolTab(24): the sync switch is down.
+    virtual bool SyncSwitchDown() { return false; }
+};
+
+// The installed port (a do-nothing one when none is installed).
+EditingPort& EditPort();
+// Installs the port here and as the loader's port; nullptr restores the
+// do-nothing ones. Returns the previous one.
+EditingPort* SetEditPort(EditingPort* port);

@@ -1,0 +1,101 @@
+#include "pages/NewEntry.h"
+
+#include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/ValText.h"
+#include "pages/Balances.h"
+#include "pages/EditingPort.h"
+#include "pages/GuestCheck.h"
+#include "pages/PageState.h"
+#include "pages/RowWrite.h"
+#include "pages/UndoHistory.h"
+
+namespace {
+
+constexpr int ScrollBarFromEntries = 6;
+
+void CopyCell(EntryRecord& entry, const EntryRecord& previous, const ColumnRecord& column, int i, bool copyPrevious)
+{
+    if (!copyPrevious && column.类型 == ColumnType::数字)
+        entry.Cells[i] = (CellNumber(previous.Cells[i]) + Currency::fromInteger(column.抄袭 - 1)).toText();
+    else
+        entry.Cells[i] = previous.Cells[i];
+}
+
+void DefaultCell(EntryRecord& entry, const EntryRecord* previous, const ColumnRecord& column, int i,
+                 int pageCustomerId, const QDate& today)
+{
+    if (column.类型 == ColumnType::日期)
+        entry.Cells[i] = DateText(today);
+    else if (column.类型 == ColumnType::客户)
+        entry.Cells[i] = previous ? previous->Cells[i] : std::to_string(pageCustomerId);
+}
+
+// The vertical scroll bar appears with the sixth entry; its value stays.
+void FitScrollBar(int entries)
+{
+    if (entries < ScrollBarFromEntries)
+        PagePort().SetVerticalScroll(false, entries - 1, 0);
+    else
+        PagePort().SetVerticalScroll(true, entries - 1, EditPort().VerticalScrollValue());
+}
+
+// A new entry is never voided, so each of its numbers counts in its total.
+void CountInTotals(const EntryRecord& entry, bool count)
+{
+    for (int i = 2; i <= ColumnCount(); ++i) {
+        ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(i)];
+        if (column.类型 == ColumnType::数字)
+            column.Total += count ? CellNumber(entry.Cells[i]) : -CellNumber(entry.Cells[i]);
+    }
+}
+
+} // namespace
+
+void FillNewEntryCells(EntryRecord& entry, const EntryRecord* previous, const std::vector<ColumnRecord>& columns,
+                       bool copyPrevious, int pageCustomerId, const QDate& today)
+{
+    for (int i = 2; i < static_cast<int>(columns.size()); ++i) {
+        const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
+        if (previous && (column.抄袭 > 0 || copyPrevious)) {
+            CopyCell(entry, *previous, column, i, copyPrevious);
+            if (column.类型 == ColumnType::客户 && CellNumber(entry.Cells[i]) == Currency())
+                entry.Cells[i] = std::to_string(pageCustomerId);
+        } else {
+            DefaultCell(entry, previous, column, i, pageCustomerId, today);
+        }
+    }
+}
+
+bool 新增一条帐目()
+{
+    if (IsGuestUser()) {
+        EditPort().ShowDeferredRefusal("抱歉，你是【客人】身份的用户，不能修改帐目。");
+        EditPort().LockModification();
+        return false;
+    }
+    if (PageEntries.empty())
+        PageEntries.resize(1);
+    const int n = EntryCount() + 1;
+    PageEntries.emplace_back();
+    FitScrollBar(n);
+
+    EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
+    entry.操作员 = CurrentUserId;
+    entry.修改时间 = LocalDateTimeText();
+    entry.EditableFlag = FlagTrue;
+    FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
+                      EditPort().CopyPreviousEntryChecked(), CurrentCustomerId, Today());
+    结算余额(n);
+    CountInTotals(entry, true);
+
+    if (!直接保存帐目(n)) {
+        // The book holds no such entry, so neither does the page.
+        CountInTotals(PageEntries[static_cast<std::size_t>(n)], false);
+        PageEntries.pop_back();
+        FitScrollBar(n - 1);
+        return false;
+    }
+    创建为撤消插入操作(n);
+    return true;
+}

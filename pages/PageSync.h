@@ -1,0 +1,38 @@
+#pragma once
+// Keeping the page on screen in step with other computers that have the same
+// book open. Every 3 s (from the fifth tick after a load on) the visible rows
+// are read again and those another computer changed are refreshed with their
+// totals and balances; while the sync switch is down the page's query is also
+// counted, and a different count reloads the page.
+#include <QObject>
+#include <QTimer>
+
+enum class SyncOutcome {
+    Waiting,   // fewer than five ticks since the load
+    Reloaded,  // the entry count differed: the page was loaded again
+    Refreshed, // at least one visible row was refreshed
+    Unchanged, // nothing to do (or the check could not run this time)
+};
+
+// One tick of the sync timer. Never throws: a check that fails (the book
+// locked, a query refused) ends this tick and the next tick tries again.
+SyncOutcome SyncTick();
+
+// Timer6: the sync timer of the main window, 3000 ms, off until started.
+// The main window starts and stops it where the loader asks it to.
+class PageSyncTimer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int IntervalMs = 3000;
+
+    explicit PageSyncTimer(QObject* parent = nullptr);
+    void start();
+    void stop();
+    bool isActive() const { return timer_.isActive(); }
+
+signals:
+    void ticked(int outcome);
+
+private:
+    QTimer timer_;
+};

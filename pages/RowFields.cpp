@@ -1,0 +1,90 @@
+#include "pages/RowFields.h"
+
+#include "core/BookError.h"
+#include "core/DateText.h"
+#include "core/Gbk.h"
+#include "core/Utf8Text.h"
+#include "core/ValText.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int TextFieldBytes = 200;
+
+// A date cell as the write stores it: a short cell is a day of this month,
+// a longer one any text that reads as a date; anything else gives today.
+std::string NormalisedDate(const std::string& cell)
+{
+    const QDate today = Today();
+    if (CharCount(cell) <= 2) {
+        const double day = Val(cell);
+        if (day >= 1 && day <= 31 && day == std::floor(day)) {
+            const QDate date(today.year(), today.month(), static_cast<int>(day));
+            if (date.isValid())
+                return DateText(date);
+        }
+        return DateText(today);
+    }
+    if (const auto date = ReadDate(cell))
+        return DateText(*date);
+    return DateText(today);
+}
+
+FieldValue MoneyFieldValue(const std::string& cell)
+{
+    const auto money = ValCurrency(cell);
+    if (!money)
+        ThrowBookError(JetError::NumericOverflow);
+    return FieldValue(*money);
+}
+
+} // namespace
+
+void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>& columns)
+{
+    for (int i = 2; i < static_cast<int>(columns.size()); ++i) {
+        const std::string_view type = columns[static_cast<std::size_t>(i)].类型;
+        if (type == ColumnType::日期)
+            entry.Cells[i] = NormalisedDate(entry.Cells[i]);
+        else if (type == ColumnType::文本 && entry.Cells[i].empty())
+            entry.Cells[i] = " ";
+    }
+}
+
+FieldValue ModificationTimeValue(const std::string& text)
+{
+    return FieldValue::DateTimeFromText(text);
+}
+
+FieldValue ReferenceFieldValue(const std::string& cell)
+{
+    const double value = std::nearbyint(Val(cell));
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        ThrowBookError(JetError::NumericOverflow);
+    return FieldValue(static_cast<long long>(value));
+}
+
+std::vector<StoredField> StoredRowFields(const EntryRecord& entry, const std::vector<ColumnRecord>& columns)
+{
+    std::vector<StoredField> fields;
+    fields.reserve(columns.size() + 2);
+    fields.push_back({"状态", FieldValue(static_cast<int>(entry.状态))});
+    fields.push_back({std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))});
+    fields.push_back({std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)});
+    for (int i = 2; i < static_cast<int>(columns.size()); ++i) {
+        const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
+        const std::string_view type = column.类型;
+        const std::string& cell = entry.Cells[i];
+        if (type == ColumnType::数字)
+            fields.push_back({column.栏目名, MoneyFieldValue(cell)});
+        else if (type == ColumnType::客户 || type == ColumnType::物品)
+            fields.push_back({column.栏目名, ReferenceFieldValue(cell)});
+        else if (type == ColumnType::日期)
+            fields.push_back({column.栏目名, FieldValue::DateTimeFromText(cell)});
+        else if (type == ColumnType::文本)
+            fields.push_back({column.栏目名, FieldValue(GbkWidth(cell) > TextFieldBytes ? GbkCut(cell, TextFieldBytes) : cell)});
+    }
+    return fields;
+}

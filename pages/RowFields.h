@@ -1,0 +1,38 @@
+#pragma once
+// The field rules of a row write: how one entry of the page is stored as one
+// row of its category's entry table.
+//   状态, 操作员, 修改时间   from the entry, under these literal names;
+//   "数字"                   the cell's number value as money (empty = 0);
+//   "客户", "物品"            the cell's number value as a whole number (a row ID);
+//   "日期"                   the cell as a date ("5" is the 5th of this month);
+//   "文本"                   the cell, cut to 200 GBK bytes of whole characters;
+//   other types              no field.
+#include "core/FieldValue.h"
+#include "pages/PageModel.h"
+
+#include <string>
+#include <vector>
+
+struct StoredField {
+    std::string name;
+    FieldValue value;
+};
+
+// Rewrites the cells a write normalises, in the entry itself: a date cell
+// becomes "yyyy-mm-dd" (a cell of one or two characters is that day of the
+// current month; a cell that gives no valid date becomes today, the date the
+// book stores for it), and an empty text cell becomes one blank.
+void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>& columns);
+
+// The fields of a write of the (normalised) entry, in column order after the
+// three fixed ones. Throws BookError (numeric overflow) for a number that its
+// field cannot hold.
+std::vector<StoredField> StoredRowFields(const EntryRecord& entry, const std::vector<ColumnRecord>& columns);
+
+// The value a "修改时间" field gets from the entry's text: Null when the text is
+// no date and time.
+FieldValue ModificationTimeValue(const std::string& text);
+
+// A "客户" or "物品" field's whole number from a cell (halves to even).
+// Throws BookError (numeric overflow) beyond the range of a LONG field.
+FieldValue ReferenceFieldValue(const std::string& cell);

@@ -1,0 +1,76 @@
+#include "pages/RowWrite.h"
+
+#include "core/AppGlobals.h"
+#include "core/BookDatabase.h"
+#include "core/BookError.h"
+#include "core/ErrorReport.h"
+#include "core/JetSql.h"
+#include "core/Recordset.h"
+#include "pages/EntryRefresh.h"
+#include "pages/PageState.h"
+
+namespace {
+
+std::string EntryTable() { return JetName(std::to_string(CurrentCategoryId)); }
+
+Recordset OpenEntryRow(int id)
+{
+    return TheBookDatabase().OpenRecordset("select * from " + EntryTable() + " where ID=?", {FieldValue(id)});
+}
+
+} // namespace
+
+int WriteRowFields(int id, std::uint8_t status, const std::vector<StoredField>& fields)
+{
+    Recordset row = OpenEntryRow(id);
+    if (id != 0) {
+        // The row is gone (another computer removed it): nothing to edit.
+        if (row.Eof())
+            ThrowBookError(JetError::NoCurrentRecord);
+        row.Edit();
+    } else {
+        row.AddNew();
+        row.SetField("状态", FieldValue(static_cast<int>(status)));
+    }
+    for (const StoredField& field : fields)
+        row.SetField(field.name, field.value);
+    row.Update();
+    const auto stored = static_cast<int>(row.LastModifiedRowId());
+    row.Close();
+    return stored;
+}
+
+void WriteWholeEntry(EntryRecord& entry)
+{
+    EntryRecord stored = entry;
+    NormaliseCellsForWrite(stored, ColumnAttributes);
+    stored.ID = WriteRowFields(entry.ID, entry.状态, StoredRowFields(stored, ColumnAttributes));
+    entry = std::move(stored);
+}
+
+void WriteEntryFields(EntryRecord& entry, const std::vector<StoredField>& fields)
+{
+    entry.ID = WriteRowFields(entry.ID, entry.状态, fields);
+}
+
+void ReportRowWriteFailure(int row, const std::string& title, const std::exception& error)
+{
+    出错报告::报告(ErrorContext{"480", "帐目" + std::to_string(row), title}, error.what());
+}
+
+bool 直接保存帐目(int row)
+{
+    ChangedFlag = true;
+    if (row < 1 || row > EntryCount())
+        return false;
+    EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+    try {
+        WriteWholeEntry(entry);
+        return true;
+    } catch (const std::exception& error) {
+        ReportRowWriteFailure(row, "直接保存帐目", error);
+        if (entry.ID != 0)
+            RefreshEntryFromBook(row);
+        return false;
+    }
+}

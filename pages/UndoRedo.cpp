@@ -1,0 +1,337 @@
+#include "pages/UndoRedo.h"
+
+#include "core/AppGlobals.h"
+#include "core/BookDatabase.h"
+#include "core/ErrorReport.h"
+#include "core/JetSql.h"
+#include "core/MessageBoxes.h"
+#include "core/Transaction.h"
+#include "pages/Balances.h"
+#include "pages/CellCommit.h"
+#include "pages/EditingPort.h"
+#include "pages/PageState.h"
+#include "pages/RowWrite.h"
+#include "pages/UndoHistory.h"
+#include "pages/UndoPayload.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+constexpr int ScrollBarFromEntries = 6;
+constexpr std::size_t IdsPerStatement = 500;
+
+// Runs a change of the page (and, when it touches the book, of the book) as one
+// whole: on any failure the transaction rolls back, the page and the undo store
+// are put back as they were and the failure is reported.
+template <typename Change>
+bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
+{
+    std::vector<EntryRecord> entriesBefore = PageEntries;
+    std::vector<EntryRecord> storeBefore = UndoStore;
+    const bool changedBefore = ChangedFlag;
+    try {
+        if (touchesBook) {
+            Transaction transaction(TheBookDatabase());
+            change();
+            transaction.Commit();
+        } else {
+            change();
+        }
+        return true;
+    } catch (const std::exception& error) {
+        PageEntries = std::move(entriesBefore);
+        UndoStore = std::move(storeBefore);
+        ChangedFlag = changedBefore;
+        出错报告::报告(ErrorContext{"480", title, title}, error.what());
+        return false;
+    }
+}
+
+EntryRecord& Entry(int row)
+{
+    if (row < 1 || row > EntryCount())
+        throw std::out_of_range("帐目" + std::to_string(row) + "不在本页");
+    return PageEntries[static_cast<std::size_t>(row)];
+}
+
+EntryRecord& Slot(int slot)
+{
+    if (slot < 1 || slot >= static_cast<int>(UndoStore.size()))
+        throw std::out_of_range("撤消记录" + std::to_string(slot) + "不存在");
+    return UndoStore[static_cast<std::size_t>(slot)];
+}
+
+void WriteRow(int row)
+{
+    ChangedFlag = true;
+    WriteWholeEntry(Entry(row));
+}
+
+// 状态 of the listed rows moved by `delta` (+200 deletes, -200 revives).
+void ShiftStatusInBook(const std::vector<int>& ids, int delta)
+{
+    const std::string table = JetName(std::to_string(CurrentCategoryId));
+    for (std::size_t start = 0; start < ids.size(); start += IdsPerStatement) {
+        const std::size_t end = std::min(ids.size(), start + IdsPerStatement);
+        std::string marks;
+        SqlParams params{FieldValue(delta)};
+        for (std::size_t i = start; i < end; ++i) {
+            marks += i == start ? "?" : ",?";
+            params.emplace_back(ids[i]);
+        }
+        TheBookDatabase().Execute("update " + table + " set 状态=状态+? where ID in (" + marks + ")", params);
+    }
+    ChangedFlag = true;
+}
+
+void RebalanceFrom(int first)
+{
+    for (int row = std::max(first, 1); row <= EntryCount(); ++row) {
+        PageEntries[static_cast<std::size_t>(row)].RowText.clear();
+        结算余额(row);
+    }
+}
+
+void AfterRowCountChange()
+{
+    PagePort().CloseCellEditor();
+    const int m = EntryCount();
+    if (m < ScrollBarFromEntries)
+        PagePort().SetVerticalScroll(false, m - 1, 0);
+    else
+        PagePort().SetVerticalScroll(true, m - 1, std::min(EditPort().VerticalScrollValue(), m - 1));
+    EditPort().RedrawRows();
+}
+
+int FirstListedRow(const std::map<int, int>& listed, int last)
+{
+    const auto it = listed.lower_bound(1);
+    return it != listed.end() && it->first <= last ? it->first : 0;
+}
+
+// 清除 and 删除: the listed rows leave the page (and, deleting, are marked
+// deleted in the book).
+bool TakeOffPage(const std::string& step, bool deleteInBook, const std::string& title)
+{
+    const std::map<int, int> listed = ListedRowSlots(step);
+    const int n = EntryCount();
+    const int first = FirstListedRow(listed, n);
+    if (first == 0)
+        return true;
+    const bool done = RunAsOneChange(title, deleteInBook, [&] {
+        std::vector<int> ids;
+        std::vector<EntryRecord> kept(1);
+        kept.reserve(static_cast<std::size_t>(n) + 1);
+        for (int r = 1; r <= n; ++r) {
+            if (listed.count(r))
+                ids.push_back(PageEntries[static_cast<std::size_t>(r)].ID);
+            else
+                kept.push_back(std::move(PageEntries[static_cast<std::size_t>(r)]));
+        }
+        if (deleteInBook)
+            ShiftStatusInBook(ids, 200);
+        PageEntries = std::move(kept);
+        RebalanceFrom(first);
+    });
+    AfterRowCountChange();
+    return done;
+}
+
+// 反清除 and 插入: the listed entries come back at their rows from their slot
+// copies (and, inserting, live again in the book).
+bool PutBackOnPage(const std::string& step, bool reviveInBook, const std::string& title)
+{
+    const std::map<int, int> listed = ListedRowSlots(step);
+    const int n = EntryCount();
+    const int total = n + ListedItemCount(step);
+    const int first = FirstListedRow(listed, total);
+    if (first == 0)
+        return true;
+    const bool done = RunAsOneChange(title, reviveInBook, [&] {
+        std::vector<int> ids;
+        std::vector<EntryRecord> rows(1);
+        rows.reserve(static_cast<std::size_t>(total) + 1);
+        int next = 1;
+        for (int p = 1; p <= total; ++p) {
+            const auto it = listed.find(p);
+            if (it != listed.end()) {
+                rows.push_back(Slot(it->second));
+                ids.push_back(rows.back().ID);
+            } else if (next <= n) {
+                rows.push_back(std::move(PageEntries[static_cast<std::size_t>(next++)]));
+            }
+        }
+        while (next <= n)
+            rows.push_back(std::move(PageEntries[static_cast<std::size_t>(next++)]));
+        if (reviveInBook)
+            ShiftStatusInBook(ids, -200);
+        PageEntries = std::move(rows);
+        RebalanceFrom(first);
+    });
+    AfterRowCountChange();
+    return done;
+}
+
+// Rows a and b exchange their contents; each keeps its own row ID.
+void ExchangeKeepingIds(int a, int b)
+{
+    EntryRecord& first = Entry(a);
+    EntryRecord& second = Entry(b);
+    std::swap(first, second);
+    std::swap(first.ID, second.ID);
+    first.RowText.clear();
+    second.RowText.clear();
+}
+
+void MovedPair(int r)
+{
+    ExchangeKeepingIds(r - 1, r);
+    // In page order: each balance builds on the one above it.
+    结算余额(r - 1);
+    结算余额(r);
+}
+
+void FinishUndoRedo()
+{
+    更新撤消与重做提示();
+    PagePort().CloseCellEditor();
+    try {
+        重新计算总计();
+    } catch (const std::exception&) {
+        // Totals that cannot be summed keep their old values.
+    }
+    EditPort().RedrawColumnStrip();
+    EditPort().RedrawRows();
+}
+
+void ShowNothingTo(const std::string& title, const std::string& firstLine)
+{
+    ShowMessage(firstLine + "\r\n\r\n注：撤消与重做操作，只对当前编辑有效，\r\n\r\n也就是筛选、打开客户帐目、改变编辑页后\r\n\r\n"
+                            "撤消与重做的内容将被清空。",
+                title, MessageIcon::Warning);
+}
+
+const std::string& StepText(int step)
+{
+    static const std::string none;
+    return step >= 1 && step < static_cast<int>(UndoOperationList.size())
+        ? UndoOperationList[static_cast<std::size_t>(step)]
+        : none;
+}
+
+} // namespace
+
+bool 修改操作(const std::string& step)
+{
+    const std::vector<UndoItem> items = ParseUndoItems(step);
+    return RunAsOneChange("修改操作", true, [&] {
+        for (const UndoItem& item : items) {
+            EntryRecord& entry = Entry(item.row);
+            EntryRecord& copy = Slot(item.slot);
+            const Currency oldBalance = entry.Balance;
+            std::swap(entry, copy);
+            // A copy taken before the entry's first write has no row ID; the
+            // entry has had its row since, and keeps it.
+            if (entry.ID == 0)
+                entry.ID = copy.ID;
+            entry.RowText.clear();
+            WriteRow(item.row);
+            结算余额(item.row);
+            余额改变(item.row, oldBalance);
+        }
+    });
+}
+
+bool 清除操作(const std::string& step) { return TakeOffPage(step, false, "清除操作"); }
+bool 删除操作(const std::string& step) { return TakeOffPage(step, true, "删除操作"); }
+bool 反清除操作(const std::string& step) { return PutBackOnPage(step, false, "反清除操作"); }
+bool 插入操作(const std::string& step) { return PutBackOnPage(step, true, "插入操作"); }
+
+bool 上移操作(const std::string& step)
+{
+    const std::vector<int> rows = MovedRows(step);
+    return RunAsOneChange("上移操作", true, [&] {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int r = rows[i];
+            MovedPair(r);
+            WriteRow(r - 1);
+            if (i + 1 == rows.size() || rows[i + 1] > r + 1)
+                WriteRow(r);
+        }
+    });
+}
+
+bool 下移操作(const std::string& step)
+{
+    const std::vector<int> rows = MovedRows(step);
+    return RunAsOneChange("下移操作", true, [&] {
+        for (std::size_t i = rows.size(); i-- > 0;) {
+            const int r = rows[i];
+            MovedPair(r);
+            WriteRow(r);
+            if (i == 0 || rows[i - 1] < r - 1)
+                WriteRow(r - 1);
+        }
+    });
+}
+
+void 撤消操作()
+{
+    保存帐条();
+    if (UndoCount <= 0) {
+        ShowNothingTo("没有撤消", "当前没有可撤消的，");
+        return;
+    }
+    const std::string step = StepText(UndoCount);
+    const std::string_view kind = UndoStepKind(step);
+    bool done = true;
+    if (kind == "修改")
+        done = 修改操作(step);
+    else if (kind == "插入")
+        done = 删除操作(step);
+    else if (kind == "删除")
+        done = 插入操作(step);
+    else if (kind == "上移")
+        done = 下移操作(step);
+    else if (kind == "下移")
+        done = 上移操作(step);
+    else if (kind == "清除")
+        done = 反清除操作(step);
+    if (done) {
+        UndoCount -= 1;
+        RedoCount += 1;
+    }
+    FinishUndoRedo();
+}
+
+void 重做操作()
+{
+    保存帐条();
+    if (RedoCount <= 0) {
+        ShowNothingTo("没有重做", "当前没有可重做的，");
+        return;
+    }
+    const std::string step = StepText(UndoCount + 1);
+    const std::string_view kind = UndoStepKind(step);
+    bool done = true;
+    if (kind == "修改")
+        done = 修改操作(step);
+    else if (kind == "插入")
+        done = 插入操作(step);
+    else if (kind == "删除")
+        done = 删除操作(step);
+    else if (kind == "上移")
+        done = 上移操作(step);
+    else if (kind == "下移")
+        done = 下移操作(step);
+    else if (kind == "清除")
+        done = 清除操作(step);
+    if (done) {
+        UndoCount += 1;
+        RedoCount -= 1;
+    }
+    FinishUndoRedo();
+}

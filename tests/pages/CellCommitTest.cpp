@@ -1,0 +1,249 @@
+// Committing the cell editor into the page and the book: the gates, the value
+// branch with its totals, formulas and balances, the customer and goods
+// branch with its lookups, and what a refused write leaves behind.
+#include "EditablePage.h"
+#include "core/AppGlobals.h"
+#include "core/BookDatabase.h"
+#include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/Transaction.h"
+#include "pages/CellCommit.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace DailyColumn;
+
+class CellCommitTest : public EditablePageTest {};
+
+const EntryRecord& Row(int row) { return PageEntries[static_cast<std::size_t>(row)]; }
+
+TEST_F(CellCommitTest, AmountReachesPageTotalsFormulaBalancesAndBook)
+{
+    const Currency incomeBefore = ColumnAttributes[收入].Total;
+    const Currency row5Before = Row(5).Balance;
+    ASSERT_EQ(Row(2).ID, 2);
+    ASSERT_EQ(Row(2).Cells[收入], "");
+
+    Commit(收入, 2, "500");
+
+    EXPECT_EQ(Row(2).Cells[收入], "500");
+    EXPECT_EQ(Row(2).Cells[差额], "379.5");
+    EXPECT_EQ(Row(2).操作员, Fixture::President);
+    EXPECT_EQ(Row(2).修改时间, "2024-01-13 12:00:00");
+    EXPECT_TRUE(Row(2).RowText.empty());
+    EXPECT_EQ(ColumnAttributes[收入].Total, incomeBefore + MoneyOf("500"));
+    EXPECT_EQ(Row(5).Balance, row5Before + MoneyOf("500"));
+    ExpectDerivedNumbersConsistent();
+    EXPECT_TRUE(ChangedFlag);
+    EXPECT_FALSE(EditorDirty);
+    EXPECT_EQ(port.columnRedraws, 1);
+    EXPECT_EQ(port.rowRedraws, 1);
+    ASSERT_EQ(UndoCount, 1);
+    EXPECT_EQ(UndoOperationList[1], "修改：第2条帐目,2,1|");
+    EXPECT_EQ(UndoStore[1].Cells[收入], "");
+
+    const BookRow stored = ReadBookRow(Fixture::DailyCategory, 2);
+    EXPECT_EQ(stored.at("收入").ToCurrency(), MoneyOf("500"));
+    EXPECT_EQ(stored.at("差额").ToCurrency(), MoneyOf("379.5"));
+    EXPECT_EQ(stored.at("支出").ToCurrency(), MoneyOf("120.5"));
+    EXPECT_EQ(stored.at("操作员").ToInteger(), Fixture::President);
+    EXPECT_EQ(stored.at("修改时间").StoredText(), "2024-01-13 12:00:00");
+    EXPECT_EQ(stored.at("摘要").ToText(), "买米");
+
+    // The page loaded afresh from the book shows what the page showed.
+    const std::vector<EntryRecord> before(PageEntries.begin(), PageEntries.end());
+    Reload();
+    for (int r = 1; r <= EntryCount(); ++r) {
+        EXPECT_EQ(Row(r).Cells, before[static_cast<std::size_t>(r)].Cells) << "row " << r;
+        EXPECT_EQ(Row(r).Balance, before[static_cast<std::size_t>(r)].Balance) << "row " << r;
+    }
+}
+
+TEST_F(CellCommitTest, NormalisedCellsAreWhatTheBookStores)
+{
+    struct Case { int column; const char* typed; const char* shown; const char* stored; };
+    const Case cases[] = {
+        {日期, "5", "2024-01-05", "2024-01-05 00:00:00"},
+        {日期, "2024/3/7", "2024-03-07", "2024-03-07 00:00:00"},
+        {日期, "not a date", "2024-01-13", "2024-01-13 00:00:00"}, // the book stores today: so does the page
+        {日期, "31", "2024-01-31", "2024-01-31 00:00:00"},
+        {摘要, "", " ", " "},
+        {摘要, "房租'\"*%_[]#", "房租'\"*%_[]#", "房租'\"*%_[]#"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Commit(c.column, 1, c.typed);
+        EXPECT_EQ(Row(1).Cells[c.column], c.shown);
+        const FieldValue stored = ReadBookRow(Fixture::DailyCategory, 1).at(c.column == 日期 ? "日期" : "摘要");
+        EXPECT_EQ(c.column == 日期 ? stored.StoredText() : stored.ToText(), c.stored);
+    }
+}
+
+TEST_F(CellCommitTest, UnchangedTextRecordsAnUndoStepButWritesNothing)
+{
+    const BookRow before = ReadBookRow(Fixture::DailyCategory, 4);
+    Commit(收入, 4, Row(4).Cells[收入]);
+
+    EXPECT_EQ(UndoCount, 1);
+    EXPECT_FALSE(ChangedFlag);
+    EXPECT_FALSE(EditorDirty);
+    EXPECT_EQ(port.rowRedraws, 1);
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), before);
+}
+
+TEST_F(CellCommitTest, GatesLeaveEverythingAlone)
+{
+    // Nothing typed: no commit at all.
+    port.Type(收入, 2, "77");
+    EditorDirty = false;
+    保存帐条();
+    EXPECT_EQ(UndoCount, 0);
+
+    // No cell under edit: the dirty mark goes, nothing else happens.
+    port.editorTag.clear();
+    EditorDirty = true;
+    保存帐条();
+    EXPECT_FALSE(EditorDirty);
+    EXPECT_EQ(UndoCount, 0);
+
+    // Modification locked and the entry not editable: the change waits.
+    port.allowModification = false;
+    PageEntries[2].EditableFlag = FlagFalse;
+    Commit(收入, 2, "77");
+    EXPECT_TRUE(EditorDirty);
+    EXPECT_EQ(UndoCount, 0);
+    EXPECT_EQ(Row(2).Cells[收入], "");
+    EXPECT_TRUE(ReadBookRow(Fixture::DailyCategory, 2).at("收入").IsNull());
+
+    // ... but an editable entry takes it.
+    PageEntries[2].EditableFlag = FlagTrue;
+    保存帐条();
+    EXPECT_FALSE(EditorDirty);
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 2).at("收入").ToCurrency(), MoneyOf("77"));
+}
+
+TEST_F(CellCommitTest, VoidedEntryChangesNoTotalButItsFormula)
+{
+    ASSERT_EQ(Row(3).状态, EntryStatus::Voided);
+    const Currency total = ColumnAttributes[收入].Total;
+    const Currency balance = Row(3).Balance;
+    Commit(收入, 3, "80");
+    EXPECT_EQ(ColumnAttributes[收入].Total, total);
+    EXPECT_EQ(Row(3).Balance, balance);
+    EXPECT_EQ(Row(3).Cells[差额], "80");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 3).at("差额").ToCurrency(), MoneyOf("80"));
+    ExpectDerivedNumbersConsistent();
+}
+
+TEST_F(CellCommitTest, CustomerAndGoodsNamesBecomeRowIds)
+{
+    // A customer whose name would break a statement built as text.
+    TheBookDatabase().Execute("insert into 客户 (名称, 编号, 类别ID) values (?, ?, ?)",
+                              {FieldValue("O'Neil_&'x"), FieldValue(3001), FieldValue(1)});
+    struct Case { int column; const char* typed; int id; };
+    const Case cases[] = {
+        {客户, "李四商行", 2},
+        {客户, "  张三公司  ", 1},
+        {客户, "9001_不管什么名字", 4},  // by number, from another category
+        {客户, "01001_", 1},             // the number part is read as a number
+        {客户, "0_王五", 3},             // or by the name after the first "_"
+        {客户, "3001_O'Neil_&'x", 5},
+        {物品, "食用油", 3},
+        {物品, "2_", 2},
+    };
+    const Currency incomeTotal = ColumnAttributes[收入].Total;
+    const std::string summary = Row(2).Cells[摘要];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Commit(c.column, 2, c.typed);
+        EXPECT_FALSE(EditorDirty);
+        EXPECT_EQ(Row(2).Cells[c.column], std::to_string(c.id));
+        const BookRow stored = ReadBookRow(Fixture::DailyCategory, 2);
+        EXPECT_EQ(stored.at(c.column == 客户 ? "客户" : "物品").ToInteger(), c.id);
+        EXPECT_EQ(stored.at("修改时间").StoredText(), "2024-01-13 12:00:00");
+        EXPECT_EQ(stored.at("摘要").ToText(), summary);
+    }
+    EXPECT_EQ(ColumnAttributes[收入].Total, incomeTotal);
+    EXPECT_TRUE(ChangedFlag);
+}
+
+TEST_F(CellCommitTest, UnknownNameIsRefusedAndTheEditorStaysDirty)
+{
+    ScopedMessageRecorder messages;
+    const BookRow before = ReadBookRow(Fixture::DailyCategory, 2);
+    for (const char* typed : {"没有这个人", "'; drop table 客户; --", ""}) {
+        SCOPED_TRACE(typed);
+        Commit(客户, 2, typed);
+        EXPECT_TRUE(EditorDirty);
+        ASSERT_FALSE(messages->shown.empty());
+        EXPECT_EQ(messages->shown.back().text, "在【日常收支】类别中，\r\n不存在你需要的用户！！！");
+        EXPECT_EQ(messages->shown.back().title, "错误");
+        EXPECT_EQ(messages->shown.back().icon, MessageIcon::Error);
+    }
+    Commit(物品, 2, "没有这个东西");
+    EXPECT_EQ(messages->shown.back().text, "在【日常收支】类别中，\r\n不存在你需要的物品！！！");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 2), before);
+    EXPECT_EQ(UndoCount, 4); // each attempt recorded its step
+    EXPECT_EQ(port.rowRedraws, 0);
+    EXPECT_EQ(RowCount(Fixture::DailyCategory), 9);
+}
+
+TEST_F(CellCommitTest, EntryWithoutARowGetsOneAtItsFirstCommit)
+{
+    PageEntries.emplace_back();
+    const int row = EntryCount();
+    PageEntries[static_cast<std::size_t>(row)].Cells[摘要] = "新的";
+    Commit(收入, row, "12.25");
+    const int id = Row(row).ID;
+    ASSERT_GT(id, 9);
+    const BookRow stored = ReadBookRow(Fixture::DailyCategory, id);
+    EXPECT_EQ(stored.at("收入").ToCurrency(), MoneyOf("12.25"));
+    EXPECT_EQ(stored.at("摘要").ToText(), "新的");
+    EXPECT_EQ(stored.at("状态").ToInteger(), 0);
+
+    // Through a customer cell a new row gets the status, the stamp and the reference only.
+    PageEntries.emplace_back();
+    PageEntries.back().Cells[摘要] = "不写";
+    Commit(客户, row + 1, "王五");
+    const BookRow reference = ReadBookRow(Fixture::DailyCategory, Row(row + 1).ID);
+    ASSERT_FALSE(reference.empty());
+    EXPECT_EQ(reference.at("客户").ToInteger(), 3);
+    EXPECT_TRUE(reference.at("摘要").IsNull());
+    EXPECT_EQ(reference.at("操作员").ToInteger(), Fixture::President);
+}
+
+TEST_F(CellCommitTest, RefusedWriteIsReportedAndThePageKeepsWhatTheBookHolds)
+{
+    const std::vector<EntryRecord> pageBefore(PageEntries.begin(), PageEntries.end());
+    const Currency incomeBefore = ColumnAttributes[收入].Total;
+    const BookRow bookBefore = ReadBookRow(Fixture::DailyCategory, 4);
+    {
+        LockedBook lock(book.path());
+        Commit(收入, 4, "3500");
+        Commit(客户, 5, "王五");
+    }
+    const auto& reports = RecordedErrorReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].context.title, "保存帐条");
+    EXPECT_EQ(reports[0].context.place, "帐目4");
+    EXPECT_EQ(reports[1].context.place, "帐目5");
+
+    EXPECT_EQ(Row(4).Cells[收入], "3000");
+    EXPECT_EQ(Row(4).Cells[差额], pageBefore[4].Cells[差额]);
+    EXPECT_EQ(Row(5).Cells[客户], pageBefore[5].Cells[客户]);
+    EXPECT_EQ(ColumnAttributes[收入].Total, incomeBefore);
+    for (int r = 1; r <= EntryCount(); ++r)
+        EXPECT_EQ(Row(r).Balance, pageBefore[static_cast<std::size_t>(r)].Balance) << "row " << r;
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), bookBefore);
+
+    // Once the lock is gone the same edit goes through.
+    Commit(收入, 4, "3500");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("收入").ToCurrency(), MoneyOf("3500"));
+    ExpectDerivedNumbersConsistent();
+}
+
+} // namespace
