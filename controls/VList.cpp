@@ -44,6 +44,7 @@ VList::VList(QWidget* parent)
 
     bar_ = new QScrollBar(Qt::Vertical, this);
     bar_->setObjectName(QStringLiteral("VScroll1"));
+    bar_->setFocusPolicy(Qt::NoFocus); // the arrow keys stay with the list
     bar_->hide();
     connect(bar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!syncing_)
