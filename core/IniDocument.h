@@ -4,7 +4,7 @@
 // and key names matched ignoring ASCII case and surrounding blanks; the first
 // matching section and key win; a value loses its surrounding blanks and one
 // pair of enclosing quotes. Works on the raw bytes of the file (GBK), so lines
-// it does not change are written back exactly as they were read.
+// it does not change keep their bytes (only their line ends become CR LF).
 #include <optional>
 #include <string>
 #include <string_view>
