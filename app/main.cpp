@@ -1,7 +1,9 @@
 #include "core/ProgramStart.h"
+#include "core/dialogs/ErrorReportWindow.h"
 #include "mainwindow/Form1.h"
 
 int main(int argc, char** argv)
 {
+    ErrorReportWindow::Install();
     return ProgramStart(argc, argv, [] { return new Form1; });
 }
