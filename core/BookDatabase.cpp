@@ -65,7 +65,8 @@ void BookDatabase::Connect(const std::string& path, int flags)
 {
     Close();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW,
+    // One connection serves one thread, so the engine's own per-call locking is not needed.
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
                                    DisguiseVfsName());
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "";

@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -27,12 +28,112 @@ std::string Trimmed(const std::string& text)
 
 } // namespace
 
-FieldValue FieldValue::StoredDateTime(std::string text)
+void FieldValue::SetText(std::string_view text)
 {
+    hasText_ = true;
+    size_ = static_cast<std::uint32_t>(text.size());
+    if (size_ <= SmallText) {
+        std::copy(text.begin(), text.end(), s_.small);
+    } else {
+        s_.n.heap = new char[size_];
+        std::copy(text.begin(), text.end(), s_.n.heap);
+    }
+}
+
+std::string_view FieldValue::TextView() const
+{
+    if (!hasText_)
+        return {};
+    return {size_ <= SmallText ? s_.small : s_.n.heap, size_};
+}
+
+void FieldValue::Release() noexcept
+{
+    if (hasText_ && size_ > SmallText)
+        delete[] s_.n.heap;
+    hasText_ = false;
+    size_ = 0;
+}
+
+FieldValue::FieldValue(const FieldValue& other) : kind_(other.kind_)
+{
+    if (other.hasText_)
+        SetText(other.TextView());
+    else
+        s_ = other.s_;
+}
+
+FieldValue::FieldValue(FieldValue&& other) noexcept
+    : kind_(other.kind_), hasText_(other.hasText_), size_(other.size_), s_(other.s_)
+{
+    other.kind_ = Kind::Null;
+    other.hasText_ = false;
+    other.size_ = 0;
+}
+
+FieldValue& FieldValue::operator=(const FieldValue& other)
+{
+    if (this != &other) {
+        FieldValue copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+FieldValue& FieldValue::operator=(FieldValue&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        kind_ = other.kind_;
+        hasText_ = other.hasText_;
+        size_ = other.size_;
+        s_ = other.s_;
+        other.kind_ = Kind::Null;
+        other.hasText_ = false;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+FieldValue FieldValue::StoredDateTime(std::string_view text)
+{
+    // "yyyy-mm-dd hh:mm:ss" is kept as the number yyyymmddhhmmss: no text to allocate.
+    static constexpr char Shape[] = "dddd-dd-dd dd:dd:dd";
     FieldValue value;
     value.kind_ = Kind::DateTime;
-    value.text_ = std::move(text);
+    bool packable = text.size() == 19;
+    std::int64_t packed = 0;
+    for (std::size_t i = 0; packable && i < 19; ++i) {
+        if (Shape[i] == 'd') {
+            packable = text[i] >= '0' && text[i] <= '9';
+            packed = packed * 10 + (text[i] - '0');
+        } else {
+            packable = text[i] == Shape[i];
+        }
+    }
+    if (packable)
+        value.s_.n.integer = packed;
+    else
+        value.SetText(text);
     return value;
+}
+
+std::string FieldValue::StoredText() const
+{
+    if (kind_ != Kind::DateTime || hasText_)
+        return std::string(TextView());
+    char text[20];
+    std::int64_t n = s_.n.integer;
+    static constexpr char Shape[] = "dddd-dd-dd dd:dd:dd";
+    for (int i = 18; i >= 0; --i) {
+        if (Shape[i] == 'd') {
+            text[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } else {
+            text[i] = Shape[i];
+        }
+    }
+    return std::string(text, 19);
 }
 
 FieldValue FieldValue::DateTimeFromText(std::string_view text)
@@ -47,15 +148,17 @@ std::string FieldValue::ToText() const
 {
     switch (kind_) {
     case Kind::Null: return {};
-    case Kind::Integer: return std::to_string(integer_);
-    case Kind::Double: return DoubleText(double_);
-    case Kind::Text: return text_;
-    case Kind::Money: return Currency::fromRaw(integer_).toText();
-    case Kind::Boolean: return integer_ ? "True" : "False";
-    case Kind::DateTime:
-        if (text_.size() == 19 && text_.compare(10, 9, " 00:00:00") == 0)
-            return text_.substr(0, 10);
-        return text_;
+    case Kind::Integer: return std::to_string(s_.n.integer);
+    case Kind::Double: return DoubleText(s_.n.real);
+    case Kind::Text: return std::string(TextView());
+    case Kind::Money: return Currency::fromRaw(s_.n.integer).toText();
+    case Kind::Boolean: return s_.n.integer ? "True" : "False";
+    case Kind::DateTime: {
+        std::string text = StoredText();
+        if (text.size() == 19 && text.compare(10, 9, " 00:00:00") == 0)
+            text.resize(10);
+        return text;
+    }
     }
     return {};
 }
@@ -64,11 +167,11 @@ std::int64_t FieldValue::ToInteger() const
 {
     switch (kind_) {
     case Kind::Integer:
-    case Kind::Boolean: return integer_;
-    case Kind::Money: return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(integer_) / Currency::Scale));
-    case Kind::Double: return static_cast<std::int64_t>(std::nearbyint(double_));
+    case Kind::Boolean: return s_.n.integer;
+    case Kind::Money: return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(s_.n.integer) / Currency::Scale));
+    case Kind::Double: return static_cast<std::int64_t>(std::nearbyint(s_.n.real));
     case Kind::Text: {
-        const auto money = Currency::parse(Trimmed(text_));
+        const auto money = Currency::parse(Trimmed(std::string(TextView())));
         return money ? FieldValue(*money).ToInteger() : 0;
     }
     default: return 0;
@@ -79,11 +182,11 @@ double FieldValue::ToDouble() const
 {
     switch (kind_) {
     case Kind::Integer:
-    case Kind::Boolean: return static_cast<double>(integer_);
-    case Kind::Money: return Currency::fromRaw(integer_).toDouble();
-    case Kind::Double: return double_;
+    case Kind::Boolean: return static_cast<double>(s_.n.integer);
+    case Kind::Money: return Currency::fromRaw(s_.n.integer).toDouble();
+    case Kind::Double: return s_.n.real;
     case Kind::Text: {
-        const auto money = Currency::parse(Trimmed(text_));
+        const auto money = Currency::parse(Trimmed(std::string(TextView())));
         return money ? money->toDouble() : 0;
     }
     default: return 0;
@@ -94,10 +197,10 @@ Currency FieldValue::ToCurrency() const
 {
     switch (kind_) {
     case Kind::Integer:
-    case Kind::Boolean: return Currency::fromInteger(integer_);
-    case Kind::Money: return Currency::fromRaw(integer_);
-    case Kind::Double: return Currency::fromDouble(double_).value_or(Currency());
-    case Kind::Text: return Currency::parse(Trimmed(text_)).value_or(Currency());
+    case Kind::Boolean: return Currency::fromInteger(s_.n.integer);
+    case Kind::Money: return Currency::fromRaw(s_.n.integer);
+    case Kind::Double: return Currency::fromDouble(s_.n.real).value_or(Currency());
+    case Kind::Text: return Currency::parse(Trimmed(std::string(TextView()))).value_or(Currency());
     default: return {};
     }
 }
@@ -105,10 +208,10 @@ Currency FieldValue::ToCurrency() const
 bool FieldValue::ToBool() const
 {
     if (kind_ == Kind::Text) {
-        const std::string t = Trimmed(text_);
+        const std::string t = Trimmed(std::string(TextView()));
         return t == "True" || t == "true" || t == "TRUE" || ToInteger() != 0;
     }
-    return kind_ == Kind::Double ? double_ != 0 : integer_ != 0;
+    return kind_ == Kind::Double ? s_.n.real != 0 : s_.n.integer != 0;
 }
 
 bool FieldValue::operator==(const FieldValue& other) const
@@ -117,9 +220,10 @@ bool FieldValue::operator==(const FieldValue& other) const
         return false;
     switch (kind_) {
     case Kind::Null: return true;
-    case Kind::Double: return double_ == other.double_;
-    case Kind::Text:
-    case Kind::DateTime: return text_ == other.text_;
-    default: return integer_ == other.integer_;
+    case Kind::Double: return s_.n.real == other.s_.n.real;
+    case Kind::Text: return TextView() == other.TextView();
+    case Kind::DateTime: return StoredText() == other.StoredText();
+    default: return s_.n.integer == other.s_.n.integer;
     }
 }
+static_assert(sizeof(FieldValue) == 24, "a recordset holds one per field of every row");

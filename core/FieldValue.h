@@ -12,22 +12,28 @@
 
 class FieldValue {
 public:
-    enum class Kind { Null, Integer, Double, Text, Money, DateTime, Boolean };
+    enum class Kind : std::uint8_t { Null, Integer, Double, Text, Money, DateTime, Boolean };
 
-    FieldValue() = default;
-    FieldValue(std::nullptr_t) {}
-    FieldValue(int value) : kind_(Kind::Integer), integer_(value) {}
-    FieldValue(long value) : kind_(Kind::Integer), integer_(value) {}
-    FieldValue(long long value) : kind_(Kind::Integer), integer_(value) {}
-    FieldValue(double value) : kind_(Kind::Double), double_(value) {}
-    FieldValue(const char* text) : kind_(Kind::Text), text_(text) {}
-    FieldValue(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
-    FieldValue(std::string_view text) : kind_(Kind::Text), text_(text) {}
-    FieldValue(Currency money) : kind_(Kind::Money), integer_(money.raw()) {}
-    FieldValue(bool flag) : kind_(Kind::Boolean), integer_(flag ? -1 : 0) {}
+    FieldValue() { s_.n.integer = 0; }
+    FieldValue(std::nullptr_t) : FieldValue() {}
+    FieldValue(int value) : kind_(Kind::Integer) { s_.n.integer = value; }
+    FieldValue(long value) : kind_(Kind::Integer) { s_.n.integer = value; }
+    FieldValue(long long value) : kind_(Kind::Integer) { s_.n.integer = value; }
+    FieldValue(double value) : kind_(Kind::Double) { s_.n.real = value; }
+    FieldValue(const char* text) : kind_(Kind::Text) { SetText(text); }
+    FieldValue(const std::string& text) : kind_(Kind::Text) { SetText(text); }
+    FieldValue(std::string_view text) : kind_(Kind::Text) { SetText(text); }
+    FieldValue(Currency money) : kind_(Kind::Money) { s_.n.integer = money.raw(); }
+    FieldValue(bool flag) : kind_(Kind::Boolean) { s_.n.integer = flag ? -1 : 0; }
+
+    FieldValue(const FieldValue& other);
+    FieldValue(FieldValue&& other) noexcept;
+    FieldValue& operator=(const FieldValue& other);
+    FieldValue& operator=(FieldValue&& other) noexcept;
+    ~FieldValue() { Release(); }
 
     // A date-time from its stored text "yyyy-mm-dd hh:mm:ss" (not checked).
-    static FieldValue StoredDateTime(std::string text);
+    static FieldValue StoredDateTime(std::string_view text);
     // A date-time from any text that reads as a date (see ReadDateTime);
     // Null when the text is no date.
     static FieldValue DateTimeFromText(std::string_view text);
@@ -40,8 +46,8 @@ public:
     // at midnight is "yyyy-mm-dd", any other date "yyyy-mm-dd hh:mm:ss",
     // numbers in plain decimal.
     std::string ToText() const;
-    // The stored form of a date-time ("yyyy-mm-dd hh:mm:ss"); empty for Null.
-    const std::string& StoredText() const { return text_; }
+    // The stored form of a date-time ("yyyy-mm-dd hh:mm:ss").
+    std::string StoredText() const;
 
     // Numeric readings; Null and text that is no number read as 0.
     std::int64_t ToInteger() const; // rounds halves to even
@@ -52,8 +58,24 @@ public:
     bool operator==(const FieldValue& other) const;
 
 private:
+    static constexpr std::uint32_t SmallText = 16;
+
+    void SetText(std::string_view text);
+    std::string_view TextView() const;
+    void Release() noexcept;
+
+    // 24 bytes: recordsets hold one per field of every row.
     Kind kind_ = Kind::Null;
-    std::int64_t integer_ = 0;
-    double double_ = 0;
-    std::string text_;
+    bool hasText_ = false; // Text, or a DateTime kept in an unusual form
+    std::uint32_t size_ = 0;
+    union Storage {
+        struct Number {
+            union {
+                std::int64_t integer; // Integer, Money (raw count), Boolean (-1/0), DateTime (yyyymmddhhmmss)
+                double real;
+            };
+            char* heap; // a text longer than SmallText
+        } n;
+        char small[SmallText];
+    } s_;
 };

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <new>
 #include <optional>
 
 namespace {
@@ -101,8 +102,13 @@ Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const 
         types[i] = rs.columns_[i].type.dao;
     while (reader->Step()) {
         rs.rowIds_.push_back(offset ? reader->ColumnInteger(0) : 0);
-        for (int i = 0; i < n; ++i)
-            rs.values_.push_back(reader->Column(i + offset, types[i]));
+        FieldValue* row = rs.NewRow();
+        Block& block = rs.blocks_.back();
+        for (int i = 0; i < n; ++i) {
+            new (row + i) FieldValue(reader->Column(i + offset, types[i])); // built in place, no copy
+            ++block.constructed;
+        }
+        rs.rows_.push_back(row);
     }
     rs.open_ = true;
     return rs;
@@ -220,7 +226,7 @@ const FieldValue& Recordset::Field(int index) const
     if (mode_ != EditMode::None)
         return buffer_[index];
     RequireCurrent();
-    return values_[static_cast<std::size_t>(position_) * columns_.size() + index];
+    return rows_[static_cast<std::size_t>(position_)][index];
 }
 
 void Recordset::AddNew()
@@ -235,8 +241,8 @@ void Recordset::Edit()
 {
     RequireUpdatable();
     RequireCurrent();
-    const auto first = values_.begin() + static_cast<std::ptrdiff_t>(position_ * columns_.size());
-    buffer_.assign(first, first + static_cast<std::ptrdiff_t>(columns_.size()));
+    const FieldValue* row = rows_[static_cast<std::size_t>(position_)];
+    buffer_.assign(row, row + columns_.size());
     changed_.assign(columns_.size(), false);
     mode_ = EditMode::Editing;
 }
@@ -263,7 +269,58 @@ void Recordset::SetField(int index, const FieldValue& value)
     changed_[index] = true;
 }
 
-std::vector<FieldValue> Recordset::ReadRow(std::int64_t rowId)
+Recordset& Recordset::operator=(Recordset&& other) noexcept
+{
+    if (this != &other) {
+        DestroyBlocks();
+        db_ = other.db_;
+        open_ = other.open_;
+        table_ = std::move(other.table_);
+        columns_ = std::move(other.columns_);
+        rowIds_ = std::move(other.rowIds_);
+        blocks_ = std::move(other.blocks_);
+        blockCapacity_ = other.blockCapacity_;
+        rows_ = std::move(other.rows_);
+        position_ = other.position_;
+        currentDeleted_ = other.currentDeleted_;
+        mode_ = other.mode_;
+        buffer_ = std::move(other.buffer_);
+        changed_ = std::move(other.changed_);
+        lastModified_ = other.lastModified_;
+        other.blocks_.clear();
+        other.rows_.clear();
+    }
+    return *this;
+}
+
+Recordset::~Recordset() { DestroyBlocks(); }
+
+void Recordset::DestroyBlocks() noexcept
+{
+    for (Block& block : blocks_)
+        for (std::size_t i = 0; i < block.constructed; ++i)
+            block.at(i)->~FieldValue();
+    blocks_.clear();
+}
+
+FieldValue* Recordset::NewRow()
+{
+    constexpr std::size_t RowsPerBlock = 256;
+    const std::size_t width = columns_.size();
+    if (blocks_.empty() || blocks_.back().constructed + width > blockCapacity_) {
+        blockCapacity_ = RowsPerBlock * width;
+        blocks_.push_back({std::make_unique_for_overwrite<std::byte[]>(blockCapacity_ * sizeof(FieldValue)), 0});
+    }
+    return blocks_.back().at(blocks_.back().constructed);
+}
+
+void Recordset::PlaceField(FieldValue* slot, FieldValue&& value)
+{
+    new (slot) FieldValue(std::move(value));
+    ++blocks_.back().constructed;
+}
+
+FieldValue* Recordset::ReadRow(std::int64_t rowId)
 {
     std::string sql = "SELECT ";
     for (std::size_t i = 0; i < columns_.size(); ++i)
@@ -273,9 +330,9 @@ std::vector<FieldValue> Recordset::ReadRow(std::int64_t rowId)
     st.BindAll({FieldValue(static_cast<long long>(rowId))});
     if (!st.Step())
         ThrowBookError(JetError::RecordDeleted);
-    std::vector<FieldValue> row;
+    FieldValue* row = NewRow();
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        row.push_back(st.Column(static_cast<int>(i), columns_[i].type.dao));
+        PlaceField(row + i, st.Column(static_cast<int>(i), columns_[i].type.dao));
     return row;
 }
 
@@ -305,10 +362,8 @@ void Recordset::Update()
             db_->RunSql("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", params);
         }
         const std::int64_t rowId = db_->LastInsertRowId();
-        std::vector<FieldValue> row = ReadRow(rowId);
+        rows_.push_back(ReadRow(rowId));
         rowIds_.push_back(rowId);
-        for (FieldValue& v : row)
-            values_.push_back(std::move(v));
         position_ = static_cast<long>(RowCount()) - 1;
         currentDeleted_ = false;
         lastModified_ = rowId;
@@ -320,8 +375,7 @@ void Recordset::Update()
             if (db_->RunSql("UPDATE " + table + " SET " + names + " WHERE rowid=?", params) == 0)
                 ThrowBookError(JetError::RecordDeleted);
         }
-        std::vector<FieldValue> row = ReadRow(rowId);
-        std::move(row.begin(), row.end(), values_.begin() + static_cast<std::ptrdiff_t>(position_ * columns_.size()));
+        rows_[static_cast<std::size_t>(position_)] = ReadRow(rowId);
         lastModified_ = rowId;
     }
     LeaveEdit();
@@ -342,8 +396,7 @@ void Recordset::Delete()
     LeaveEdit();
     db_->RunSql("DELETE FROM " + QuoteSqlName(table_) + " WHERE rowid=?",
                 {FieldValue(static_cast<long long>(rowIds_[position_]))});
-    const auto first = values_.begin() + static_cast<std::ptrdiff_t>(position_ * columns_.size());
-    values_.erase(first, first + static_cast<std::ptrdiff_t>(columns_.size()));
+    rows_.erase(rows_.begin() + position_);
     rowIds_.erase(rowIds_.begin() + position_);
     currentDeleted_ = true;
 }
@@ -352,7 +405,8 @@ void Recordset::Close()
 {
     open_ = false;
     mode_ = EditMode::None;
-    values_.clear();
+    rows_.clear();
+    DestroyBlocks();
     rowIds_.clear();
     buffer_.clear();
 }

@@ -16,6 +16,7 @@
 #include "core/SqlStatement.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,8 @@ public:
 
     Recordset() = default; // closed
     Recordset(Recordset&&) noexcept = default;
-    Recordset& operator=(Recordset&&) noexcept = default;
+    Recordset& operator=(Recordset&& other) noexcept;
+    ~Recordset();
 
     // Opens over a query in the engine's SQL (BookDatabase::OpenRecordset
     // takes Jet SQL).
@@ -85,15 +87,29 @@ private:
     void RequireCurrent() const;
     void RequireUpdatable() const;
     void LeaveEdit() { mode_ = EditMode::None; }
-    std::vector<FieldValue> ReadRow(std::int64_t rowId);
-    std::size_t RowCount() const { return columns_.empty() ? 0 : rowIds_.size(); }
+    FieldValue* ReadRow(std::int64_t rowId);
+    std::size_t RowCount() const { return rows_.size(); }
+    // Room for one row's fields, taken from the current block of rows; the
+    // caller constructs each field there with PlaceField, in order.
+    FieldValue* NewRow();
+    void PlaceField(FieldValue* slot, FieldValue&& value);
+    void DestroyBlocks() noexcept;
 
     BookDatabase* db_ = nullptr;
     bool open_ = false;
     std::string table_; // empty: read-only
     std::vector<Column> columns_;
     std::vector<std::int64_t> rowIds_;
-    std::vector<FieldValue> values_; // row-major
+    // Rows live in blocks of many rows, so arriving rows are neither copied nor
+    // allocated one by one; rows_ points at each live row in order.
+    struct Block {
+        std::unique_ptr<std::byte[]> memory;
+        std::size_t constructed = 0; // fields built so far, from the start
+        FieldValue* at(std::size_t i) const { return reinterpret_cast<FieldValue*>(memory.get()) + i; }
+    };
+    std::vector<Block> blocks_;
+    std::size_t blockCapacity_ = 0; // fields per block
+    std::vector<FieldValue*> rows_;
     long position_ = 0;
     bool currentDeleted_ = false;
     EditMode mode_ = EditMode::None;

@@ -34,7 +34,7 @@ void SqlStatement::Bind(int position, const FieldValue& value)
     case FieldValue::Kind::Double: rc = sqlite3_bind_double(stmt_, position, value.ToDouble()); break;
     case FieldValue::Kind::Text:
     case FieldValue::Kind::DateTime: {
-        const std::string& text = value.kind() == FieldValue::Kind::Text ? value.ToText() : value.StoredText();
+        const std::string text = value.kind() == FieldValue::Kind::Text ? value.ToText() : value.StoredText();
         rc = sqlite3_bind_text(stmt_, position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         break;
     }
@@ -91,7 +91,9 @@ FieldValue SqlStatement::Column(int index, int daoType) const
         break;
     case DaoType::Date:
         if (stored == SQLITE_TEXT)
-            return FieldValue::StoredDateTime(text());
+            return FieldValue::StoredDateTime(std::string_view(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
+                static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index))));
         break;
     case DaoType::Boolean:
         return FieldValue(sqlite3_column_int64(stmt_, index) != 0);
