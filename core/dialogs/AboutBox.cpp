@@ -1,0 +1,93 @@
+#include "core/dialogs/AboutBox.h"
+
+#include "controls/Command.h"
+#include "core/Drawing.h"
+#include "core/MessageBoxes.h"
+#include "core/dialogs/DialogButton.h"
+#include "core/dialogs/DialogLayout.h"
+#include "core/dialogs/ProgramVersion.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace {
+QLabel* MakeCentredLabel(QWidget* parent, const QString& text, const QRect& place, const QFont& font,
+                         const QColor& colour)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+} // namespace
+
+bool StartSysInfo()
+{
+    for (const char* name : SystemInfoPrograms) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (path.isEmpty())
+            continue;
+        if (QProcess::startDetached(path, {}))
+            return true;
+        break;
+    }
+    ShowMessage("此时系统信息不可用", ProgramTitle);
+    return false;
+}
+
+AboutBox* AboutBox::ShowAbout(QWidget* owner)
+{
+    static QPointer<AboutBox> open;
+    if (!open) {
+        open = new AboutBox(owner);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    open->show();
+    open->raise();
+    return open;
+}
+
+AboutBox::AboutBox(QWidget* owner) : QDialog(owner)
+{
+    MakeFixedDialog(*this, 5745, 3015);
+    // Always above ordinary windows, whatever the always-on-top option says.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(QStringLiteral("关于 ") + QString::fromUtf8(ProgramTitle));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    setFont(MakeControlFont(9, "宋体"));
+
+    lblTitle_ = MakeCentredLabel(this, QString::fromUtf8(ProgramTitle), TwipsRect(60, 60, 4575, 390),
+                                 MakeControlFont(18, "宋体", true), Qt::black);
+    lblTitle_->setObjectName(QStringLiteral("lblTitle"));
+    lblVersion_ = MakeCentredLabel(this, QStringLiteral("V") + QString::fromStdString(ProgramVersionText()),
+                                   TwipsRect(90, 480, 4455, 225), MakeControlFont(12, "宋体"), QColor(0, 0, 255));
+    lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+
+    cmdOK_ = MakeDialogButton(this, "确定", TwipsRect(150, 2610, 915, 315), [this] { close(); });
+    cmdSysInfo_ = MakeDialogButton(this, "系统信息(&S)", TwipsRect(1530, 2610, 1335, 315), [] { StartSysInfo(); });
+
+    // Centred on the screen, not on the owner.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void AboutBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.translate(width() - 90, height() - 90);
+    PaintDialogPicture(painter);
+}
