@@ -49,8 +49,8 @@ void ClearLoggedInUser()
 
 void SetTopmost(QWidget* window, bool on)
 {
-    if (!window)
-        return;
+    if (!window || !window->isWindow())
+        return; // only a top-level window has a band to be in
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return;
     const bool wasVisible = window->isVisible();
