@@ -66,7 +66,7 @@ void BookDatabase::Connect(const std::string& path, int flags)
     Close();
     sqlite3* db = nullptr;
     // One connection serves one thread, so the engine's own per-call locking is not needed.
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX,
                                    DisguiseVfsName());
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "";
@@ -134,7 +134,7 @@ void BookDatabase::Create(const std::string& path, const std::string& password)
 {
     if (FileExists(path))
         ThrowBookError(JetError::DatabaseExists, path);
-    Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE);
+    Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
         RunSql("PRAGMA page_size=4096");
         RunSql("PRAGMA journal_mode=DELETE");
@@ -298,7 +298,7 @@ void BookDatabase::AddField(std::string_view table, const FieldDef& field)
         // The engine adds no key column in place: rebuild with the new field.
         TableDef wider = def;
         wider.fields.push_back(field);
-        RebuildTable(*this, def, wider, {});
+        RebuildTable(*this, def, wider);
         return;
     }
     RunSql("ALTER TABLE " + QuoteSqlName(table) + " ADD COLUMN " + FieldSql(field, false));
@@ -313,7 +313,7 @@ void BookDatabase::DropField(std::string_view table, std::string_view field)
     if (found->primaryKey || found->type.counter) {
         TableDef narrower = def;
         std::erase_if(narrower.fields, [&](const FieldDef& f) { return SameName(f.name, field); });
-        RebuildTable(*this, def, narrower, {});
+        RebuildTable(*this, def, narrower);
         return;
     }
     RunSql("ALTER TABLE " + QuoteSqlName(table) + " DROP COLUMN " + QuoteSqlName(found->name));
@@ -341,7 +341,7 @@ void BookDatabase::AlterFieldType(std::string_view table, std::string_view field
     for (FieldDef& f : changed.fields)
         if (SameName(f.name, field))
             f.type = type;
-    RebuildTable(*this, def, changed, found->name);
+    RebuildTable(*this, def, changed);
 }
 
 void BookDatabase::CompactInto(const std::string& target)
@@ -368,6 +368,8 @@ void BookDatabase::BeginLevel()
 void BookDatabase::CommitLevel()
 {
     RequireOpen();
+    if (transactionDepth_ == 0)
+        ThrowBookError(JetError::ObjectInvalid);
     if (transactionDepth_ == 1)
         RunSql("COMMIT");
     else

@@ -88,6 +88,9 @@ public:
     std::int64_t LastInsertRowId() const;
     int Changes() const;
     sqlite3* handle() const { return db_; }
+    // Changes with every close: recordsets and transactions of an earlier
+    // connection never act on a book opened later in the same object.
+    std::uint64_t generation() const { return generation_; }
 
     // Wait for other computers' locks (default 5 s); tests shorten it.
     static void SetBusyTimeout(int milliseconds);

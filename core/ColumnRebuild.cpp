@@ -24,7 +24,7 @@ std::optional<std::int64_t> CounterSequence(BookDatabase& db, const std::string&
 
 } // namespace
 
-void RebuildTable(BookDatabase& db, const TableDef& from, const TableDef& to, std::string_view)
+void RebuildTable(BookDatabase& db, const TableDef& from, const TableDef& to)
 {
     Transaction transaction(db);
     const std::optional<std::int64_t> sequence = CounterSequence(db, from.name);

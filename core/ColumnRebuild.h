@@ -6,8 +6,6 @@
 // leaves the table exactly as it was.
 #include "core/TableDef.h"
 
-#include <string_view>
-
 class BookDatabase;
 
-void RebuildTable(BookDatabase& db, const TableDef& from, const TableDef& to, std::string_view changedField);
+void RebuildTable(BookDatabase& db, const TableDef& from, const TableDef& to);

@@ -42,6 +42,7 @@ Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const 
 {
     Recordset rs;
     rs.db_ = &db;
+    rs.generation_ = db.generation();
     sqlite3* handle = db.handle();
 
     std::string table;
@@ -116,7 +117,7 @@ Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const 
 
 void Recordset::RequireOpen() const
 {
-    if (!open_ || !db_ || !db_->IsOpen())
+    if (!open_ || !db_ || !db_->IsOpen() || db_->generation() != generation_)
         ThrowBookError(JetError::ObjectInvalid);
 }
 
@@ -274,6 +275,7 @@ Recordset& Recordset::operator=(Recordset&& other) noexcept
     if (this != &other) {
         DestroyBlocks();
         db_ = other.db_;
+        generation_ = other.generation_;
         open_ = other.open_;
         table_ = std::move(other.table_);
         columns_ = std::move(other.columns_);

@@ -96,6 +96,7 @@ private:
     void DestroyBlocks() noexcept;
 
     BookDatabase* db_ = nullptr;
+    std::uint64_t generation_ = 0; // of the connection the rows came from
     bool open_ = false;
     std::string table_; // empty: read-only
     std::vector<Column> columns_;

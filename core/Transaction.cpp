@@ -1,8 +1,9 @@
 #include "core/Transaction.h"
 
 #include "core/BookDatabase.h"
+#include "core/BookError.h"
 
-Transaction::Transaction(BookDatabase& db) : db_(db), depth_(db.transactionDepth())
+Transaction::Transaction(BookDatabase& db) : db_(db), generation_(db.generation()), depth_(db.transactionDepth())
 {
     db_.BeginLevel();
 }
@@ -15,6 +16,8 @@ void Transaction::Commit()
 {
     if (!open_)
         return;
+    if (db_.generation() != generation_) // the book was closed meanwhile: nothing is left to commit
+        ThrowBookError(JetError::ObjectInvalid);
     db_.CommitLevel();
     open_ = false;
 }
@@ -25,6 +28,6 @@ void Transaction::Rollback() noexcept
         return;
     open_ = false;
     // Only the level this transaction began is undone, and only while it is the innermost.
-    if (db_.transactionDepth() == depth_ + 1)
+    if (db_.generation() == generation_ && db_.transactionDepth() == depth_ + 1)
         db_.RollbackLevel();
 }

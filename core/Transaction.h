@@ -3,6 +3,8 @@
 // transaction takes the write lock at once (BEGIN IMMEDIATE, so two computers
 // never deadlock upgrading a read); a transaction inside another is a
 // savepoint. Without Commit the destructor rolls the change back.
+#include <cstdint>
+
 class BookDatabase;
 
 class Transaction {
@@ -18,6 +20,7 @@ public:
 
 private:
     BookDatabase& db_;
+    std::uint64_t generation_;
     int depth_;
     bool open_ = true;
 };

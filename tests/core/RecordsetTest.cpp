@@ -168,3 +168,13 @@ TEST_F(RecordsetOnBook, NothingATextHoldsChangesAStatement)
     }
     EXPECT_TRUE(TheBookDatabase().TableExists("用户"));
 }
+
+TEST_F(RecordsetOnBook, ARecordsetOfAClosedConnectionNeverWritesTheNextBook)
+{
+    Recordset rs = TheBookDatabase().OpenRecordset("select * from 2 where ID=?", {1});
+    book.Close();
+    book.Open();
+    EXPECT_EQ(ErrorNumberOf([&] { rs.Edit(); }), JetError::ObjectInvalid);
+    EXPECT_EQ(ErrorNumberOf([&] { rs.Delete(); }), JetError::ObjectInvalid);
+    EXPECT_EQ(TheBookDatabase().OpenRecordset("select * from 2").RecordCount(), 4);
+}
