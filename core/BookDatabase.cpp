@@ -218,6 +218,22 @@ int BookDatabase::RunSql(std::string_view engineSql, const SqlParams& params)
     return sqlite3_changes(db_);
 }
 
+namespace {
+
+bool ChangesTables(std::string_view sql)
+{
+    const auto start = sql.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return false;
+    for (const char* word : {"create", "drop", "alter"})
+        if (sql.size() >= start + std::char_traits<char>::length(word)
+            && SameName(sql.substr(start, std::char_traits<char>::length(word)), word))
+            return true;
+    return false;
+}
+
+} // namespace
+
 int BookDatabase::Execute(std::string_view jetSql, const SqlParams& params)
 {
     RequireOpen();
@@ -225,11 +241,15 @@ int BookDatabase::Execute(std::string_view jetSql, const SqlParams& params)
         ExecuteSchemaStatement(*schema);
         return 0;
     }
-    return RunSql(TranslateJetSql(jetSql), params);
+    const int changed = RunSql(TranslateJetSql(jetSql), params);
+    if (ChangesTables(jetSql))
+        ClearCache();
+    return changed;
 }
 
 void BookDatabase::ExecuteSchemaStatement(const JetSchemaStatement& statement)
 {
+    ClearCache();
     switch (statement.kind) {
     case JetSchemaStatement::Kind::CreateTable: CreateTable(statement.table); break;
     case JetSchemaStatement::Kind::AddColumn: AddField(statement.table.name, statement.field); break;
@@ -271,6 +291,7 @@ TableDef BookDatabase::GetTableDef(std::string_view table)
 
 void BookDatabase::CreateTable(const TableDef& table)
 {
+    ClearCache();
     RequireOpen();
     for (std::size_t i = 0; i < table.fields.size(); ++i)
         for (std::size_t k = 0; k < i; ++k)
@@ -283,6 +304,7 @@ void BookDatabase::CreateTable(const TableDef& table)
 
 void BookDatabase::DropTable(std::string_view table)
 {
+    ClearCache();
     RequireOpen();
     if (!TableExists(table))
         ThrowBookError(JetError::TableNotFound, std::string(table));
@@ -291,6 +313,7 @@ void BookDatabase::DropTable(std::string_view table)
 
 void BookDatabase::AddField(std::string_view table, const FieldDef& field)
 {
+    ClearCache();
     const TableDef def = GetTableDef(table);
     if (def.Find(field.name))
         ThrowBookError(JetError::DuplicateField, field.name);
@@ -306,6 +329,7 @@ void BookDatabase::AddField(std::string_view table, const FieldDef& field)
 
 void BookDatabase::DropField(std::string_view table, std::string_view field)
 {
+    ClearCache();
     const TableDef def = GetTableDef(table);
     const FieldDef* found = def.Find(field);
     if (!found)
@@ -321,6 +345,7 @@ void BookDatabase::DropField(std::string_view table, std::string_view field)
 
 void BookDatabase::RenameField(std::string_view table, std::string_view field, std::string_view newName)
 {
+    ClearCache();
     const TableDef def = GetTableDef(table);
     const FieldDef* found = def.Find(field);
     if (!found)
@@ -333,6 +358,7 @@ void BookDatabase::RenameField(std::string_view table, std::string_view field, s
 
 void BookDatabase::AlterFieldType(std::string_view table, std::string_view field, const JetType& type)
 {
+    ClearCache();
     const TableDef def = GetTableDef(table);
     const FieldDef* found = def.Find(field);
     if (!found)

@@ -103,6 +103,10 @@ public:
     void CommitLevel();
     void RollbackLevel() noexcept;
 
+    // Drops every prepared statement kept for reuse (after a change of the
+    // tables, so that "select *" sees the new fields).
+    void ForgetPreparedStatements() noexcept { ClearCache(); }
+
     // Used by SqlStatement to give a statement back to the cache.
     void ReturnStatement(std::string sql, sqlite3_stmt* stmt, std::uint64_t generation) noexcept;
 

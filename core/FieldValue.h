@@ -19,6 +19,9 @@ public:
     FieldValue(int value) : kind_(Kind::Integer) { s_.n.integer = value; }
     FieldValue(long value) : kind_(Kind::Integer) { s_.n.integer = value; }
     FieldValue(long long value) : kind_(Kind::Integer) { s_.n.integer = value; }
+    FieldValue(unsigned value) : kind_(Kind::Integer) { s_.n.integer = value; }
+    FieldValue(unsigned long value) : kind_(Kind::Integer) { s_.n.integer = static_cast<std::int64_t>(value); }
+    FieldValue(unsigned long long value) : kind_(Kind::Integer) { s_.n.integer = static_cast<std::int64_t>(value); }
     FieldValue(double value) : kind_(Kind::Double) { s_.n.real = value; }
     FieldValue(const char* text) : kind_(Kind::Text) { SetText(text); }
     FieldValue(const std::string& text) : kind_(Kind::Text) { SetText(text); }

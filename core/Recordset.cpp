@@ -101,7 +101,15 @@ Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const 
     std::vector<int> types(n);
     for (int i = 0; i < n; ++i)
         types[i] = rs.columns_[i].type.dao;
+    bool first = true;
     while (reader->Step()) {
+        if (first && reader->ColumnCount() != n + offset) {
+            // Another program changed the table since the statement was kept: prepare it anew.
+            reader.reset();
+            db.ForgetPreparedStatements();
+            return Open(db, engineSql, params);
+        }
+        first = false;
         rs.rowIds_.push_back(offset ? reader->ColumnInteger(0) : 0);
         FieldValue* row = rs.NewRow();
         Block& block = rs.blocks_.back();

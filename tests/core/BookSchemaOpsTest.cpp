@@ -181,3 +181,23 @@ TEST(BookSchema, ANewBookHoldsTheNineTablesAndEntryTablesFollowTheColumns)
     EXPECT_EQ(BookSchema::EntryFieldType("修改时间"), "DATETIME");
     EXPECT_EQ(BookSchema::PositionText(12, 345), "0001200345");
 }
+
+TEST_F(BookSchemaOps, RecordsetsOpenedAfterASchemaChangeSeeIt)
+{
+    const std::string query = "select * from 2 where ID=?";
+    const int before = TheBookDatabase().OpenRecordset(query, {1}).FieldCount();
+    std::string name = "新栏";
+    AddField("2", name, 10, 200);
+    EXPECT_EQ(TheBookDatabase().OpenRecordset(query, {1}).FieldCount(), before + 1);
+    TheBookDatabase().Execute("ALTER TABLE 2 DROP COLUMN 新栏");
+    EXPECT_EQ(TheBookDatabase().OpenRecordset(query, {1}).FieldCount(), before);
+
+    // A change made by another program on the same book.
+    BookDatabase other;
+    other.Open(book.path(), book.password());
+    other.Execute("ALTER TABLE 2 ADD COLUMN 别处 TEXT(20)");
+    other.Close();
+    Recordset rs = TheBookDatabase().OpenRecordset(query, {1});
+    EXPECT_EQ(rs.FieldCount(), before + 1);
+    EXPECT_TRUE(rs.Field("别处").IsNull());
+}
