@@ -104,6 +104,21 @@ std::optional<std::string> SubstituteReferences(std::string formula, const std::
     }
 }
 
+std::vector<int> FormulaReferences(std::string_view formula)
+{
+    std::vector<int> references;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t open = formula.find('[', from);
+        const std::size_t close = formula.find(']', from);
+        if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+            return references;
+        const double number = std::nearbyint(Val(formula.substr(open + 1, close - open - 1)));
+        references.push_back(number >= 0 && number <= CellTexts::Count ? static_cast<int>(number) : -1);
+        from = close + 1;
+    }
+}
+
 std::optional<Currency> EvaluateFormula(const std::string& formula, const std::vector<Currency>& values)
 {
     if (formula.empty())
@@ -114,11 +129,58 @@ std::optional<Currency> EvaluateFormula(const std::string& formula, const std::v
     return EvaluateExpression(*substituted);
 }
 
+PreparedFormula::PreparedFormula(std::string formula) : formula_(std::move(formula))
+{
+    // [k] { (+|-) [k] }, nothing else; long ones stay with the text evaluation.
+    constexpr std::size_t kLongestDirect = 1000;
+    if (formula_.empty() || formula_.size() > kLongestDirect)
+        return;
+    std::size_t i = 0;
+    bool subtract = false;
+    while (true) {
+        if (i >= formula_.size() || formula_[i] != '[')
+            return;
+        int column = 0;
+        std::size_t digits = 0;
+        for (++i; i < formula_.size() && formula_[i] >= '0' && formula_[i] <= '9' && digits < 4; ++i, ++digits)
+            column = column * 10 + (formula_[i] - '0');
+        if (digits == 0 || i >= formula_.size() || formula_[i] != ']')
+            return;
+        terms_.push_back({column, subtract});
+        if (++i == formula_.size())
+            break;
+        if (formula_[i] != '+' && formula_[i] != '-')
+            return;
+        subtract = formula_[i++] == '-';
+    }
+    additive_ = true;
+}
+
+std::optional<Currency> PreparedFormula::Evaluate(const std::vector<Currency>& values) const
+{
+    if (!additive_)
+        return EvaluateFormula(formula_, values);
+    Currency sum;
+    for (const Term& term : terms_)
+        if (term.column >= static_cast<int>(values.size()))
+            return std::nullopt;
+    for (const Term& term : terms_) {
+        const Currency value = values[static_cast<std::size_t>(term.column)];
+        const std::optional<Currency> next = term.subtract ? sum.checkedSub(value) : sum.checkedAdd(value);
+        if (!next)
+            return Currency(); // the evaluation fails on an overflow and gives 0
+        sum = *next;
+    }
+    return sum;
+}
+
 std::vector<Currency> BalanceValueTable(const EntryRecord& entry, const std::vector<ColumnRecord>& columns)
 {
     std::vector<Currency> values(static_cast<std::size_t>(LastColumn(columns) < 0 ? 0 : LastColumn(columns)) + 1);
-    for (int k = 2; k <= LastColumn(columns); ++k)
-        if (columns[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
+    // Only the columns the balance formula names are read: the others would
+    // not change the result.
+    for (int k : FormulaReferences(BalanceFormula(columns)))
+        if (k >= 2 && k <= LastColumn(columns) && columns[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
             values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
     return values;
 }
@@ -136,12 +198,20 @@ void SettleBalance(std::vector<EntryRecord>& entries, const std::vector<ColumnRe
 {
     if (row < 1 || row > LastRow(entries))
         return;
-    EntryRecord& entry = entries[static_cast<std::size_t>(row)];
-    const std::optional<Currency> amount = EvaluateFormula(BalanceFormula(columns), BalanceValueTable(entry, columns));
+    SettleBalanceWith(entries, row, PreparedFormula(BalanceFormula(columns)),
+                      BalanceValueTable(entries[static_cast<std::size_t>(row)], columns));
+}
+
+void SettleBalanceWith(std::vector<EntryRecord>& entries, int row, const PreparedFormula& formula,
+                       const std::vector<Currency>& balanceValues)
+{
+    if (row < 1 || row > LastRow(entries))
+        return;
+    const std::optional<Currency> amount = formula.Evaluate(balanceValues);
     if (!amount)
         return;
     if (const std::optional<Currency> balance = BalanceAfter(entries, row, *amount))
-        entry.Balance = *balance;
+        entries[static_cast<std::size_t>(row)].Balance = *balance;
 }
 
 void CarryBalanceChange(std::vector<EntryRecord>& entries, int row, Currency oldBalance)

@@ -29,8 +29,32 @@ std::string BalanceFormula(const std::vector<ColumnRecord>& columns);
 // "[" ends the substitution and leaves the text as it is.
 std::optional<std::string> SubstituteReferences(std::string formula, const std::vector<Currency>& values);
 
-// The value of a formula for one entry, from a table of cell values.
+// The value of a formula for one entry, from a table of cell values; nullopt
+// when it names a column outside the table.
 std::optional<Currency> EvaluateFormula(const std::string& formula, const std::vector<Currency>& values);
+
+// A formula read once for many entries (the loader's balance formula). One
+// that only adds and subtracts column references ("[6]-[7]") is computed
+// directly, with the result the text evaluation gives; any other goes through
+// the substitution and EvaluateExpression.
+class PreparedFormula {
+public:
+    explicit PreparedFormula(std::string formula);
+    std::optional<Currency> Evaluate(const std::vector<Currency>& values) const;
+
+private:
+    struct Term {
+        int column;
+        bool subtract;
+    };
+    std::string formula_;
+    std::vector<Term> terms_;
+    bool additive_ = false;
+};
+
+// The column numbers a formula names, in the order the substitution takes
+// them (it stops at a "]" before the first "[", as the substitution does).
+std::vector<int> FormulaReferences(std::string_view formula);
 
 // Value tables of one entry: every column 2..N except "文本" ones (balance),
 // or only the "数字" columns (formula columns).
@@ -41,6 +65,10 @@ std::vector<Currency> FormulaValueTable(const EntryRecord& entry, const std::vec
 // unused). SettleBalance never fails: when the balance cannot be computed the
 // entry keeps its old one.
 void SettleBalance(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row);
+// The same with the balance formula and the entry's balance table given (the
+// loader builds the table from the values it reads).
+void SettleBalanceWith(std::vector<EntryRecord>& entries, int row, const PreparedFormula& formula,
+                       const std::vector<Currency>& balanceValues);
 void CarryBalanceChange(std::vector<EntryRecord>& entries, int row, Currency oldBalance);
 void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
                             int changedColumn);

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,20 @@ struct ColumnSource {
     CellKind kind;
     int field; // result column index
 };
+
+// The entries of the page last emptied by a load: the next load writes into
+// their memory instead of asking the heap for all of it again.
+std::vector<EntryRecord> recycledEntries;
+
+void RecreateEntriesReusingMemory(int count)
+{
+    std::vector<EntryRecord> entries = std::move(recycledEntries);
+    recycledEntries = {};
+    entries.resize(static_cast<std::size_t>(count) + 1);
+    for (EntryRecord& entry : entries)
+        entry.ResetKeepingMemory();
+    PageEntries = std::move(entries);
+}
 
 bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -113,15 +128,21 @@ std::string ChangeTimeText(std::string_view stored)
     return FormatIfDateTime(stored);
 }
 
-// A whole number field as its decimal text ("" when empty).
-std::string LongText(const SqlStatement& stmt, int index)
+// A whole number field ("" when empty): its decimal text, and its value.
+std::optional<std::int64_t> LongValue(const SqlStatement& stmt, int index)
 {
     sqlite3_stmt* handle = stmt.handle();
     switch (sqlite3_column_type(handle, index)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(handle, index));
-    default: return stmt.Column(index, kDaoLong).ToText();
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return sqlite3_column_int64(handle, index);
+    default: return stmt.Column(index, kDaoLong).ToInteger();
     }
+}
+
+std::string LongText(const SqlStatement& stmt, int index)
+{
+    const std::optional<std::int64_t> value = LongValue(stmt, index);
+    return value ? std::to_string(*value) : std::string();
 }
 
 std::optional<Currency> MoneyValue(const SqlStatement& stmt, int index)
@@ -136,39 +157,94 @@ std::optional<Currency> MoneyValue(const SqlStatement& stmt, int index)
 
 struct LoadContext {
     std::vector<ColumnSource> sources;
+    int lastSourceColumn = 0;
     int idIndex = -1;
     int statusIndex = -1;
-    QDateTime now;
+    std::int64_t now = 0; // WrittenSeconds of the present
+    std::string balanceFormula;
+    std::optional<PreparedFormula> preparedBalance;
+    std::vector<int> balanceColumns;      // the columns the balance formula reads
+    std::vector<Currency> balanceValues;  // this entry's balance table, reused
+    std::vector<bool> readAsMoney;        // number columns: their value is taken as read
 };
+
+void PrepareBalance(LoadContext& context)
+{
+    context.balanceFormula = BalanceFormula(ColumnAttributes);
+    context.preparedBalance.emplace(context.balanceFormula);
+    context.balanceValues.assign(static_cast<std::size_t>(ColumnCount()) + 1, Currency());
+    context.readAsMoney.assign(static_cast<std::size_t>(ColumnCount()) + 1, false);
+    for (int k : FormulaReferences(context.balanceFormula))
+        if (k >= 2 && k <= ColumnCount() && ColumnAttributes[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
+            context.balanceColumns.push_back(k);
+}
+
+// The balance table of the entry just read: a number column gives the value
+// read from the book (the same number its cell text reads as), any other
+// column the number its cell text begins with.
+void FillBalanceValues(LoadContext& context, const EntryRecord& entry)
+{
+    for (int k : context.balanceColumns)
+        if (!context.readAsMoney[static_cast<std::size_t>(k)])
+            context.balanceValues[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+}
+
+// Seconds since an epoch of a date and time of day as written, without any
+// time-zone conversion (the times of change are local times as written).
+std::int64_t WrittenSeconds(const QDate& date, const QTime& time)
+{
+    return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+}
+
+std::optional<std::int64_t> WrittenSeconds(std::string_view text)
+{
+    if (HasStoredDateTimeShape(text)) {
+        auto number = [&](std::size_t at, std::size_t length) {
+            int value = 0;
+            for (std::size_t i = at; i < at + length; ++i)
+                value = value * 10 + (text[i] - '0');
+            return value;
+        };
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2));
+        if (date.isValid() && time.isValid())
+            return WrittenSeconds(date, time);
+    }
+    const std::optional<QDateTime> read = ReadDateTime(text);
+    if (!read)
+        return std::nullopt;
+    return WrittenSeconds(read->date(), read->time());
+}
 
 // An entry may be edited without the switch when the current user changed it
 // less than eight hours ago (a time in the future counts), or when its time of
 // change is no date at all.
-bool IsEditable(const EntryRecord& entry, const QDateTime& now)
+bool IsEditable(const EntryRecord& entry, std::int64_t now)
 {
-    const bool shaped = HasStoredDateTimeShape(entry.修改时间);
-    if (entry.操作员 != CurrentUserId)
-        return !shaped && !ReadsAsDate(entry.修改时间);
-    const std::optional<QDateTime> changed = ReadDateTime(entry.修改时间);
+    const std::optional<std::int64_t> changed = WrittenSeconds(entry.修改时间);
     if (!changed)
         return true;
-    return changed->secsTo(now) < EditableSeconds;
+    return entry.操作员 == CurrentUserId && now - *changed < EditableSeconds;
 }
 
-void ReadCells(const SqlStatement& stmt, const LoadContext& context, EntryRecord& entry)
+void ReadCells(const SqlStatement& stmt, LoadContext& context, EntryRecord& entry)
 {
     sqlite3_stmt* handle = stmt.handle();
-    entry.Cells.reserve(ColumnCount() + 1);
+    entry.Cells.reserve(context.lastSourceColumn + 1);
     for (const ColumnSource& source : context.sources) {
         ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(source.column)];
         switch (source.kind) {
-        case CellKind::Number:
-            if (const std::optional<Currency> value = MoneyValue(stmt, source.field)) {
+        case CellKind::Number: {
+            const std::optional<Currency> value = MoneyValue(stmt, source.field);
+            context.balanceValues[static_cast<std::size_t>(source.column)] = value.value_or(Currency());
+            context.readAsMoney[static_cast<std::size_t>(source.column)] = true;
+            if (value) {
                 entry.Cells[source.column] = value->toText();
                 if (entry.状态 != EntryStatus::Voided)
                     column.Total = column.Total.checkedAdd(*value).value_or(column.Total);
             }
             break;
+        }
         case CellKind::Text:
             entry.Cells[source.column] = std::string(ColumnText(handle, source.field));
             break;
@@ -176,15 +252,16 @@ void ReadCells(const SqlStatement& stmt, const LoadContext& context, EntryRecord
             entry.Cells[source.column] = LongText(stmt, source.field);
             break;
         case CellKind::Customer:
-            entry.Cells[source.column] = LongText(stmt, source.field);
-            if (!entry.Cells[source.column].empty())
-                CurrentCustomerId = static_cast<std::int32_t>(std::nearbyint(Val(entry.Cells[source.column])));
+            if (const std::optional<std::int64_t> customer = LongValue(stmt, source.field)) {
+                entry.Cells[source.column] = std::to_string(*customer);
+                CurrentCustomerId = static_cast<std::int32_t>(*customer);
+            }
             break;
         case CellKind::Date:
             entry.Cells[source.column] = DateCellText(ColumnText(handle, source.field));
             break;
         case CellKind::Operator:
-            entry.操作员 = static_cast<std::int32_t>(std::nearbyint(Val("0" + LongText(stmt, source.field))));
+            entry.操作员 = static_cast<std::int32_t>(LongValue(stmt, source.field).value_or(0));
             break;
         case CellKind::ChangeTime:
             entry.修改时间 = ChangeTimeText(ColumnText(handle, source.field));
@@ -227,11 +304,16 @@ void ReadEntries(const PageQuery& query, int count)
 
     LoadContext context;
     context.sources = MapColumns(stmt.handle());
+    for (const ColumnSource& source : context.sources)
+        if (source.kind != CellKind::Operator && source.kind != CellKind::ChangeTime)
+            context.lastSourceColumn = std::max(context.lastSourceColumn, source.column);
     context.idIndex = ResultIndex(stmt.handle(), "ID");
     context.statusIndex = ResultIndex(stmt.handle(), "状态");
-    context.now = CurrentDateTime();
+    PrepareBalance(context);
+    const QDateTime now = CurrentDateTime();
+    context.now = WrittenSeconds(now.date(), now.time());
 
-    RecreateArray(PageEntries, count);
+    RecreateEntriesReusingMemory(count);
     MainWindowPort& port = PagePort();
     port.ShowProgress("加载编辑页的客户帐目中............共" + std::to_string(count) + "条帐目", 1, count);
     port.SetWindowEnabled(false);
@@ -250,7 +332,8 @@ void ReadEntries(const PageQuery& query, int count)
                 port.SetProgress(row);
             ReadCells(stmt, context, entry);
             entry.EditableFlag = ToFlag(IsEditable(entry, context.now));
-            SettleBalance(PageEntries, ColumnAttributes, row);
+            FillBalanceValues(context, entry);
+            SettleBalanceWith(PageEntries, row, *context.preparedBalance, context.balanceValues);
         }
     } catch (const std::exception&) {
         // Rows another computer removed meanwhile, or a read the book refused:
@@ -264,7 +347,7 @@ void ResetPage()
     MainWindowPort& port = PagePort();
     port.StopSyncTimer();
     SyncTickCount = 0;
-    RecreateArray(PageEntries, 0);
+    recycledEntries = std::exchange(PageEntries, std::vector<EntryRecord>(1));
     for (ColumnRecord& column : ColumnAttributes)
         column.Total = Currency();
     port.CloseCellEditor();
@@ -312,6 +395,8 @@ void FinishLoad()
 }
 
 } // namespace
+
+void ReleaseRecycledEntries() { recycledEntries = {}; }
 
 void 加载帐目()
 {

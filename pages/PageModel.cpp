@@ -32,6 +32,25 @@ bool CellTexts::operator==(const CellTexts& other) const
     return true;
 }
 
+void CellTexts::ClearKeepingMemory()
+{
+    for (std::string& text : texts_)
+        text.clear();
+}
+
+void EntryRecord::ResetKeepingMemory()
+{
+    ID = 0;
+    Cells.ClearKeepingMemory();
+    操作员 = 0;
+    修改时间.clear();
+    Selected = FlagFalse;
+    状态 = 0;
+    RowText.clear();
+    Balance = Currency();
+    EditableFlag = FlagFalse;
+}
+
 std::optional<std::string> StoredFieldName(const ColumnRecord& column)
 {
     const std::string_view type = column.类型;

@@ -49,6 +49,8 @@ public:
     // Columns that may hold text: 0..size()-1.
     int size() const { return static_cast<int>(texts_.size()); }
     void reserve(int columns) { texts_.reserve(static_cast<std::size_t>(columns)); }
+    // Every text emptied; the memory stays for the texts written next.
+    void ClearKeepingMemory();
     bool operator==(const CellTexts& other) const;
 
 private:
@@ -67,6 +69,10 @@ struct EntryRecord {
     std::int16_t EditableFlag = FlagFalse;
 
     bool operator==(const EntryRecord&) const = default;
+
+    // Back to a fresh entry (every field zero or empty), keeping the memory of
+    // its texts for the next values.
+    void ResetKeepingMemory();
 };
 
 struct ColumnRecord {

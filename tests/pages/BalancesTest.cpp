@@ -253,3 +253,29 @@ TEST(Balances, TotalsCountEveryEntryButVoidedOnes)
 }
 
 } // namespace
+
+namespace {
+
+// The direct computation of additive formulas gives exactly what the text
+// evaluation gives, whatever the values (negative ones, the smallest unit,
+// sums that overflow).
+TEST(Balances, PreparedFormulasAgreeWithTheTextEvaluation)
+{
+    const char* formulas[] = {"[2]-[3]", "[2]+[3]-[4]", "[4]", "[3]-[2]-[2]+[4]", "[2]*[3]", "-[2]+[3]",
+                              "[2] - [3]", "[02]-[3]", "([2]-[3])", "[9]-[2]", ""};
+    const Currency samples[] = {Currency(), Money("1"), Money("-5"), Money("0.0001"), Money("-0.0001"),
+                                Money("9999.9999"), Money("123456789.1234"), Currency::fromRaw(INT64_MAX),
+                                Currency::fromRaw(INT64_MIN + 1), Money("-120.5")};
+    for (const char* formula : formulas) {
+        const PreparedFormula prepared(formula);
+        for (const Currency a : samples)
+            for (const Currency b : samples)
+                for (const Currency c : {Currency(), Money("7.25"), Currency::fromRaw(INT64_MAX)}) {
+                    const std::vector<Currency> values = {Currency(), Currency(), a, b, c};
+                    EXPECT_EQ(prepared.Evaluate(values), EvaluateFormula(formula, values))
+                        << formula << " with " << a.toText() << ", " << b.toText() << ", " << c.toText();
+                }
+    }
+}
+
+} // namespace

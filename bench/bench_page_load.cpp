@@ -1,0 +1,148 @@
+// links: pages test_support
+// Loading a page of 100,000 entries (a running-balance column and a stored
+// formula column) through a filter with two conditions and a sort suffix,
+// against the raw SQLite C API reading the same rows of the same book.
+#include "core/AppGlobals.h"
+#include "core/BookDatabase.h"
+#include "core/MessageBoxes.h"
+#include "core/Transaction.h"
+#include "pages/ColumnReader.h"
+#include "pages/EntryLoader.h"
+#include "pages/PageState.h"
+#include "support/FixtureBook.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+constexpr int kEntries = 100000;
+const char* const kFilter = "日期：2000-01-01～2099-12-31{与}收入：0～100000000，排序∧：日期";
+// What the filter asks of the book, written directly for the engine.
+const char* const kRawSql = "SELECT * FROM \"1\" WHERE 状态<200 AND (日期>=? AND 日期<? AND 收入>=? AND 收入<=?) "
+                            "ORDER BY 日期 ASC, ID ASC";
+
+// The fixture book with 100,000 more entries in category 1 (日常收支: 收入,
+// 支出, the formula column 差额 and the balance column 余额 "[6]-[7]").
+class BigBook {
+public:
+    BigBook()
+    {
+        book_.Open();
+        BookDatabase& db = TheBookDatabase();
+        Transaction transaction(db);
+        for (int i = 0; i < kEntries; ++i) {
+            const Currency income = Currency::fromRaw(12345 + (i % 1000) * 10000);
+            const Currency spending = Currency::fromRaw((i % 7) * 5000);
+            char date[32];
+            std::snprintf(date, sizeof date, "20%02d-%02d-%02d 00:00:00", 10 + i % 15, 1 + i % 12, 1 + i % 28);
+            db.Execute("INSERT INTO 1 ([状态],[日期],[摘要],[客户],[物品],[收入],[支出],[差额],[操作员],[修改时间]) "
+                       "VALUES (?,?,?,?,?,?,?,?,?,?)",
+                       {i % 50 == 0 ? 1 : 0, FieldValue::StoredDateTime(date), "日常开支摘要" + std::to_string(i),
+                        1 + i % 2, 1, income, spending, income - spending, Fixture::President,
+                        FieldValue::StoredDateTime("2024-01-13 10:00:00")});
+        }
+        transaction.Commit();
+        CurrentCategoryId = Fixture::DailyCategory;
+        CurrentUserId = Fixture::President;
+        CurrentFilter = kFilter;
+        读取栏目属性();
+        // Memory per loaded entry: the heap in use with the page loaded,
+        // against the heap before the first load.
+        const std::size_t before = mallinfo2().uordblks;
+        加载帐目();
+        bytesPerEntry = static_cast<double>(mallinfo2().uordblks - before) / EntryCount();
+    }
+    ~BigBook() { book_.Close(); }
+    double bytesPerEntry = 0;
+
+private:
+    FixtureBook book_;
+};
+
+BigBook& Book()
+{
+    static BigBook book;
+    return book;
+}
+
+void BM_LoadPage(benchmark::State& state)
+{
+    const double bytesPerEntry = Book().bytesPerEntry;
+    for (auto _ : state) {
+        加载帐目();
+        benchmark::DoNotOptimize(PageEntries.data());
+    }
+    state.counters["entries"] = EntryCount();
+    state.counters["bytes_per_entry"] = bytesPerEntry;
+}
+
+// The same load into memory the program has not used before (the first page
+// after a book is opened): every entry's memory comes fresh from the system.
+void BM_LoadPageIntoFreshMemory(benchmark::State& state)
+{
+    Book();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RecreateArray(PageEntries, 0);
+        PageEntries.shrink_to_fit();
+        ReleaseRecycledEntries();
+        malloc_trim(0);
+        state.ResumeTiming();
+        加载帐目();
+        benchmark::DoNotOptimize(PageEntries.data());
+    }
+    state.counters["entries"] = EntryCount();
+}
+
+void BM_RawSqliteRead(benchmark::State& state)
+{
+    Book();
+    sqlite3* db = TheBookDatabase().handle();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, kRawSql, -1, &stmt, nullptr);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(stmt, 1, "2000-01-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, "2100-01-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, 0);
+        sqlite3_bind_int64(stmt, 4, 100000000LL * 10000);
+        std::size_t bytes = 0;
+        rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+                else
+                    bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt, c));
+            }
+        }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(stmt);
+    state.counters["entries"] = static_cast<double>(rows);
+}
+
+BENCHMARK(BM_LoadPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPageIntoFreshMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // A page this big warns the user; here nobody is there to answer.
+    SetMessageAnswerer(std::make_shared<RecordingMessageAnswerer>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
