@@ -37,6 +37,7 @@ std::string JetErrorDescription(int number)
         {JetError::TooFewParameters, "参数个数与语句不符。"},
         {JetError::RecordDeleted, "记录已被删除。"},
         {JetError::NotUpdatable, "这个记录集是不可更新的。"},
+        {JetError::InvalidOperation, "无效的操作。"},
     };
     const auto it = texts.find(number);
     return it == texts.end() ? "数据库引擎出错。" : it->second;

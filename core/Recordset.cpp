@@ -49,6 +49,8 @@ Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const 
     bool oneTable = true;
     {
         SqlStatement probe = db.Prepare(engineSql);
+        if (!sqlite3_stmt_readonly(probe.handle()) || probe.ColumnCount() == 0)
+            ThrowBookError(JetError::InvalidOperation); // a recordset opens over a query only
         const int n = probe.ColumnCount();
         for (int i = 0; i < n; ++i) {
             Column column;

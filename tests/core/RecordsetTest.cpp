@@ -149,6 +149,9 @@ TEST_F(RecordsetOnBook, QueriesOverSeveralTablesOrAggregatesAreReadOnly)
     EXPECT_FALSE(count.Updatable());
     EXPECT_EQ(ErrorNumberOf([&] { count.AddNew(); }), JetError::NotUpdatable);
 
+    EXPECT_EQ(ErrorNumberOf([] { TheBookDatabase().OpenRecordset("delete from 2"); }), JetError::InvalidOperation);
+    EXPECT_EQ(TheBookDatabase().OpenRecordset("select * from 2").RecordCount(), 4);
+
     Recordset sum = TheBookDatabase().OpenRecordset("select sum(收入) from 1 where 状态<>1 and 状态<200");
     EXPECT_EQ(Currency::fromRaw(sum.Field(0).ToInteger()), *Currency::parse("4200.0001"));
 }
