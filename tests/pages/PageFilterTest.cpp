@@ -187,3 +187,29 @@ TEST(PageFilterText, SpecialWordsAndLabel)
 }
 
 } // namespace
+
+#include "pages/CandidateSearchKey.h"
+
+namespace {
+
+TEST(CandidateSearchKey, LastWordOfTheTypedText)
+{
+    struct Case { const char* typed; const char* key; };
+    const Case cases[] = {
+        {"ABC.def", "def"},
+        {"语句－测试", "测试"}, // the full-width hyphen counts, being a hyphen once narrowed
+        {"", ""},
+        {"  a b  ", "a b"},
+        {"x[y]z", "z"},
+        {"it's", "s"},
+        {"a\\b?c`d!e", "e"},
+        {"end.", ""},
+        {"中文ＡＢＣ", "中文ＡＢＣ"}, // kept as typed
+        {"0123456789012345678901234567890123456789", "0123456789012345678901234567890123456789" + 10},
+        {"前缀.一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二", "三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(去除非法字符aa(c.typed), c.key) << c.typed;
+}
+
+} // namespace
