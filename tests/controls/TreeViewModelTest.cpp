@@ -19,7 +19,7 @@ namespace {
 // 4   客户A (1)         key 11
 // 5     明细 (2)        key 111
 // 6   客户B (1)         key 12
-struct SampleTree : ::testing::Test {
+struct TreeSample : ::testing::Test {
     TreeViewModel t;
     int repaints = 0;
 
@@ -55,7 +55,7 @@ struct SampleTree : ::testing::Test {
     }
 };
 
-TEST_F(SampleTree, ChildrenGoAfterTheParentsWholeSubtreeAndParentsCountThem)
+TEST_F(TreeSample, ChildrenGoAfterTheParentsWholeSubtreeAndParentsCountThem)
 {
     EXPECT_EQ(texts(), (QStringList{"0:自定页面", "1:页1", "1:页2", "0:现金", "1:客户A", "2:明细", "1:客户B"}));
     EXPECT_EQ(t.F_查子数(1), 2);
@@ -73,7 +73,7 @@ TEST_F(SampleTree, ChildrenGoAfterTheParentsWholeSubtreeAndParentsCountThem)
     EXPECT_EQ(t.F_查子数(10), 3);
 }
 
-TEST_F(SampleTree, RefusedInsertsChangeNothing)
+TEST_F(TreeSample, RefusedInsertsChangeNothing)
 {
     const QStringList before = texts();
     EXPECT_FALSE(t.A_增加(0, "重复", 11, ""));    // key present
@@ -107,7 +107,7 @@ TEST(TreeViewModelTest, ParentKeyMinusOneAddsASiblingOfTheLastNode)
     EXPECT_EQ(t.F_查子数(1), 1);
 }
 
-TEST_F(SampleTree, DeletingRemovesTheSubtreeAndUncountsItFromTheParent)
+TEST_F(TreeSample, DeletingRemovesTheSubtreeAndUncountsItFromTheParent)
 {
     const int paintsBefore = repaints;
     t.D_删除(3); // 现金 with 3 descendants
@@ -121,7 +121,7 @@ TEST_F(SampleTree, DeletingRemovesTheSubtreeAndUncountsItFromTheParent)
     EXPECT_TRUE(t.A_增加(1, "页2", 3, ""));
 }
 
-TEST_F(SampleTree, PositionsOutsideTheTreeAreRefusedCleanly)
+TEST_F(TreeSample, PositionsOutsideTheTreeAreRefusedCleanly)
 {
     const QStringList before = texts();
     for (int bad : {-5, -1, 7, 100000, 2147483647}) {
@@ -144,7 +144,7 @@ TEST_F(SampleTree, PositionsOutsideTheTreeAreRefusedCleanly)
     EXPECT_EQ(t.F_查Key(99), -1);
 }
 
-TEST_F(SampleTree, KeysMayBeRenamedAndTheLowestPositionAnswers)
+TEST_F(TreeSample, KeysMayBeRenamedAndTheLowestPositionAnswers)
 {
     t.setKey(6, 2); // 客户B now shares 页1's key
     EXPECT_EQ(t.F_查Key(2), 1);
@@ -188,7 +188,7 @@ TEST(TreeViewModelTest, ChildCountAndDepthLimitsRefuseTheWholeInsert)
     EXPECT_EQ(deep.F_查子数(256), 0);
 }
 
-TEST_F(SampleTree, CollapsedTreeShowsTopLevelWithCountsBoxesAndNoLines)
+TEST_F(TreeSample, CollapsedTreeShowsTopLevelWithCountsBoxesAndNoLines)
 {
     const auto labels = ops(TreeDrawOp::Label);
     ASSERT_EQ(labels.size(), 2u);
@@ -212,7 +212,7 @@ TEST_F(SampleTree, CollapsedTreeShowsTopLevelWithCountsBoxesAndNoLines)
     EXPECT_EQ(boxes[2]->y1, 22);
 }
 
-TEST_F(SampleTree, ExpandedRowsDrawConnectorsAndIndentation)
+TEST_F(TreeSample, ExpandedRowsDrawConnectorsAndIndentation)
 {
     t.setX_选中(5); // expands 现金 and 客户A
     const auto labels = ops(TreeDrawOp::Label);
@@ -240,7 +240,7 @@ TEST_F(SampleTree, ExpandedRowsDrawConnectorsAndIndentation)
     EXPECT_FALSE(ops(TreeDrawOp::Line).empty());
 }
 
-TEST_F(SampleTree, SelectingFromCodeExpandsScrollsAndIsIgnoredWhenRepeated)
+TEST_F(TreeSample, SelectingFromCodeExpandsScrollsAndIsIgnoredWhenRepeated)
 {
     TreeViewModel big;
     big.resize(200, 100);
@@ -280,7 +280,7 @@ TEST(TreeViewModelTest, ScrollValueOutsideTheRangeIsIgnored)
     EXPECT_EQ(t.plan().drawnRows.front(), 2);
 }
 
-TEST_F(SampleTree, ReleaseOnABoxTogglesOnlyAndOnARowSelects)
+TEST_F(TreeSample, ReleaseOnABoxTogglesOnlyAndOnARowSelects)
 {
     int clicks = 0, ups = 0, lastSelected = -99;
     t.events.click = [&] { ++clicks; };
@@ -309,7 +309,7 @@ TEST_F(SampleTree, ReleaseOnABoxTogglesOnlyAndOnARowSelects)
     EXPECT_EQ(clicks, 4);
 }
 
-TEST_F(SampleTree, HoverRepaintsOnlyWhenTheRowChanges)
+TEST_F(TreeSample, HoverRepaintsOnlyWhenTheRowChanges)
 {
     int moves = 0, lastHover = -99;
     t.events.mouseMove = [&](int, int, float, float, int hover) {
@@ -326,7 +326,7 @@ TEST_F(SampleTree, HoverRepaintsOnlyWhenTheRowChanges)
     EXPECT_EQ(moves, 3);
 }
 
-TEST_F(SampleTree, DoubleClickTogglesTheSelectedNodeAndDisabledTreeIgnoresTheMouse)
+TEST_F(TreeSample, DoubleClickTogglesTheSelectedNodeAndDisabledTreeIgnoresTheMouse)
 {
     int dbl = 0;
     t.events.dblClick = [&] { ++dbl; };
@@ -344,7 +344,7 @@ TEST_F(SampleTree, DoubleClickTogglesTheSelectedNodeAndDisabledTreeIgnoresTheMou
     EXPECT_EQ(dbl, 1);
 }
 
-TEST_F(SampleTree, ClearEmptiesTheTreeButKeepsSelectionAndHover)
+TEST_F(TreeSample, ClearEmptiesTheTreeButKeepsSelectionAndHover)
 {
     t.mouseMoved(0, 0, 50, 22);
     t.mouseReleased(1, 0, 60, 24);
