@@ -161,8 +161,9 @@ TEST(PageFilterText, ReadBackGivesConditionLinesAndSort)
         EXPECT_EQ(read.lines, c.lines) << c.text;
         EXPECT_EQ(read.sort, c.sort) << c.text;
         EXPECT_EQ(read.sortColumn.has_value(), c.sortColumn != nullptr) << c.text;
-        if (c.sortColumn && read.sortColumn)
+        if (c.sortColumn && read.sortColumn) {
             EXPECT_EQ(*read.sortColumn, c.sortColumn) << c.text;
+        }
     }
 }
 
