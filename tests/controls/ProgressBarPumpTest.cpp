@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -99,6 +100,22 @@ TEST(ProgressBarPumpTest, StopButtonEndsTheLoopButOtherQueuedClicksNeverRun)
     queueClick(*w.other);
     QApplication::processEvents();
     EXPECT_EQ(w.otherClicks, 1);
+}
+
+TEST(ProgressBarPumpTest, ClicksArrivingThroughTheWindowAreSortedTheSameWay)
+{
+    TotallingWindow w;
+    // Input that comes in through the window system while the loop pumps.
+    const int done = w.runLoop(1000, [&](int step) {
+        if (step == 20)
+            QTimer::singleShot(0, [&] { QTest::mouseClick(w.other, Qt::LeftButton); });
+        if (step == 400)
+            QTimer::singleShot(0, [&] { QTest::mouseClick(w.stop, Qt::LeftButton); });
+    });
+    EXPECT_TRUE(w.stopRequested);
+    EXPECT_GT(done, 400);
+    EXPECT_LT(done, 1000);
+    EXPECT_EQ(w.otherClicks, 0);
 }
 
 TEST(ProgressBarPumpTest, TimersAndRepaintsRunButTypingDoesNot)

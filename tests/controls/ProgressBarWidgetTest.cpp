@@ -54,7 +54,7 @@ TEST(ProgressBarWidgetTest, HalfwayBarFillsHalfTheTrackAndWritesThePercentage)
     bar.Set最小值(0);
     bar.Set值(50);
     EXPECT_TRUE(bar.timer().isActive());
-    const QImage& s = bar.surface();
+    const QImage s = bar.grab().toImage(); // what the screen shows
     // w = 96: x 4..99 green in the lower half of the track, grey beyond
     // (row 35 lies below the percentage).
     EXPECT_TRUE(isGreen(s.pixel(10, 32)));
