@@ -61,11 +61,11 @@ bool TreeViewModel::A_增加(std::int32_t 父Key, const QString& 内容, std::in
     if (L_总数() >= kMaxNodes)
         return false;
     TreeNode added;
-    added.Key = key;
     added.Text = 内容;
     added.Tag = tag;
     if (nodes_.empty()) {
         nodes_.push_back(added);
+        keys_.push_back(key);
         ++keyCounts_[key];
         return true;
     }
@@ -92,6 +92,7 @@ bool TreeViewModel::A_增加(std::int32_t 父Key, const QString& 内容, std::in
     if (parent >= 0)
         ++nodes_[std::size_t(parent)].ChildCount;
     nodes_.insert(nodes_.begin() + insertAt, added);
+    keys_.insert(keys_.begin() + insertAt, key);
     ++keyCounts_[key];
     return true;
 }
@@ -99,6 +100,7 @@ bool TreeViewModel::A_增加(std::int32_t 父Key, const QString& 内容, std::in
 void TreeViewModel::C_清空()
 {
     nodes_.clear();
+    keys_.clear();
     keyCounts_.clear();
     vbar_.value = 0;
     hbar_.value = 0;
@@ -112,8 +114,9 @@ void TreeViewModel::D_删除(int index)
     const int parent = F_查父级(index);
     const int end = subtreeEnd(index);
     for (int i = index; i < end; ++i)
-        forgetKey(node(i).Key);
+        forgetKey(keys_[std::size_t(i)]);
     nodes_.erase(nodes_.begin() + index, nodes_.begin() + end);
+    keys_.erase(keys_.begin() + index, keys_.begin() + end);
     if (parent >= 0)
         --nodes_[std::size_t(parent)].ChildCount;
     显示();
@@ -134,10 +137,8 @@ int TreeViewModel::F_查Key(std::int32_t key) const
 {
     if (keyCounts_.find(key) == keyCounts_.end())
         return -1;
-    for (int i = 0; i < L_总数(); ++i)
-        if (node(i).Key == key)
-            return i;
-    return -1;
+    const auto found = std::find(keys_.begin(), keys_.end(), key);
+    return found == keys_.end() ? -1 : int(found - keys_.begin());
 }
 
 int TreeViewModel::F_查子数(std::int32_t key) const
@@ -162,14 +163,14 @@ void TreeViewModel::forgetKey(std::int32_t key)
         keyCounts_.erase(it);
 }
 
-std::int32_t TreeViewModel::Key(int index) const { return validIndex(index) ? node(index).Key : 0; }
+std::int32_t TreeViewModel::Key(int index) const { return validIndex(index) ? keys_[std::size_t(index)] : 0; }
 
 void TreeViewModel::setKey(int index, std::int32_t key)
 {
     if (!validIndex(index))
         return;
-    forgetKey(node(index).Key);
-    nodes_[std::size_t(index)].Key = key;
+    forgetKey(keys_[std::size_t(index)]);
+    keys_[std::size_t(index)] = key;
     ++keyCounts_[key];
 }
 

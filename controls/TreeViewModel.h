@@ -24,7 +24,6 @@ struct TreeNode {
     std::uint8_t Level = 0;        // depth, 0 = top level
     bool Expanded = false;         // its children are shown
     std::int16_t ChildCount = 0;   // direct children
-    std::int32_t Key = 0;
     QString Text;
     QString Tag;
     bool Marked = false;
@@ -142,6 +141,8 @@ private:
     void notifyBars();
 
     std::vector<TreeNode> nodes_;
+    // The keys, indexed like the nodes: one compact block the key lookup scans.
+    std::vector<std::int32_t> keys_;
     std::unordered_map<std::int32_t, int> keyCounts_;
     int selected_ = -1;
     int hover_ = -1;
