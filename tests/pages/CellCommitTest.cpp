@@ -173,7 +173,6 @@ TEST_F(CellCommitTest, CustomerAndGoodsNamesBecomeRowIds)
 
 TEST_F(CellCommitTest, UnknownNameIsRefusedAndTheEditorStaysDirty)
 {
-    ScopedMessageRecorder messages;
     const BookRow before = ReadBookRow(Fixture::DailyCategory, 2);
     for (const char* typed : {"没有这个人", "'; drop table 客户; --", ""}) {
         SCOPED_TRACE(typed);

@@ -11,6 +11,7 @@
 #include "core/Currency.h"
 #include "core/DateText.h"
 #include "core/FieldValue.h"
+#include "core/MessageBoxes.h"
 #include "pages/PageModel.h"
 #include "support/FixtureBook.h"
 
@@ -72,5 +73,6 @@ protected:
     void ExpectDerivedNumbersConsistent();
 
     ScopedClock clock{QDateTime(QDate(2024, 1, 13), QTime(12, 0, 0))};
+    ScopedMessageRecorder messages;
     FakeEditingPort port;
 };
