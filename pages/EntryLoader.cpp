@@ -63,18 +63,10 @@ void RecreateEntriesReusingMemory(int count)
     PageEntries = std::move(entries);
 }
 
-bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-                  return std::tolower(x) == std::tolower(y);
-              });
-}
-
 int ResultIndex(sqlite3_stmt* stmt, std::string_view name)
 {
     for (int i = 0, n = sqlite3_column_count(stmt); i < n; ++i)
-        if (const char* columnName = sqlite3_column_name(stmt, i); columnName && SameNameIgnoringAsciiCase(columnName, name))
+        if (const char* columnName = sqlite3_column_name(stmt, i); columnName && SameColumnName(columnName, name))
             return i;
     return -1;
 }

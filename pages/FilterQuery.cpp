@@ -5,7 +5,6 @@
 #include "pages/PageFilter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace {
@@ -19,28 +18,12 @@ struct Piece {
     bool refused = false; // a number or date the book cannot read
 };
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-                  return std::tolower(x) == std::tolower(y);
-              });
-}
-
 std::string TrimBlanks(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return {};
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
-const ColumnRecord* FindColumn(const std::vector<ColumnRecord>& columns, std::string_view name)
-{
-    for (std::size_t k = 1; k < columns.size(); ++k)
-        if (EqualIgnoringAsciiCase(columns[k].栏目名, name))
-            return &columns[k];
-    return nullptr;
 }
 
 // Drops everything from the last "or" of the condition built so far, or,

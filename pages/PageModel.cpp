@@ -1,6 +1,7 @@
 #include "pages/PageModel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace {
@@ -62,6 +63,22 @@ std::optional<std::string> StoredFieldName(const ColumnRecord& column)
         || type == ColumnType::客户 || type == ColumnType::物品)
         return column.栏目名;
     return std::nullopt;
+}
+
+bool SameColumnName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+                  return std::tolower(x) == std::tolower(y);
+              });
+}
+
+const ColumnRecord* FindColumn(const std::vector<ColumnRecord>& columns, std::string_view name)
+{
+    for (std::size_t k = 1; k < columns.size(); ++k)
+        if (SameColumnName(columns[k].栏目名, name))
+            return &columns[k];
+    return nullptr;
 }
 
 std::string FormatCellAddress(CellAddress address)

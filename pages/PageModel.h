@@ -96,6 +96,12 @@ struct ColumnRecord {
 // of change are always stored under their literal names.
 std::optional<std::string> StoredFieldName(const ColumnRecord& column);
 
+// Column and field names compare as the book compares them: ignoring ASCII
+// letter case.
+bool SameColumnName(std::string_view a, std::string_view b);
+// The column of that name (elements 1..N), or nullptr.
+const ColumnRecord* FindColumn(const std::vector<ColumnRecord>& columns, std::string_view name);
+
 // The cell under edit as the cell editor's tag keeps it: the column as two
 // digits, then the row in plain decimal ("0312" = column 3, row 12).
 struct CellAddress {
