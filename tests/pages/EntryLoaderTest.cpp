@@ -5,6 +5,7 @@
 #include "core/AppGlobals.h"
 #include "core/BookDatabase.h"
 #include "core/DateText.h"
+#include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/Recordset.h"
 #include "core/Transaction.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -118,6 +120,18 @@ TEST_F(PageLoadTest, MissingCategoryClosesTheBookInsteadOfEndingTheProgram)
         EXPECT_EQ(port.calls, std::vector<std::string>{"close book"});
     }
     EXPECT_EQ(messages->shown.size(), 2u);
+}
+
+TEST_F(PageLoadTest, OtherFailuresOfReadingColumnsGoToTheErrorReport)
+{
+    ClearRecordedErrorReports();
+    TheBookDatabase().Execute("DROP TABLE 类别属性");
+    EXPECT_FALSE(读取栏目属性());
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.code, "480");
+    EXPECT_EQ(RecordedErrorReports()[0].context.place, "读取栏目属性");
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "读取栏目属性");
+    EXPECT_TRUE(std::find(port.calls.begin(), port.calls.end(), "close book") == port.calls.end());
 }
 
 TEST_F(PageLoadTest, FilterTextsSelectTheEntries)
