@@ -381,6 +381,7 @@ void FinishLoad()
         ShowMessage("帐目条数大于9999条，电脑记簿只对少于9999条帐目编辑\r\n\r\n请用筛选功能减少帐目条数", "提示",
                     MessageIcon::Warning);
     EditorDirty = false;
+    port.ShowNormalPointer();
     port.SetWindowEnabled(true);
     ClearUndoHistory();
     port.StartSyncTimer();

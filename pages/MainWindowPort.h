@@ -18,9 +18,13 @@ public:
     virtual void ClearGrid() {}
     virtual void HideVerticalScroll() {}
     virtual void SetVerticalScroll(bool visible, int maximum, int value) { (void)visible, (void)maximum, (void)value; }
+    // The progress bar across the middle of the window (left 32, as wide as
+    // the window less 80 pixels), with its caption and range.
     virtual void ShowProgress(const std::string& caption, int minimum, int maximum) { (void)caption, (void)minimum, (void)maximum; }
     virtual void SetProgress(int value) { (void)value; }
     virtual void HideProgress() {}
+    // The normal mouse pointer again after long work.
+    virtual void ShowNormalPointer() {}
     // Lets pending window messages run once (repaints during long work).
     virtual void ProcessPendingEvents() {}
     virtual void SetUndoRedoTips(const std::string& undoTip, const std::string& redoTip) { (void)undoTip, (void)redoTip; }
