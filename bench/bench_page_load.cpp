@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -26,6 +28,14 @@ const char* const kFilter = "日期：2000-01-01～2099-12-31{与}收入：0～1
 // What the filter asks of the book, written directly for the engine.
 const char* const kRawSql = "SELECT * FROM \"1\" WHERE 状态<200 AND (日期>=? AND 日期<? AND 收入>=? AND 收入<=?) "
                             "ORDER BY 日期 ASC, ID ASC";
+
+// Heap in use: small blocks and the large ones malloc maps on their own
+// (the array of entry records is one of those).
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 // The fixture book with 100,000 more entries in category 1 (日常收支: 收入,
 // 支出, the formula column 差额 and the balance column 余额 "[6]-[7]").
@@ -54,9 +64,9 @@ public:
         读取栏目属性();
         // Memory per loaded entry: the heap in use with the page loaded,
         // against the heap before the first load.
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapInUse();
         加载帐目();
-        bytesPerEntry = static_cast<double>(mallinfo2().uordblks - before) / EntryCount();
+        bytesPerEntry = static_cast<double>(HeapInUse() - before) / EntryCount();
     }
     ~BigBook() { book_.Close(); }
     double bytesPerEntry = 0;
@@ -71,68 +81,82 @@ BigBook& Book()
     return book;
 }
 
-void BM_LoadPage(benchmark::State& state)
+// The raw side: the same query stepped with the C API, every column read.
+class RawRead {
+public:
+    RawRead() { sqlite3_prepare_v2(TheBookDatabase().handle(), kRawSql, -1, &stmt_, nullptr); }
+    ~RawRead() { sqlite3_finalize(stmt_); }
+    RawRead(const RawRead&) = delete;
+    RawRead& operator=(const RawRead&) = delete;
+
+    std::size_t Run()
+    {
+        sqlite3_bind_text(stmt_, 1, "2000-01-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt_, 2, "2100-01-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt_, 3, 0);
+        sqlite3_bind_int64(stmt_, 4, 100000000LL * 10000);
+        std::size_t rows = 0, bytes = 0;
+        while (sqlite3_step(stmt_) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c) {
+                if (sqlite3_column_type(stmt_, c) == SQLITE_TEXT)
+                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c));
+                else
+                    bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt_, c));
+            }
+        }
+        sqlite3_reset(stmt_);
+        benchmark::DoNotOptimize(bytes);
+        return rows;
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+double MillisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration times the page load and the raw read of the same rows, one
+// after the other, so both see the same machine load; the benchmark's own
+// time is the page load's.
+void LoadAgainstRaw(benchmark::State& state, bool freshMemory)
 {
     const double bytesPerEntry = Book().bytesPerEntry;
+    RawRead raw;
+    double loadMs = 0, rawMs = 0;
+    std::size_t rawRows = 0;
     for (auto _ : state) {
-        加载帐目();
-        benchmark::DoNotOptimize(PageEntries.data());
+        state.PauseTiming();
+        if (freshMemory) {
+            // As for the first page after a book is opened: every entry's
+            // memory comes fresh from the system.
+            RecreateArray(PageEntries, 0);
+            PageEntries.shrink_to_fit();
+            ReleaseRecycledEntries();
+            malloc_trim(0);
+        }
+        rawMs += MillisecondsOf([&] { rawRows = raw.Run(); });
+        state.ResumeTiming();
+        loadMs += MillisecondsOf([] { 加载帐目(); });
     }
     state.counters["entries"] = EntryCount();
+    state.counters["raw_rows"] = static_cast<double>(rawRows);
+    state.counters["load_ms"] = loadMs / static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = rawMs / static_cast<double>(state.iterations());
+    state.counters["ratio"] = loadMs / rawMs;
     state.counters["bytes_per_entry"] = bytesPerEntry;
 }
 
-// The same load into memory the program has not used before (the first page
-// after a book is opened): every entry's memory comes fresh from the system.
-void BM_LoadPageIntoFreshMemory(benchmark::State& state)
-{
-    Book();
-    for (auto _ : state) {
-        state.PauseTiming();
-        RecreateArray(PageEntries, 0);
-        PageEntries.shrink_to_fit();
-        ReleaseRecycledEntries();
-        malloc_trim(0);
-        state.ResumeTiming();
-        加载帐目();
-        benchmark::DoNotOptimize(PageEntries.data());
-    }
-    state.counters["entries"] = EntryCount();
-}
+void BM_LoadPage(benchmark::State& state) { LoadAgainstRaw(state, false); }
+void BM_LoadPageIntoFreshMemory(benchmark::State& state) { LoadAgainstRaw(state, true); }
 
-void BM_RawSqliteRead(benchmark::State& state)
-{
-    Book();
-    sqlite3* db = TheBookDatabase().handle();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, kRawSql, -1, &stmt, nullptr);
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        sqlite3_bind_text(stmt, 1, "2000-01-01 00:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 2, "2100-01-01 00:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(stmt, 3, 0);
-        sqlite3_bind_int64(stmt, 4, 100000000LL * 10000);
-        std::size_t bytes = 0;
-        rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
-                else
-                    bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt, c));
-            }
-        }
-        sqlite3_reset(stmt);
-        benchmark::DoNotOptimize(bytes);
-    }
-    sqlite3_finalize(stmt);
-    state.counters["entries"] = static_cast<double>(rows);
-}
-
-BENCHMARK(BM_LoadPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPageIntoFreshMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPage)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadPageIntoFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 
