@@ -4,11 +4,17 @@
 #include "core/ValText.h"
 #include "pages/PageState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 int LastColumn(const std::vector<ColumnRecord>& columns) { return static_cast<int>(columns.size()) - 1; }
+// The last column whose cell an entry can hold (column numbers stop at 100).
+int LastCellColumn(const std::vector<ColumnRecord>& columns)
+{
+    return std::min(LastColumn(columns), CellTexts::Count - 1);
+}
 int LastRow(const std::vector<EntryRecord>& entries) { return static_cast<int>(entries.size()) - 1; }
 
 EntryRecord& EntryAt(std::vector<EntryRecord>& entries, int row)
@@ -54,7 +60,7 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
     EntryRecord& entry = EntryAt(entries, row);
     std::vector<Currency> values = FormulaValueTable(entry, columns);
     const std::string key = ReferenceKey(changedColumn);
-    for (int i = 2; i <= LastColumn(columns); ++i) {
+    for (int i = 2; i <= LastCellColumn(columns); ++i) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
         if (visited[static_cast<std::size_t>(i)] || i == changedColumn || !TakesPartInColumnSettle(column.类型))
             continue;
@@ -180,7 +186,7 @@ std::vector<Currency> BalanceValueTable(const EntryRecord& entry, const std::vec
     // Only the columns the balance formula names are read: the others would
     // not change the result.
     for (int k : FormulaReferences(BalanceFormula(columns)))
-        if (k >= 2 && k <= LastColumn(columns) && columns[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
+        if (k >= 2 && k <= LastCellColumn(columns) && columns[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
             values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
     return values;
 }
@@ -188,7 +194,7 @@ std::vector<Currency> BalanceValueTable(const EntryRecord& entry, const std::vec
 std::vector<Currency> FormulaValueTable(const EntryRecord& entry, const std::vector<ColumnRecord>& columns)
 {
     std::vector<Currency> values(static_cast<std::size_t>(LastColumn(columns) < 0 ? 0 : LastColumn(columns)) + 1);
-    for (int k = 2; k <= LastColumn(columns); ++k)
+    for (int k = 2; k <= LastCellColumn(columns); ++k)
         if (columns[static_cast<std::size_t>(k)].类型 == ColumnType::数字)
             values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
     return values;
@@ -237,7 +243,7 @@ void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector
 
 void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns)
 {
-    for (int i = 2; i <= LastColumn(columns); ++i) {
+    for (int i = 2; i <= LastCellColumn(columns); ++i) {
         ColumnRecord& column = columns[static_cast<std::size_t>(i)];
         if (column.类型 != ColumnType::数字)
             continue;

@@ -76,7 +76,8 @@ int ResultIndex(sqlite3_stmt* stmt, std::string_view name)
 std::vector<ColumnSource> MapColumns(sqlite3_stmt* stmt)
 {
     std::vector<ColumnSource> sources;
-    for (int k = 2; k <= ColumnCount(); ++k) {
+    // Column numbers stop at 100, the last cell an entry holds.
+    for (int k = 2; k <= std::min(ColumnCount(), CellTexts::Count - 1); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
         const CellKind kind = KindOf(column.类型);
         const std::optional<std::string> field = StoredFieldName(column);
@@ -167,7 +168,8 @@ void PrepareBalance(LoadContext& context)
     context.balanceValues.assign(static_cast<std::size_t>(ColumnCount()) + 1, Currency());
     context.readAsMoney.assign(static_cast<std::size_t>(ColumnCount()) + 1, false);
     for (int k : FormulaReferences(context.balanceFormula))
-        if (k >= 2 && k <= ColumnCount() && ColumnAttributes[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
+        if (k >= 2 && k <= std::min(ColumnCount(), CellTexts::Count - 1)
+            && ColumnAttributes[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
             context.balanceColumns.push_back(k);
 }
 
