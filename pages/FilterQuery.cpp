@@ -158,6 +158,54 @@ bool IsReferenceType(std::string_view type)
     return type == ColumnType::客户 || type == ColumnType::物品 || type == ColumnType::操作员;
 }
 
+// " ORDER BY" the sort column, then the ID; nullopt for a column without a
+// field in the entry table (the book could not sort by it).
+std::optional<std::string> SortOrderOf(const SortSuffix& sort, const std::vector<ColumnRecord>& columns)
+{
+    const ColumnRecord* column = FindColumn(columns, sort.column);
+    const std::optional<std::string> field = column ? StoredFieldName(*column) : std::nullopt;
+    if (!field)
+        return std::nullopt;
+    return " ORDER BY " + JetName(*field) + (sort.descending ? " DESC" : " ASC") + ", ID ASC";
+}
+
+void AppendCondition(std::vector<Piece>& pieces, const ColumnRecord& column, const std::string& field,
+                     const FilterCondition& condition, const FilterQueryContext& context)
+{
+    const std::string_view type = column.类型;
+    if (IsRangeType(type)) {
+        const RangeOperand range = SplitRangeOperand(condition.operand);
+        const std::optional<SqlFragment> test = type == ColumnType::数字 ? NumberRange(field, range) : DateRange(field, range);
+        pieces.push_back({Piece::Kind::Condition, test.value_or(SqlFragment{}), !test});
+    } else if (IsReferenceType(type)) {
+        AppendReferenceTest(pieces, field, type, SplitKeywordOperand(condition.operand), context);
+    } else if (const std::optional<SqlFragment> test = TextTest(field, SplitKeywordOperand(condition.operand))) {
+        pieces.push_back({Piece::Kind::Condition, *test});
+    }
+}
+
+std::vector<Piece> ReadConditionPieces(const std::string& text, const FilterQueryContext& context)
+{
+    std::vector<Piece> pieces;
+    for (const FilterCondition& condition : ParseConditions(text)) {
+        const ColumnRecord* column = FindColumn(*context.columns, condition.column);
+        if (!column) {
+            // A column the category does not have (renamed or deleted since the
+            // filter was stored): drop the tail and stop reading.
+            CutBack(pieces);
+            break;
+        }
+        const std::optional<std::string> storedName = StoredFieldName(*column);
+        if (!storedName)
+            break; // "序号", "余额": no field; this and every later condition are ignored
+        AppendCondition(pieces, *column, JetName(*storedName), condition, context);
+        if (condition.joiner.empty())
+            break;
+        pieces.push_back({IsOrJoiner(condition.joiner) ? Piece::Kind::Or : Piece::Kind::And, {}});
+    }
+    return pieces;
+}
+
 } // namespace
 
 std::string LikeContains(std::string_view keyword) { return "*" + JetLikeLiteral(keyword) + "*"; }
@@ -177,49 +225,17 @@ PageQuery BuildPageQuery(const std::string& filter, const FilterQueryContext& co
         query.kind = PageQuery::Kind::AllLive;
         return query;
     }
-    const std::vector<ColumnRecord>& columns = *context.columns;
     const SortSplit split = SplitSortSuffix(ExpandRelativeDateWords(filter, context.today));
     if (split.sort) {
-        const ColumnRecord* column = FindColumn(columns, split.sort->column);
-        const std::optional<std::string> field = column ? StoredFieldName(*column) : std::nullopt;
-        if (!field)
-            query.refused = true;
-        else
-            query.orderBy = " ORDER BY " + JetName(*field) + (split.sort->descending ? " DESC" : " ASC") + ", ID ASC";
+        const std::optional<std::string> orderBy = SortOrderOf(*split.sort, *context.columns);
+        query.orderBy = orderBy.value_or("");
+        query.refused = !orderBy;
     }
     if (split.rest == FilterWords::AllEntries) {
         query.kind = query.refused ? PageQuery::Kind::NoQuery : PageQuery::Kind::AllLive;
         return query;
     }
-
-    std::vector<Piece> pieces;
-    for (const FilterCondition& condition : ParseConditions(split.rest)) {
-        const ColumnRecord* column = FindColumn(columns, condition.column);
-        if (!column) {
-            // A column the category does not have (renamed or deleted since the
-            // filter was stored): drop the tail and stop reading.
-            CutBack(pieces);
-            break;
-        }
-        const std::string_view type = column->类型;
-        const std::optional<std::string> storedName = StoredFieldName(*column);
-        if (!storedName)
-            break; // "序号", "余额": no field; this and every later condition are ignored
-        const std::string field = JetName(*storedName);
-        if (IsRangeType(type)) {
-            const RangeOperand range = SplitRangeOperand(condition.operand);
-            const std::optional<SqlFragment> test
-                = type == ColumnType::数字 ? NumberRange(field, range) : DateRange(field, range);
-            pieces.push_back({Piece::Kind::Condition, test.value_or(SqlFragment{}), !test});
-        } else if (IsReferenceType(type)) {
-            AppendReferenceTest(pieces, field, type, SplitKeywordOperand(condition.operand), context);
-        } else if (const std::optional<SqlFragment> test = TextTest(field, SplitKeywordOperand(condition.operand))) {
-            pieces.push_back({Piece::Kind::Condition, *test});
-        }
-        if (condition.joiner.empty())
-            break;
-        pieces.push_back({IsOrJoiner(condition.joiner) ? Piece::Kind::Or : Piece::Kind::And, {}});
-    }
+    const std::vector<Piece> pieces = ReadConditionPieces(split.rest, context);
     query.refused = query.refused || AnyRefused(pieces);
     query.condition = Render(pieces);
     query.kind = query.condition.empty() || query.refused ? PageQuery::Kind::NoQuery : PageQuery::Kind::Conditions;
