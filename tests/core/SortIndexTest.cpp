@@ -93,14 +93,17 @@ std::vector<int> Reference(std::vector<std::int32_t> key)
 TEST(SortIndex, FastPathsGiveThePivotRulesPermutation)
 {
     std::mt19937 rng(7);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 600; ++round) {
         const int n = 1 + int(rng() % 300);
         const int spread = 1 + int(rng() % 20);
         std::vector<std::int32_t> keys(static_cast<std::size_t>(n));
         for (auto& k : keys) k = std::int32_t(rng() % unsigned(spread));
-        const int shape = round % 4;  // random, sorted, reversed, sorted twice
-        if (shape == 1 || shape == 3) std::sort(keys.begin(), keys.end());
-        if (shape == 2) std::sort(keys.rbegin(), keys.rend());
+        // random, sorted, reversed, sorted twice, nearly sorted, nearly reversed
+        const int shape = round % 6;
+        if (shape == 1 || shape == 3 || shape == 4) std::sort(keys.begin(), keys.end());
+        if (shape == 2 || shape == 5) std::sort(keys.rbegin(), keys.rend());
+        if (shape >= 4)
+            for (int s = 0; s < 3; ++s) std::swap(keys[rng() % keys.size()], keys[rng() % keys.size()]);
         auto copy = keys;
         ASSERT_EQ(SortIndexLongs(copy), Reference(keys)) << "round " << round;
         ASSERT_TRUE(std::is_sorted(copy.begin(), copy.end()));
@@ -122,6 +125,12 @@ TEST(SortIndex, LargeSortedInputsFinish)
     index = SortIndexLongs(steps);
     EXPECT_EQ(steps, before);
     for (int k = 0; k < n; ++k) ASSERT_EQ(before[index[k]], steps[k]);
+    // Against the order with equal keys (a third click on a sorted column).
+    std::vector<std::int32_t> back(steps.rbegin(), steps.rend());
+    before = back;
+    index = SortIndexLongs(back);
+    EXPECT_TRUE(std::is_sorted(back.begin(), back.end()));
+    for (int k = 0; k < n; ++k) ASSERT_EQ(before[index[k]], back[k]);
 }
 
 }  // namespace
