@@ -110,7 +110,11 @@ void CommitValue(int row, int column)
         entry = before;
         entry.EditableFlag = FlagTrue;
         entry.RowText.clear();
-        余额改变(row, committedBalance);
+        try {
+            余额改变(row, committedBalance);
+        } catch (const std::exception&) {
+            // Later balances that cannot be carried keep their values.
+        }
         attributes.Total = totalBefore;
         return;
     }

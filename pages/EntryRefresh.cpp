@@ -7,14 +7,13 @@
 #include "core/Recordset.h"
 #include "core/ValText.h"
 #include "pages/Balances.h"
+#include "pages/EntryLoader.h"
 #include "pages/PageState.h"
 
 #include <cmath>
 #include <exception>
 
 namespace {
-
-constexpr qint64 EditableSeconds = 8 * 60 * 60;
 
 // A field by name, or nullptr when the record has no such field.
 const FieldValue* FieldOf(const Recordset& record, const std::string& name)

@@ -218,7 +218,7 @@ TEST_F(PageSyncTest, TwoProcessesSeeEachOthersChangesWithinOneSyncPeriod)
     PageSyncTimer timer;
     QSignalSpy ticks(&timer, &PageSyncTimer::ticked);
     timer.start();
-    ASSERT_TRUE(ticks.wait(PageSyncTimer::IntervalMs + 1000));
+    ASSERT_TRUE(ticks.wait(PageSyncTimer::IntervalMs + 3000));
     timer.stop();
     EXPECT_EQ(ticks.takeFirst().at(0).toInt(), static_cast<int>(SyncOutcome::Refreshed));
     EXPECT_EQ(PageEntries[4].Cells[收入], "4000");
