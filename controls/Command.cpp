@@ -34,7 +34,10 @@ Command::Command(QWidget* parent, const QString& name) : QWidget(parent)
     on.moveFocus = [this](bool next) { focusNextPrevChild(next); };
     on.layoutChanged = [this] { ApplyLayout(); };
 
-    model_.InitNew(name.toStdString(), font());
+    // Every button of the program is set in 宋体 9 points unless its window says otherwise.
+    QFont captionFont(QStringLiteral("宋体"));
+    captionFont.setPointSizeF(9);
+    model_.InitNew(name.toStdString(), captionFont);
     ApplyLayout();
 }
 
