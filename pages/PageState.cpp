@@ -1,5 +1,7 @@
 #include "pages/PageState.h"
 
+#include "core/AppGlobals.h"
+
 std::vector<EntryRecord> PageEntries(1);
 std::vector<ColumnRecord> ColumnAttributes(1);
 std::vector<std::string> ColumnKeywordLists(1);
@@ -14,3 +16,5 @@ SqlParams PageWhereValues;
 std::int32_t SyncTickCount = 0;
 
 std::array<PageCacheSlot, 100> PageCache;
+
+SqlFragment PageWhere() { return SqlFragment{PageWhereClause, PageWhereValues}; }

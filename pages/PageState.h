@@ -23,10 +23,13 @@ extern std::int32_t RedoCount;                      // undone steps that can be 
 
 // The full query of the page on screen (the sync timer re-counts it), and the
 // values of the "?" marks in PageWhereClause (core/AppGlobals.h): the WHERE
-// part of that query, which the cell editor and the entry editor extend with
-// " and " and a condition of their own. Both are Jet SQL for the book layer.
+// part of that query (" WHERE 状态<200 AND (...)"; empty when the page has no
+// condition), which the cell editor and the entry editor extend with " and "
+// and a condition of their own. Both are Jet SQL for the book layer.
 extern SqlFragment PageSql;
 extern SqlParams PageWhereValues;
+// PageWhereClause with its values.
+SqlFragment PageWhere();
 // The number of sync ticks since the last load.
 extern std::int32_t SyncTickCount;
 

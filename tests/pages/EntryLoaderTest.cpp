@@ -322,8 +322,10 @@ TEST_F(PageLoadTest, LoadTalksToTheMainWindowAndEmptiesTheHistory)
     EXPECT_EQ(PageWhereValues[2].ToCurrency(), Money("2000"));
     EXPECT_NE(PageSql.text.find(" ORDER BY ID ASC"), std::string::npos);
     // Other windows extend the WHERE part with a condition of their own.
-    Recordset rs = TheBookDatabase().OpenRecordset("select count(*) as n from 1" + PageWhereClause + " and [支出] IS NULL",
-                                                   PageWhereValues);
+    SqlFragment query{"select count(*) as n from 1", {}};
+    query.Append(PageWhere());
+    query.Append(" and [支出] IS NULL");
+    Recordset rs = TheBookDatabase().OpenRecordset(query.text, query.values);
     EXPECT_EQ(rs.Field("n").ToInteger(), 1);
 
     // A page with three entries or fewer has no scroll bar.
