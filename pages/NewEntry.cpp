@@ -2,10 +2,10 @@
 
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
+#include "core/RoleToken.h"
 #include "core/ValText.h"
 #include "pages/Balances.h"
 #include "pages/EditingPort.h"
-#include "pages/GuestCheck.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -69,7 +69,7 @@ void FillNewEntryCells(EntryRecord& entry, const EntryRecord* previous, const st
 
 bool 新增一条帐目()
 {
-    if (IsGuestUser()) {
+    if (CurrentRoleIsOneOf({"客人"})) {
         EditPort().ShowDeferredRefusal("抱歉，你是【客人】身份的用户，不能修改帐目。");
         EditPort().LockModification();
         return false;
