@@ -62,9 +62,13 @@ void ListView::SetPointer(ListPointer pointer)
 {
     switch (pointer) {
     case ListPointer::SizeWE: setCursor(Qt::SizeHorCursor); break;
-    case ListPointer::Wait: QApplication::setOverrideCursor(Qt::WaitCursor); break;
+    case ListPointer::Wait:
+        if (!waitCursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
+        waitCursor_ = true;
+        break;
     case ListPointer::Arrow:
-        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        if (waitCursor_) QApplication::restoreOverrideCursor();  // only the hourglass the list set itself
+        waitCursor_ = false;
         unsetCursor();
         break;
     }

@@ -67,4 +67,5 @@ private:
     bool headerPaintDue_ = false;
     bool syncingBars_ = false;
     bool pressed_ = false;
+    bool waitCursor_ = false;
 };

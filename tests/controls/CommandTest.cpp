@@ -336,3 +336,37 @@ TEST(CommandLayout, PictureAboveCaption)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandCaptionDrawing, TextCentredWithAccessKeyUnderlined)
+{
+    Command b(nullptr, "确定(&O)");
+    b.resize(75, 25);
+    b.show();
+    // "确定(O)": 2 CJK + 3 ASCII = 42 px, centred; one line of 12 px.
+    const QRect cap = b.model().captionRect();
+    EXPECT_EQ(cap.width(), 42);
+    EXPECT_EQ(cap.height(), 12);
+    EXPECT_EQ(cap.left(), 1 + (75 - 1 - 42) / 2 - 0);  // dx = (W - R) / 2 with R = 1 + 42
+    const QImage& img = b.surface();
+    // The underline of "O" (the 5th cell: x from left + 24 + 6) on the caption's last row.
+    const int ux = cap.left() + 24 + 6;
+    const int uy = cap.top() + 11;
+    for (int x = ux; x < ux + 6; ++x) EXPECT_EQ(img.pixelColor(x, uy), QColor(0, 0, 0)) << x;
+    EXPECT_NE(img.pixelColor(ux - 7, uy), QColor(0, 0, 0));
+}
+
+TEST(CommandCaptionDrawing, LongCaptionWrapsAtBlanks)
+{
+    const CaptionLayout layout = LayoutCaptionText("Save all books", 60, 12);
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.lines[0], "Save all");
+    EXPECT_EQ(layout.lines[1], "books");
+    EXPECT_EQ(layout.height(), 24);
+    const CaptionLayout amp = LayoutCaptionText("A && B", 100, 12);
+    EXPECT_EQ(amp.lines[0], "A & B");
+    EXPECT_EQ(amp.underlineLine, -1);
+}
+
+}  // namespace
