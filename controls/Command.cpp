@@ -7,7 +7,40 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QShortcut>
+
+// The button's own hand pointer, 32 x 32, its hot spot at the fingertip (6, 0):
+// a white hand with a black outline pointing up with its index finger.
+namespace {
+const QCursor& HandCursor()
+{
+    static const QCursor cursor = [] {
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        QPainterPath hand;
+        hand.moveTo(4, 2);
+        hand.arcTo(4, 0, 5, 4, 180, -180);   // fingertip
+        hand.lineTo(9, 10);
+        hand.lineTo(19, 11);
+        hand.cubicTo(21, 11, 22, 13, 22, 15);
+        hand.lineTo(22, 22);
+        hand.cubicTo(22, 25, 20, 27, 17, 27);
+        hand.lineTo(9, 27);
+        hand.lineTo(2, 17);
+        hand.cubicTo(1, 15, 3, 13, 4, 15);
+        hand.closeSubpath();
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::white);
+        p.drawPath(hand);
+        for (int x : {12, 15, 18}) p.drawLine(x, 12, x, 17);  // the folded fingers
+        return QCursor(pixmap, 6, 0);
+    }();
+    return cursor;
+}
+}  // namespace
 
 Command::Command(QWidget* parent, const QString& name) : QWidget(parent)
 {
@@ -75,7 +108,7 @@ void Command::ApplyLayout()
 {
     if (width() > 0 && height() > 0 && !isWindow()) setMask(ButtonRegion());
     QWidget::setEnabled(model_.Enabled());
-    if (model_.MousePointer() == 99) setCursor(Qt::PointingHandCursor);
+    if (model_.MousePointer() == 99) setCursor(HandCursor());
     else unsetCursor();
     if (model_.accessKey() != shortcutKey_) {
         delete accessShortcut_;

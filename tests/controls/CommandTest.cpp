@@ -370,3 +370,19 @@ TEST(CommandCaptionDrawing, LongCaptionWrapsAtBlanks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandPointer, HandPointerIsTheButtonsOwn)
+{
+    Command b(nullptr, "工具");
+    b.model().Set手形指针(true);
+    EXPECT_EQ(b.model().MousePointer(), 99);
+    EXPECT_EQ(b.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(b.cursor().hotSpot(), QPoint(6, 0));
+    b.model().Set手形指针(false);
+    EXPECT_EQ(b.model().MousePointer(), 1);
+    EXPECT_EQ(b.cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
