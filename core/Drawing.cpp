@@ -1,10 +1,13 @@
 #include "core/Drawing.h"
 
+#include "core/Gbk.h"
+
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -207,6 +210,16 @@ void DrawCellText(QPainter& dc, int x, int y, std::string_view text)
 }
 
 namespace {
+
+// The text as it goes out through the code page: a character GBK cannot hold
+// becomes "?".
+std::string AsWritten(std::string_view text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return std::string(text);
+    return GbkDecode(GbkEncode(text));
+}
+
 void DrawTextAt(QPainter& dc, int x, int y, std::string_view text, int angle)
 {
     if (angle == 0) {
@@ -226,7 +239,7 @@ void DrawFontText(QPainter& dc, int x, int y, std::string_view text, double size
                   bool strikeOut, int angle)
 {
     const FontPair fonts = SelectNewFont(dc, sizeInPoints, faceName, bold, italic, underline, strikeOut, angle);
-    DrawTextAt(dc, x, y, text, angle);
+    DrawTextAt(dc, x, y, AsWritten(text), angle);
     RestoreFont(dc, fonts);
 }
 
@@ -235,6 +248,8 @@ void PaintText(QPainter& dc, int x, int y, std::string_view text, ColorRef textC
                bool italic, bool underline, bool strikeOut, int angle)
 {
     const FontPair fonts = SelectNewFont(dc, sizeInPoints, faceName, bold, italic, underline, strikeOut, angle);
+    const std::string written = AsWritten(text);
+    text = written;
     const QPen savedPen = dc.pen();
     if (textColour != kNoColour) dc.setPen(ToQColor(textColour));
     if (backColour != kNoColour) {

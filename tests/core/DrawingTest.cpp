@@ -129,3 +129,21 @@ TEST(DrawFontText, UsesTheCurrentColourWithoutBackground)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawFontText, CharactersOutsideTheCodePageAreWrittenAsQuestionMarks)
+{
+    // An emoji becomes "??": the same two cells as drawing "??" itself.
+    auto draw = [](const char* text) {
+        QImage image = Canvas();
+        QPainter dc(&image);
+        dc.setPen(Qt::black);
+        DrawFontText(dc, 2, 2, text, 9, "宋体", false, false, false, false, 0);
+        return image;
+    };
+    EXPECT_EQ(draw("a\xF0\x9F\x98\x80"), draw("a??"));
+    EXPECT_NE(draw("a中"), draw("a??"));
+}
+
+}  // namespace
