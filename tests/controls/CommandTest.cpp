@@ -386,3 +386,43 @@ TEST(CommandPointer, HandPointerIsTheButtonsOwn)
 }
 
 }  // namespace
+
+namespace {
+
+ControlPicture RedSquare()
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(QColor(200, 40, 40));
+    return ControlPicture::fromImage(img);
+}
+
+TEST(CommandPictureLooks, GreyUntilHoveredAndDropShadow)
+{
+    Command b(nullptr, "");
+    b.resize(40, 24);
+    b.model().Set按钮类型(8);
+    b.model().Set正常图(RedSquare());
+    b.model().Set使用黑白图(true);
+    b.SetCursorProbe([] { return true; });
+    b.show();
+    QCoreApplication::processEvents();
+    const int x = b.model().pictureLeft() + 3, y = b.model().pictureTop() + 3;
+    // 0.59 * 40 + round(0.3 * 200) + 0.11 * 40 = 88
+    EXPECT_EQ(Px(b, x, y), QColor(88, 88, 88));
+    QTest::mouseMove(&b, QPoint(15, 9));
+    ASSERT_TRUE(b.model().hovering());
+    EXPECT_EQ(Px(b, x, y), QColor(200, 40, 40));
+
+    Command fx(nullptr, "");
+    fx.resize(40, 24);
+    fx.model().Set按钮类型(8);
+    fx.model().Set正常图(RedSquare());
+    fx.model().Set特殊效果(3);
+    fx.show();
+    const int r = fx.model().pictureLeft() + 8, bottom = fx.model().pictureTop() + 8;
+    // One pixel below right of the picture: the shadow in face - 40.
+    EXPECT_EQ(Px(fx, r, bottom), ToQColor(ShiftColour(fx.model().colours().face, -40, false, false)));
+    EXPECT_EQ(Px(fx, r - 1, bottom - 1), QColor(200, 40, 40));
+}
+
+}  // namespace
