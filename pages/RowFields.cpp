@@ -49,7 +49,7 @@ void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>&
         if (type == ColumnType::日期)
             entry.Cells[i] = NormalisedDate(entry.Cells[i]);
         else if (type == ColumnType::文本 && entry.Cells[i].empty())
-            entry.Cells[i] = " ";
+            entry.Cells[i].assign(1, ' ');  // assign(1, c): GCC 12 warns falsely on = " "
     }
 }
 
