@@ -107,7 +107,7 @@ QRegion Command::ButtonRegion() const { return CommandRegion(model_.按钮类型
 void Command::ApplyLayout()
 {
     if (width() > 0 && height() > 0 && !isWindow()) setMask(ButtonRegion());
-    QWidget::setEnabled(model_.Enabled());
+    if (testAttribute(Qt::WA_ForceDisabled) == model_.Enabled()) QWidget::setEnabled(model_.Enabled());
     if (model_.MousePointer() == 99) setCursor(HandCursor());
     else unsetCursor();
     if (model_.accessKey() != shortcutKey_) {
@@ -150,6 +150,10 @@ void Command::hideEvent(QHideEvent*) { model_.Hide(); }
 void Command::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) model_.AmbientChanged();
+    // A window that enables or disables the button through QWidget::setEnabled
+    // sets its Enabled property as well.
+    const bool explicitlyEnabled = !testAttribute(Qt::WA_ForceDisabled);
+    if (event->type() == QEvent::EnabledChange && explicitlyEnabled != model_.Enabled()) model_.SetEnabled(explicitlyEnabled);
     QWidget::changeEvent(event);
 }
 

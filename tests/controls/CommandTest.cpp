@@ -426,3 +426,23 @@ TEST(CommandPictureLooks, GreyUntilHoveredAndDropShadow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandEnabled, WidgetAndPropertyStayInStep)
+{
+    QWidget window;
+    Command b(&window, "删除");
+    b.resize(60, 22);
+    window.show();
+    b.setEnabled(false);
+    EXPECT_FALSE(b.Enabled());
+    b.SetCaption("删除(&D)");  // a later property write keeps it disabled
+    EXPECT_FALSE(b.isEnabled());
+    b.SetEnabled(true);
+    EXPECT_TRUE(b.isEnabled());
+    window.setEnabled(false);  // a disabled window leaves the property alone
+    EXPECT_TRUE(b.Enabled());
+}
+
+}  // namespace
