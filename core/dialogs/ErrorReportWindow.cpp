@@ -67,7 +67,7 @@ void ErrorReportWindow::Install()
 }
 
 ErrorReportWindow::ErrorReportWindow(const ErrorReportRecord& record, QWidget* owner)
-    : QDialog(owner), record_(record), server_(ErrorReportServer()),
+    : ModalDialog(owner), record_(record), server_(ErrorReportServer()),
       upload_(new HttpGetRequest(this)), uploadTimeoutMs_(HttpGetText::DefaultTimeoutMs)
 {
     setWindowTitle(QStringLiteral("发生了意外的错误"));
@@ -87,7 +87,7 @@ ErrorReportWindow::ErrorReportWindow(const ErrorReportRecord& record, QWidget* o
     timer1_->setSingleShot(true);
     timer1_->setInterval(SetUpDelayMs);
     // Topmost always, whatever the always-on-top option says.
-    connect(timer1_, &QTimer::timeout, this, [this] { SetTopmost(this, true); });
+    connect(timer1_, &QTimer::timeout, this, [this] { makeTopmost(); });
     timer1_->start();
 }
 

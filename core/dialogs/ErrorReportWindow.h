@@ -4,7 +4,8 @@
 // description. Installed as the sink of every error report at start-up.
 #include "core/ErrorReport.h"
 
-#include <QDialog>
+#include "core/dialogs/ModalDialog.h"
+
 #include <string>
 
 class Command;
@@ -29,7 +30,7 @@ inline constexpr const char* Failed =
     "错误，请明天再提交或到澄岚网提交。";
 }
 
-class ErrorReportWindow : public QDialog
+class ErrorReportWindow : public ModalDialog
 {
     Q_OBJECT
 public:

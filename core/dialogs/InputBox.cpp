@@ -84,7 +84,7 @@ void InputBox::finishSetUp()
     text1_->setFocus();
     text1_->selectAll();
     // Above every ordinary window, whatever the always-on-top option says.
-    SetTopmost(this, true);
+    makeTopmost();
 }
 
 void InputBox::done(int r)
