@@ -206,6 +206,30 @@ void BM_ListViewPaintScreen(benchmark::State& state)
 }
 BENCHMARK(BM_ListViewPaintScreen)->Unit(benchmark::kMicrosecond);
 
+// Filling the list row by row, as the windows do.
+void BM_ListViewFill(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ListView list;
+        list.resize(600, 400);
+        FillList(list);
+        benchmark::DoNotOptimize(list.列表个数());
+    }
+}
+BENCHMARK(BM_ListViewFill)->Unit(benchmark::kMillisecond);
+
+void BM_QTableViewFill(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto model = MakeItemModel();
+        QTableView view;
+        view.resize(600, 400);
+        view.setModel(model.get());
+        benchmark::DoNotOptimize(model->rowCount());
+    }
+}
+BENCHMARK(BM_QTableViewFill)->Unit(benchmark::kMillisecond);
+
 void BM_QTableViewPaintScreen(benchmark::State& state)
 {
     auto model = MakeItemModel();
