@@ -1,6 +1,7 @@
 #include "core/AppGlobals.h"
 
 #include <QWidget>
+#include <QWindow>
 
 std::string AppDir;
 bool InIde = false;
@@ -53,13 +54,15 @@ void SetTopmost(QWidget* window, bool on)
         return; // only a top-level window has a band to be in
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return;
-    const bool wasVisible = window->isVisible();
-    const QRect geometry = window->geometry();
-    // Changing a top-level window's flags re-creates it hidden; show it again
-    // where it stood.
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (wasVisible) {
-        window->setGeometry(geometry);
-        window->show();
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || !handle) {
+        window->setWindowFlags(flags); // not shown yet: only the flag changes
+        return;
     }
+    // A shown window changes band in place: setWindowFlags would re-create it
+    // hidden, which ends a modal dialog's wait and loses activation and focus.
+    window->overrideWindowFlags(flags);
+    handle->setFlags(flags);
 }
