@@ -8,6 +8,7 @@
 #include "core/JetSql.h"
 #include "core/MessageBoxes.h"
 #include "core/Recordset.h"
+#include "core/TrimBlanks.h"
 
 #include <filesystem>
 #include <fstream>
@@ -76,14 +77,6 @@ std::fstream OpenForHeader(const std::string& path)
     if (!file)
         ThrowBookError(JetError::CannotOpen, path);
     return file;
-}
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The field of that name with its letter case exactly as given, or nullptr.
@@ -182,7 +175,7 @@ void DropTable(const std::string& table)
 
 void AddField(const std::string& table, std::string& name, int daoType, int size)
 {
-    name = Trim(name);
+    name = std::string(TrimSpaces(name));
     if (name.empty())
         return;
     Trapped("添加字段：" + name + "！ ", [&] {

@@ -1,6 +1,7 @@
 #include "core/CellText.h"
 
 #include "core/Gbk.h"
+#include "core/TrimBlanks.h"
 #include "core/Utf8Text.h"
 #include "core/ValText.h"
 
@@ -14,15 +15,6 @@ constexpr int MaxPadding = 200;
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 std::string CappedBlanks(int n) { return Blanks(std::min(n, MaxPadding)); }
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 // ---- numbers -------------------------------------------------------------
 
@@ -119,7 +111,7 @@ std::size_t DotPosition(const std::string& s) { return s.find('.') + 1; } // cou
 
 std::string AlignField(const std::string& field, int c, int alignment)
 {
-    const std::string_view text = TrimBlanks(field);
+    const std::string_view text = TrimSpaces(field);
     const int length = CharCount(text);
     if (alignment == 0)
         return std::string(text) + CappedBlanks(c - length);

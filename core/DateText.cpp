@@ -1,5 +1,7 @@
 #include "core/DateText.h"
 
+#include "core/TrimBlanks.h"
+
 #include <QTime>
 
 #include <cstdio>
@@ -11,15 +13,6 @@ std::function<QDateTime()>& ClockSlot()
 {
     static std::function<QDateTime()> clock;
     return clock;
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
 }
 
 bool AllDigits(std::string_view s)
@@ -176,7 +169,7 @@ ScopedClock::~ScopedClock() { SetClock(nullptr); }
 
 std::optional<QDateTime> ReadDateTime(std::string_view text)
 {
-    const std::string_view s = Trim(text);
+    const std::string_view s = TrimSpacesAndTabs(text);
     const std::size_t blank = s.find_first_of(" \t");
     const std::string_view datePart = s.substr(0, blank);
     const auto date = ReadDatePart(datePart);
@@ -184,7 +177,7 @@ std::optional<QDateTime> ReadDateTime(std::string_view text)
         return std::nullopt;
     if (blank == std::string_view::npos)
         return QDateTime(*date, QTime(0, 0));
-    const auto time = ReadTimePart(Trim(s.substr(blank)));
+    const auto time = ReadTimePart(TrimSpacesAndTabs(s.substr(blank)));
     if (!time)
         return std::nullopt;
     return QDateTime(*date, *time);

@@ -1,6 +1,7 @@
 #include "core/FieldValue.h"
 
 #include "core/DateText.h"
+#include "core/TrimBlanks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,15 +16,6 @@ std::string DoubleText(double value)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 } // namespace
@@ -171,7 +163,7 @@ std::int64_t FieldValue::ToInteger() const
     case Kind::Money: return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(s_.n.integer) / Currency::Scale));
     case Kind::Double: return static_cast<std::int64_t>(std::nearbyint(s_.n.real));
     case Kind::Text: {
-        const auto money = Currency::parse(Trimmed(std::string(TextView())));
+        const auto money = Currency::parse(std::string(TrimSpacesAndTabs(TextView())));
         return money ? FieldValue(*money).ToInteger() : 0;
     }
     default: return 0;
@@ -186,7 +178,7 @@ double FieldValue::ToDouble() const
     case Kind::Money: return Currency::fromRaw(s_.n.integer).toDouble();
     case Kind::Double: return s_.n.real;
     case Kind::Text: {
-        const auto money = Currency::parse(Trimmed(std::string(TextView())));
+        const auto money = Currency::parse(std::string(TrimSpacesAndTabs(TextView())));
         return money ? money->toDouble() : 0;
     }
     default: return 0;
@@ -200,7 +192,7 @@ Currency FieldValue::ToCurrency() const
     case Kind::Boolean: return Currency::fromInteger(s_.n.integer);
     case Kind::Money: return Currency::fromRaw(s_.n.integer);
     case Kind::Double: return Currency::fromDouble(s_.n.real).value_or(Currency());
-    case Kind::Text: return Currency::parse(Trimmed(std::string(TextView()))).value_or(Currency());
+    case Kind::Text: return Currency::parse(std::string(TrimSpacesAndTabs(TextView()))).value_or(Currency());
     default: return {};
     }
 }
@@ -208,7 +200,7 @@ Currency FieldValue::ToCurrency() const
 bool FieldValue::ToBool() const
 {
     if (kind_ == Kind::Text) {
-        const std::string t = Trimmed(std::string(TextView()));
+        const std::string t(TrimSpacesAndTabs(TextView()));
         return t == "True" || t == "true" || t == "TRUE" || ToInteger() != 0;
     }
     return kind_ == Kind::Double ? s_.n.real != 0 : s_.n.integer != 0;

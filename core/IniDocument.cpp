@@ -1,19 +1,9 @@
 #include "core/IniDocument.h"
 
 #include "core/Gbk.h"
+#include "core/TrimBlanks.h"
 
 namespace {
-
-bool Blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && Blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && Blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // ASCII letters compared ignoring case; the trail byte of a double-byte
 // character is compared exactly, since it may look like a letter.
@@ -39,24 +29,24 @@ bool SameName(std::string_view a, std::string_view b)
 // The name of a "[section]" line, or nullopt for any other line.
 std::optional<std::string_view> SectionName(std::string_view raw)
 {
-    const std::string_view s = Trim(raw);
+    const std::string_view s = TrimSpacesAndTabs(raw);
     if (s.empty() || s.front() != '[')
         return std::nullopt;
     const std::size_t close = s.find(']');
     const std::string_view name = close == std::string_view::npos ? s.substr(1) : s.substr(1, close - 1);
-    return Trim(name);
+    return TrimSpacesAndTabs(name);
 }
 
 bool IsComment(std::string_view raw)
 {
-    const std::string_view s = Trim(raw);
+    const std::string_view s = TrimSpacesAndTabs(raw);
     return !s.empty() && s.front() == ';';
 }
 
 std::string_view KeyOf(std::string_view raw)
 {
     const std::size_t eq = raw.find('=');
-    return Trim(eq == std::string_view::npos ? raw : raw.substr(0, eq));
+    return TrimSpacesAndTabs(eq == std::string_view::npos ? raw : raw.substr(0, eq));
 }
 
 std::string_view ValueOf(std::string_view raw)
@@ -64,7 +54,7 @@ std::string_view ValueOf(std::string_view raw)
     const std::size_t eq = raw.find('=');
     if (eq == std::string_view::npos)
         return {};
-    std::string_view v = Trim(raw.substr(eq + 1));
+    std::string_view v = TrimSpacesAndTabs(raw.substr(eq + 1));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return v;
@@ -88,7 +78,7 @@ IniDocument::IniDocument(std::string_view bytes)
 
 std::optional<IniDocument::SectionRange> IniDocument::FindSection(std::string_view section) const
 {
-    const std::string_view wanted = Trim(section);
+    const std::string_view wanted = TrimSpacesAndTabs(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto name = SectionName(lines_[i].raw);
         if (!name || !SameName(*name, wanted))
@@ -103,10 +93,10 @@ std::optional<IniDocument::SectionRange> IniDocument::FindSection(std::string_vi
 
 std::optional<std::size_t> IniDocument::FindKey(const SectionRange& range, std::string_view key) const
 {
-    const std::string_view wanted = Trim(key);
+    const std::string_view wanted = TrimSpacesAndTabs(key);
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const std::string& raw = lines_[i].raw;
-        if (IsComment(raw) || Trim(raw).empty())
+        if (IsComment(raw) || TrimSpacesAndTabs(raw).empty())
             continue;
         if (SameName(KeyOf(raw), wanted))
             return i;
@@ -127,10 +117,10 @@ std::optional<std::string> IniDocument::Value(std::string_view section, std::str
 
 void IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string entry = std::string(Trim(key)) + "=" + std::string(value);
+    const std::string entry = std::string(TrimSpacesAndTabs(key)) + "=" + std::string(value);
     auto range = FindSection(section);
     if (!range) {
-        lines_.push_back({"[" + std::string(Trim(section)) + "]"});
+        lines_.push_back({"[" + std::string(TrimSpacesAndTabs(section)) + "]"});
         lines_.push_back({entry});
         return;
     }
@@ -140,7 +130,7 @@ void IniDocument::SetValue(std::string_view section, std::string_view key, std::
     }
     // After the section's last non-blank line, so blank separators stay below.
     std::size_t at = range->end;
-    while (at > range->header + 1 && Trim(lines_[at - 1].raw).empty())
+    while (at > range->header + 1 && TrimSpacesAndTabs(lines_[at - 1].raw).empty())
         --at;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{entry});
 }

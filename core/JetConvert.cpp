@@ -3,6 +3,7 @@
 #include "core/BookError.h"
 #include "core/DateText.h"
 #include "core/TableDef.h"
+#include "core/TrimBlanks.h"
 #include "core/Utf8Text.h"
 
 #include <QDate>
@@ -15,13 +16,6 @@ namespace {
 const QDate SerialBase(1899, 12, 30);
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
 
 // Day count of a stored date-time text, days since 1899-12-30 plus the day's fraction.
 double DateSerial(const std::string& stored)
@@ -51,7 +45,7 @@ Currency NumberOf(const FieldValue& value, const std::string& field)
 {
     switch (value.kind()) {
     case FieldValue::Kind::Text: {
-        const auto number = Currency::parse(Trimmed(value.ToText()));
+        const auto number = Currency::parse(std::string(TrimSpacesAndTabs(value.ToText())));
         if (!number)
             ThrowBookError(JetError::ConversionError, field);
         return *number;
@@ -103,7 +97,7 @@ FieldValue TextOf(const FieldValue& value, const JetType& type, const std::strin
 FieldValue BooleanOf(const FieldValue& value, const std::string& field)
 {
     if (value.kind() == FieldValue::Kind::Text) {
-        const std::string t = Trimmed(value.ToText());
+        const std::string t(TrimSpacesAndTabs(value.ToText()));
         for (const char* yes : {"true", "yes", "on"})
             if (SameName(t, yes))
                 return FieldValue(true);

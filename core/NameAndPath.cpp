@@ -1,6 +1,7 @@
 #include "core/NameAndPath.h"
 
 #include "core/Gbk.h"
+#include "core/TrimBlanks.h"
 #include "core/Utf8Text.h"
 
 namespace {
@@ -29,15 +30,6 @@ bool Dropped(char32_t cp)
     }
 }
 
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 std::size_t SplitPoint(std::string_view path)
 {
     std::size_t at = path.rfind('/');
@@ -50,7 +42,7 @@ std::size_t SplitPoint(std::string_view path)
 
 std::string SanitizeJetName(std::string_view text, int maxBytes)
 {
-    const std::string_view trimmed = TrimBlanks(text);
+    const std::string_view trimmed = TrimSpaces(text);
     std::string kept;
     for (std::size_t pos = 0; pos < trimmed.size();) {
         const std::size_t begin = pos;
