@@ -278,6 +278,31 @@ bool 下移操作(const std::string& step)
     });
 }
 
+namespace {
+
+// Applies one step of the history: as it was done for a redo, reversed for an
+// undo (an insert undone is a delete, a move up undone is a move down, a clear
+// undone puts the entries back; a change is an exchange either way).
+bool ApplyStep(const std::string& step, bool reversed)
+{
+    const std::string_view kind = UndoStepKind(step);
+    if (kind == "修改")
+        return 修改操作(step);
+    if (kind == "插入")
+        return reversed ? 删除操作(step) : 插入操作(step);
+    if (kind == "删除")
+        return reversed ? 插入操作(step) : 删除操作(step);
+    if (kind == "上移")
+        return reversed ? 下移操作(step) : 上移操作(step);
+    if (kind == "下移")
+        return reversed ? 上移操作(step) : 下移操作(step);
+    if (kind == "清除")
+        return reversed ? 反清除操作(step) : 清除操作(step);
+    return true;
+}
+
+} // namespace
+
 void 撤消操作()
 {
     保存帐条();
@@ -286,21 +311,7 @@ void 撤消操作()
         return;
     }
     const std::string step = StepText(UndoCount);
-    const std::string_view kind = UndoStepKind(step);
-    bool done = true;
-    if (kind == "修改")
-        done = 修改操作(step);
-    else if (kind == "插入")
-        done = 删除操作(step);
-    else if (kind == "删除")
-        done = 插入操作(step);
-    else if (kind == "上移")
-        done = 下移操作(step);
-    else if (kind == "下移")
-        done = 上移操作(step);
-    else if (kind == "清除")
-        done = 反清除操作(step);
-    if (done) {
+    if (ApplyStep(step, true)) {
         UndoCount -= 1;
         RedoCount += 1;
     }
@@ -315,21 +326,7 @@ void 重做操作()
         return;
     }
     const std::string step = StepText(UndoCount + 1);
-    const std::string_view kind = UndoStepKind(step);
-    bool done = true;
-    if (kind == "修改")
-        done = 修改操作(step);
-    else if (kind == "插入")
-        done = 插入操作(step);
-    else if (kind == "删除")
-        done = 删除操作(step);
-    else if (kind == "上移")
-        done = 上移操作(step);
-    else if (kind == "下移")
-        done = 下移操作(step);
-    else if (kind == "清除")
-        done = 清除操作(step);
-    if (done) {
+    if (ApplyStep(step, false)) {
         UndoCount += 1;
         RedoCount -= 1;
     }
