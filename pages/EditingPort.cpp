@@ -1,16 +1,16 @@
 #include "pages/EditingPort.h"
 
+#include "pages/InstalledPort.h"
+
 namespace {
-EditingPort headlessEditPort;
-EditingPort* installedEditPort = &headlessEditPort;
+constinit InstalledPort<EditingPort> editPort;
 } // namespace
 
-EditingPort& EditPort() { return *installedEditPort; }
+EditingPort& EditPort() { return editPort.get(); }
 
 EditingPort* SetEditPort(EditingPort* port)
 {
-    EditingPort* previous = installedEditPort == &headlessEditPort ? nullptr : installedEditPort;
-    installedEditPort = port ? port : &headlessEditPort;
+    EditingPort* previous = editPort.install(port);
     SetPagePort(port);
     return previous;
 }

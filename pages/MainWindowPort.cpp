@@ -1,15 +1,11 @@
 #include "pages/MainWindowPort.h"
 
+#include "pages/InstalledPort.h"
+
 namespace {
-MainWindowPort headlessPort;
-MainWindowPort* installedPort = &headlessPort;
+constinit InstalledPort<MainWindowPort> pagePort;
 } // namespace
 
-MainWindowPort& PagePort() { return *installedPort; }
+MainWindowPort& PagePort() { return pagePort.get(); }
 
-MainWindowPort* SetPagePort(MainWindowPort* port)
-{
-    MainWindowPort* previous = installedPort == &headlessPort ? nullptr : installedPort;
-    installedPort = port ? port : &headlessPort;
-    return previous;
-}
+MainWindowPort* SetPagePort(MainWindowPort* port) { return pagePort.install(port); }
