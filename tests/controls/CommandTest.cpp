@@ -83,8 +83,7 @@ TEST_F(CommandWidget, DialogStyleBorderCornersAndRings)
     EXPECT_EQ(Px(button, 10, 23), QColor(231, 150, 0));
 
     cursorInside = false;
-    QTest::qWait(30);
-    EXPECT_FALSE(button.model().hovering());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button.model().hovering(); }, 5000));
     button.setFocus();
     button.activateWindow();
     button.model().FocusIn();
@@ -98,7 +97,7 @@ TEST_F(CommandWidget, HoverStartsAndEndsWithEvents)
     QTest::mouseMove(&button, QPoint(21, 10));
     EXPECT_EQ(rec.overs, 1);
     cursorInside = false;
-    QTest::qWait(30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rec.outs > 0; }, 5000));
     EXPECT_EQ(rec.outs, 1);
 }
 

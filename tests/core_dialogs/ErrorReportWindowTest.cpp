@@ -83,8 +83,7 @@ TEST_F(ErrorReportFixture, ShowsTitleReasonAndPlaceThenOffersTheSubmission)
     EXPECT_EQ(window.nameBox()->text(), QStringLiteral("匿名"));
     EXPECT_EQ(window.contactBox()->text(), QStringLiteral("无"));
     EXPECT_EQ(window.descriptionBox()->toPlainText(), QStringLiteral("描述"));
-    QTest::qWait(30);
-    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }, 5000));
 
     ClickOn(window.copyButton());
     EXPECT_EQ(QApplication::clipboard()->text(), window.reportText()->toPlainText());
