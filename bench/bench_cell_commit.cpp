@@ -3,10 +3,9 @@
 // running balance (保存帐条: undo snapshot, formula and balance carried to every
 // later entry, the whole row written), against its floor: one raw prepared
 // UPDATE in a transaction plus one pass over the later entries in memory.
+#include "bench/LargeDailyBook.h"
 #include "core/AppGlobals.h"
 #include "core/BookDatabase.h"
-#include "core/MessageBoxes.h"
-#include "core/Transaction.h"
 #include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
 #include "pages/EditingPort.h"
@@ -17,11 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-
-#include <chrono>
-#include <functional>
-#include <memory>
+#include <string>
 
 namespace {
 
@@ -46,18 +41,7 @@ public:
     BigPage()
     {
         book_.Open();
-        BookDatabase& db = TheBookDatabase();
-        Transaction transaction(db);
-        for (int i = 0; i < kEntries; ++i) {
-            const Currency income = Currency::fromRaw(12345 + (i % 1000) * 10000);
-            const Currency spending = Currency::fromRaw((i % 7) * 5000);
-            db.Execute("INSERT INTO 1 ([状态],[日期],[摘要],[客户],[物品],[收入],[支出],[差额],[操作员],[修改时间]) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?)",
-                       {i % 50 == 0 ? 1 : 0, FieldValue::StoredDateTime("2024-01-05 00:00:00"),
-                        "日常开支摘要" + std::to_string(i), 1 + i % 2, 1, income, spending, income - spending,
-                        Fixture::President, FieldValue::StoredDateTime("2024-01-13 10:00:00")});
-        }
-        transaction.Commit();
+        AddDailyEntries(kEntries, [](int) { return std::string("2024-01-05 00:00:00"); });
         CurrentCategoryId = Fixture::DailyCategory;
         CurrentUserId = Fixture::President;
         CurrentFilter = "全部的帐目";
@@ -113,13 +97,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-double MillisecondsOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Each iteration times one commit and its floor, alternating which goes first,
 // so both see the same machine load; the benchmark's own time is the commit's.
 void BM_CommitAmountNearTheTop(benchmark::State& state)
@@ -157,13 +134,4 @@ BENCHMARK(BM_CommitAmountNearTheTop)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    // A page this big warns the user; here nobody is there to answer.
-    SetMessageAnswerer(std::make_shared<RecordingMessageAnswerer>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunLargePageBenchmarks(argc, argv); }

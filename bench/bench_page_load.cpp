@@ -2,10 +2,9 @@
 // Loading a page of 100,000 entries (a running-balance column and a stored
 // formula column) through a filter with two conditions and a sort suffix,
 // against the raw SQLite C API reading the same rows of the same book.
+#include "bench/LargeDailyBook.h"
 #include "core/AppGlobals.h"
 #include "core/BookDatabase.h"
-#include "core/MessageBoxes.h"
-#include "core/Transaction.h"
 #include "pages/ColumnReader.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageState.h"
@@ -15,11 +14,8 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-
-#include <chrono>
-#include <functional>
-#include <memory>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -44,20 +40,11 @@ public:
     BigBook()
     {
         book_.Open();
-        BookDatabase& db = TheBookDatabase();
-        Transaction transaction(db);
-        for (int i = 0; i < kEntries; ++i) {
-            const Currency income = Currency::fromRaw(12345 + (i % 1000) * 10000);
-            const Currency spending = Currency::fromRaw((i % 7) * 5000);
+        AddDailyEntries(kEntries, [](int i) {
             char date[32];
             std::snprintf(date, sizeof date, "20%02d-%02d-%02d 00:00:00", 10 + i % 15, 1 + i % 12, 1 + i % 28);
-            db.Execute("INSERT INTO 1 ([状态],[日期],[摘要],[客户],[物品],[收入],[支出],[差额],[操作员],[修改时间]) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?)",
-                       {i % 50 == 0 ? 1 : 0, FieldValue::StoredDateTime(date), "日常开支摘要" + std::to_string(i),
-                        1 + i % 2, 1, income, spending, income - spending, Fixture::President,
-                        FieldValue::StoredDateTime("2024-01-13 10:00:00")});
-        }
-        transaction.Commit();
+            return std::string(date);
+        });
         CurrentCategoryId = Fixture::DailyCategory;
         CurrentUserId = Fixture::President;
         CurrentFilter = kFilter;
@@ -114,13 +101,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-double MillisecondsOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Each iteration times the page load and the raw read of the same rows, one
 // after the other, so both see the same machine load; the benchmark's own
 // time is the page load's.
@@ -160,13 +140,4 @@ BENCHMARK(BM_LoadPageIntoFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(2)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    // A page this big warns the user; here nobody is there to answer.
-    SetMessageAnswerer(std::make_shared<RecordingMessageAnswerer>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunLargePageBenchmarks(argc, argv); }

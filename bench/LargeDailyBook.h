@@ -1,0 +1,42 @@
+#pragma once
+// The large book the page benchmarks measure: the fixture book with many more
+// entries in category 1 (日常收支: 收入, 支出, the formula column 差额 and the
+// balance column 余额 "[6]-[7]").
+#include "bench/BenchSupport.h"
+#include "core/BookDatabase.h"
+#include "core/MessageBoxes.h"
+#include "core/Transaction.h"
+#include "support/FixtureBook.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// Adds `count` entries to category 1 of the open book in one transaction:
+// amounts that vary from entry to entry, every 50th entry cancelled (注销),
+// the i-th entry dated dateOf(i).
+inline void AddDailyEntries(int count, const std::function<std::string(int)>& dateOf)
+{
+    BookDatabase& db = TheBookDatabase();
+    Transaction transaction(db);
+    for (int i = 0; i < count; ++i) {
+        const Currency income = Currency::fromRaw(12345 + (i % 1000) * 10000);
+        const Currency spending = Currency::fromRaw((i % 7) * 5000);
+        db.Execute("INSERT INTO 1 ([状态],[日期],[摘要],[客户],[物品],[收入],[支出],[差额],[操作员],[修改时间]) "
+                   "VALUES (?,?,?,?,?,?,?,?,?,?)",
+                   {i % 50 == 0 ? 1 : 0, FieldValue::StoredDateTime(dateOf(i)), "日常开支摘要" + std::to_string(i),
+                    1 + i % 2, 1, income, spending, income - spending, Fixture::President,
+                    FieldValue::StoredDateTime("2024-01-13 10:00:00")});
+    }
+    transaction.Commit();
+}
+
+// Runs the page benchmarks. A page this big warns the user; here nobody is
+// there to answer.
+inline int RunLargePageBenchmarks(int argc, char** argv)
+{
+    SetMessageAnswerer(std::make_shared<RecordingMessageAnswerer>());
+    return RunBenchmarksIn<QCoreApplication>(argc, argv);
+}
