@@ -2,6 +2,7 @@
 // The record list with 100,000 rows against a QTableView over a
 // QStandardItemModel holding the same rows, in the same run: sorting by a
 // text column, by a number column, and painting one screen of rows.
+#include "bench/BenchSupport.h"
 #include "controls/ListView.h"
 #include "controls/ListViewModel.h"
 
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -97,12 +99,31 @@ std::unique_ptr<QStandardItemModel> MakeItemModel()
     return model;
 }
 
-void BM_ListViewSort(benchmark::State& state)
+// A table view showing a fresh item model, sized like the record list.
+struct TableOverModel {
+    TableOverModel()
+    {
+        view.resize(600, 400);
+        view.setModel(model.get());
+    }
+    std::unique_ptr<QStandardItemModel> model = MakeItemModel();
+    QTableView view;
+};
+
+// The benchmark's label: which column was sorted, and into which order.
+std::string SortLabel(int column, const std::string& order)
+{
+    return (column == kTextColumn ? "text column" : "number column") + order;
+}
+
+// Times one header click on a fresh copy of `start` (the copy's making and
+// freeing are not timed); the label names the column and `order`.
+void TimeHeaderClick(benchmark::State& state, const BenchList& start, const std::string& order)
 {
     const int column = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto list = std::make_unique<BenchList>(PristineList());
+        auto list = std::make_unique<BenchList>(start);
         state.ResumeTiming();
         ClickHeader(*list, column);
         benchmark::DoNotOptimize(list->L_列表(0, column));
@@ -110,58 +131,36 @@ void BM_ListViewSort(benchmark::State& state)
         list.reset();
         state.ResumeTiming();
     }
-    state.SetLabel(column == kTextColumn ? "text column" : "number column");
+    state.SetLabel(SortLabel(column, order));
 }
+
+void BM_ListViewSort(benchmark::State& state) { TimeHeaderClick(state, PristineList(), ""); }
 BENCHMARK(BM_ListViewSort)->Arg(kTextColumn)->Arg(kNumberColumn)->Unit(benchmark::kMillisecond);
 
 // A second click on the same column: descending, from the ascending order.
 void BM_ListViewSortAgain(benchmark::State& state)
 {
-    const int column = int(state.range(0));
     BenchList sorted(PristineList());
-    ClickHeader(sorted, column);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto list = std::make_unique<BenchList>(sorted);
-        state.ResumeTiming();
-        ClickHeader(*list, column);
-        benchmark::DoNotOptimize(list->L_列表(0, column));
-        state.PauseTiming();
-        list.reset();
-        state.ResumeTiming();
-    }
-    state.SetLabel(column == kTextColumn ? "text column, descending" : "number column, descending");
+    ClickHeader(sorted, int(state.range(0)));
+    TimeHeaderClick(state, sorted, ", descending");
 }
 BENCHMARK(BM_ListViewSortAgain)->Arg(kTextColumn)->Arg(kNumberColumn)->Unit(benchmark::kMillisecond);
 
 // A third click: ascending again, from the descending order.
 void BM_ListViewSortThird(benchmark::State& state)
 {
-    const int column = int(state.range(0));
     BenchList sorted(PristineList());
-    ClickHeader(sorted, column);
-    ClickHeader(sorted, column);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto list = std::make_unique<BenchList>(sorted);
-        state.ResumeTiming();
-        ClickHeader(*list, column);
-        benchmark::DoNotOptimize(list->L_列表(0, column));
-        state.PauseTiming();
-        list.reset();
-        state.ResumeTiming();
-    }
-    state.SetLabel(column == kTextColumn ? "text column, ascending again" : "number column, ascending again");
+    ClickHeader(sorted, int(state.range(0)));
+    ClickHeader(sorted, int(state.range(0)));
+    TimeHeaderClick(state, sorted, ", ascending again");
 }
 BENCHMARK(BM_ListViewSortThird)->Arg(kTextColumn)->Arg(kNumberColumn)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewSort(benchmark::State& state)
 {
     const int column = int(state.range(0));
-    auto model = MakeItemModel();
-    QTableView view;
-    view.resize(600, 400);
-    view.setModel(model.get());
+    TableOverModel table;
+    QStandardItemModel* model = table.model.get();
     for (auto _ : state) {
         state.PauseTiming();
         model->sort(4, Qt::AscendingOrder);  // back to the original order
@@ -169,17 +168,15 @@ void BM_QTableViewSort(benchmark::State& state)
         model->sort(column, Qt::AscendingOrder);
         benchmark::DoNotOptimize(model->item(0, column));
     }
-    state.SetLabel(column == kTextColumn ? "text column" : "number column");
+    state.SetLabel(SortLabel(column, ""));
 }
 BENCHMARK(BM_QTableViewSort)->Arg(kTextColumn)->Arg(kNumberColumn)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewSortAgain(benchmark::State& state)
 {
     const int column = int(state.range(0));
-    auto model = MakeItemModel();
-    QTableView view;
-    view.resize(600, 400);
-    view.setModel(model.get());
+    TableOverModel table;
+    QStandardItemModel* model = table.model.get();
     for (auto _ : state) {
         state.PauseTiming();
         model->sort(column, Qt::AscendingOrder);
@@ -187,7 +184,7 @@ void BM_QTableViewSortAgain(benchmark::State& state)
         model->sort(column, Qt::DescendingOrder);
         benchmark::DoNotOptimize(model->item(0, column));
     }
-    state.SetLabel(column == kTextColumn ? "text column, descending" : "number column, descending");
+    state.SetLabel(SortLabel(column, ", descending"));
 }
 BENCHMARK(BM_QTableViewSortAgain)->Arg(kTextColumn)->Arg(kNumberColumn)->Unit(benchmark::kMillisecond);
 
@@ -221,35 +218,21 @@ BENCHMARK(BM_ListViewFill)->Unit(benchmark::kMillisecond);
 void BM_QTableViewFill(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto model = MakeItemModel();
-        QTableView view;
-        view.resize(600, 400);
-        view.setModel(model.get());
-        benchmark::DoNotOptimize(model->rowCount());
+        TableOverModel table;
+        benchmark::DoNotOptimize(table.model->rowCount());
     }
 }
 BENCHMARK(BM_QTableViewFill)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewPaintScreen(benchmark::State& state)
 {
-    auto model = MakeItemModel();
-    QTableView view;
-    view.resize(600, 400);
-    view.setModel(model.get());
-    view.scrollTo(model->index(kRows / 2, 0), QAbstractItemView::PositionAtTop);
+    TableOverModel table;
+    table.view.scrollTo(table.model->index(kRows / 2, 0), QAbstractItemView::PositionAtTop);
     QImage target(600, 400, QImage::Format_RGB32);
-    for (auto _ : state) view.render(&target);
+    for (auto _ : state) table.view.render(&target);
 }
 BENCHMARK(BM_QTableViewPaintScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarksIn<QApplication>(argc, argv); }

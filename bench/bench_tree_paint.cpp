@@ -2,6 +2,7 @@
 // The drawn tree repaints itself whole on every hover change, walking every
 // node but drawing only the rows that fit: a repaint of a full tree should
 // cost little more than the walk. Key lookups scan the node array.
+#include "bench/BenchSupport.h"
 #include "controls/TreeViewModel.h"
 #include "controls/TreeViewPainter.h"
 
@@ -49,12 +50,4 @@ static void BM_TreeKeyLookup(benchmark::State& state)
 }
 BENCHMARK(BM_TreeKeyLookup)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarksIn<QGuiApplication>(argc, argv); }

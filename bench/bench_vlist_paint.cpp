@@ -2,6 +2,7 @@
 // The one-line list repaints itself whole on every hover change, press and
 // scroll; only the rows that fit are visited, so a repaint of a long list
 // should cost what a repaint of a short one filling the same rows does.
+#include "bench/BenchSupport.h"
 #include "controls/VListModel.h"
 #include "controls/VListPainter.h"
 #include "core/Drawing.h"
@@ -31,12 +32,4 @@ static void BM_VListRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_VListRepaint)->Args({25, 1})->Args({30000, 1})->Args({25, 0})->Args({30000, 0});
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarksIn<QGuiApplication>(argc, argv); }
