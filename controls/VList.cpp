@@ -30,6 +30,19 @@ int effectOf(Qt::DropActions actions)
     return (actions & Qt::CopyAction ? 1 : 0) | (actions & Qt::MoveAction ? 2 : 0);
 }
 
+// Takes the data with the action the window allowed among those the source
+// offers, or refuses it when there is none.
+void answerDrop(QDropEvent* event, int effect)
+{
+    const Qt::DropAction action = dropActionOf(effect & effectOf(event->possibleActions()));
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
 } // namespace
 
 VList::VList(QWidget* parent)
@@ -304,13 +317,7 @@ void VList::dragOver(QDropEvent* event, int state)
     const QPointF p = clientPos(event->position());
     emit oleDragOver(event->mimeData(), effect, ButtonMask(event->buttons()), ShiftMask(event->modifiers()),
                      float(p.x()), float(p.y()), state);
-    const Qt::DropAction action = dropActionOf(effect & effectOf(event->possibleActions()));
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    answerDrop(event, effect);
 }
 
 void VList::dragEnterEvent(QDragEnterEvent* event)
@@ -339,13 +346,7 @@ void VList::dropEvent(QDropEvent* event)
     const QPointF p = clientPos(event->position());
     emit oleDragDrop(event->mimeData(), effect, ButtonMask(event->buttons()), ShiftMask(event->modifiers()),
                      float(p.x()), float(p.y()));
-    const Qt::DropAction action = dropActionOf(effect & effectOf(event->possibleActions()));
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    answerDrop(event, effect);
 }
 
 // --- saved settings -----------------------------------------------------------
