@@ -80,31 +80,45 @@ void paintBackgroundTiles(const PaintContext& p)
             p.dc.drawImage(tw * (i - 1), th * (j - 1), tile);
 }
 
+// Calls paintRow(j, i) for each row that fits and has an item: the j-th row
+// shown (from 1), holding item i.
+template <typename PaintRow>
+void forEachShownRow(const VListModel& m, PaintRow&& paintRow)
+{
+    for (int j = 1; j <= m.rowsShown(); ++j) {
+        const int i = m.scrollBar().value + j - 1;
+        if (i > m.ListCount() - 1)
+            return;
+        paintRow(j, i);
+    }
+}
+
+// An item's icon (when it has one) at the row's left, from y down, and the
+// text after it, its foot at textBottom.
+void drawIconAndText(const PaintContext& p, int i, int y, int iconSize, int textBottom, const QString& text)
+{
+    const bool icon = hasIcon(p, i);
+    if (icon)
+        drawIcon(p, p.model.item(i).图标, 4, y, iconSize);
+    drawText(p, icon ? 4 + iconSize + 2 : 6, textBottom - p.fontHeight, text, p.look.textColour);
+}
+
 void paintRows19(const PaintContext& p)
 {
     const VListModel& m = p.model;
     const int rt = m.highlightRight();
-    for (int j = 1; j <= m.rowsShown(); ++j) {
-        const int i = m.scrollBar().value + j - 1;
-        if (i > m.ListCount() - 1)
-            break;
+    forEachShownRow(m, [&](int j, int i) {
         const int y = 19 * j - 15;
         drawItemBox(p, i, 1, y - 3, rt, y + 17);
-        const bool icon = hasIcon(p, i);
-        if (icon)
-            drawIcon(p, m.item(i).图标, 4, y, 16);
-        drawText(p, icon ? 22 : 6, y + 13 - p.fontHeight, m.item(i).Text, p.look.textColour);
-    }
+        drawIconAndText(p, i, y, 16, y + 13, m.item(i).Text);
+    });
 }
 
 void paintRows18(const PaintContext& p)
 {
     const VListModel& m = p.model;
     const int rt = m.highlightRight();
-    for (int j = 1; j <= m.rowsShown(); ++j) {
-        const int i = m.scrollBar().value + j - 1;
-        if (i > m.ListCount() - 1)
-            break;
+    forEachShownRow(m, [&](int j, int i) {
         const int g = 18 * j;
         if (isHighlighted(m, i) && m.hoverState() == VListHover::Pressed)
             DrawBox(p.dc, 1, g - 17, rt, g + 2, kVListPressedFill, PenSolid, kVListBoxOutline);
@@ -116,26 +130,20 @@ void paintRows18(const PaintContext& p)
             DrawBox(p.dc, 1, g - 17, rt, g + 2, kVListSelectionFill, PenSolid, kVListBoxOutline);
         const std::int32_t colour = m.item(i).图标;
         drawText(p, 4, g - 2 - p.fontHeight, m.item(i).Text, colour != -1 ? colour : p.look.textColour);
-    }
+    });
 }
 
 void paintRows38(const PaintContext& p)
 {
     const VListModel& m = p.model;
     const int rt = m.highlightRight();
-    for (int j = 1; j <= m.rowsShown(); ++j) {
-        const int i = m.scrollBar().value + j - 1;
-        if (i > m.ListCount() - 1)
-            break;
+    forEachShownRow(m, [&](int j, int i) {
         const int y = 38 * j - 34;
         const QString line = m.columns().count() > 0 ? m.columns().layOutRow(m.item(i).Text)
                                                      : m.item(i).Text;
         drawItemBox(p, i, 1, y - 3, rt, y + 38);
-        const bool icon = hasIcon(p, i);
-        if (icon)
-            drawIcon(p, m.item(i).图标, 4, y, 32);
-        drawText(p, icon ? 38 : 6, y + 32 - p.fontHeight, line, p.look.textColour);
-    }
+        drawIconAndText(p, i, y, 32, y + 32, line);
+    });
 }
 
 void paintGrid(const PaintContext& p)
