@@ -79,6 +79,29 @@ std::string DateLiteral(std::string_view inner)
     ThrowBookError(JetError::SyntaxError, "#" + text + "#");
 }
 
+// The text between the opening mark at i and its closing mark, where a doubled
+// closing mark stands for one; i moves past the closing mark. A piece left
+// open is a syntax error.
+std::string ReadQuoted(std::string_view sql, std::size_t& i, char close)
+{
+    const std::size_t open = i++;
+    std::string text;
+    for (;;) {
+        if (i >= sql.size())
+            ThrowBookError(JetError::SyntaxError, std::string(sql.substr(open)));
+        if (sql[i] == close) {
+            if (i + 1 < sql.size() && sql[i + 1] == close) {
+                text += close;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return text;
+        }
+        text += sql[i++];
+    }
+}
+
 std::vector<Token> Tokenize(std::string_view sql)
 {
     std::vector<Token> tokens;
@@ -91,40 +114,10 @@ std::vector<Token> Tokenize(std::string_view sql)
                 ++i;
             tokens.push_back({TokenKind::Space, std::string(sql.substr(start, i - start)), {}});
         } else if (c == '\'' || c == '"') {
-            std::string value;
-            ++i;
-            for (;;) {
-                if (i >= sql.size())
-                    ThrowBookError(JetError::SyntaxError, std::string(sql.substr(start)));
-                if (sql[i] == static_cast<char>(c)) {
-                    if (i + 1 < sql.size() && sql[i + 1] == static_cast<char>(c)) {
-                        value += sql[i];
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += sql[i++];
-            }
+            const std::string value = ReadQuoted(sql, i, static_cast<char>(c));
             tokens.push_back({TokenKind::String, SqlString(value), value});
         } else if (c == '[') {
-            std::string name;
-            ++i;
-            for (;;) {
-                if (i >= sql.size())
-                    ThrowBookError(JetError::SyntaxError, std::string(sql.substr(start)));
-                if (sql[i] == ']') {
-                    if (i + 1 < sql.size() && sql[i + 1] == ']') {
-                        name += ']';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                name += sql[i++];
-            }
+            const std::string name = ReadQuoted(sql, i, ']');
             tokens.push_back({TokenKind::Name, QuoteSqlName(name), name});
         } else if (c == '#') {
             const std::size_t close = sql.find('#', i + 1);
