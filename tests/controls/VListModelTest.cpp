@@ -18,6 +18,15 @@ struct Recorder {
 };
 
 // A list on a surface of the given size with the events recorded.
+// The texts "0", "1", ... of n items.
+QStringList Numbers(int n)
+{
+    QStringList texts;
+    for (int i = 0; i < n; ++i)
+        texts << QString::number(i);
+    return texts;
+}
+
 struct ListFixture {
     VListModel m;
     Recorder r;
@@ -148,15 +157,12 @@ TEST(VListModel, RemoveAlwaysLeavesNoCurrentItemAndRaisesNoClick)
 TEST(VListModel, SettingListIndexScrollsOnlyTheIconGrid)
 {
     ListFixture rows(1, 200, 100);
-    QStringList many;
-    for (int i = 0; i < 20; ++i)
-        many << QString::number(i);
-    rows.fill(many);
+    rows.fill(Numbers(20));
     rows.m.setListIndex(15);
     EXPECT_EQ(rows.m.滚动条值(), 0) << "rows keep their scroll position";
 
     ListFixture grid(0, 200, 150); // bar shown: C = Int(180 / 75) = 2
-    grid.fill(many);
+    grid.fill(Numbers(20));
     ASSERT_TRUE(grid.m.scrollBar().visible);
     EXPECT_EQ(grid.m.gridColumns(), 2);
     grid.m.setListIndex(9);
@@ -316,10 +322,7 @@ TEST(VListModel, ArrowKeysMoveTheCurrentItemAndStopAtTheEnds)
 TEST(VListModel, ArrowKeysInTheIconGridBringTheRowIntoView)
 {
     ListFixture f(0, 200, 150); // with the bar: 2 columns, 2 icon rows shown
-    QStringList items;
-    for (int i = 0; i < 10; ++i)
-        items << QString::number(i);
-    f.fill(items);
+    f.fill(Numbers(10));
     f.m.setListIndex(0);
     for (int i = 0; i < 3; ++i)
         f.m.keyDown(40, 0);
@@ -432,10 +435,7 @@ TEST(VListModel, IconGridGeometry)
 TEST(VListModel, HoverTooltipAndLeavePoll)
 {
     ListFixture f(1, 200, 100);
-    QStringList twelve;
-    for (int i = 0; i < 12; ++i)
-        twelve << QString::number(i);
-    f.fill(twelve);
+    f.fill(Numbers(12));
     f.m.mouseMove(0, 0, 20, ListFixture::rowY(1));
     EXPECT_EQ(f.m.hoverIndex(), 1);
     EXPECT_EQ(f.m.hoverState(), VListHover::Hover);
