@@ -38,6 +38,15 @@ bool DiskHeaderIsPlain(const std::string& path)
 
 constexpr std::size_t MaxCachedStatements = 64;
 
+// The field of that name in the table; a field the table lacks is an error.
+const FieldDef& ExistingField(const TableDef& table, std::string_view name)
+{
+    const FieldDef* found = table.Find(name);
+    if (!found)
+        ThrowBookError(JetError::ItemNotFound, std::string(name));
+    return *found;
+}
+
 } // namespace
 
 BookDatabase& TheBookDatabase()
@@ -331,28 +340,24 @@ void BookDatabase::DropField(std::string_view table, std::string_view field)
 {
     ClearCache();
     const TableDef def = GetTableDef(table);
-    const FieldDef* found = def.Find(field);
-    if (!found)
-        ThrowBookError(JetError::ItemNotFound, std::string(field));
-    if (found->primaryKey || found->type.counter) {
+    const FieldDef& found = ExistingField(def, field);
+    if (found.primaryKey || found.type.counter) {
         TableDef narrower = def;
         std::erase_if(narrower.fields, [&](const FieldDef& f) { return SameName(f.name, field); });
         RebuildTable(*this, def, narrower);
         return;
     }
-    RunSql("ALTER TABLE " + QuoteSqlName(table) + " DROP COLUMN " + QuoteSqlName(found->name));
+    RunSql("ALTER TABLE " + QuoteSqlName(table) + " DROP COLUMN " + QuoteSqlName(found.name));
 }
 
 void BookDatabase::RenameField(std::string_view table, std::string_view field, std::string_view newName)
 {
     ClearCache();
     const TableDef def = GetTableDef(table);
-    const FieldDef* found = def.Find(field);
-    if (!found)
-        ThrowBookError(JetError::ItemNotFound, std::string(field));
+    const FieldDef& found = ExistingField(def, field);
     if (!SameName(field, newName) && def.Find(newName))
         ThrowBookError(JetError::DuplicateField, std::string(newName));
-    RunSql("ALTER TABLE " + QuoteSqlName(table) + " RENAME COLUMN " + QuoteSqlName(found->name) + " TO "
+    RunSql("ALTER TABLE " + QuoteSqlName(table) + " RENAME COLUMN " + QuoteSqlName(found.name) + " TO "
            + QuoteSqlName(newName));
 }
 
@@ -360,9 +365,7 @@ void BookDatabase::AlterFieldType(std::string_view table, std::string_view field
 {
     ClearCache();
     const TableDef def = GetTableDef(table);
-    const FieldDef* found = def.Find(field);
-    if (!found)
-        ThrowBookError(JetError::ItemNotFound, std::string(field));
+    ExistingField(def, field);
     TableDef changed = def;
     for (FieldDef& f : changed.fields)
         if (SameName(f.name, field))
