@@ -6,6 +6,7 @@
 #include "core/Recordset.h"
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
+#include "core/TrimBlanks.h"
 #include "core/ValText.h"
 #include "pages/Balances.h"
 #include "pages/EditingPort.h"
@@ -16,14 +17,6 @@
 #include <exception>
 
 namespace {
-
-std::string TrimmedBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 bool IsReferenceColumn(const ColumnRecord& column)
 {
@@ -52,7 +45,7 @@ bool CommitReference(int row, int column)
     std::optional<int> id;
     try {
         id = LookupReferenceRow(attributes.类型 == ColumnType::客户 ? "客户" : "物品",
-                                TrimmedBlanks(EditPort().CellEditorText()));
+                                std::string(TrimSpaces(EditPort().CellEditorText())));
     } catch (const std::exception&) {
         id.reset();
     }

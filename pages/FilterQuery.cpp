@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 #include "core/JetSql.h"
+#include "core/TrimBlanks.h"
 #include "pages/PageFilter.h"
 
 #include <algorithm>
@@ -17,14 +18,6 @@ struct Piece {
     SqlFragment sql;
     bool refused = false; // a number or date the book cannot read
 };
-
-std::string TrimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
 
 // Drops everything from the last "or" of the condition built so far, or,
 // when there is none, from its last "and".
@@ -68,8 +61,8 @@ SqlFragment Fragment(std::string text, SqlParams values = {})
 
 std::optional<SqlFragment> NumberRange(const std::string& field, const RangeOperand& range)
 {
-    const std::optional<Currency> low = Currency::parse(TrimBlanks(range.low));
-    const std::optional<Currency> high = Currency::parse(TrimBlanks(range.high));
+    const std::optional<Currency> low = Currency::parse(std::string(TrimSpacesAndTabs(range.low)));
+    const std::optional<Currency> high = Currency::parse(std::string(TrimSpacesAndTabs(range.high)));
     if (!low || !high)
         return std::nullopt;
     return Fragment(field + ">=? AND " + field + "<=?", {*low, *high});
