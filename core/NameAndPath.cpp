@@ -17,7 +17,17 @@ char32_t Narrow(char32_t cp)
     return cp;
 }
 
-bool Dropped(char32_t cp)
+std::size_t SplitPoint(std::string_view path)
+{
+    std::size_t at = path.rfind('/');
+    if (at == std::string_view::npos)
+        at = path.rfind('\\');
+    return at;
+}
+
+} // namespace
+
+bool IsForbiddenInName(char32_t cp)
 {
     const char32_t n = Narrow(cp);
     if (n < 32)
@@ -30,16 +40,6 @@ bool Dropped(char32_t cp)
     }
 }
 
-std::size_t SplitPoint(std::string_view path)
-{
-    std::size_t at = path.rfind('/');
-    if (at == std::string_view::npos)
-        at = path.rfind('\\');
-    return at;
-}
-
-} // namespace
-
 std::string SanitizeJetName(std::string_view text, int maxBytes)
 {
     const std::string_view trimmed = TrimSpaces(text);
@@ -47,7 +47,7 @@ std::string SanitizeJetName(std::string_view text, int maxBytes)
     for (std::size_t pos = 0; pos < trimmed.size();) {
         const std::size_t begin = pos;
         const char32_t cp = Utf8Next(trimmed, pos);
-        if (!Dropped(cp))
+        if (!IsForbiddenInName(cp))
             kept.append(trimmed.substr(begin, pos - begin));
     }
     return GbkCut(kept, maxBytes);

@@ -10,6 +10,10 @@
 // maxBytes GBK bytes without splitting a double-byte character.
 std::string SanitizeJetName(std::string_view text, int maxBytes);
 
+// Whether a character may not stand in a name: its half-width form is one of
+// . - ! [ ] ' \ ? ` or a control character.
+bool IsForbiddenInName(char32_t character);
+
 // A path split at its last "/" (the folder separator here); a path without one
 // is split at its last "\". PathFolderPart keeps the separator; a text with
 // neither separator is returned whole by both.
