@@ -83,15 +83,6 @@ std::string EntryTableCopySql(BookDatabase& db, const std::string& sourceTable, 
     return sql + ")";
 }
 
-int RoleLevel(std::string_view role)
-{
-    if (role == Role::总裁) return 4;
-    if (role == Role::经理) return 3;
-    if (role == Role::员工) return 2;
-    if (role == Role::客人) return 1;
-    return 0;
-}
-
 namespace SettingKey {
 std::string PageFilter(int page) { return "页" + std::to_string(page) + "筛选"; }
 std::string PageCategoryId(int page) { return "页" + std::to_string(page) + "类别ID"; }

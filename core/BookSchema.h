@@ -4,6 +4,8 @@
 // per-category entry tables, the code values stored in them and the keys of
 // the book's own settings table. The new-book dialog, the category editor and
 // the conversion of old books build books from here.
+#include "core/RoleToken.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -98,8 +100,9 @@ inline constexpr const char* 经理 = "经理";
 inline constexpr const char* 员工 = "员工";
 inline constexpr const char* 客人 = "客人";
 } // namespace Role
-// 4, 3, 2, 1 for the role words above; 0 for any other text.
-int RoleLevel(std::string_view role);
+// 4, 3, 2, 1 for the role words above; 0 for any other text (kept beside the
+// roles' code words).
+using ::RoleLevel;
 
 // Keys of the book settings (配置.名称); N is the page number 0..99.
 namespace SettingKey {
