@@ -235,8 +235,6 @@ PageQuery BuildPageQuery(const std::string& filter, const FilterQueryContext& co
     return query;
 }
 
-std::string EntryTableName(std::int32_t categoryId) { return std::to_string(categoryId); }
-
 SqlFragment PageWhereOf(const PageQuery& query)
 {
     SqlFragment where = Fragment(" WHERE 状态<200");

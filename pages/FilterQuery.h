@@ -5,6 +5,7 @@
 // date of the filter becomes a bound parameter; column names come only from
 // the category's columns, in brackets, so no text a user typed ever becomes
 // part of the SQL.
+#include "core/BookSchema.h"
 #include "pages/PageModel.h"
 #include "pages/SqlFragment.h"
 
@@ -52,7 +53,7 @@ PageQuery BuildPageQuery(const std::string& filter, const FilterQueryContext& co
 
 // The pieces of the page's SQL for a query: the table name quoted, the WHERE
 // part (" WHERE 状态<200" and the condition in brackets) and the whole query.
-std::string EntryTableName(std::int32_t categoryId);
+using BookSchema::EntryTableName;
 SqlFragment PageWhereOf(const PageQuery& query);
 SqlFragment PageSelectOf(const PageQuery& query, std::int32_t categoryId);
 SqlFragment PageCountOf(const PageQuery& query, std::int32_t categoryId);
