@@ -1,5 +1,7 @@
 #include "core/JetTypes.h"
 
+#include "core/TrimBlanks.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -11,15 +13,6 @@ std::string Upper(std::string_view text)
     for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
 }
 
 } // namespace
@@ -44,18 +37,18 @@ std::string JetTypeName(int daoType)
 
 std::optional<JetType> ParseJetType(std::string_view word)
 {
-    std::string text = Upper(Trim(word));
+    std::string text = Upper(TrimWhiteSpace(word));
     int size = -1;
     const auto open = text.find('(');
     if (open != std::string::npos) {
         const auto close = text.find(')', open);
-        if (close == std::string::npos || Trim(std::string_view(text).substr(close + 1)).size() != 0)
+        if (close == std::string::npos || TrimWhiteSpace(std::string_view(text).substr(close + 1)).size() != 0)
             return std::nullopt;
-        const std::string digits(Trim(std::string_view(text).substr(open + 1, close - open - 1)));
+        const std::string digits(TrimWhiteSpace(std::string_view(text).substr(open + 1, close - open - 1)));
         if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
             return std::nullopt;
         size = std::stoi(digits);
-        text = std::string(Trim(std::string_view(text).substr(0, open)));
+        text = std::string(TrimWhiteSpace(std::string_view(text).substr(0, open)));
     }
     struct Word { const char* name; int dao; bool counter; };
     static const Word words[] = {

@@ -15,3 +15,5 @@ std::string_view TrimWhere(std::string_view text, std::string_view blanks)
 std::string_view TrimSpaces(std::string_view text) { return TrimWhere(text, " "); }
 
 std::string_view TrimSpacesAndTabs(std::string_view text) { return TrimWhere(text, " \t"); }
+
+std::string_view TrimWhiteSpace(std::string_view text) { return TrimWhere(text, " \t\n\v\f\r"); }
