@@ -17,7 +17,6 @@ struct Recorder {
     std::vector<int> mouseUpRows;
 };
 
-// A list on a surface of the given size with the events recorded.
 // The texts "0", "1", ... of n items.
 QStringList Numbers(int n)
 {
@@ -27,6 +26,7 @@ QStringList Numbers(int n)
     return texts;
 }
 
+// A list on a surface of the given size with the events recorded.
 struct ListFixture {
     VListModel m;
     Recorder r;
