@@ -25,3 +25,22 @@ function(jibu_tests name)
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# One program per .cpp of the current folder (benchmarks, fuzz targets): each
+# names the libraries it links in a "// links:" line at its top. The names of
+# the programs made are returned in <out_var>.
+function(jibu_programs_from_sources out_var)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(names)
+  foreach(src IN LISTS sources)
+    get_filename_component(name ${src} NAME_WE)
+    file(STRINGS ${src} links_line REGEX "^// links:")
+    string(REPLACE "// links:" "" links "${links_line}")
+    separate_arguments(links)
+    add_executable(${name} ${src})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${links})
+    list(APPEND names ${name})
+  endforeach()
+  set(${out_var} ${names} PARENT_SCOPE)
+endfunction()
