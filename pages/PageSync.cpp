@@ -91,8 +91,11 @@ bool RefreshVisibleRows()
         marks += marks.empty() ? "?" : ",?";
         ids.emplace_back(id);
     }
+    // A row deleted elsewhere (状态 200 and above) is not refreshed: like a
+    // load, the page never takes in deleted entries.
     Recordset records = TheBookDatabase().OpenRecordset(
-        "select * from " + JetName(std::to_string(CurrentCategoryId)) + " where ID in (" + marks + ")", ids);
+        "select * from " + JetName(std::to_string(CurrentCategoryId)) + " where ID in (" + marks + ") and 状态<200",
+        ids);
     bool changed = false;
     for (; !records.Eof(); records.MoveNext()) {
         // Each record goes to the row with its own ID, whatever order the

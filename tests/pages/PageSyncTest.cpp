@@ -116,6 +116,20 @@ TEST_F(PageSyncTest, EntriesAddedOrDeletedElsewhereReloadOnlyWithTheSwitchDown)
     ExpectDerivedNumbersConsistent();
 }
 
+TEST_F(PageSyncTest, EntryChangedThenDeletedElsewhereNeverComesBackAsDeleted)
+{
+    // The other computer edits the entry (a new time of change) and then
+    // deletes it before our next check: the refresh must not take the
+    // deleted row's status and amounts onto the page.
+    const std::vector<EntryRecord> before(PageEntries.begin(), PageEntries.end());
+    ChangeElsewhere("收入=?, 状态=状态+200", {FieldValue(MoneyOf("9999"))}, 4);
+
+    EXPECT_EQ(FirstCheck(), SyncOutcome::Unchanged);
+    EXPECT_TRUE(EntryStatus::IsLive(PageEntries[4].状态));
+    EXPECT_EQ(PageEntries[4].Cells[收入], before[4].Cells[收入]);
+    ExpectDerivedNumbersConsistent();
+}
+
 TEST_F(PageSyncTest, RecordsGoToTheRowWithTheirIdAndOnlyVisibleRowsAreRead)
 {
     Reload("全部的帐目，排序∨：收入");
