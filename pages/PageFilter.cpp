@@ -181,17 +181,12 @@ FilterLines ReadBackFilter(std::string_view text, QDate today)
     if (text == FilterWords::NoCustomerColumn || text == FilterWords::AddEntries || text == FilterWords::AllEntries)
         return result;
     result.lines.emplace_back(FilterWords::And);
-    std::string copy = ExpandFoldableDateWords(std::string(text), today);
-    for (bool descending : {false, true}) {
-        const std::string_view suffix = descending ? FilterWords::SortDescending : FilterWords::SortAscending;
-        const std::size_t p = copy.find(suffix);
-        if (p == std::string::npos)
-            continue;
-        result.sort = descending ? SortChoice::Descending : SortChoice::Ascending;
-        result.sortColumn = copy.substr(p + suffix.size());
-        copy.erase(p);
+    const SortSplit split = SplitSortSuffix(ExpandFoldableDateWords(std::string(text), today));
+    if (split.sort) {
+        result.sort = split.sort->descending ? SortChoice::Descending : SortChoice::Ascending;
+        result.sortColumn = split.sort->column;
     }
-    std::string_view rest = copy;
+    std::string_view rest = split.rest;
     for (std::size_t brace; (brace = rest.find('{')) != std::string_view::npos;) {
         result.lines.emplace_back(rest.substr(0, brace));
         const std::size_t length = CharsLength(rest, brace, 3);
