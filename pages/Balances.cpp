@@ -257,6 +257,17 @@ void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<Column
     }
 }
 
+void CountInTotals(const EntryRecord& entry, std::vector<ColumnRecord>& columns, bool count)
+{
+    if (entry.状态 == EntryStatus::Voided)
+        return;
+    for (int i = 2; i <= LastCellColumn(columns); ++i) {
+        ColumnRecord& column = columns[static_cast<std::size_t>(i)];
+        if (column.类型 == ColumnType::数字)
+            column.Total += count ? CellNumber(entry.Cells[i]) : -CellNumber(entry.Cells[i]);
+    }
+}
+
 void 结算余额(int row) { SettleBalance(PageEntries, ColumnAttributes, row); }
 void 余额改变(int row, Currency oldBalance) { CarryBalanceChange(PageEntries, row, oldBalance); }
 void 栏目结算(int row, int column) { SettleDependentColumns(PageEntries, ColumnAttributes, row, column); }

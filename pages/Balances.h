@@ -73,6 +73,9 @@ void CarryBalanceChange(std::vector<EntryRecord>& entries, int row, Currency old
 void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
                             int changedColumn);
 void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns);
+// One entry's numbers enter (count) or leave (!count) the totals of the
+// "数字" columns; a voided entry is in no total, so it changes none.
+void CountInTotals(const EntryRecord& entry, std::vector<ColumnRecord>& columns, bool count);
 
 // The same on the page on screen (PageEntries, ColumnAttributes).
 void 结算余额(int row);

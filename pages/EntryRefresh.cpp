@@ -61,17 +61,6 @@ void ApplyCell(EntryRecord& entry, int k, const ColumnRecord& column, const Reco
     }
 }
 
-void CountInTotals(const EntryRecord& entry, bool count)
-{
-    if (entry.状态 == EntryStatus::Voided)
-        return;
-    for (int k = 2; k <= ColumnCount(); ++k) {
-        ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (column.类型 == ColumnType::数字)
-            column.Total += count ? CellNumber(entry.Cells[k]) : -CellNumber(entry.Cells[k]);
-    }
-}
-
 bool ChangedRecently(const EntryRecord& entry)
 {
     const auto changed = ReadDateTime(entry.修改时间);
@@ -83,12 +72,12 @@ bool ChangedRecently(const EntryRecord& entry)
 void ApplyBookRecord(int row, const Recordset& record)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-    CountInTotals(entry, false);
+    CountInTotals(entry, ColumnAttributes, false);
     entry.状态 = static_cast<std::uint8_t>(WholeNumber(FieldText(record, "状态")));
     entry.RowText.clear();
     for (int k = 2; k <= ColumnCount(); ++k)
         ApplyCell(entry, k, ColumnAttributes[static_cast<std::size_t>(k)], record);
-    CountInTotals(entry, true);
+    CountInTotals(entry, ColumnAttributes, true);
     if (entry.操作员 == CurrentUserId && ChangedRecently(entry))
         entry.EditableFlag = FlagTrue;
     const Currency oldBalance = entry.Balance;

@@ -40,16 +40,6 @@ void FitScrollBar(int entries)
         PagePort().SetVerticalScroll(true, entries - 1, EditPort().VerticalScrollValue());
 }
 
-// A new entry is never voided, so each of its numbers counts in its total.
-void CountInTotals(const EntryRecord& entry, bool count)
-{
-    for (int i = 2; i <= ColumnCount(); ++i) {
-        ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(i)];
-        if (column.类型 == ColumnType::数字)
-            column.Total += count ? CellNumber(entry.Cells[i]) : -CellNumber(entry.Cells[i]);
-    }
-}
-
 } // namespace
 
 void FillNewEntryCells(EntryRecord& entry, const EntryRecord* previous, const std::vector<ColumnRecord>& columns,
@@ -87,11 +77,11 @@ bool 新增一条帐目()
     FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
                       EditPort().CopyPreviousEntryChecked(), CurrentCustomerId, Today());
     结算余额(n);
-    CountInTotals(entry, true);
+    CountInTotals(entry, ColumnAttributes, true);
 
     if (!直接保存帐目(n)) {
         // The book holds no such entry, so neither does the page.
-        CountInTotals(PageEntries[static_cast<std::size_t>(n)], false);
+        CountInTotals(PageEntries[static_cast<std::size_t>(n)], ColumnAttributes, false);
         PageEntries.pop_back();
         FitScrollBar(n - 1);
         return false;

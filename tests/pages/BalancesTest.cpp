@@ -250,6 +250,18 @@ TEST(Balances, TotalsCountEveryEntryButVoidedOnes)
     RecomputeTotals(entries, columns);
     EXPECT_EQ(columns[2].Total, expectedA);
     EXPECT_EQ(columns[4].Total, expectedB);
+
+    // One entry leaving and coming back keeps the totals the full sums; a
+    // voided one moves nothing either way.
+    for (std::size_t r = 1; r < entries.size(); ++r) {
+        CountInTotals(entries[r], columns, false);
+        CountInTotals(entries[r], columns, true);
+    }
+    CountInTotals(entries[2], columns, false); // voided
+    EXPECT_EQ(columns[2].Total, expectedA);
+    CountInTotals(entries[1], columns, false);
+    EXPECT_EQ(columns[2].Total, expectedA - Money("1.5"));
+    EXPECT_EQ(columns[3].Total, Money("5"));
 }
 
 } // namespace
