@@ -2,8 +2,8 @@
 
 #include "core/AppGlobals.h"
 #include "core/BookDatabase.h"
+#include "core/BookSchema.h"
 #include "core/DateText.h"
-#include "core/JetSql.h"
 #include "core/Recordset.h"
 #include "core/ValText.h"
 #include "pages/Balances.h"
@@ -91,7 +91,7 @@ bool RefreshEntryFromBook(int row)
         return false;
     try {
         const Recordset record = TheBookDatabase().OpenRecordset(
-            "select * from " + JetName(std::to_string(CurrentCategoryId)) + " where ID=?",
+            "select * from " + BookSchema::EntryTableName(CurrentCategoryId) + " where ID=?",
             {FieldValue(PageEntries[static_cast<std::size_t>(row)].ID)});
         if (record.Eof())
             return false;

@@ -51,7 +51,7 @@ struct FilterQueryContext {
 // Reads the filter text as the page loader does.
 PageQuery BuildPageQuery(const std::string& filter, const FilterQueryContext& context);
 
-// The pieces of the page's SQL for a query: the table name quoted, the WHERE
+// The pieces of the page's SQL for a query: the table name, the WHERE
 // part (" WHERE 状态<200" and the condition in brackets) and the whole query.
 using BookSchema::EntryTableName;
 SqlFragment PageWhereOf(const PageQuery& query);

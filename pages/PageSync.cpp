@@ -2,8 +2,8 @@
 
 #include "core/AppGlobals.h"
 #include "core/BookDatabase.h"
+#include "core/BookSchema.h"
 #include "core/DateText.h"
-#include "core/JetSql.h"
 #include "core/Recordset.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
@@ -94,7 +94,7 @@ bool RefreshVisibleRows()
     // A row deleted elsewhere (状态 200 and above) is not refreshed: like a
     // load, the page never takes in deleted entries.
     Recordset records = TheBookDatabase().OpenRecordset(
-        "select * from " + JetName(std::to_string(CurrentCategoryId)) + " where ID in (" + marks + ") and 状态<200",
+        "select * from " + BookSchema::EntryTableName(CurrentCategoryId) + " where ID in (" + marks + ") and 状态<200",
         ids);
     bool changed = false;
     for (; !records.Eof(); records.MoveNext()) {

@@ -3,19 +3,17 @@
 #include "core/AppGlobals.h"
 #include "core/BookDatabase.h"
 #include "core/BookError.h"
+#include "core/BookSchema.h"
 #include "core/ErrorReport.h"
-#include "core/JetSql.h"
 #include "core/Recordset.h"
 #include "pages/EntryRefresh.h"
 #include "pages/PageState.h"
 
 namespace {
 
-std::string EntryTable() { return JetName(std::to_string(CurrentCategoryId)); }
-
 Recordset OpenEntryRow(int id)
 {
-    return TheBookDatabase().OpenRecordset("select * from " + EntryTable() + " where ID=?", {FieldValue(id)});
+    return TheBookDatabase().OpenRecordset("select * from " + BookSchema::EntryTableName(CurrentCategoryId) + " where ID=?", {FieldValue(id)});
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "core/AppGlobals.h"
 #include "core/BookDatabase.h"
+#include "core/BookSchema.h"
 #include "core/ErrorReport.h"
-#include "core/JetSql.h"
 #include "core/MessageBoxes.h"
 #include "core/Transaction.h"
 #include "pages/Balances.h"
@@ -73,7 +73,7 @@ void WriteRow(int row)
 // 状态 of the listed rows moved by `delta` (+200 deletes, -200 revives).
 void ShiftStatusInBook(const std::vector<int>& ids, int delta)
 {
-    const std::string table = JetName(std::to_string(CurrentCategoryId));
+    const std::string table = BookSchema::EntryTableName(CurrentCategoryId);
     for (std::size_t start = 0; start < ids.size(); start += IdsPerStatement) {
         const std::size_t end = std::min(ids.size(), start + IdsPerStatement);
         std::string marks;
