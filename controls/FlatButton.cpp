@@ -2,9 +2,9 @@
 
 #include "controls/ControlSettings.h"
 #include "controls/InputCodes.h"
+#include "controls/ProgressBarPump.h"
 #include "core/Drawing.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -132,7 +132,9 @@ void FlatButton::connectModel()
     e.mouseUp = [this](int b, int s, float x, float y) { emit MouseUp(b, s, x, y); };
     e.settingsChanged = [this] { emit settingsChanged(); };
     e.linesChanged = [this] { update(); };
-    e.processPending = [] { QCoreApplication::processEvents(); };
+    // Repaints and timers run before the value flips, but no queued click or
+    // key may start another command (or this button again) in the middle.
+    e.processPending = [] { RunPendingEvents({}); };
     e.leavePoll = [this](bool on) {
         if (!on)
             leavePoll_.stop();

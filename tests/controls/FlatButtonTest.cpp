@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <string>
@@ -347,4 +349,34 @@ TEST(FlatButtonWidget, SavedSettingsLeaveOutDefaults)
     EXPECT_EQ(b.标题(), QStringLiteral("开关"));
     EXPECT_EQ(b.MousePointer(), 2);
     EXPECT_TRUE(b.Enabled());
+}
+
+TEST(FlatButtonWidget, ClickRunsTimersButNoQueuedClickOfAnotherButton)
+{
+    QWidget window;
+    auto* flat = new FlatButton(&window);
+    auto* other = new QPushButton("删除", &window);
+    flat->setGeometry(0, 0, 100, 40);
+    other->setGeometry(0, 50, 100, 30);
+    window.show();
+    QApplication::processEvents();
+    int otherClicks = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
+
+    // Waiting when the flat button is clicked: a timer and a click on the other button.
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    const QPointF centre(50, 15);
+    QCoreApplication::postEvent(other, new QMouseEvent(QEvent::MouseButtonPress, centre, other->mapToGlobal(centre),
+                                                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(other, new QMouseEvent(QEvent::MouseButtonRelease, centre, other->mapToGlobal(centre),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    int otherClicksSeenByClick = -1;
+    QObject::connect(flat, &FlatButton::Clicked, [&] { otherClicksSeenByClick = otherClicks; });
+    QTest::mouseClick(flat, Qt::LeftButton, Qt::NoModifier, QPoint(50, 20));
+
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(flat->模值(), 1);
+    EXPECT_EQ(otherClicksSeenByClick, 0);
+    EXPECT_EQ(otherClicks, 0);
 }
