@@ -2,6 +2,8 @@
 
 #include "pages/InstalledPort.h"
 
+#include <algorithm>
+
 namespace {
 constinit InstalledPort<EditingPort> editPort;
 } // namespace
@@ -13,4 +15,13 @@ EditingPort* SetEditPort(EditingPort* port)
     EditingPort* previous = editPort.install(port);
     SetPagePort(port);
     return previous;
+}
+
+void FitVerticalScrollToEntries(int entries)
+{
+    constexpr int ScrollBarFromEntries = 6;
+    if (entries < ScrollBarFromEntries)
+        PagePort().SetVerticalScroll(false, entries - 1, 0);
+    else
+        PagePort().SetVerticalScroll(true, entries - 1, std::min(EditPort().VerticalScrollValue(), entries - 1));
 }

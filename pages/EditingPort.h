@@ -43,3 +43,8 @@ EditingPort& EditPort();
 // Installs the port here and as the loader's port; nullptr restores the
 // do-nothing ones. Returns the previous one.
 EditingPort* SetEditPort(EditingPort* port);
+
+// The grid's vertical scroll bar after the page's entry count changed: hidden
+// at value 0 below six entries, otherwise shown up to the last entry with its
+// value kept within the new range.
+void FitVerticalScrollToEntries(int entries);

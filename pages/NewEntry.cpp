@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int ScrollBarFromEntries = 6;
-
 void CopyCell(EntryRecord& entry, const EntryRecord& previous, const ColumnRecord& column, int i, bool copyPrevious)
 {
     if (!copyPrevious && column.类型 == ColumnType::数字)
@@ -29,15 +27,6 @@ void DefaultCell(EntryRecord& entry, const EntryRecord* previous, const ColumnRe
         entry.Cells[i] = DateText(today);
     else if (column.类型 == ColumnType::客户)
         entry.Cells[i] = previous ? previous->Cells[i] : std::to_string(pageCustomerId);
-}
-
-// The vertical scroll bar appears with the sixth entry; its value stays.
-void FitScrollBar(int entries)
-{
-    if (entries < ScrollBarFromEntries)
-        PagePort().SetVerticalScroll(false, entries - 1, 0);
-    else
-        PagePort().SetVerticalScroll(true, entries - 1, EditPort().VerticalScrollValue());
 }
 
 } // namespace
@@ -68,7 +57,7 @@ bool 新增一条帐目()
         PageEntries.resize(1);
     const int n = EntryCount() + 1;
     PageEntries.emplace_back();
-    FitScrollBar(n);
+    FitVerticalScrollToEntries(n);
 
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
     entry.操作员 = CurrentUserId;
@@ -83,7 +72,7 @@ bool 新增一条帐目()
         // The book holds no such entry, so neither does the page.
         CountInTotals(PageEntries[static_cast<std::size_t>(n)], ColumnAttributes, false);
         PageEntries.pop_back();
-        FitScrollBar(n - 1);
+        FitVerticalScrollToEntries(n - 1);
         return false;
     }
     创建为撤消插入操作(n);

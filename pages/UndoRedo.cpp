@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int ScrollBarFromEntries = 6;
 constexpr std::size_t IdsPerStatement = 500;
 
 // Runs a change of the page (and, when it touches the book, of the book) as one
@@ -98,11 +97,7 @@ void RebalanceFrom(int first)
 void AfterRowCountChange()
 {
     PagePort().CloseCellEditor();
-    const int m = EntryCount();
-    if (m < ScrollBarFromEntries)
-        PagePort().SetVerticalScroll(false, m - 1, 0);
-    else
-        PagePort().SetVerticalScroll(true, m - 1, std::min(EditPort().VerticalScrollValue(), m - 1));
+    FitVerticalScrollToEntries(EntryCount());
     EditPort().RedrawRows();
 }
 
