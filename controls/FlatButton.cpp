@@ -243,14 +243,12 @@ void FlatButton::mouseDoubleClickEvent(QMouseEvent*)
 
 void FlatButton::keyPressEvent(QKeyEvent* event)
 {
-    model_.keyDown(VirtualKeyCode(*event), ShiftMask(event->modifiers()));
-    if (const int ascii = KeyAsciiCode(*event); ascii != 0)
-        model_.keyPress(ascii);
+    RelayKeyPress(model_, *event);
 }
 
 void FlatButton::keyReleaseEvent(QKeyEvent* event)
 {
-    model_.keyUp(VirtualKeyCode(*event), ShiftMask(event->modifiers()));
+    RelayKeyRelease(model_, *event);
 }
 
 void FlatButton::pollLeave()

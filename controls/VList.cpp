@@ -293,14 +293,12 @@ void VList::mouseDoubleClickEvent(QMouseEvent*)
 
 void VList::keyPressEvent(QKeyEvent* event)
 {
-    model_.keyDown(VirtualKeyCode(*event), ShiftMask(event->modifiers()));
-    if (const int ascii = KeyAsciiCode(*event); ascii != 0)
-        model_.keyPress(ascii);
+    RelayKeyPress(model_, *event);
 }
 
 void VList::keyReleaseEvent(QKeyEvent* event)
 {
-    model_.keyUp(VirtualKeyCode(*event), ShiftMask(event->modifiers()));
+    RelayKeyRelease(model_, *event);
 }
 
 void VList::pollLeave()

@@ -380,3 +380,20 @@ TEST(FlatButtonWidget, ClickRunsTimersButNoQueuedClickOfAnotherButton)
     EXPECT_EQ(otherClicksSeenByClick, 0);
     EXPECT_EQ(otherClicks, 0);
 }
+
+TEST(FlatButtonWidget, TypedKeyIsReportedAsDownPressAndUp)
+{
+    FlatButton w;
+    QSignalSpy downs(&w, &FlatButton::KeyDown);
+    QSignalSpy presses(&w, &FlatButton::KeyPress);
+    QSignalSpy ups(&w, &FlatButton::KeyUp);
+    QTest::keyClick(&w, Qt::Key_A);
+    QTest::keyClick(&w, Qt::Key_Down);
+    ASSERT_EQ(downs.count(), 2);
+    EXPECT_EQ(downs.at(0), (QVariantList{65, 0}));
+    EXPECT_EQ(downs.at(1), (QVariantList{40, 0}));
+    ASSERT_EQ(presses.count(), 1) << "an arrow types nothing";
+    EXPECT_EQ(presses.at(0).at(0).toInt(), int('a'));
+    ASSERT_EQ(ups.count(), 2);
+    EXPECT_EQ(ups.at(1), (QVariantList{40, 0}));
+}
