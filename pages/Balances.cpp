@@ -180,14 +180,36 @@ std::optional<Currency> PreparedFormula::Evaluate(const std::vector<Currency>& v
     return sum;
 }
 
+std::vector<int> BalanceTableColumns(std::string_view balanceFormula, const std::vector<ColumnRecord>& columns)
+{
+    std::vector<int> read;
+    for (int k : FormulaReferences(balanceFormula))
+        if (k >= 2 && k <= LastCellColumn(columns) && columns[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
+            read.push_back(k);
+    return read;
+}
+
+namespace {
+
+std::vector<Currency> EmptyValueTable(const std::vector<ColumnRecord>& columns)
+{
+    return std::vector<Currency>(static_cast<std::size_t>(LastColumn(columns) < 0 ? 0 : LastColumn(columns)) + 1);
+}
+
+void FillBalanceTable(std::vector<Currency>& values, const EntryRecord& entry, const std::vector<int>& read)
+{
+    for (int k : read)
+        values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+}
+
+} // namespace
+
 std::vector<Currency> BalanceValueTable(const EntryRecord& entry, const std::vector<ColumnRecord>& columns)
 {
-    std::vector<Currency> values(static_cast<std::size_t>(LastColumn(columns) < 0 ? 0 : LastColumn(columns)) + 1);
+    std::vector<Currency> values = EmptyValueTable(columns);
     // Only the columns the balance formula names are read: the others would
     // not change the result.
-    for (int k : FormulaReferences(BalanceFormula(columns)))
-        if (k >= 2 && k <= LastCellColumn(columns) && columns[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
-            values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+    FillBalanceTable(values, entry, BalanceTableColumns(BalanceFormula(columns), columns));
     return values;
 }
 
@@ -206,6 +228,18 @@ void SettleBalance(std::vector<EntryRecord>& entries, const std::vector<ColumnRe
         return;
     SettleBalanceWith(entries, row, PreparedFormula(BalanceFormula(columns)),
                       BalanceValueTable(entries[static_cast<std::size_t>(row)], columns));
+}
+
+void SettleBalancesFrom(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int first)
+{
+    const std::string formula = BalanceFormula(columns);
+    const PreparedFormula prepared(formula);
+    const std::vector<int> read = BalanceTableColumns(formula, columns);
+    std::vector<Currency> values = EmptyValueTable(columns);
+    for (int row = std::max(first, 1); row <= LastRow(entries); ++row) {
+        FillBalanceTable(values, entries[static_cast<std::size_t>(row)], read);
+        SettleBalanceWith(entries, row, prepared, values);
+    }
 }
 
 void SettleBalanceWith(std::vector<EntryRecord>& entries, int row, const PreparedFormula& formula,

@@ -58,6 +58,9 @@ std::vector<int> FormulaReferences(std::string_view formula);
 
 // Value tables of one entry: every column 2..N except "文本" ones (balance),
 // or only the "数字" columns (formula columns).
+// The columns the balance table takes from the cells: those the balance
+// formula names, "文本" ones excepted (they count 0).
+std::vector<int> BalanceTableColumns(std::string_view balanceFormula, const std::vector<ColumnRecord>& columns);
 std::vector<Currency> BalanceValueTable(const EntryRecord& entry, const std::vector<ColumnRecord>& columns);
 std::vector<Currency> FormulaValueTable(const EntryRecord& entry, const std::vector<ColumnRecord>& columns);
 
@@ -65,6 +68,9 @@ std::vector<Currency> FormulaValueTable(const EntryRecord& entry, const std::vec
 // unused). SettleBalance never fails: when the balance cannot be computed the
 // entry keeps its old one.
 void SettleBalance(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row);
+// SettleBalance for every entry from `first` to the last, in page order, with
+// the balance formula read once.
+void SettleBalancesFrom(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int first);
 // The same with the balance formula and the entry's balance table given (the
 // loader builds the table from the values it reads).
 void SettleBalanceWith(std::vector<EntryRecord>& entries, int row, const PreparedFormula& formula,

@@ -167,10 +167,7 @@ void PrepareBalance(LoadContext& context)
     context.preparedBalance.emplace(context.balanceFormula);
     context.balanceValues.assign(static_cast<std::size_t>(ColumnCount()) + 1, Currency());
     context.readAsMoney.assign(static_cast<std::size_t>(ColumnCount()) + 1, false);
-    for (int k : FormulaReferences(context.balanceFormula))
-        if (k >= 2 && k <= std::min(ColumnCount(), CellTexts::Count - 1)
-            && ColumnAttributes[static_cast<std::size_t>(k)].类型 != ColumnType::文本)
-            context.balanceColumns.push_back(k);
+    context.balanceColumns = BalanceTableColumns(context.balanceFormula, ColumnAttributes);
 }
 
 // The balance table of the entry just read: a number column gives the value

@@ -88,10 +88,9 @@ void ShiftStatusInBook(const std::vector<int>& ids, int delta)
 
 void RebalanceFrom(int first)
 {
-    for (int row = std::max(first, 1); row <= EntryCount(); ++row) {
+    for (int row = std::max(first, 1); row <= EntryCount(); ++row)
         PageEntries[static_cast<std::size_t>(row)].RowText.clear();
-        结算余额(row);
-    }
+    SettleBalancesFrom(PageEntries, ColumnAttributes, first);
 }
 
 void AfterRowCountChange()

@@ -95,6 +95,27 @@ TEST_F(BalancePage, RunningBalanceSkipsVoidedEntries)
     EXPECT_EQ(Balances(), ExpectedBalances());
 }
 
+TEST_F(BalancePage, RebalancingFromARowRebuildsEveryLaterBalance)
+{
+    Add("100", "", 1);
+    Add("50", "20");
+    Add("7.5", "", 1);
+    Add("", "0.0001", 3);
+    Add("1000", "999.9999");
+    // Rows 2.. changed behind the balances' back (as entries moved or came
+    // back): the rebuild starts from the balance above row 2 and walks down.
+    std::swap(PageEntries[2], PageEntries[5]);
+    PageEntries[3].状态 = 0;
+    for (int r = 2; r <= EntryCount(); ++r)
+        PageEntries[r].Balance = Money("12345");
+    SettleBalancesFrom(PageEntries, ColumnAttributes, 2);
+    EXPECT_EQ(Balances(), ExpectedBalances());
+    // Rows above the first one rebuilt keep their balance.
+    PageEntries[1].Balance = Money("1");
+    SettleBalancesFrom(PageEntries, ColumnAttributes, EntryCount() + 1);
+    EXPECT_EQ(PageEntries[1].Balance, Money("1"));
+}
+
 TEST_F(BalancePage, VoidingAndRestoringShiftsEveryLaterBalance)
 {
     Add("100", "");
