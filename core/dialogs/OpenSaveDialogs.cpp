@@ -2,8 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/NameAndPath.h"
-
-#include <QString>
+#include "core/TrimBlanks.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ std::uint32_t EffectiveFlags(std::uint32_t flags)
 
 bool IsBlank(const std::string& text)
 {
-    return QString::fromStdString(text).trimmed().isEmpty();
+    return TrimSpaces(text).empty();
 }
 
 std::string WithoutTrailingSlash(std::string folder)
