@@ -114,9 +114,12 @@ void Command::ApplyLayout()
         delete accessShortcut_;
         accessShortcut_ = nullptr;
         shortcutKey_ = model_.accessKey();
-        if (shortcutKey_ != 0 && window()) {
+        if (shortcutKey_ != 0) {
             const QString key = QString::fromUcs4(&shortcutKey_, 1).toUpper();
-            accessShortcut_ = new QShortcut(QKeySequence(QStringLiteral("Alt+") + key), window());
+            // Owned by the button, so it goes with it and counts only while the
+            // button is shown: a removed or hidden button never makes the key
+            // ambiguous for another one in the same window.
+            accessShortcut_ = new QShortcut(QKeySequence(QStringLiteral("Alt+") + key), this);
             accessShortcut_->setContext(Qt::WindowShortcut);
             QObject::connect(accessShortcut_, &QShortcut::activated, this, [this] {
                 if (isVisible() && model_.Enabled()) model_.AccessKey();

@@ -445,3 +445,22 @@ TEST(CommandEnabled, WidgetAndPropertyStayInStep)
 }
 
 }  // namespace
+
+// A window that builds its buttons afresh: Alt with the access key clicks the
+// button now showing it, not one removed or hidden before.
+TEST(CommandAccessKey, AltKeyClicksTheButtonNowShowingIt)
+{
+    QWidget window;
+    window.resize(200, 100);
+    delete new Command(&window, "保存(&S)");
+    auto* hidden = new Command(&window, "存(&S)");
+    hidden->hide();
+    auto* shown = new Command(&window, "保存(&S)");
+    shown->setGeometry(10, 10, 80, 24);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Recorder r(*shown);
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(r.clicks, 1);
+}
