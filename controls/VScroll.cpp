@@ -69,6 +69,14 @@ void VScroll::showEvent(QShowEvent*)
     redraw();
 }
 
+void VScroll::hideEvent(QHideEvent*)
+{
+    // A bar hidden (or its window closed) while an arrow is held never sees
+    // the release: the repeat must not go on stepping the value.
+    if (repeat_.isActive())
+        model_.release();
+}
+
 void VScroll::mousePressEvent(QMouseEvent* event)
 {
     model_.press(int(event->position().y()));

@@ -305,3 +305,20 @@ TEST(VScrollWidget, SavedSettingsLeaveOutDefaultsAndReadInTheirOrder)
     EXPECT_EQ(b.滚动条大改(), 10);
     EXPECT_EQ(changes.count(), 1) << "the value's write raises Change";
 }
+
+TEST(VScrollWidget, HidingTheBarWhileAnArrowIsHeldEndsTheRepeat)
+{
+    QWidget window;
+    auto* bar = new VScroll(&window);
+    bar->resize(17, 200);
+    window.show();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 195), bar->mapToGlobal(QPointF(8, 195)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    ASSERT_TRUE(bar->repeatTimer().isActive());
+    window.close(); // the release goes nowhere
+    EXPECT_FALSE(bar->repeatTimer().isActive());
+    const int value = bar->value();
+    QTest::qWait(250);
+    EXPECT_EQ(bar->value(), value);
+}
