@@ -4,6 +4,7 @@
 #include "core/BookHeaderDisguise.h"
 #include "core/ColumnRebuild.h"
 #include "core/DisguiseVfs.h"
+#include "core/FileRename.h"
 #include "core/JetSql.h"
 #include "core/Recordset.h"
 #include "core/Transaction.h"
@@ -11,8 +12,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -378,7 +382,23 @@ void BookDatabase::CompactInto(const std::string& target)
     RequireOpen();
     if (FileExists(target))
         ThrowBookError(JetError::DatabaseExists, target);
-    RunSql("VACUUM INTO ?", {FieldValue(target)});
+    // The copy is written under a temporary name beside the target and takes
+    // the target's name only when whole: a failed compaction leaves no file.
+    std::string temporary = target + ".compact-XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0)
+        ThrowBookError(JetError::CannotOpen, target);
+    ::close(descriptor);
+    try {
+        RunSql("VACUUM INTO ?", {FieldValue(temporary)}); // an empty file is a valid target
+        std::error_code error;
+        if (!RenameWithoutReplacing(temporary, target, error))
+            ThrowBookError(error == std::errc::file_exists ? JetError::DatabaseExists : JetError::DiskIo, target);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::u8path(temporary), ignored);
+        throw;
+    }
 }
 
 std::int64_t BookDatabase::LastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

@@ -77,7 +77,8 @@ public:
     // sequence are kept.
     void AlterFieldType(std::string_view table, std::string_view field, const JetType& type);
 
-    // Writes a compacted copy of the book to a new file (which must not exist).
+    // Writes a compacted copy of the book to a new file (which must not exist);
+    // the file appears only once the copy is whole.
     void CompactInto(const std::string& target);
 
     // The engine's own SQL, prepared (cached per text) — for the layer's own
