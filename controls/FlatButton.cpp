@@ -253,7 +253,7 @@ void FlatButton::keyReleaseEvent(QKeyEvent* event)
 
 void FlatButton::pollLeave()
 {
-    const QPointF p = QPointF(mapFromGlobal(cursorProbe_())) * kTwipsPerPixel;
+    const QPointF p = QPointF(PolledPointer(*this, cursorProbe_)) * kTwipsPerPixel;
     model_.leavePollTick(float(p.x()), float(p.y()));
     update();
 }

@@ -1,6 +1,7 @@
 #include "controls/InputCodes.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 
 int ButtonCode(Qt::MouseButton button)
 {
@@ -60,4 +61,11 @@ int KeyAsciiCode(const QKeyEvent& event)
     if (text.isEmpty())
         return 0;
     return text.at(0).unicode();
+}
+
+QPoint PolledPointer(const QWidget& control, const std::function<QPoint()>& globalProbe)
+{
+    if (!control.isVisible())
+        return QPoint(-1, -1);
+    return control.mapFromGlobal(globalProbe());
 }

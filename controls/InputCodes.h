@@ -4,7 +4,12 @@
 // 2 Ctrl, 4 Alt; key codes are the classic virtual-key numbers (38 Up,
 // 40 Down, 65 for A, ...).
 #include <QKeyEvent>
+#include <QPoint>
 #include <Qt>
+
+#include <functional>
+
+class QWidget;
 
 int ButtonCode(Qt::MouseButton button);
 int ButtonMask(Qt::MouseButtons buttons);
@@ -12,6 +17,11 @@ int ShiftMask(Qt::KeyboardModifiers modifiers);
 int VirtualKeyCode(const QKeyEvent& event);
 // The character code a typed key gives (0 when it types nothing).
 int KeyAsciiCode(const QKeyEvent& event);
+
+// Where a control's leave poll finds the pointer, in the control's pixels:
+// the probed global position mapped in, or a point outside the control once
+// it is no longer shown (a closed window's control is never under the pointer).
+QPoint PolledPointer(const QWidget& control, const std::function<QPoint()>& globalProbe);
 
 // Hands a key press to a control's model the way the controls report keys:
 // KeyDown with code and shift state, then KeyPress when the key types a

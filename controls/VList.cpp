@@ -303,7 +303,7 @@ void VList::keyReleaseEvent(QKeyEvent* event)
 
 void VList::pollLeave()
 {
-    const QPoint p = mapFromGlobal(cursorProbe_());
+    const QPoint p = PolledPointer(*this, cursorProbe_);
     model_.leavePollTick(p.x(), p.y());
 }
 

@@ -99,7 +99,7 @@ void VScroll::mouseReleaseEvent(QMouseEvent*)
 
 void VScroll::pollLeave()
 {
-    const QPoint p = mapFromGlobal(cursorProbe_());
+    const QPoint p = PolledPointer(*this, cursorProbe_);
     model_.leavePollTick(p.x(), p.y(), width(), height());
 }
 

@@ -397,3 +397,22 @@ TEST(FlatButtonWidget, TypedKeyIsReportedAsDownPressAndUp)
     ASSERT_EQ(ups.count(), 2);
     EXPECT_EQ(ups.at(1), (QVariantList{40, 0}));
 }
+
+TEST(FlatButtonWidget, ClosingTheWindowUnderThePointerEndsTheHoverAndItsPoll)
+{
+    QWidget window;
+    auto* w = new FlatButton(&window);
+    w->resize(100, 40);
+    window.show();
+    w->setCursorProbe([&] { return w->mapToGlobal(QPoint(50, 20)); }); // the pointer stays put
+    QSignalSpy outs(w, &FlatButton::MouseOut);
+    QMouseEvent move(QEvent::MouseMove, QPointF(50, 20), w->mapToGlobal(QPointF(50, 20)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    ASSERT_TRUE(w->leavePollTimer().isActive());
+    window.close();
+    for (int i = 0; i < 100 && outs.isEmpty(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(outs.count(), 1);
+    EXPECT_FALSE(w->leavePollTimer().isActive());
+}

@@ -306,7 +306,7 @@ TEST(VScrollWidget, SavedSettingsLeaveOutDefaultsAndReadInTheirOrder)
     EXPECT_EQ(changes.count(), 1) << "the value's write raises Change";
 }
 
-TEST(VScrollWidget, HidingTheBarWhileAnArrowIsHeldEndsTheRepeat)
+TEST(VScrollWidget, HidingTheBarWhileAnArrowIsHeldEndsTheRepeatAndTheHover)
 {
     QWidget window;
     auto* bar = new VScroll(&window);
@@ -316,9 +316,15 @@ TEST(VScrollWidget, HidingTheBarWhileAnArrowIsHeldEndsTheRepeat)
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     ASSERT_TRUE(bar->repeatTimer().isActive());
+    bar->setCursorProbe([&] { return bar->mapToGlobal(QPoint(8, 195)); }); // the pointer stays put
+    QMouseEvent move(QEvent::MouseMove, QPointF(8, 195), bar->mapToGlobal(QPointF(8, 195)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    ASSERT_TRUE(bar->leavePollTimer().isActive());
     window.close(); // the release goes nowhere
     EXPECT_FALSE(bar->repeatTimer().isActive());
     const int value = bar->value();
     QTest::qWait(250);
     EXPECT_EQ(bar->value(), value);
+    EXPECT_FALSE(bar->leavePollTimer().isActive()) << "a closed window's bar is not under the pointer";
 }
