@@ -298,8 +298,14 @@ void CountInTotals(const EntryRecord& entry, std::vector<ColumnRecord>& columns,
     for (int i = 2; i <= LastCellColumn(columns); ++i) {
         ColumnRecord& column = columns[static_cast<std::size_t>(i)];
         if (column.类型 == ColumnType::数字)
-            column.Total += count ? CellNumber(entry.Cells[i]) : -CellNumber(entry.Cells[i]);
+            AdjustTotal(column, CellNumber(entry.Cells[i]), count);
     }
+}
+
+void AdjustTotal(ColumnRecord& column, Currency amount, bool add)
+{
+    const std::optional<Currency> total = add ? column.Total.checkedAdd(amount) : column.Total.checkedSub(amount);
+    column.Total = total.value_or(column.Total);
 }
 
 void 结算余额(int row) { SettleBalance(PageEntries, ColumnAttributes, row); }

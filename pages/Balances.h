@@ -82,6 +82,9 @@ void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<Column
 // One entry's numbers enter (count) or leave (!count) the totals of the
 // "数字" columns; a voided entry is in no total, so it changes none.
 void CountInTotals(const EntryRecord& entry, std::vector<ColumnRecord>& columns, bool count);
+// Adds an amount to (or takes it from) one column's total; a total that would
+// leave the money range keeps its value, as loading does.
+void AdjustTotal(ColumnRecord& column, Currency amount, bool add);
 
 // The same on the page on screen (PageEntries, ColumnAttributes).
 void 结算余额(int row);

@@ -86,7 +86,7 @@ void CommitValue(int row, int column)
     const Currency totalBefore = attributes.Total;
     const bool counted = attributes.类型 == ColumnType::数字 && entry.状态 != EntryStatus::Voided;
     if (counted)
-        attributes.Total -= CellNumber(entry.Cells[column]);
+        AdjustTotal(attributes, CellNumber(entry.Cells[column]), false);
     entry.Cells[column] = text;
     StampChange(entry);
     try {
@@ -112,7 +112,7 @@ void CommitValue(int row, int column)
         return;
     }
     if (counted)
-        attributes.Total += CellNumber(entry.Cells[column]);
+        AdjustTotal(attributes, CellNumber(entry.Cells[column]), true);
     entry.RowText.clear();
 }
 

@@ -283,6 +283,14 @@ TEST(Balances, TotalsCountEveryEntryButVoidedOnes)
     CountInTotals(entries[1], columns, false);
     EXPECT_EQ(columns[2].Total, expectedA - Money("1.5"));
     EXPECT_EQ(columns[3].Total, Money("5"));
+
+    // A total at the edge of the money range keeps its value rather than wrap.
+    columns[2].Total = Currency::fromRaw(INT64_MAX - 1);
+    entries.push_back(Entry({{2, "1"}}, 0));
+    CountInTotals(entries.back(), columns, true);
+    EXPECT_EQ(columns[2].Total, Currency::fromRaw(INT64_MAX - 1));
+    CountInTotals(entries.back(), columns, false);
+    EXPECT_EQ(columns[2].Total, Currency::fromRaw(INT64_MAX - 10001));
 }
 
 } // namespace
