@@ -250,12 +250,17 @@ bool ChangesTables(std::string_view sql)
 int BookDatabase::Execute(std::string_view jetSql, const SqlParams& params)
 {
     RequireOpen();
-    if (const auto schema = ParseJetSchemaStatement(jetSql)) {
-        ExecuteSchemaStatement(*schema);
-        return 0;
+    // Only a statement that changes tables can be one the layer carries out
+    // itself; every other statement is read once, by the translation.
+    const bool changesTables = ChangesTables(jetSql);
+    if (changesTables) {
+        if (const auto schema = ParseJetSchemaStatement(jetSql)) {
+            ExecuteSchemaStatement(*schema);
+            return 0;
+        }
     }
     const int changed = RunSql(TranslateJetSql(jetSql), params);
-    if (ChangesTables(jetSql))
+    if (changesTables)
         ClearCache();
     return changed;
 }
