@@ -3,9 +3,9 @@
 // entries in category 1 (日常收支: 收入, 支出, the formula column 差额 and the
 // balance column 余额 "[6]-[7]").
 #include "bench/BenchSupport.h"
-#include "core/BookDatabase.h"
+#include "core/storage/BookDatabase.h"
 #include "core/MessageBoxes.h"
-#include "core/Transaction.h"
+#include "core/storage/Transaction.h"
 #include "support/FixtureBook.h"
 
 #include <QCoreApplication>

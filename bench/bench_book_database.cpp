@@ -1,13 +1,13 @@
-// links: core
+// links: storage
 // The book database layer against the raw engine on the same book: one
 // entry table of 100,000 entries (a date, a text, two money columns, a
 // customer reference). Each benchmark times the layer and the raw engine in
 // the same run and reports their ratio.
-#include "core/BookDatabase.h"
-#include "core/BookDatabaseOps.h"
-#include "core/DisguiseVfs.h"
-#include "core/Recordset.h"
-#include "core/Transaction.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/DisguiseVfs.h"
+#include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -5,7 +5,7 @@
 // UPDATE in a transaction plus one pass over the later entries in memory.
 #include "bench/LargeDailyBook.h"
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
+#include "core/storage/BookDatabase.h"
 #include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
 #include "pages/EditingPort.h"

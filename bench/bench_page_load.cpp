@@ -4,7 +4,7 @@
 // against the raw SQLite C API reading the same rows of the same book.
 #include "bench/LargeDailyBook.h"
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
+#include "core/storage/BookDatabase.h"
 #include "pages/ColumnReader.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageState.h"

@@ -1,9 +1,9 @@
-// links: core
+// links: storage
 // Jet SQL text (conditions built from filters and names) through the
 // translator, the schema-statement reader and Jet's LIKE: any input either
 // translates or raises BookError, and LIKE always answers.
-#include "core/BookError.h"
-#include "core/JetSql.h"
+#include "core/storage/BookError.h"
+#include "core/storage/JetSql.h"
 
 #include <cstddef>
 #include <cstdint>

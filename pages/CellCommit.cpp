@@ -1,9 +1,9 @@
 #include "pages/CellCommit.h"
 
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
-#include "core/JetSql.h"
-#include "core/Recordset.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/JetSql.h"
+#include "core/storage/Recordset.h"
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
 #include "core/TrimBlanks.h"

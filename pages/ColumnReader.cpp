@@ -1,10 +1,10 @@
 #include "pages/ColumnReader.h"
 
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
+#include "core/storage/BookDatabase.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
-#include "core/Recordset.h"
+#include "core/storage/Recordset.h"
 #include "core/ValText.h"
 #include "pages/MainWindowPort.h"
 #include "pages/PageState.h"

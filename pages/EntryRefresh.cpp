@@ -1,10 +1,10 @@
 #include "pages/EntryRefresh.h"
 
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
-#include "core/BookSchema.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
 #include "core/DateText.h"
-#include "core/Recordset.h"
+#include "core/storage/Recordset.h"
 #include "core/ValText.h"
 #include "pages/Balances.h"
 #include "pages/EntryLoader.h"

@@ -1,7 +1,7 @@
 #include "pages/FilterQuery.h"
 
 #include "core/DateText.h"
-#include "core/JetSql.h"
+#include "core/storage/JetSql.h"
 #include "core/TrimBlanks.h"
 #include "pages/PageFilter.h"
 

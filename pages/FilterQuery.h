@@ -5,7 +5,7 @@
 // date of the filter becomes a bound parameter; column names come only from
 // the category's columns, in brackets, so no text a user typed ever becomes
 // part of the SQL.
-#include "core/BookSchema.h"
+#include "core/storage/BookSchema.h"
 #include "pages/PageModel.h"
 #include "pages/SqlFragment.h"
 

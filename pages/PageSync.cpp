@@ -1,10 +1,10 @@
 #include "pages/PageSync.h"
 
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
-#include "core/BookSchema.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
 #include "core/DateText.h"
-#include "core/Recordset.h"
+#include "core/storage/Recordset.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/EntryRefresh.h"

@@ -1,6 +1,6 @@
 #include "pages/RowFields.h"
 
-#include "core/BookError.h"
+#include "core/storage/BookError.h"
 #include "core/DateText.h"
 #include "core/Gbk.h"
 #include "core/Utf8Text.h"

@@ -7,7 +7,7 @@
 //   "日期"                   the cell as a date ("5" is the 5th of this month);
 //   "文本"                   the cell, cut to 200 GBK bytes of whole characters;
 //   other types              no field.
-#include "core/FieldValue.h"
+#include "core/storage/FieldValue.h"
 #include "pages/PageModel.h"
 
 #include <string>

@@ -1,11 +1,11 @@
 #include "pages/RowWrite.h"
 
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
-#include "core/BookError.h"
-#include "core/BookSchema.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
+#include "core/storage/BookSchema.h"
 #include "core/ErrorReport.h"
-#include "core/Recordset.h"
+#include "core/storage/Recordset.h"
 #include "pages/EntryRefresh.h"
 #include "pages/PageState.h"
 

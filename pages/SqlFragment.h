@@ -1,7 +1,7 @@
 #pragma once
 // A piece of Jet SQL with the values of its "?" marks in order, so that
 // conditions can be combined and extended without splicing values into text.
-#include "core/SqlStatement.h"
+#include "core/storage/SqlStatement.h"
 
 #include <string>
 #include <string_view>

@@ -3,10 +3,10 @@
 // program reads it as usual.
 #include "support/FixtureBook.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookDatabaseOps.h"
-#include "core/BookHeaderDisguise.h"
-#include "core/Recordset.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookHeaderDisguise.h"
+#include "core/storage/Recordset.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

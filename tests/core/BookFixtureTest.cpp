@@ -2,9 +2,9 @@
 // what its header promises.
 #include "support/FixtureBook.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookSchema.h"
-#include "core/Recordset.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/Recordset.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // every book is created with.
 #include "support/FixtureBook.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookDatabaseOps.h"
-#include "core/BookError.h"
-#include "core/BookSchema.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookError.h"
+#include "core/storage/BookSchema.h"
 #include "core/ErrorReport.h"
-#include "core/JetSql.h"
-#include "core/Recordset.h"
+#include "core/storage/JetSql.h"
+#include "core/storage/Recordset.h"
 
 #include <gtest/gtest.h>
 

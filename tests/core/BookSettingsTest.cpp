@@ -1,10 +1,10 @@
 // Book settings in table 配置.
 #include "support/FixtureBook.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookSettings.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSettings.h"
 #include "core/MessageBoxes.h"
-#include "core/Recordset.h"
+#include "core/storage/Recordset.h"
 
 #include <gtest/gtest.h>
 

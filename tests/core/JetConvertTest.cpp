@@ -1,7 +1,7 @@
 // Values converted into what a field of a Jet type holds, as assignments and
 // changes of a column's type convert them.
-#include "core/BookError.h"
-#include "core/JetConvert.h"
+#include "core/storage/BookError.h"
+#include "core/storage/JetConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Jet SQL spellings the program's statements use, and Jet's LIKE.
-#include "core/BookError.h"
-#include "core/JetSql.h"
+#include "core/storage/BookError.h"
+#include "core/storage/JetSql.h"
 
 #include <gtest/gtest.h>
 

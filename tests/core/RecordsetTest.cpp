@@ -2,11 +2,11 @@
 // writing rows back.
 #include "support/FixtureBook.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookError.h"
-#include "core/Recordset.h"
-#include "core/JetSql.h"
-#include "core/Transaction.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
+#include "core/storage/Recordset.h"
+#include "core/storage/JetSql.h"
+#include "core/storage/Transaction.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // are savepoints; money sums are exact.
 #include "support/FixtureBook.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookDatabaseOps.h"
-#include "core/BookError.h"
-#include "core/Recordset.h"
-#include "core/Transaction.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookError.h"
+#include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 
 #include <gtest/gtest.h>
 

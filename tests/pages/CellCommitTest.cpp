@@ -3,10 +3,10 @@
 // branch with its lookups, and what a refused write leaves behind.
 #include "EditablePage.h"
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
+#include "core/storage/BookDatabase.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
-#include "core/Transaction.h"
+#include "core/storage/Transaction.h"
 #include "pages/CellCommit.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"

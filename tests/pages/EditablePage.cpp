@@ -1,10 +1,10 @@
 #include "EditablePage.h"
 
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
+#include "core/storage/BookDatabase.h"
 #include "core/ErrorReport.h"
-#include "core/JetSql.h"
-#include "core/Recordset.h"
+#include "core/storage/JetSql.h"
+#include "core/storage/Recordset.h"
 #include "core/RoleToken.h"
 #include "core/ValText.h"
 #include "pages/CellCommit.h"

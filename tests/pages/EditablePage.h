@@ -10,15 +10,15 @@
 #include "FakeEditingPort.h"
 #include "core/Currency.h"
 #include "core/DateText.h"
-#include "core/FieldValue.h"
+#include "core/storage/FieldValue.h"
 #include "core/MessageBoxes.h"
 #include "pages/PageModel.h"
 #include "support/FixtureBook.h"
 
 #include <QDateTime>
 
-#include "core/BookDatabase.h"
-#include "core/Transaction.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Transaction.h"
 
 #include <map>
 #include <memory>

@@ -4,7 +4,7 @@
 // file, and in the last test a second process running the page engine.
 #include "EditablePage.h"
 #include "core/AppGlobals.h"
-#include "core/BookDatabase.h"
+#include "core/storage/BookDatabase.h"
 #include "core/RoleToken.h"
 #include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"

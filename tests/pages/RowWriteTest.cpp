@@ -2,7 +2,7 @@
 // what the page shows afterwards, and what a write the book refuses leaves.
 #include "EditablePage.h"
 #include "core/AppGlobals.h"
-#include "core/BookError.h"
+#include "core/storage/BookError.h"
 #include "core/ErrorReport.h"
 #include "core/Gbk.h"
 #include "pages/Balances.h"

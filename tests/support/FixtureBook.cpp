@@ -1,10 +1,10 @@
 #include "support/FixtureBook.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookSchema.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
 #include "core/Currency.h"
-#include "core/Recordset.h"
-#include "core/Transaction.h"
+#include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "core/BookDatabaseOps.h"
+#include "core/storage/BookDatabaseOps.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookError.h"
-#include "core/BookHeaderDisguise.h"
-#include "core/BookSchema.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
+#include "core/storage/BookHeaderDisguise.h"
+#include "core/storage/BookSchema.h"
 #include "core/ErrorReport.h"
-#include "core/JetSql.h"
+#include "core/storage/JetSql.h"
 #include "core/MessageBoxes.h"
-#include "core/Recordset.h"
+#include "core/storage/Recordset.h"
 #include "core/TrimBlanks.h"
 
 #include <filesystem>

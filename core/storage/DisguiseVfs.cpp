@@ -1,6 +1,6 @@
-#include "core/DisguiseVfs.h"
+#include "core/storage/DisguiseVfs.h"
 
-#include "core/BookHeaderDisguise.h"
+#include "core/storage/BookHeaderDisguise.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "core/SqlStatement.h"
+#include "core/storage/SqlStatement.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookError.h"
-#include "core/JetTypes.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
+#include "core/storage/JetTypes.h"
 
 #include <sqlite3.h>
 

@@ -12,9 +12,9 @@
 // A book records a check value of its database password; opening it with
 // another password fails as a wrong password did (no page encryption: the
 // password is a fixed word and would protect nothing).
-#include "core/FieldValue.h"
-#include "core/SqlStatement.h"
-#include "core/TableDef.h"
+#include "core/storage/FieldValue.h"
+#include "core/storage/SqlStatement.h"
+#include "core/storage/TableDef.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "core/JetConvert.h"
+#include "core/storage/JetConvert.h"
 
-#include "core/BookError.h"
+#include "core/storage/BookError.h"
 #include "core/DateText.h"
-#include "core/TableDef.h"
+#include "core/storage/TableDef.h"
 #include "core/TrimBlanks.h"
 #include "core/Utf8Text.h"
 

@@ -1,9 +1,9 @@
-#include "core/BookSettings.h"
+#include "core/storage/BookSettings.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookError.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
 #include "core/MessageBoxes.h"
-#include "core/Recordset.h"
+#include "core/storage/Recordset.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "core/BookSchema.h"
+#include "core/storage/BookSchema.h"
 
-#include "core/BookDatabase.h"
-#include "core/JetSql.h"
-#include "core/JetTypes.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/JetSql.h"
+#include "core/storage/JetTypes.h"
 #include "core/SettingsFile.h"
 
 #include <cstdio>

@@ -9,9 +9,9 @@
 // Conditions are Jet SQL with "?" for values, which are passed in `params` and
 // bound — user text never goes into the condition itself. Table and field
 // names are passed as they are (no brackets); the layer quotes them.
-#include "core/FieldValue.h"
-#include "core/JetTypes.h"
-#include "core/SqlStatement.h"
+#include "core/storage/FieldValue.h"
+#include "core/storage/JetTypes.h"
+#include "core/storage/SqlStatement.h"
 
 #include <string>
 #include <vector>

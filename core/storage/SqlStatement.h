@@ -2,7 +2,7 @@
 // One prepared statement of the engine's own SQL on a book connection, with
 // values bound as parameters (never spliced into the text). Statements come
 // from the connection's cache and return to it when they go out of scope.
-#include "core/FieldValue.h"
+#include "core/storage/FieldValue.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/BookError.h"
+#include "core/storage/BookError.h"
 
 #include <sqlite3.h>
 

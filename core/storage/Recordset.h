@@ -11,9 +11,9 @@
 // RecordCount is exact from the start, and after Update of a new row the
 // current row is the new row, so its counter ID is read right there — a new
 // row's ID exists only once its insert succeeded.
-#include "core/FieldValue.h"
-#include "core/JetTypes.h"
-#include "core/SqlStatement.h"
+#include "core/storage/FieldValue.h"
+#include "core/storage/JetTypes.h"
+#include "core/storage/SqlStatement.h"
 
 #include <cstdint>
 #include <memory>

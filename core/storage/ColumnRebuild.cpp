@@ -1,8 +1,8 @@
-#include "core/ColumnRebuild.h"
+#include "core/storage/ColumnRebuild.h"
 
-#include "core/BookDatabase.h"
-#include "core/JetConvert.h"
-#include "core/Transaction.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/JetConvert.h"
+#include "core/storage/Transaction.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "core/JetTypes.h"
+#include "core/storage/JetTypes.h"
 
 #include "core/TrimBlanks.h"
 

@@ -6,8 +6,8 @@
 // A value that cannot be converted raises BookError (type conversion), a
 // number beyond the field's range raises BookError (numeric overflow), a text
 // longer than a text field's size raises BookError (field too small).
-#include "core/FieldValue.h"
-#include "core/JetTypes.h"
+#include "core/storage/FieldValue.h"
+#include "core/storage/JetTypes.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
-#include "core/BookDatabase.h"
+#include "core/storage/BookDatabase.h"
 
-#include "core/BookError.h"
-#include "core/BookHeaderDisguise.h"
-#include "core/ColumnRebuild.h"
-#include "core/DisguiseVfs.h"
+#include "core/storage/BookError.h"
+#include "core/storage/BookHeaderDisguise.h"
+#include "core/storage/ColumnRebuild.h"
+#include "core/storage/DisguiseVfs.h"
 #include "core/FileRename.h"
-#include "core/JetSql.h"
-#include "core/Recordset.h"
-#include "core/Transaction.h"
+#include "core/storage/JetSql.h"
+#include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 
 #include <sqlite3.h>
 

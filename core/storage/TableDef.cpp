@@ -1,6 +1,6 @@
-#include "core/TableDef.h"
+#include "core/storage/TableDef.h"
 
-#include "core/BookError.h"
+#include "core/storage/BookError.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
-#include "core/Recordset.h"
+#include "core/storage/Recordset.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookError.h"
-#include "core/JetConvert.h"
-#include "core/TableDef.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
+#include "core/storage/JetConvert.h"
+#include "core/storage/TableDef.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "core/JetSql.h"
+#include "core/storage/JetSql.h"
 
-#include "core/BookError.h"
+#include "core/storage/BookError.h"
 #include "core/DateText.h"
 #include "core/Utf8Text.h"
 

@@ -4,7 +4,7 @@
 // (JetConvert.h), fields missing from the old table start Null, the counter's
 // sequence is kept, and the new table takes the old one's name. Any failure
 // leaves the table exactly as it was.
-#include "core/TableDef.h"
+#include "core/storage/TableDef.h"
 
 class BookDatabase;
 

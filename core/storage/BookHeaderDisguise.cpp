@@ -1,4 +1,4 @@
-#include "core/BookHeaderDisguise.h"
+#include "core/storage/BookHeaderDisguise.h"
 
 #include <algorithm>
 #include <random>

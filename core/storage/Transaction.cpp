@@ -1,7 +1,7 @@
-#include "core/Transaction.h"
+#include "core/storage/Transaction.h"
 
-#include "core/BookDatabase.h"
-#include "core/BookError.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
 
 Transaction::Transaction(BookDatabase& db) : db_(db), generation_(db.generation()), depth_(db.transactionDepth())
 {

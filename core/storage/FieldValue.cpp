@@ -1,4 +1,4 @@
-#include "core/FieldValue.h"
+#include "core/storage/FieldValue.h"
 
 #include "core/DateText.h"
 #include "core/TrimBlanks.h"

@@ -2,7 +2,7 @@
 // Table definitions of a book: the fields of a table in their order with their
 // Jet types, and the SQL that creates them. Names are quoted by the layer, so
 // any name (entry tables are named by numbers) is safe.
-#include "core/JetTypes.h"
+#include "core/storage/JetTypes.h"
 
 #include <string>
 #include <string_view>

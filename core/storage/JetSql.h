@@ -8,7 +8,7 @@
 //
 // Values never belong in statement text: callers bind them ("名称=?") and
 // quote names with JetName.
-#include "core/TableDef.h"
+#include "core/storage/TableDef.h"
 
 #include <optional>
 #include <string>
