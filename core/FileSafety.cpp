@@ -1,0 +1,242 @@
+#include "core/FileSafety.h"
+
+#include "core/FileRename.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class FileSafetyCategoryImpl : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file safety"; }
+    std::string message(int code) const override
+    {
+        switch (static_cast<FileSafetyError>(code)) {
+        case FileSafetyError::SameFile: return "the target is the source file itself";
+        case FileSafetyError::NoTrash: return "the file could not be moved to the trash";
+        }
+        return "file safety error";
+    }
+};
+
+QString Q(const std::string& path) { return QString::fromStdString(path); }
+
+bool Fail(std::error_code& error, std::error_code code)
+{
+    error = code;
+    return false;
+}
+
+bool FailErrno(std::error_code& error) { return Fail(error, std::error_code(errno, std::system_category())); }
+
+// The real folder of a path (symlinks and ".." resolved) and the name the
+// path ends in; for an existing file, the name of the file it resolves to.
+struct RealName {
+    QString folder;
+    QString name;
+};
+
+RealName ResolveName(const std::string& path)
+{
+    const QFileInfo info(Q(path));
+    if (info.exists()) {
+        const QFileInfo real(info.canonicalFilePath());
+        return {real.absolutePath(), real.fileName()};
+    }
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return {folder.isEmpty() ? info.absolutePath() : folder, info.fileName()};
+}
+
+bool SameFolderSameNameIgnoringCase(const RealName& a, const RealName& b)
+{
+    return a.folder == b.folder && a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+}
+
+bool StatFile(const std::string& path, struct stat& status) { return ::stat(path.c_str(), &status) == 0; }
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Copies the bytes of `source` into `target` and flushes them to disk.
+bool CopyBytes(int source, int target, std::error_code& error)
+{
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(source, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return FailErrno(error);
+        }
+        if (got == 0)
+            break;
+        if (!WriteAll(target, buffer.data(), static_cast<size_t>(got)))
+            return FailErrno(error);
+    }
+    return ::fsync(target) == 0 || FailErrno(error);
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int get() const { return fd_; }
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+const std::error_category& FileSafetyCategory()
+{
+    static const FileSafetyCategoryImpl category;
+    return category;
+}
+
+std::error_code make_error_code(FileSafetyError error) { return {static_cast<int>(error), FileSafetyCategory()}; }
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {}, second {};
+    if (StatFile(a, first) && StatFile(b, second) && first.st_dev == second.st_dev && first.st_ino == second.st_ino)
+        return true;
+    return SameFolderSameNameIgnoringCase(ResolveName(a), ResolveName(b));
+}
+
+std::string ExistingNameIgnoringCase(const std::string& path)
+{
+    const QFileInfo info(Q(path));
+    if (info.exists() || info.isSymLink())
+        return path;
+    const QDir folder(info.absolutePath());
+    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(name).toStdString();
+    return {};
+}
+
+std::string CreateTemporaryBeside(const std::string& target, std::error_code& error)
+{
+    error.clear();
+    std::string pattern = target + ".~tmpXXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        FailErrno(error);
+        return {};
+    }
+    ::close(fd);
+    return pattern;
+}
+
+bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error)
+{
+    error.clear();
+    const RealName source = ResolveName(from);
+    const RealName target = ResolveName(to);
+    struct stat fromStatus {}, toStatus {};
+    if (::lstat(from.c_str(), &fromStatus) != 0)
+        return FailErrno(error);
+    const bool targetExists = StatFile(to, toStatus);
+    const bool sameInode = targetExists && StatFile(from, fromStatus) && fromStatus.st_dev == toStatus.st_dev &&
+                           fromStatus.st_ino == toStatus.st_ino;
+    if (SameFolderSameNameIgnoringCase(source, target)) {
+        if (source.name == target.name && (sameInode || !targetExists))
+            return true; // already in place
+        // Only a change of letter case of the file itself is a rename; a
+        // separate file whose name differs in case is a taken name.
+        if (targetExists && !sameInode)
+            return Fail(error, std::make_error_code(std::errc::file_exists));
+        return ::rename(from.c_str(), to.c_str()) == 0 || FailErrno(error);
+    }
+    if (sameInode)
+        return Fail(error, FileSafetyError::SameFile);
+    const std::string taken = ExistingNameIgnoringCase(to);
+    if (!taken.empty() && (mode == ExistingTarget::Keep || taken != to))
+        return Fail(error, std::make_error_code(std::errc::file_exists));
+    if (mode == ExistingTarget::Keep)
+        return RenameWithoutReplacing(from, to, error);
+    return ::rename(from.c_str(), to.c_str()) == 0 || FailErrno(error);
+}
+
+bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error)
+{
+    error.clear();
+    if (IsSameFile(from, to))
+        return Fail(error, FileSafetyError::SameFile);
+    const std::string taken = ExistingNameIgnoringCase(to);
+    if (!taken.empty() && (mode == ExistingTarget::Keep || taken != to))
+        return Fail(error, std::make_error_code(std::errc::file_exists));
+
+    FileHandle source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (source.get() < 0 || ::fstat(source.get(), &status) != 0)
+        return FailErrno(error);
+    const std::string temporary = CreateTemporaryBeside(to, error);
+    if (temporary.empty())
+        return false;
+    bool done = false;
+    {
+        FileHandle target(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        done = target.get() >= 0 ? CopyBytes(source.get(), target.get(), error) : FailErrno(error);
+        if (done)
+            done = ::fchmod(target.get(), status.st_mode & 07777) == 0 || FailErrno(error);
+        if (target.get() >= 0 && !target.Close() && done)
+            done = FailErrno(error);
+    }
+    if (done)
+        done = MoveIntoPlace(temporary, to, mode, error);
+    if (!done)
+        ::unlink(temporary.c_str());
+    return done;
+}
+
+bool MoveToTrash(const std::string& path, std::error_code& error, std::string* whereInTrash)
+{
+    error.clear();
+    const QFileInfo info(Q(path));
+    if (!info.exists() && !info.isSymLink())
+        return Fail(error, std::make_error_code(std::errc::no_such_file_or_directory));
+    QString trashed;
+    if (!QFile::moveToTrash(Q(path), &trashed))
+        return Fail(error, FileSafetyError::NoTrash);
+    if (whereInTrash)
+        *whereInTrash = trashed.toStdString();
+    return true;
+}

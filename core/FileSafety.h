@@ -1,0 +1,68 @@
+#pragma once
+// Copying, moving into place and removing files so that no failure loses data.
+// Linux differs from Windows in ways that can: a rename replaces an existing
+// file silently, a copy can be made onto its own source (through a symlink, a
+// hard link or another spelling), and deleting is for good. These helpers are
+// the one place that guards those traps:
+//   - a copy is written under a temporary name in the target's folder, flushed
+//     to disk, and only then renamed into place, so a failed copy never leaves
+//     a half file under a real name;
+//   - an existing target is replaced only when the caller asks, and then in
+//     one rename once the new file is complete;
+//   - a copy or move onto the source itself is refused;
+//   - removing means the trash (QFile::moveToTrash), never a permanent delete.
+// Paths are UTF-8.
+#include <string>
+#include <system_error>
+
+// Errors of these helpers that the system has no code for.
+enum class FileSafetyError {
+    SameFile = 1, // the target is the source itself
+    NoTrash,      // the file system offers no trash for the file; it stays
+};
+const std::error_category& FileSafetyCategory();
+std::error_code make_error_code(FileSafetyError error);
+template <> struct std::is_error_code_enum<FileSafetyError> : std::true_type {};
+
+// What to do when the target name is taken.
+enum class ExistingTarget { Keep, Replace };
+
+// Whether `a` and `b` name the same file as a book: the same file on disk
+// (through any symlink, hard link, ".." or "//" spelling), or — when one of
+// them does not exist — the same real folder and names equal ignoring letter
+// case ("家用.KX8" is "家用.kx8", as it is where names ignore case).
+// Two existing files in one folder whose names differ only in case are also
+// the same book here: a copy of one onto the other is never what the user meant.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// A name beside `target` (same folder, so the final rename stays on one file
+// system) that no file has yet: "<target>.~tmpXXXXXX". The file is created
+// empty and belongs to the caller. Empty on failure, with `error` set.
+std::string CreateTemporaryBeside(const std::string& target, std::error_code& error);
+
+// Copies `from` to `to` through a temporary file beside `to`, keeping the
+// source's permission bits, then moves it into place as MoveIntoPlace does.
+// Refused with FileSafetyError::SameFile when `to` is `from` itself
+// (IsSameFile), with std::errc::file_exists when `to` is taken (see
+// MoveIntoPlace). On any failure `to` is as it was and no temporary file is left.
+bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error);
+
+// Gives the finished file `from` the name `to` in one rename. With Keep, a
+// name taken by another file in any letter case is std::errc::file_exists;
+// with Replace, the old `to` is replaced (but a file whose name differs only
+// in letter case is still refused, so no folder ends up with two books that
+// differ only in case). Moving a file onto another name of itself (a hard
+// link, a symlink, ".." spelling) is refused with FileSafetyError::SameFile;
+// moving it to its own name in another letter case renames it; moving it to
+// exactly its own name does nothing and succeeds.
+bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error);
+
+// The path of a file in the folder of `path` whose name equals the name of
+// `path` ignoring letter case, preferring the exact spelling; empty when none.
+std::string ExistingNameIgnoringCase(const std::string& path);
+
+// Moves the file to the trash of its file system (QFile::moveToTrash). When
+// there is none, or the move fails, the file stays where it is and the result
+// is false (FileSafetyError::NoTrash or the system's error); it is never
+// deleted for good. `whereInTrash`, when given, receives the trashed path.
+bool MoveToTrash(const std::string& path, std::error_code& error, std::string* whereInTrash = nullptr);

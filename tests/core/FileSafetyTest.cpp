@@ -1,0 +1,154 @@
+// Copies land whole or not at all, never onto their own source, and removing
+// a file means the trash.
+#include "core/FileSafety.h"
+
+#include "support/TemporaryTrash.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+class FileSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path().toStdString() + "/";
+        source = folder + "家用.kx8";
+        WriteFile(source, bytes);
+    }
+    QStringList Names() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+    QTemporaryDir dir;
+    std::string folder;
+    std::string source;
+    // Bytes with a NUL and every value, so a text-mode or short copy shows.
+    const std::string bytes = [] {
+        std::string text(3 << 20, '\0');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char>(i * 7 % 256);
+        return text;
+    }();
+};
+
+TEST_F(FileSafetyTest, CopyToAFreeNameLandsWholeWithTheSourcesPermissions)
+{
+    ::chmod(source.c_str(), 0640);
+    std::error_code error;
+    ASSERT_TRUE(CopyFileSafely(source, folder + "副本.KX8", ExistingTarget::Keep, error)) << error.message();
+    EXPECT_EQ(ReadFile(folder + "副本.KX8"), bytes);
+    EXPECT_EQ(ReadFile(source), bytes);
+    struct stat status {};
+    ASSERT_EQ(::stat((folder + "副本.KX8").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(Names(), QStringList({"副本.KX8", "家用.kx8"})); // no temporary file left
+}
+
+TEST_F(FileSafetyTest, CopyOntoItsOwnSourceIsRefusedWhateverTheSpelling)
+{
+    QDir(dir.path()).mkdir("子");
+    std::filesystem::create_symlink(source, folder + "链接.kx8");
+    std::filesystem::create_hard_link(source, folder + "硬链接.kx8");
+    const std::string targets[] = {source, folder + "家用.KX8", folder + "子/../家用.kx8", folder + "/./家用.Kx8",
+                                   folder + "链接.kx8", folder + "硬链接.kx8"};
+    for (const std::string& target : targets) {
+        for (ExistingTarget mode : {ExistingTarget::Keep, ExistingTarget::Replace}) {
+            std::error_code error;
+            EXPECT_FALSE(CopyFileSafely(source, target, mode, error)) << target;
+            EXPECT_EQ(error, FileSafetyError::SameFile) << target;
+            EXPECT_TRUE(IsSameFile(target, source)) << target;
+        }
+    }
+    EXPECT_EQ(ReadFile(source), bytes);
+    EXPECT_EQ(Names(), QStringList({"家用.kx8", "硬链接.kx8", "链接.kx8"}));
+    EXPECT_FALSE(IsSameFile(source, folder + "家用2.kx8"));
+}
+
+TEST_F(FileSafetyTest, ATakenNameIsReplacedOnlyWhenAskedAndNeverInAnotherLetterCase)
+{
+    WriteFile(folder + "其他.kx8", "other");
+    std::error_code error;
+    EXPECT_FALSE(CopyFileSafely(source, folder + "其他.kx8", ExistingTarget::Keep, error));
+    EXPECT_EQ(error, std::errc::file_exists);
+    EXPECT_EQ(ReadFile(folder + "其他.kx8"), "other");
+
+    // A name that differs only in letter case would leave two books looking alike.
+    for (ExistingTarget mode : {ExistingTarget::Keep, ExistingTarget::Replace}) {
+        EXPECT_FALSE(CopyFileSafely(source, folder + "其他.KX8", mode, error));
+        EXPECT_EQ(error, std::errc::file_exists);
+    }
+    EXPECT_EQ(Names(), QStringList({"其他.kx8", "家用.kx8"}));
+
+    EXPECT_TRUE(CopyFileSafely(source, folder + "其他.kx8", ExistingTarget::Replace, error)) << error.message();
+    EXPECT_EQ(ReadFile(folder + "其他.kx8"), bytes);
+    EXPECT_EQ(Names(), QStringList({"其他.kx8", "家用.kx8"}));
+}
+
+TEST_F(FileSafetyTest, AFailedCopyLeavesNoHalfFileAndTheOldTargetAsItWas)
+{
+    WriteFile(folder + "其他.kx8", "other");
+    QDir(dir.path()).mkdir("文件夹.kx8"); // reading a folder fails after the temporary file exists
+    std::error_code error;
+    EXPECT_FALSE(CopyFileSafely(folder + "文件夹.kx8", folder + "其他.kx8", ExistingTarget::Replace, error));
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(CopyFileSafely(folder + "文件夹.kx8", folder + "新.kx8", ExistingTarget::Keep, error));
+    EXPECT_FALSE(CopyFileSafely(folder + "无此文件.kx8", folder + "新.kx8", ExistingTarget::Keep, error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(ReadFile(folder + "其他.kx8"), "other");
+    EXPECT_EQ(Names(), QStringList({"其他.kx8", "家用.kx8"}));
+}
+
+TEST_F(FileSafetyTest, MovingIntoPlaceChangesLetterCaseButNeverMergesTwoFiles)
+{
+    std::error_code error;
+    EXPECT_TRUE(MoveIntoPlace(source, source, ExistingTarget::Keep, error)); // nothing to do
+    EXPECT_TRUE(MoveIntoPlace(source, folder + "家用.KX8", ExistingTarget::Keep, error)) << error.message();
+    EXPECT_EQ(Names(), QStringList({"家用.KX8"}));
+
+    WriteFile(folder + "家用.kx8", "other");
+    EXPECT_FALSE(MoveIntoPlace(folder + "家用.KX8", folder + "家用.kx8", ExistingTarget::Replace, error));
+    EXPECT_EQ(error, std::errc::file_exists);
+
+    std::filesystem::create_hard_link(folder + "家用.KX8", folder + "别名.kx8");
+    EXPECT_FALSE(MoveIntoPlace(folder + "家用.KX8", folder + "别名.kx8", ExistingTarget::Replace, error));
+    EXPECT_EQ(error, FileSafetyError::SameFile);
+    EXPECT_EQ(ReadFile(folder + "家用.KX8"), bytes);
+    EXPECT_EQ(ReadFile(folder + "家用.kx8"), "other");
+
+    EXPECT_FALSE(MoveIntoPlace(folder + "家用.KX8", folder + "家用.kx8", ExistingTarget::Keep, error));
+    EXPECT_TRUE(MoveIntoPlace(folder + "家用.kx8", folder + "旧.kx8", ExistingTarget::Keep, error));
+    EXPECT_EQ(ReadFile(folder + "旧.kx8"), "other");
+}
+
+TEST_F(FileSafetyTest, RemovingMovesToTheTrashAndNeverDeletesForGood)
+{
+    TemporaryTrash trash;
+    std::error_code error;
+    std::string trashed;
+    ASSERT_TRUE(MoveToTrash(source, error, &trashed)) << error.message();
+    EXPECT_EQ(Names(), QStringList());
+    EXPECT_EQ(ReadFile(trashed), bytes);
+    EXPECT_EQ(trash.trashedNames(), QStringList({"家用.kx8"}));
+
+    EXPECT_FALSE(MoveToTrash(source, error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+} // namespace
