@@ -36,6 +36,25 @@ public:
 
     // ToolTab(24): the sync switch is down.
     virtual bool SyncSwitchDown() { return false; }
+
+    // Showing another page: the page tree's node of page N (key 100 + N) gets
+    // or loses its mark, the tree is repainted; the number of page nodes and
+    // a page node's text (its name).
+    virtual void MarkPageNode(int page, bool marked) { (void)page, (void)marked; }
+    virtual void RepaintPageTree() {}
+    virtual int PageNodeCount() { return 0; }
+    virtual std::string PageNodeText(int page) { (void)page; return {}; }
+    // The hourglass pointer during long work (ShowNormalPointer ends it).
+    virtual void ShowBusyPointer() {}
+    // 显示帐头: the page header.
+    virtual void RedrawHeader() {}
+    // The scroll bars' positions, which the page cache keeps with a page.
+    virtual int VerticalScrollMaximum() { return 0; }
+    virtual int HorizontalScrollValue() { return 0; }
+    virtual int HorizontalScrollMaximum() { return 0; }
+    virtual void SetHorizontalScroll(int maximum, int value) { (void)maximum, (void)value; }
+    // RedrawSuppressed: while set, moving the vertical scroll bar draws nothing.
+    virtual void SetRedrawSuppressed(bool suppressed) { (void)suppressed; }
 };
 
 // The installed port (a do-nothing one when none is installed).
