@@ -1,0 +1,13 @@
+#pragma once
+// 显示页内容: switches the grid to edit page N (0..99), or shows the current
+// page afresh. The page left behind is saved (and cached while caching is
+// on); the new page's filter and category come from the book's settings, its
+// entries from its cache slot or the book, and the header, column strip and
+// rows are drawn.
+#include <string>
+
+void 显示页内容(int page);
+
+// The text shown once when the book has no category at all.
+inline constexpr const char* NoCategoryMessage =
+    "此帐本还没有一个类别，\r\n\r\n类别是帐目的分类，所以必须先创建一个类别。";

@@ -1,0 +1,58 @@
+#include "pages/PageSave.h"
+
+#include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSettings.h"
+#include "core/storage/Recordset.h"
+#include "pages/EditingPort.h"
+#include "pages/PageModel.h"
+
+#include <exception>
+#include <string>
+
+namespace {
+
+// A page is on screen once its category's columns were read (which fills the
+// header positions) and the tree holds a node for it.
+bool PageOnScreen()
+{
+    return CurrentPage >= 0 && !HeaderPositions[0].empty() && EditPort().PageNodeCount() > CurrentPage;
+}
+
+// The header texts and the places the user dragged the header items to.
+void StoreCategoryHeader()
+{
+    Recordset category =
+        TheBookDatabase().OpenRecordset("select * from 类别  where ID=?", {FieldValue(CurrentCategoryId)});
+    if (category.Eof())
+        return;
+    category.Edit();
+    category.SetField("文本1", FieldValue(CategoryHeaderText1));
+    category.SetField("文本2", FieldValue(CategoryHeaderText2));
+    category.SetField("文本1xy", FieldValue(HeaderPositions[0]));
+    category.SetField("文本2xy", FieldValue(HeaderPositions[1]));
+    category.SetField("注册名xy", FieldValue(HeaderPositions[2]));
+    category.SetField("图标xy", FieldValue(HeaderPositions[3]));
+    category.Update();
+}
+
+} // namespace
+
+void 保存页(bool withCategory)
+{
+    if (!PageOnScreen())
+        return;
+    const int page = CurrentPage;
+    try {
+        if (withCategory) {
+            WriteBookSetting(PageCategoryKey(page), std::to_string(CurrentCategoryId));
+            WriteBookSetting(std::string(CurrentPageKey), std::to_string(page));
+            StoreCategoryHeader();
+        }
+        WriteBookSetting(PageFilterKey(page), CurrentFilter);
+        WriteBookSetting(PageNameKey(page), EditPort().PageNodeText(page));
+    } catch (const std::exception& error) {
+        出错报告::报告("480", std::string("保存页:") + (withCategory ? "True" : "False"), "保存页", error.what());
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+// 保存页: the page on screen goes back into the book's settings (its filter
+// and name; with its category also the category, the page to show at the
+// next opening and the category's header layout), so the page list outlasts
+// the program and other computers see it. Every command that leaves or
+// changes the current page calls it first.
+
+// Does nothing while no page is on screen. A failure is reported and ends it.
+void 保存页(bool withCategory);
