@@ -1,0 +1,131 @@
+#include "pages/StatusCycle.h"
+
+#include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/RoleToken.h"
+#include "pages/Balances.h"
+#include "pages/EntryRefresh.h"
+#include "pages/PageState.h"
+#include "pages/RowFields.h"
+#include "pages/RowWrite.h"
+#include "pages/UndoHistory.h"
+
+#include <exception>
+
+namespace {
+
+EntryRecord& Entry(int row) { return PageEntries[static_cast<std::size_t>(row)]; }
+
+// The totals of the "数字" columns, which only a voided entry stays out of.
+struct TotalsSnapshot {
+    std::vector<Currency> totals;
+    static TotalsSnapshot Take()
+    {
+        TotalsSnapshot snapshot;
+        for (const ColumnRecord& column : ColumnAttributes)
+            snapshot.totals.push_back(column.Total);
+        return snapshot;
+    }
+    void Restore() const
+    {
+        for (std::size_t i = 0; i < totals.size() && i < ColumnAttributes.size(); ++i)
+            ColumnAttributes[i].Total = totals[i];
+    }
+};
+
+void StoreStatus(EntryRecord& entry)
+{
+    if (entry.ID == 0) {
+        // Never stored: the whole row goes in, or its cells vanish at the next load.
+        WriteWholeEntry(entry);
+        return;
+    }
+    WriteEntryFields(entry, {{"状态", FieldValue(static_cast<int>(entry.状态))},
+                             {"操作员", FieldValue(static_cast<int>(entry.操作员))},
+                             {"修改时间", ModificationTimeValue(entry.修改时间)}});
+}
+
+// The book refused the change: the page shows again what the book holds.
+void GoBackToBook(int row, const EntryRecord& before, const TotalsSnapshot& totals)
+{
+    if (before.ID != 0 && RefreshEntryFromBook(row))
+        return;
+    const Currency changedBalance = Entry(row).Balance;
+    Entry(row) = before;
+    Entry(row).RowText.clear();
+    totals.Restore();
+    try {
+        余额改变(row, changedBalance);
+    } catch (const std::exception&) {
+        // Later balances that cannot be carried keep their values.
+    }
+}
+
+} // namespace
+
+std::string ProtectorRoleName(int status)
+{
+    switch (status) {
+    case EntryStatus::ProtectedStaff: return "员工";
+    case EntryStatus::ProtectedManager: return "经理";
+    default: return "总裁";
+    }
+}
+
+std::string ProtectedEntryMessage(int status)
+{
+    return "此条帐目被【" + ProtectorRoleName(status) + "】身份的用户保护，你不能对其操作。";
+}
+
+StatusClickResult ClickStatusMark(int row, bool allowModification)
+{
+    if (row < 1 || row > EntryCount())
+        return {StatusClickResult::Kind::Ignored, 0};
+    EntryRecord& entry = Entry(row);
+    if (!entry.EditableFlag && !allowModification)
+        return {StatusClickResult::Kind::Ignored, entry.状态};
+
+    const int level = RoleLevel(CurrentRoleName());
+    const int status = entry.状态;
+    if (status >= EntryStatus::ProtectedStaff && level < status) {
+        ShowMessage(ProtectedEntryMessage(status), "帐目已保护", MessageIcon::Error);
+        return {StatusClickResult::Kind::Refused, status};
+    }
+    创建为撤消修改操作(row);
+
+    const EntryRecord before = entry;
+    const TotalsSnapshot totals = TotalsSnapshot::Take();
+    if (status == EntryStatus::Normal) {
+        CountInTotals(entry, ColumnAttributes, false);
+        entry.状态 = EntryStatus::Voided;
+    } else if (status == EntryStatus::Voided) {
+        // A guest has no level to protect at: the entry stays voided, but is
+        // still stamped and stored as the user's touch.
+        if (level >= EntryStatus::ProtectedStaff) {
+            entry.状态 = static_cast<std::uint8_t>(level);
+            CountInTotals(entry, ColumnAttributes, true);
+        }
+    } else {
+        entry.状态 = EntryStatus::Normal;
+    }
+    entry.EditableFlag = FlagTrue;
+    entry.RowText.clear();
+    entry.操作员 = CurrentUserId;
+    entry.修改时间 = LocalDateTimeText();
+    ChangedFlag = true;
+
+    try {
+        StoreStatus(entry);
+    } catch (const std::exception& error) {
+        出错报告::报告(ErrorContext{"480", "Picture2_MouseDown", "保存帐目"}, error.what());
+        GoBackToBook(row, before, totals);
+        return {StatusClickResult::Kind::WriteFailed, Entry(row).状态};
+    }
+    const Currency previousBalance = entry.Balance;
+    结算余额(row);
+    余额改变(row, previousBalance);
+    const bool unchanged = entry.状态 == status;
+    return {unchanged ? StatusClickResult::Kind::Unchanged : StatusClickResult::Kind::Changed, entry.状态};
+}
