@@ -1,0 +1,77 @@
+#include "grid/HeaderTemplate.h"
+
+#include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/RoleToken.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "entryaids/LunarCalendar.h"
+
+#include <utility>
+
+std::string ReplaceVariable(std::string_view text, std::string_view variable, std::string_view value)
+{
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(variable); at != std::string_view::npos; at = text.find(variable, from)) {
+        out.append(text.substr(from, at - from)).append(value);
+        from = at + variable.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+std::string ExpandHeaderTemplate(std::string_view text, const HeaderTemplateValues& values)
+{
+    const std::pair<std::string_view, const std::string*> general[] = {
+        {"[类别]", &values.类别},         {"[用户名]", &values.用户名},     {"[用户性质]", &values.用户性质},
+        {"[客户编号]", &values.客户编号}, {"[客户名]", &values.客户名},     {"[公历日期]", &values.公历日期},
+        {"[农历日期]", &values.农历日期},
+    };
+    std::string result(text);
+    for (const auto& [variable, value] : general)
+        result = ReplaceVariable(result, variable, *value);
+    if (!values.customer)
+        return result;
+    const CustomerFields& c = *values.customer;
+    const std::pair<std::string_view, const std::string*> customer[] = {
+        {"[客户地址]", &c.地址}, {"[客户电话]", &c.电话}, {"[客户传真]", &c.传真},
+        {"[客户联系人]", &c.联系人}, {"[客户新建日期]", &c.创建日期},
+    };
+    for (const auto& [variable, value] : customer)
+        result = ReplaceVariable(result, variable, *value);
+    return result;
+}
+
+namespace {
+
+std::optional<CustomerFields> CurrentCustomerFields()
+{
+    Recordset row = TheBookDatabase().OpenRecordset("select * from 客户 where ID=?", {FieldValue(CurrentCustomerId)});
+    if (row.Eof())
+        return std::nullopt;
+    return CustomerFields{row.Text("地址"), row.Text("电话"), row.Text("传真"), row.Text("联系人"),
+                          row.Text("创建日期")};
+}
+
+} // namespace
+
+HeaderTemplateValues CurrentHeaderTemplateValues()
+{
+    HeaderTemplateValues values;
+    values.类别 = CurrentCategoryName;
+    values.用户名 = CurrentUserName;
+    values.用户性质 = RoleNameOfToken(RoleToken);
+    values.客户编号 = CurrentCustomerNumber;
+    values.客户名 = CurrentCustomerName;
+    const QDate today = Today();
+    values.公历日期 = today.toString(QStringLiteral("yyyy年MM月dd日")).toStdString();
+    values.农历日期 = SolarToLunar(today, 0);
+    values.customer = CurrentCustomerFields();
+    return values;
+}
+
+std::string 栏目属性文本解释(std::string_view text)
+{
+    return ExpandHeaderTemplate(text, CurrentHeaderTemplateValues());
+}
