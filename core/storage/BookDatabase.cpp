@@ -89,6 +89,10 @@ void BookDatabase::Connect(const std::string& path, int flags)
         ThrowSqliteError(rc, message);
     }
     sqlite3_extended_result_codes(db, 1);
+    // A double-quoted name that matches nothing is an error, never a text:
+    // otherwise a misspelt field in a condition would compare with its own name.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db, BusyTimeout());
     InstallJetFunctions(db);
     db_ = db;

@@ -35,6 +35,7 @@ std::string JetErrorDescription(int number)
         {JetError::ObjectInvalid, "对象无效或不再被设置。"},
         {JetError::ConversionError, "数据类型转换错误。"},
         {JetError::TooFewParameters, "参数个数与语句不符。"},
+        {JetError::UnknownInsertField, "INSERT INTO 语句包含以下未知字段名称："},
         {JetError::RecordDeleted, "记录已被删除。"},
         {JetError::NotUpdatable, "这个记录集是不可更新的。"},
         {JetError::InvalidOperation, "无效的操作。"},
@@ -83,8 +84,10 @@ void ThrowSqliteError(int resultCode, const std::string& message)
     case SQLITE_ERROR:
         if (has("no such table"))
             ThrowBookError(JetError::TableNotFound, message.substr(message.find(':') + 2));
-        if (has("no such column"))
-            ThrowBookError(JetError::ItemNotFound, message.substr(message.find(':') + 2));
+        if (has("no such column")) // the old engine took an unknown name for a parameter left without a value
+            throw BookError(JetError::TooFewParameters, "参数不足，期待是 1。“" + message.substr(message.find(':') + 2) + "”");
+        if (has("has no column named"))
+            ThrowBookError(JetError::UnknownInsertField, message.substr(message.find("named") + 6));
         if (has("already exists"))
             ThrowBookError(JetError::TableExists, message);
         if (has("duplicate column"))

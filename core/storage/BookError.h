@@ -29,6 +29,7 @@ constexpr int NumericOverflow = 3349;
 constexpr int ObjectInvalid = 3420;
 constexpr int ConversionError = 3421;
 constexpr int TooFewParameters = 3061;
+constexpr int UnknownInsertField = 3127;
 constexpr int RecordDeleted = 3167;
 constexpr int NotUpdatable = 3326;
 constexpr int InvalidOperation = 3219;

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -431,13 +432,24 @@ std::u32string Decode(std::string_view text)
     return out;
 }
 
+// The whole text of a value, an embedded NUL included.
+std::string_view TextOfValue(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return {text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value))};
+}
+
 void LikeFunction(sqlite3_context* context, int, sqlite3_value** args)
 {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL)
         return sqlite3_result_null(context);
-    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
-    sqlite3_result_int(context, JetLikeMatch(pattern, text) ? 1 : 0);
+    sqlite3_result_int(context, JetLikeMatch(TextOfValue(args[0]), TextOfValue(args[1])) ? 1 : 0);
+}
+
+int NoCaseCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return JetCompareText({static_cast<const char*>(a), static_cast<std::size_t>(lengthA)},
+                          {static_cast<const char*>(b), static_cast<std::size_t>(lengthB)});
 }
 
 void NowFunction(sqlite3_context* context, int, sqlite3_value**)
@@ -453,8 +465,23 @@ bool JetLikeMatch(std::string_view pattern, std::string_view text)
     return MatchPattern(Decode(pattern), Decode(text));
 }
 
+int JetCompareText(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int x = static_cast<unsigned char>(FoldCase(static_cast<unsigned char>(a[i])));
+        const int y = static_cast<unsigned char>(FoldCase(static_cast<unsigned char>(b[i])));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 void InstallJetFunctions(sqlite3* db)
 {
+    // Replaces the engine's own NOCASE, which stops comparing at a NUL; on
+    // texts without one both order alike, so existing indexes stay valid.
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, NoCaseCollation);
     sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, NowFunction, nullptr, nullptr);
 }

@@ -40,5 +40,11 @@ std::optional<JetSchemaStatement> ParseJetSchemaStatement(std::string_view jet);
 // Jet's LIKE: the pattern matched against the whole text, ignoring ASCII case.
 bool JetLikeMatch(std::string_view pattern, std::string_view text);
 
-// Installs Jet's LIKE and Now() on a connection.
+// Jet's comparison of texts: the whole text (an embedded NUL included), ASCII
+// letters without regard to case, every other byte as it is; a text that is
+// the start of a longer one comes first. <0, 0 or >0.
+int JetCompareText(std::string_view a, std::string_view b);
+
+// Installs Jet's LIKE, Now() and text comparison (as the NOCASE collation of
+// text columns) on a connection.
 void InstallJetFunctions(sqlite3* db);
