@@ -379,3 +379,16 @@ TEST_F(PageLoadTest, MoreThan9999EntriesAreAllLoadedThenTheUserIsWarned)
 }
 
 } // namespace
+
+TEST_F(PageLoadTest, AConditionOnAFieldTheEntryTableLacksLoadsNothing)
+{
+    // The category lists a column whose field its entry table does not have.
+    TheBookDatabase().Execute("insert into 类别属性 (类别ID,栏目名,栏目位置,显示字数,类型) values (?,?,?,?,?)",
+                              {Fixture::DailyCategory, "备注", 12, 10, "文本"});
+    ChooseCategory(Fixture::DailyCategory);
+    EXPECT_EQ(Load("全部的帐目").size(), 7u);
+    EXPECT_TRUE(Load("备注：≠x").empty());
+    EXPECT_TRUE(Load("摘要：≈期{或}备注：＝x").empty());
+    EXPECT_TRUE(Load("全部的帐目，排序∧：无此栏").empty());
+    EXPECT_EQ(EntryCount(), 0);
+}
