@@ -1,0 +1,200 @@
+#include "books/BookOperations.h"
+
+#include "books/BookFolder.h"
+#include "core/BookPresence.h"
+#include "core/ErrorReport.h"
+#include "core/FileSafety.h"
+#include "core/MessageBoxes.h"
+#include "core/NameAndPath.h"
+#include "core/dialogs/PasswordBox.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookError.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/Recordset.h"
+
+#include <QString>
+
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* CrLf = "\r\n";
+
+void Report(const char* title, const std::string& reason) { 出错报告::报告("480", "Form2", title, reason); }
+
+std::string Quoted(const std::string& path) { return "《" + PathFileName(path) + "》"; }
+
+std::string TakenText(const std::string& path) { return Quoted(path) + CrLf + "帐本已存在，请重新命名。"; }
+
+std::string ReasonOf(const std::error_code& error, const std::string& path)
+{
+    return error == std::errc::file_exists ? TakenText(path) : error.message();
+}
+
+std::string WithoutLastChars(const std::string& path, int count)
+{
+    QString text = QString::fromStdString(path);
+    text.chop(count);
+    return text.toStdString();
+}
+
+// The deleted entries of every category go for good, in the compacted copy
+// only; the space they held is given back by compacting that copy again.
+void PurgeDeletedEntries(const std::string& compacted)
+{
+    BookDatabase book;
+    book.Open(compacted, BookSchema::BookPassword());
+    std::vector<int> categories;
+    for (Recordset rs = book.OpenRecordset("select ID from 类别"); !rs.Eof(); rs.MoveNext())
+        categories.push_back(int(rs.Field("ID").ToInteger()));
+    for (const int id : categories) {
+        const std::string table = BookSchema::EntryTableName(id);
+        if (book.TableExists(table))
+            book.Execute("Delete from [" + table + "] where [状态]>199");
+    }
+    book.RunSql("VACUUM");
+    book.Close();
+}
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+// The 总裁's password digest of a book, or empty when it has none or cannot
+// be opened (the open routine has shown why).
+std::string PresidentDigest(const std::string& book, bool& hasPresident)
+{
+    hasPresident = false;
+    if (OpenBookDatabase(book, BookSchema::BookPassword()) != 0)
+        return {};
+    std::string digest;
+    try {
+        Recordset rs = TheBookDatabase().OpenRecordset("select * from 用户 where 性质=?", {FieldValue("总裁")});
+        if (!rs.Eof()) {
+            hasPresident = true;
+            digest = rs.Text("密码");
+        }
+    } catch (const BookError& error) {
+        CloseBookDatabase();
+        throw;
+    }
+    CloseBookDatabase();
+    return digest;
+}
+
+bool ConfirmTrash(const std::string& book)
+{
+    MessageRequest request;
+    request.text = "删除帐本" + Quoted(book) + CrLf + CrLf + "帐本将被移到回收站。" + CrLf + CrLf + "你确定要删除吗？";
+    request.icon = MessageIcon::Warning;
+    request.buttons = MessageButtons::OkCancel;
+    request.defaultButton = 2;
+    return ShowMessage(request) == MessageAnswer::Ok;
+}
+
+} // namespace
+
+bool CopyBookFile(const std::string& source, const std::string& target)
+{
+    if (IsSameFile(source, target)) {
+        ShowMessage(std::string("复制帐本时出错。") + CrLf + CrLf + "错误原因：你要复制的帐本是同一个文件", "出错",
+                    MessageIcon::Information);
+        return false;
+    }
+    std::error_code error;
+    if (!CopyFileSafely(source, target, ExistingTarget::Replace, error)) {
+        Report("复制帐本", ReasonOf(error, target));
+        return false;
+    }
+    return true;
+}
+
+std::string SafetyCopyPath(const std::string& book) { return WithoutLastChars(book, 3) + "BAK"; }
+std::string CompactedPath(const std::string& book) { return WithoutLastChars(book, 3) + "NEW"; }
+
+bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
+{
+    BookPresence alone;
+    if (!alone.HoldExclusive(book)) {
+        ShowMessage(Quoted(book) + CrLf + CrLf + "此帐本正在被其他电脑打开使用，不能优化。" + CrLf +
+                        "请在其他电脑关闭此帐本后再优化。",
+                    "出错", MessageIcon::Warning);
+        return false;
+    }
+    const std::string safety = SafetyCopyPath(book);
+    const std::string compacted = CompactedPath(book);
+    std::error_code error;
+    // A compacted book left by an earlier attempt is of no use; it goes to the trash, not for good.
+    if (ExistingNameIgnoringCase(compacted) == compacted && !MoveToTrash(compacted, error)) {
+        Report("优化帐本", compacted + CrLf + error.message());
+        return false;
+    }
+    if (!CopyFileSafely(book, safety, ExistingTarget::Replace, error)) {
+        Report("优化帐本", safety + CrLf + ReasonOf(error, safety));
+        return false;
+    }
+    const auto compact = steps.compact ? steps.compact : CompactBookDatabase;
+    if (compact(book, compacted, BookSchema::BookPassword()) != 0)
+        return false; // reported by the compaction; the book and its safety copy stay
+    try {
+        PurgeDeletedEntries(compacted);
+    } catch (const BookError& failure) {
+        RemoveFile(compacted);
+        Report("优化帐本", failure.what());
+        return false;
+    }
+    const auto replace = steps.replace ? steps.replace : [](const std::string& from, const std::string& to,
+                                                            std::error_code& e) {
+        return MoveIntoPlace(from, to, ExistingTarget::Replace, e);
+    };
+    if (!replace(compacted, book, error)) {
+        RemoveFile(compacted);
+        Report("优化帐本", book + CrLf + error.message());
+        return false;
+    }
+    RemoveFile(safety);
+    ShowMessage(Quoted(book) + CrLf + CrLf + "优化帐本成功完成");
+    return true;
+}
+
+bool RenameBookFile(const std::string& book, const std::string& answer)
+{
+    if (answer.empty())
+        return false;
+    if (!IsLegalBookName(answer)) {
+        ShowMessage("帐本名称中非法字符，请重新输入。", "错误", MessageIcon::Error);
+        return false;
+    }
+    const std::string target = PathFolderPart(book) + answer + ".KX8";
+    std::error_code error;
+    if (!MoveIntoPlace(book, target, ExistingTarget::Keep, error)) {
+        Report("重命名帐本", ReasonOf(error, target));
+        return false;
+    }
+    return true;
+}
+
+bool DeleteBookFile(const std::string& book, QWidget* owner)
+{
+    try {
+        if (IsGeneration8Book(PathFileName(book))) {
+            bool hasPresident = false;
+            const std::string digest = PresidentDigest(book, hasPresident);
+            if (hasPresident && PasswordBox::InputBX({}, "总裁身份的密码", digest, owner) != digest)
+                return false;
+        }
+    } catch (const BookError& failure) {
+        Report("删除帐本", failure.what());
+        return false;
+    }
+    if (!ConfirmTrash(book))
+        return false;
+    std::error_code error;
+    if (!MoveToTrash(book, error)) {
+        ShowMessage("无法将帐本" + Quoted(book) + "移到回收站，帐本没有删除。" + CrLf + CrLf + "错误原因：" +
+                        error.message(),
+                    "出错", MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}

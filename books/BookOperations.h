@@ -1,0 +1,49 @@
+#pragma once
+// The book manager's operations on a closed book file: copy, optimise,
+// rename and delete. Each shows its own messages and error reports (under
+// the manager's titles "复制帐本", "优化帐本", "重命名帐本", "删除帐本") and
+// returns true when the folder changed, so the caller lists it again. None
+// replaces or removes a book for good:
+//   - a copy lands whole under its name or not at all, never onto its source;
+//   - optimising builds the compacted book beside the book and puts it in
+//     place with one rename, the safety copy going last;
+//   - a rename never takes the name of another file, in any letter case;
+//   - deleting moves the book to the trash after the 总裁's password and the
+//     user's own confirmation.
+#include <functional>
+#include <string>
+#include <system_error>
+
+class QWidget;
+
+// Copies the book to `target` (a full path the user chose; an existing file
+// there is replaced only because the save dialog asked the user first).
+bool CopyBookFile(const std::string& source, const std::string& target);
+
+// The steps of optimising that can fail; tests replace them to inject failures.
+struct OptimizeSteps {
+    // CompactBookDatabase(source, target, password): 0 done, else reported.
+    std::function<int(const std::string&, const std::string&, const std::string&)> compact;
+    // MoveIntoPlace(from, to, Replace).
+    std::function<bool(const std::string&, const std::string&, std::error_code&)> replace;
+};
+
+// The safety copy and the compacted book: the book's path with its last three
+// characters replaced by "BAK" and "NEW".
+std::string SafetyCopyPath(const std::string& book);
+std::string CompactedPath(const std::string& book);
+
+// Purges the deleted entries (status 200 and above) and compacts the book.
+// Refused with a message while another program holds the book open
+// (BookPresence). On any failure the book is as it was, the failure is
+// reported, and "优化帐本成功完成" is not shown.
+bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps = {});
+
+// Renames the book to answer + ".KX8" in its folder. An illegal answer is
+// refused with a message; a taken name is reported under "重命名帐本".
+// An empty answer does nothing.
+bool RenameBookFile(const std::string& book, const std::string& answer);
+
+// Deletes the book into the trash: for a ".KX8" book with a 总裁 the password
+// question comes first (PasswordBox), then the user's confirmation.
+bool DeleteBookFile(const std::string& book, QWidget* owner);

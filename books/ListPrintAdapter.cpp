@@ -1,0 +1,98 @@
+#include "books/ListPrintAdapter.h"
+
+#include "controls/ListView.h"
+#include "core/MessageBoxes.h"
+#include "pages/InstalledPort.h"
+#include "pages/PageState.h"
+
+#include <QFontMetrics>
+#include <QWidget>
+
+namespace {
+
+InstalledPort<ListPrintPort>& Installed()
+{
+    static InstalledPort<ListPrintPort> port;
+    return port;
+}
+
+// The pixel width of "A" in the window's font.
+int CharacterWidth(const QWidget* window)
+{
+    const int width = QFontMetrics(window->font()).horizontalAdvance(QLatin1Char('A'));
+    return width > 0 ? width : 6;
+}
+
+std::string WithoutLineBreaks(std::string text)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 2);
+    return text;
+}
+
+std::vector<ColumnRecord> ListColumns(const ListView& list, int characterWidth)
+{
+    std::vector<ColumnRecord> columns(1);
+    for (int c = 0; c < list.列表头个数(); ++c) {
+        ColumnRecord column;
+        column.栏目名 = list.I_列表头名称(c);
+        column.栏目位置 = c + 1;
+        column.类型 = "文本";
+        column.显示字数 = list.I_列表头宽度(c) / characterWidth;
+        column.对齐方式 = 0;
+        column.打印 = FlagTrue;
+        column.小数点 = 0;
+        column.允许结总 = FlagFalse;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+std::vector<EntryRecord> ListRows(const ListView& list)
+{
+    std::vector<EntryRecord> rows(1);
+    for (int r = 0; r < list.列表个数(); ++r) {
+        EntryRecord row;
+        row.状态 = 0;
+        row.Cells[0] = std::string();
+        for (int c = 0; c < list.列表头个数(); ++c)
+            row.Cells[c + 1] = WithoutLineBreaks(list.L_列表(r, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+ListPrintPort& PrintPort() { return Installed().get(); }
+
+ListPrintPort* SetListPrintPort(ListPrintPort* port) { return Installed().install(port); }
+
+void PrintList(QWidget* window, ListView& list, const ListPrintTexts& texts)
+{
+    if (list.列表个数() == 0) {
+        ShowMessage(texts.emptyText, texts.emptyTitle, MessageIcon::Question, MessageButtons::Ok);
+        return;
+    }
+    ListPrintPort& port = PrintPort();
+    const std::string keptCaption = port.HeaderCaption();
+    std::vector<EntryRecord> keptEntries = PageEntries;
+    std::vector<ColumnRecord> keptColumns = ColumnAttributes;
+    // Put back whatever the print window does.
+    struct Restore {
+        ListPrintPort& port;
+        const std::string& caption;
+        std::vector<EntryRecord>& entries;
+        std::vector<ColumnRecord>& columns;
+        ~Restore()
+        {
+            port.SetHeaderCaption(caption);
+            PageEntries = std::move(entries);
+            ColumnAttributes = std::move(columns);
+        }
+    } restore{port, keptCaption, keptEntries, keptColumns};
+    ColumnAttributes = ListColumns(list, CharacterWidth(window));
+    PageEntries = ListRows(list);
+    port.SetHeaderCaption(texts.title);
+    port.ShowPrintWindow(window);
+}

@@ -1,0 +1,97 @@
+#include "books/Messages.h"
+
+#include "books/Form23.h"
+#include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/ErrorReport.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookError.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/Recordset.h"
+
+#include <exception>
+
+namespace {
+
+constexpr int CurrentMessageFieldCount = 8;
+
+void AddMessageRow(Recordset& messages, const std::string& sender, const std::string& receiveDate,
+                   const std::string& receiver, const std::string& title, const std::string& content)
+{
+    messages.AddNew();
+    messages.SetField("发送日期", FieldValue::StoredDateTime(DateTimeText(CurrentDateTime())));
+    messages.SetField("内容", content);
+    messages.SetField("接收用户", receiver);
+    messages.SetField("发送用户", sender);
+    messages.SetField("标题", title);
+    // A text that reads as no date fails the save, as an unreadable date did.
+    messages.SetField("接收日期", FieldValue(receiveDate));
+    messages.Update();
+}
+
+std::vector<std::string> UserNames()
+{
+    std::vector<std::string> names;
+    Recordset users = TheBookDatabase().OpenRecordset("select 名称 from 用户");
+    while (!users.Eof()) {
+        names.push_back(users.Text("名称"));
+        users.MoveNext();
+    }
+    users.Close();
+    return names;
+}
+
+} // namespace
+
+void 创建提醒(const std::string& sender, const std::string& receiveDate, const std::string& receiver,
+              const std::string& title, const std::string& content)
+{
+    try {
+        Recordset messages = TheBookDatabase().OpenRecordset("select * from 提醒 ");
+        if (receiver != AllUsers) {
+            AddMessageRow(messages, sender, receiveDate, receiver, title, content);
+        } else {
+            for (const std::string& user : UserNames())
+                AddMessageRow(messages, sender, receiveDate, user, title, content);
+        }
+        messages.Close();
+        ChangedFlag = true;
+    } catch (const std::exception& error) {
+        出错报告::报告("480", "创建提醒:" + sender + receiveDate + receiver + title + content, "创建提醒", error.what());
+    }
+}
+
+void 自动升级提醒数据库()
+{
+    if (OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0)
+        return;
+    struct CloseAtEnd {
+        ~CloseAtEnd() { CloseBookDatabase(); }
+    } closeAtEnd;
+    BookDatabase& db = TheBookDatabase();
+    if (!db.TableExists(BookSchema::提醒) || db.GetTableDef(BookSchema::提醒).fields.size() < CurrentMessageFieldCount) {
+        if (db.TableExists(BookSchema::提醒))
+            db.DropTable(BookSchema::提醒);
+        db.Execute(BookSchema::FixedTables()[8].createSql);
+    }
+    const FieldDef* value = db.GetTableDef(BookSchema::配置).Find("内容");
+    if (value && value->type.dao == DaoType::Text)
+        db.Execute("ALTER TABLE 配置 ALTER COLUMN 内容 LONGTEXT");
+}
+
+void 查看提醒(QWidget* owner)
+{
+    const FieldValue today = FieldValue::StoredDateTime(DateText(Today()) + " 00:00:00");
+    Recordset due = TheBookDatabase().OpenRecordset(
+        "select * from 提醒 where 接收日期<=? and 已读=False and 接收用户=?", {today, CurrentUserName});
+    while (!due.Eof()) {
+        auto* popup = new Form23(due.Text("发送用户"), due.Text("标题"), due.Text("内容"), owner);
+        due.Edit();
+        due.SetField("已读", true);
+        due.Update();
+        popup->show();
+        due.MoveNext();
+    }
+    due.Close();
+}

@@ -1,0 +1,64 @@
+#include "books/RecentBooks.h"
+
+#include "core/SettingsFile.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* Section = "历史帐本";
+
+std::string Key(const char* name, int n) { return name + std::to_string(n); }
+
+void WriteEntry(const std::string& iniFile, int n, const RecentBook& book)
+{
+    IniWrite(iniFile, Section, Key("文件名", n), book.name);
+    IniWrite(iniFile, Section, Key("文件夹", n), book.folder);
+    IniWrite(iniFile, Section, Key("日期", n), book.date);
+    IniWrite(iniFile, Section, Key("大小", n), book.size);
+}
+
+std::vector<RecentBook> WithoutName(std::vector<RecentBook> list, const std::string& name)
+{
+    const auto same = std::find_if(list.begin(), list.end(), [&](const RecentBook& b) { return b.name == name; });
+    if (same != list.end())
+        list.erase(same);
+    return list;
+}
+
+} // namespace
+
+std::vector<RecentBook> ReadRecentBooks(const std::string& iniFile)
+{
+    std::vector<RecentBook> list;
+    for (int n = 1; n <= MaxRecentBooks; ++n) {
+        const std::string name = IniRead(iniFile, Section, Key("文件名", n), IniNoRecord);
+        if (name.empty() || name == IniNoRecord)
+            break;
+        auto value = [&](const char* key) {
+            const std::string text = IniRead(iniFile, Section, Key(key, n), IniNoRecord);
+            return text == IniNoRecord ? std::string() : text;
+        };
+        list.push_back({name, value("文件夹"), value("日期"), value("大小")});
+    }
+    return list;
+}
+
+std::vector<RecentBook> WithRecentBook(std::vector<RecentBook> list, const RecentBook& opened)
+{
+    list = WithoutName(std::move(list), opened.name);
+    list.insert(list.begin(), opened);
+    if (list.size() > size_t(MaxRecentBooks))
+        list.resize(MaxRecentBooks);
+    return list;
+}
+
+void WriteRecentBook(const std::string& iniFile, const std::vector<RecentBook>& before, const RecentBook& opened)
+{
+    const std::vector<RecentBook> rest = WithoutName(before, opened.name);
+    WriteEntry(iniFile, 1, opened);
+    if (rest.empty())
+        return;
+    for (int k = 0; k + 2 <= MaxRecentBooks; ++k)
+        WriteEntry(iniFile, k + 2, k < int(rest.size()) ? rest[size_t(k)] : RecentBook{});
+}
