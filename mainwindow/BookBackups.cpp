@@ -1,0 +1,254 @@
+#include "mainwindow/BookBackups.h"
+
+#include "core/FileSafety.h"
+#include "core/NameAndPath.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/DisguiseVfs.h"
+
+#include <filesystem>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace BookFiles {
+namespace {
+
+StepHooks& Hooks()
+{
+    static StepHooks hooks;
+    return hooks;
+}
+
+// Runs one file step unless a test makes it fail, and tells the watcher once it is done.
+template <typename Action>
+bool Step(const std::string& name, Action action)
+{
+    if (Hooks().fail && Hooks().fail(name))
+        return false;
+    const bool done = action();
+    if (done && Hooks().after)
+        Hooks().after(name);
+    return done;
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::u8path(path), error);
+}
+
+bool Move(const std::string& from, const std::string& to, const std::string& step)
+{
+    return Step(step, [&] {
+        std::error_code error;
+        return MoveIntoPlace(from, to, ExistingTarget::Keep, error);
+    });
+}
+
+bool Delete(const std::string& path, const std::string& step)
+{
+    return Step(step, [&] {
+        std::error_code error;
+        return std::filesystem::remove(std::filesystem::u8path(path), error);
+    });
+}
+
+bool Copy(const std::string& from, const std::string& to, const std::string& step)
+{
+    return Step(step, [&] {
+        std::error_code error;
+        return CopyFileSafely(from, to, ExistingTarget::Replace, error);
+    });
+}
+
+// A read transaction on the book through its own connection: while it is
+// held, no other connection (here or on another computer) can write the file.
+class BookReadLock {
+public:
+    explicit BookReadLock(const std::string& bookPath)
+    {
+        if (sqlite3_open_v2(bookPath.c_str(), &db_, SQLITE_OPEN_READWRITE, DisguiseVfsName()) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(db_, BookDatabase::BusyTimeout());
+        if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_stmt* read = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &read, nullptr) == SQLITE_OK)
+            held_ = sqlite3_step(read) == SQLITE_ROW;
+        sqlite3_finalize(read);
+    }
+    ~BookReadLock()
+    {
+        if (db_ == nullptr)
+            return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+    BookReadLock(const BookReadLock&) = delete;
+    BookReadLock& operator=(const BookReadLock&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+// The completed moves of a rotation, undone newest first when a later one fails.
+class MoveLog {
+public:
+    bool Move(const std::string& from, const std::string& to, const std::string& step)
+    {
+        if (!BookFiles::Move(from, to, step))
+            return false;
+        moves_.emplace_back(from, to);
+        return true;
+    }
+    void Undo()
+    {
+        for (auto move = moves_.rbegin(); move != moves_.rend(); ++move)
+            BookFiles::Move(move->second, move->first, "undo");
+        moves_.clear();
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> moves_;
+};
+
+std::string GenerationStep(int from, int to)
+{
+    return "move " + std::to_string(from) + ">" + std::to_string(to);
+}
+
+} // namespace
+
+std::string BookTitle(std::string_view bookPath)
+{
+    std::string name = PathFileName(bookPath);
+    name.resize(name.size() >= 4 ? name.size() - 4 : 0);
+    return name;
+}
+
+std::string OpeningCopyName(std::string_view title) { return std::string(title) + "_BAK~~~~.kx8"; }
+
+std::string GenerationName(std::string_view title, int generation)
+{
+    return std::string(title) + "_备份" + (generation > 1 ? std::to_string(generation) : std::string()) + ".KX8";
+}
+
+std::string MirrorBookName(std::string_view title) { return std::string(title) + ".KX8"; }
+
+void SetStepHooks(StepHooks hooks) { Hooks() = std::move(hooks); }
+
+bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title)
+{
+    const std::string opening = programFolder + OpeningCopyName(title);
+    if (!Exists(opening))
+        return false;
+    std::array<std::string, 4> generation;
+    for (int n = 1; n <= 3; ++n)
+        generation[n] = programFolder + GenerationName(title, n);
+    // The oldest generation steps aside under this name while the others
+    // move, and goes only once the rotation is complete.
+    const std::string retired = generation[3] + ".~old";
+    if (Exists(retired) && !(Exists(generation[3]) ? Delete(retired, "drop retired") : Move(retired, generation[3], "restore retired")))
+        return false;
+
+    int firstMissing = 1;
+    while (firstMissing <= 3 && Exists(generation[firstMissing]))
+        ++firstMissing;
+    MoveLog moves;
+    if (firstMissing > 3) {
+        if (!moves.Move(generation[3], retired, "retire 3"))
+            return false;
+        firstMissing = 3;
+    }
+    for (int n = firstMissing; n >= 2; --n) {
+        if (!moves.Move(generation[n - 1], generation[n], GenerationStep(n - 1, n))) {
+            moves.Undo();
+            return false;
+        }
+    }
+    if (!moves.Move(opening, generation[1], "move opening>1")) {
+        moves.Undo();
+        return false;
+    }
+    if (Exists(retired))
+        Delete(retired, "drop retired");
+    return true;
+}
+
+bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, bool replace)
+{
+    BookReadLock lock(bookPath);
+    if (!lock.held())
+        return false;
+    std::error_code error;
+    return CopyFileSafely(bookPath, target, replace ? ExistingTarget::Replace : ExistingTarget::Keep, error);
+}
+
+void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder)
+{
+    if (folder.empty())
+        return;
+    if (folder.back() != '/')
+        folder += '/';
+    const std::string title = BookTitle(bookPath);
+    Step("mirror book", [&] { return CopyBookUnderReadLock(bookPath, folder + MirrorBookName(title), true); });
+    for (int n = 1; n <= 3; ++n) {
+        const std::string backup = programFolder + GenerationName(title, n);
+        if (Exists(backup))
+            Copy(backup, folder + GenerationName(title, n), "mirror " + std::to_string(n));
+    }
+}
+
+} // namespace BookFiles
+
+BookBackups::BookBackups(std::string programFolder) : programFolder_(std::move(programFolder)) {}
+
+bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
+{
+    openingCopy_.clear();
+    const std::string opening = programFolder_ + BookFiles::OpeningCopyName(BookFiles::BookTitle(bookPath));
+    // Left by a run that ended without closing: it is the book as that run
+    // found it, so it is kept as a changed close would have kept it.
+    if (BookFiles::Exists(opening))
+        BookFiles::PromoteOpeningCopy(programFolder_, BookFiles::BookTitle(bookPath));
+    if (BookFiles::Exists(opening))
+        return false;
+    if (!BookFiles::Step("opening copy", [&] { return BookFiles::CopyBookUnderReadLock(bookPath, opening, false); }))
+        return false;
+    struct stat made {};
+    if (::stat(opening.c_str(), &made) != 0)
+        return false;
+    openingCopy_ = opening;
+    device_ = made.st_dev;
+    inode_ = made.st_ino;
+    size_ = made.st_size;
+    modified_ = made.st_mtim;
+    return true;
+}
+
+bool BookBackups::StillOurOpeningCopy() const
+{
+    struct stat now {};
+    return !openingCopy_.empty() && ::stat(openingCopy_.c_str(), &now) == 0 && now.st_dev == device_ &&
+           now.st_ino == inode_ && now.st_size == size_ && now.st_mtim.tv_sec == modified_.tv_sec &&
+           now.st_mtim.tv_nsec == modified_.tv_nsec;
+}
+
+void BookBackups::Close(const std::string& bookPath, bool changed, std::array<std::string, 2>& mirrorFolders)
+{
+    const bool ours = StillOurOpeningCopy() &&
+                      openingCopy_ == programFolder_ + BookFiles::OpeningCopyName(BookFiles::BookTitle(bookPath));
+    if (changed) {
+        if (ours)
+            BookFiles::PromoteOpeningCopy(programFolder_, BookFiles::BookTitle(bookPath));
+        for (std::string& folder : mirrorFolders)
+            BookFiles::FillMirrorFolder(folder, bookPath, programFolder_);
+    } else if (ours) {
+        BookFiles::Delete(openingCopy_, "delete opening");
+    }
+    openingCopy_.clear();
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The files that protect a book, without any window: the opening copy taken
+// when a book is opened, the three backup generations in the program folder
+// and the copies in the mirror folders, all named from the book's title T
+// (its file name without the last four characters):
+//   program folder: T + "_BAK~~~~.kx8"  the opening copy (the book as it was
+//                                        before this run opened it)
+//                   T + "_备份.KX8", T + "_备份2.KX8", T + "_备份3.KX8"
+//                                        the generations, newest first
+//   mirror folder:  T + ".KX8" and the three generations under their names
+//
+// What these steps guarantee, whatever fails or wherever the process dies:
+//   - a generation is never overwritten; moves never replace, and the
+//     rotation stops at its first failed move;
+//   - every copy is written under a temporary name and takes its real name
+//     only once complete; a copy onto its own source is skipped;
+//   - the book is copied while holding its read lock, so a computer writing
+//     it meanwhile cannot leave a torn copy;
+//   - at every moment each generation that is kept has a real name; an
+//     opening copy left behind by a run that ended without closing becomes
+//     the newest generation before a new one is taken;
+//   - a close only rotates or deletes an opening copy that this object made.
+// Failing steps are silent: the caller learns only whether it has an opening copy.
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <ctime>
+
+namespace BookFiles {
+
+std::string BookTitle(std::string_view bookPath);
+std::string OpeningCopyName(std::string_view title);          // T + "_BAK~~~~.kx8"
+std::string GenerationName(std::string_view title, int generation); // 1..3
+std::string MirrorBookName(std::string_view title);           // T + ".KX8"
+
+// Watches and breaks the file steps, for tests: `after` is told the name of
+// each file step once it has completed ("retire 3", "move 2>3", "move 1>2",
+// "move opening>1", "drop retired", "opening copy", "delete opening",
+// "mirror book", "mirror 1", ...); when `fail` answers true for a step, that
+// step fails without touching anything.
+struct StepHooks {
+    std::function<void(const std::string& step)> after;
+    std::function<bool(const std::string& step)> fail;
+};
+void SetStepHooks(StepHooks hooks); // default-constructed hooks switch them off
+
+// Moves the opening copy of `title` into the newest generation, shifting the
+// older ones down only as far as the first missing generation (so a missing
+// generation is filled rather than the oldest dropped). With all three
+// present, the oldest is dropped. False when there was no opening copy or a
+// step failed (the files then stay under the names they had).
+bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title);
+
+// Copies the book to `target` while holding its read lock (waiting for other
+// computers' writes up to the book busy timeout). The target is replaced only
+// when `replace`. False when the lock could not be had or the copy failed.
+bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, bool replace);
+
+// Fills one mirror folder: the book as T + ".KX8", then the program folder's
+// generations, newest first, replacing older copies there. A folder text
+// without a final "/" gets one (kept in `folder`). An empty text does
+// nothing; copies onto their own source are skipped.
+void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder);
+
+} // namespace BookFiles
+
+// One run's backups of the open book.
+class BookBackups {
+public:
+    explicit BookBackups(std::string programFolder);
+
+    // After a successful login on `bookPath`: a stale opening copy of the
+    // same title becomes the newest generation, then this run's opening copy
+    // is taken. False when no opening copy of this run exists afterwards.
+    bool TakeOpeningCopy(const std::string& bookPath);
+
+    // The book `bookPath` was closed. Changed: this run's opening copy
+    // becomes the newest generation and the mirror folders are filled.
+    // Unchanged: this run's opening copy is deleted. An opening copy this
+    // object did not make is never touched.
+    void Close(const std::string& bookPath, bool changed, std::array<std::string, 2>& mirrorFolders);
+
+    bool HoldsOpeningCopy() const { return !openingCopy_.empty(); }
+
+private:
+    bool StillOurOpeningCopy() const;
+
+    std::string programFolder_;
+    std::string openingCopy_; // the path of this run's opening copy; empty = none
+    // What tells our copy from another file later given the same name (an
+    // inode number alone is soon reused).
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    off_t size_ = 0;
+    struct timespec modified_ {};
+};

@@ -1,0 +1,383 @@
+// The book's protecting files: rotation of the generations, the opening copy,
+// the mirror folders, a process killed between steps and a second process
+// writing while copies are taken.
+#include "mainwindow/BookBackups.h"
+
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
+#include "support/FixtureBook.h"
+
+#include <QTemporaryDir>
+#include <sqlite3.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace BookFiles;
+
+namespace {
+
+const std::string Title = "测试帐本";
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    if (!in)
+        return "<missing>";
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const std::string& path, const std::string& text)
+{
+    std::ofstream(fs::u8path(path), std::ios::binary) << text;
+}
+
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string Folder(const QTemporaryDir& dir) { return dir.path().toStdString() + "/"; }
+
+// Opens a copy as a book and checks that the engine finds it whole.
+bool OpensWhole(const std::string& path)
+{
+    try {
+        BookDatabase db;
+        db.Open(path, BookSchema::BookPassword());
+        SqlStatement check = db.Prepare("PRAGMA integrity_check");
+        if (!check.Step() || std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.handle(), 0))) != "ok")
+            return false;
+        if (!db.TableExists("载荷"))
+            return true;
+        SqlStatement rounds = db.Prepare("SELECT count(DISTINCT 轮) FROM 载荷");
+        return rounds.Step() && rounds.ColumnInteger(0) == 1;
+    } catch (...) {
+        return false;
+    }
+}
+
+struct HooksOff {
+    ~HooksOff() { SetStepHooks({}); }
+};
+
+} // namespace
+
+TEST(BookFileNames, FollowTheBookTitle)
+{
+    EXPECT_EQ(BookTitle("/a/b/家用.kx8"), "家用");
+    EXPECT_EQ(OpeningCopyName("家用"), "家用_BAK~~~~.kx8");
+    EXPECT_EQ(GenerationName("家用", 1), "家用_备份.KX8");
+    EXPECT_EQ(GenerationName("家用", 2), "家用_备份2.KX8");
+    EXPECT_EQ(GenerationName("家用", 3), "家用_备份3.KX8");
+    EXPECT_EQ(MirrorBookName("家用"), "家用.KX8");
+}
+
+// Generation files hold a marker text; "" = the file is absent.
+struct RotationCase {
+    const char* name;
+    std::array<const char*, 3> before; // generations 1..3
+    bool openingCopy;
+    bool readOnlyOldest;
+    const char* failingStep; // nullptr = none
+    bool promoted;
+    std::array<const char*, 3> after;
+    bool openingCopyLeft;
+};
+
+class Rotation : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(Rotation, KeepsEveryGenerationItShould)
+{
+    const RotationCase& c = GetParam();
+    QTemporaryDir dir;
+    const std::string folder = Folder(dir);
+    HooksOff off;
+    for (int n = 1; n <= 3; ++n)
+        if (*c.before[n - 1])
+            Write(folder + GenerationName(Title, n), c.before[n - 1]);
+    if (c.openingCopy)
+        Write(folder + OpeningCopyName(Title), "new");
+    if (c.readOnlyOldest)
+        fs::permissions(fs::u8path(folder + GenerationName(Title, 3)), fs::perms::owner_read);
+    if (c.failingStep)
+        SetStepHooks({nullptr, [&](const std::string& step) { return step == c.failingStep; }});
+
+    EXPECT_EQ(PromoteOpeningCopy(folder, Title), c.promoted);
+
+    std::set<std::string> expectedNames;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string path = folder + GenerationName(Title, n);
+        EXPECT_EQ(Read(path), *c.after[n - 1] ? c.after[n - 1] : "<missing>") << "generation " << n;
+        if (*c.after[n - 1])
+            expectedNames.insert(GenerationName(Title, n));
+    }
+    if (c.openingCopyLeft)
+        expectedNames.insert(OpeningCopyName(Title));
+    EXPECT_EQ(Names(folder), expectedNames) << "no other file is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BookBackups, Rotation,
+    ::testing::Values(
+        RotationCase{"none", {"", "", ""}, true, false, nullptr, true, {"new", "", ""}, false},
+        RotationCase{"one", {"g1", "", ""}, true, false, nullptr, true, {"new", "g1", ""}, false},
+        RotationCase{"two", {"g1", "g2", ""}, true, false, nullptr, true, {"new", "g1", "g2"}, false},
+        RotationCase{"three", {"g1", "g2", "g3"}, true, false, nullptr, true, {"new", "g1", "g2"}, false},
+        RotationCase{"gap", {"g1", "", "g3"}, true, false, nullptr, true, {"new", "g1", "g3"}, false},
+        RotationCase{"noOpeningCopy", {"g1", "g2", "g3"}, false, false, nullptr, false, {"g1", "g2", "g3"}, false},
+        RotationCase{"readOnlyOldest", {"g1", "g2", "g3"}, true, true, nullptr, true, {"new", "g1", "g2"}, false},
+        RotationCase{"retireFails", {"g1", "g2", "g3"}, true, false, "retire 3", false, {"g1", "g2", "g3"}, true},
+        RotationCase{"middleMoveFails", {"g1", "g2", "g3"}, true, false, "move 1>2", false, {"g1", "g2", "g3"}, true},
+        RotationCase{"lastMoveFails", {"g1", "g2", ""}, true, false, "move opening>1", false, {"g1", "g2", ""}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class BackupsWithBook : public ::testing::Test {
+protected:
+    FixtureBook book;
+    QTemporaryDir programDir;
+    std::string program = Folder(programDir);
+    std::string Opening() const { return program + OpeningCopyName(Title); }
+    std::string Generation(int n) const { return program + GenerationName(Title, n); }
+    std::array<std::string, 2> noMirrors;
+};
+
+TEST_F(BackupsWithBook, ChangedCloseMakesTheOpeningCopyTheNewestGeneration)
+{
+    const std::string original = Read(book.path());
+    Write(Generation(1), "g1");
+    BookBackups backups(program);
+    ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
+    EXPECT_EQ(Read(Opening()), original);
+    backups.Close(book.path(), true, noMirrors);
+
+    EXPECT_EQ(Read(Generation(1)), original);
+    EXPECT_EQ(Read(Generation(2)), "g1");
+    EXPECT_FALSE(fs::exists(fs::u8path(Opening())));
+    EXPECT_FALSE(backups.HoldsOpeningCopy());
+}
+
+TEST_F(BackupsWithBook, UnchangedCloseDeletesOnlyItsOwnOpeningCopy)
+{
+    Write(Generation(1), "g1");
+    {
+        BookBackups backups(program);
+        ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
+        backups.Close(book.path(), false, noMirrors);
+        EXPECT_FALSE(fs::exists(fs::u8path(Opening())));
+        EXPECT_EQ(Read(Generation(1)), "g1");
+    }
+    {
+        // A login that was cancelled took no copy: an opening copy found at
+        // close belongs to another run and stays.
+        Write(Opening(), "someone else's");
+        BookBackups backups(program);
+        backups.Close(book.path(), false, noMirrors);
+        backups.Close(book.path(), true, noMirrors);
+        EXPECT_EQ(Read(Opening()), "someone else's");
+        EXPECT_EQ(Read(Generation(1)), "g1");
+    }
+    {
+        // Our copy was replaced by another file of the same name meanwhile.
+        fs::remove(fs::u8path(Opening()));
+        BookBackups backups(program);
+        ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
+        fs::remove(fs::u8path(Opening()));
+        Write(Opening(), "replaced");
+        backups.Close(book.path(), false, noMirrors);
+        EXPECT_EQ(Read(Opening()), "replaced");
+    }
+}
+
+TEST_F(BackupsWithBook, AStaleOpeningCopyBecomesTheNewestGenerationBeforeANewOne)
+{
+    Write(Generation(1), "g1");
+    Write(Opening(), "left by a run that died");
+    BookBackups backups(program);
+    ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
+    EXPECT_EQ(Read(Generation(1)), "left by a run that died");
+    EXPECT_EQ(Read(Generation(2)), "g1");
+    EXPECT_EQ(Read(Opening()), Read(book.path()));
+}
+
+TEST_F(BackupsWithBook, MirrorFoldersAreFilledWithoutTouchingTheirSources)
+{
+    QTemporaryDir plainDir, linksDir;
+    const std::string plain = plainDir.path().toStdString(); // no final separator
+    const std::string bookFolderLink = linksDir.path().toStdString() + "/book";
+    const std::string programLink = linksDir.path().toStdString() + "/program";
+    fs::create_directory_symlink(fs::u8path(book.folder()), fs::u8path(bookFolderLink));
+    fs::create_directory_symlink(fs::u8path(program), fs::u8path(programLink));
+    Write(Generation(1), "g1");
+    Write(Generation(2), "g2");
+    const std::string original = Read(book.path());
+
+    struct MirrorCase {
+        const char* name;
+        std::string folder;
+        std::string storedAs;
+        std::vector<std::string> filled; // names expected in the folder afterwards
+    };
+    const std::vector<MirrorCase> cases = {
+        {"no final separator", plain, plain + "/", {MirrorBookName(Title), GenerationName(Title, 1), GenerationName(Title, 2)}},
+        {"the book's folder through a symlink", bookFolderLink, bookFolderLink + "/",
+         {GenerationName(Title, 1), GenerationName(Title, 2)}},
+        {"the program folder through a symlink", programLink, programLink + "/", {MirrorBookName(Title)}},
+        {"unreachable", "/nonexistent-mirror/kept", "/nonexistent-mirror/kept/", {}},
+    };
+    for (const MirrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder = c.folder;
+        FillMirrorFolder(folder, book.path(), program);
+        EXPECT_EQ(folder, c.storedAs);
+        for (const std::string& name : c.filled)
+            EXPECT_TRUE(fs::exists(fs::u8path(folder + name))) << name;
+        // The sources are whole and unchanged.
+        EXPECT_EQ(Read(book.path()), original);
+        EXPECT_TRUE(OpensWhole(book.path()));
+        EXPECT_EQ(Read(Generation(1)), "g1");
+        EXPECT_EQ(Read(Generation(2)), "g2");
+    }
+    EXPECT_EQ(Read(plain + "/" + MirrorBookName(Title)), original);
+    EXPECT_TRUE(OpensWhole(plain + "/" + MirrorBookName(Title)));
+    EXPECT_EQ(Read(plain + "/" + GenerationName(Title, 2)), "g2");
+    // The book's own folder gains no second book that differs only in letter case.
+    EXPECT_EQ(Names(book.folder()).count(MirrorBookName(Title)), 0u);
+}
+
+TEST_F(BackupsWithBook, AChangedCloseFillsBothMirrorsAndAnUnreachableOneHarmsNothing)
+{
+    QTemporaryDir mirrorDir;
+    std::array<std::string, 2> mirrors = {"/nonexistent-mirror", mirrorDir.path().toStdString()};
+    BookBackups backups(program);
+    ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
+    backups.Close(book.path(), true, mirrors);
+    EXPECT_EQ(mirrors[1], mirrorDir.path().toStdString() + "/");
+    EXPECT_EQ(Names(mirrors[1]), (std::set<std::string>{MirrorBookName(Title), GenerationName(Title, 1)}));
+    EXPECT_TRUE(OpensWhole(mirrors[1] + MirrorBookName(Title)));
+    EXPECT_TRUE(OpensWhole(Generation(1)));
+}
+
+// One run as the program makes it: open (with an opening copy left by a
+// dead run) and a changed close with two mirror folders.
+static void OpenAndCloseChanged(const std::string& bookPath, const std::string& program,
+                                std::array<std::string, 2> mirrors)
+{
+    BookBackups backups(program);
+    backups.TakeOpeningCopy(bookPath);
+    backups.Close(bookPath, true, mirrors);
+}
+
+TEST_F(BackupsWithBook, AProcessKilledAfterAnyFileStepLosesNothing)
+{
+    HooksOff off;
+    auto prepare = [&](const std::string& folder) {
+        for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+            fs::remove_all(entry.path());
+        Write(folder + GenerationName(Title, 1), "m1");
+        Write(folder + GenerationName(Title, 2), "m2");
+        Write(folder + GenerationName(Title, 3), "m3");
+        Write(folder + OpeningCopyName(Title), "stale");
+    };
+    QTemporaryDir mirror1, mirror2;
+    const std::array<std::string, 2> mirrors = {mirror1.path().toStdString(), mirror2.path().toStdString()};
+
+    std::vector<std::string> steps;
+    prepare(program);
+    SetStepHooks({[&](const std::string& step) { steps.push_back(step); }, nullptr});
+    OpenAndCloseChanged(book.path(), program, mirrors);
+    SetStepHooks({});
+    ASSERT_GE(steps.size(), 15u);
+
+    const std::string bookBytes = Read(book.path());
+    for (size_t kill = 0; kill < steps.size(); ++kill) {
+        SCOPED_TRACE("killed after step " + std::to_string(kill) + " " + steps[kill]);
+        prepare(program);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            size_t done = 0;
+            SetStepHooks({[&](const std::string&) {
+                              if (done++ == kill)
+                                  ::kill(::getpid(), SIGKILL);
+                          },
+                          nullptr});
+            OpenAndCloseChanged(book.path(), program, mirrors);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        std::multiset<std::string> kept;
+        for (int n = 1; n <= 3; ++n)
+            kept.insert(Read(program + GenerationName(Title, n)));
+        kept.insert(Read(program + OpeningCopyName(Title)));
+        kept.erase("<missing>");
+        EXPECT_EQ(kept.count("stale"), 1u);
+        EXPECT_EQ(kept.count("m1"), 1u);
+        EXPECT_GE(std::set<std::string>(kept.begin(), kept.end()).size(), 3u) << "three generations under real names";
+        EXPECT_EQ(Read(book.path()), bookBytes);
+
+        // The next run tidies up and keeps three generations, the newest the book.
+        OpenAndCloseChanged(book.path(), program, mirrors);
+        EXPECT_EQ(Read(program + GenerationName(Title, 1)), bookBytes);
+        for (int n = 2; n <= 3; ++n)
+            EXPECT_TRUE(fs::exists(fs::u8path(program + GenerationName(Title, n))));
+        for (const std::string& name : Names(program))
+            EXPECT_NE(name.find(".KX8"), std::string::npos) << name << " is no generation";
+        EXPECT_TRUE(OpensWhole(book.path()));
+    }
+}
+
+TEST_F(BackupsWithBook, CopiesTakenWhileAnotherProcessWritesOpenWhole)
+{
+    {
+        BookDatabase db;
+        db.Open(book.path(), BookSchema::BookPassword());
+        // One row per page; every commit stamps all rows with its round, so a
+        // torn copy shows more than one round.
+        db.RunSql("CREATE TABLE 载荷 (轮 INTEGER, 内容 BLOB)");
+        db.RunSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 800) "
+                  "INSERT INTO 载荷 SELECT 0, zeroblob(3000) FROM n");
+    }
+    const pid_t writer = fork();
+    ASSERT_NE(writer, -1);
+    if (writer == 0) {
+        try {
+            BookDatabase db;
+            db.Open(book.path(), BookSchema::BookPassword());
+            for (int round = 1; round <= 150; ++round)
+                db.RunSql("UPDATE 载荷 SET 轮 = " + std::to_string(round));
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    QTemporaryDir mirrorDir;
+    std::array<std::string, 2> mirrors = {mirrorDir.path().toStdString(), ""};
+    for (int round = 0; round < 12; ++round) {
+        BookBackups backups(program);
+        ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
+        EXPECT_TRUE(OpensWhole(Opening()));
+        backups.Close(book.path(), true, mirrors);
+        EXPECT_TRUE(OpensWhole(mirrors[0] + MirrorBookName(Title)));
+        EXPECT_TRUE(OpensWhole(Generation(1)));
+    }
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
