@@ -1,5 +1,6 @@
 #include "core/FileSafety.h"
 
+#include "core/ExistingFile.h"
 #include "core/FileRename.h"
 
 #include <QDir>
@@ -142,14 +143,9 @@ bool IsSameFile(const std::string& a, const std::string& b)
 std::string ExistingNameIgnoringCase(const std::string& path)
 {
     const QFileInfo info(Q(path));
-    if (info.exists() || info.isSymLink())
-        return path;
-    const QDir folder(info.absolutePath());
-    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(name).toStdString();
-    return {};
+    const std::string folder = info.absolutePath().toStdString() + "/";
+    const std::string name = FindExistingIgnoringCase(folder, info.fileName().toStdString());
+    return name.empty() ? std::string() : folder + name;
 }
 
 std::string CreateTemporaryBeside(const std::string& target, std::error_code& error)

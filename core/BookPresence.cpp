@@ -1,0 +1,62 @@
+#include "core/BookPresence.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Far above the engine's lock bytes (which start at 1 GiB and span 512 bytes).
+constexpr off_t PresenceByte = off_t(0x50000000);
+
+struct flock PresenceLock(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = PresenceByte;
+    lock.l_len = 1;
+    return lock;
+}
+
+// No open-file-description locks here (some network file systems): nothing to tell.
+bool LocksUnsupported(int code) { return code == EINVAL || code == ENOLCK || code == ENOSYS || code == EOPNOTSUPP; }
+
+} // namespace
+
+bool BookPresence::Hold(const std::string& path, bool exclusive)
+{
+    Release();
+    // A write lock needs a descriptor open for writing.
+    const int fd = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = PresenceLock(exclusive ? F_WRLCK : F_RDLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 && !LocksUnsupported(errno)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+bool BookPresence::HoldShared(const std::string& path) { return Hold(path, false); }
+bool BookPresence::HoldExclusive(const std::string& path) { return Hold(path, true); }
+
+void BookPresence::Release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool IsBookOpenElsewhere(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = PresenceLock(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}

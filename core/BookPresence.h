@@ -1,0 +1,38 @@
+#pragma once
+// Telling whether another program (another computer on a shared folder) has
+// a book open. The database engine keeps no mark of an idle connection, so a
+// program that opens a book for its user holds a BookPresence on it for as
+// long as the book is open: a shared lock on one byte of the book file, far
+// beyond the bytes the database engine locks. Operations that replace the
+// file (optimising) take the same byte exclusively, which fails while anyone
+// holds the book open, and keeps others from opening it meanwhile.
+//
+// Locks are open-file-description locks: they end with the holder (also when
+// the program dies) and are not dropped when another descriptor of the same
+// file closes. A file system without such locks reports every book as free.
+#include <string>
+
+class BookPresence {
+public:
+    BookPresence() = default;
+    ~BookPresence() { Release(); }
+    BookPresence(const BookPresence&) = delete;
+    BookPresence& operator=(const BookPresence&) = delete;
+
+    // Marks the book as open by this program. False when another program
+    // holds it exclusively (it is being optimised) or the file cannot be opened.
+    bool HoldShared(const std::string& path);
+    // Takes the book for this program alone. False when any other holder
+    // (another program, or another BookPresence of this one) has it open.
+    bool HoldExclusive(const std::string& path);
+    // Ends the hold (the book's database connection should be closed first).
+    void Release();
+    bool Holding() const { return fd_ >= 0; }
+
+private:
+    bool Hold(const std::string& path, bool exclusive);
+    int fd_ = -1;
+};
+
+// Whether another holder has the book open (a test; holds nothing).
+bool IsBookOpenElsewhere(const std::string& path);
