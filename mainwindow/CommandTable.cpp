@@ -130,6 +130,7 @@ struct CommandTable::Entry {
     CommandInfo info;
     Handler handler;
     EnableRule rule;
+    std::function<bool()> guard;
     QAction* action = nullptr;
     bool checked = false;
 };
@@ -208,6 +209,12 @@ void CommandTable::ClearHandler(const std::string& name)
     SetHandler(name, {}, {});
 }
 
+void CommandTable::SetGuard(const std::string& name, std::function<bool()> guard)
+{
+    if (Entry* entry = Lookup(name))
+        entry->guard = std::move(guard);
+}
+
 bool CommandTable::HasHandler(const std::string& name) const
 {
     Entry* entry = Lookup(name);
@@ -232,10 +239,20 @@ bool CommandTable::RoleAllows(const Entry& entry)
 bool CommandTable::Run(const std::string& name)
 {
     Entry* entry = Lookup(name);
-    if (!entry || !entry->handler)
+    const bool enabled = entry && (entry->info.menu.empty() ? IsButtonEnabled(name) : IsEnabled(name));
+    return RunChecked(entry, enabled);
+}
+
+bool CommandTable::RunFromButton(const std::string& name)
+{
+    return RunChecked(Lookup(name), IsButtonEnabled(name));
+}
+
+bool CommandTable::RunChecked(Entry* entry, bool enabled)
+{
+    if (!entry || !entry->handler || !enabled || !RoleAllows(*entry))
         return false;
-    const bool enabled = entry->info.menu.empty() ? IsButtonEnabled(name) : IsEnabled(name);
-    if (!enabled || !RoleAllows(*entry))
+    if (entry->guard && !entry->guard())
         return false;
     Handler handler = entry->handler; // the handler may replace itself
     handler();

@@ -69,6 +69,9 @@ public:
     // A second registration replaces the first.
     void SetHandler(const std::string& name, Handler handler, EnableRule rule = {});
     void ClearHandler(const std::string& name);
+    // A check of the window's own that runs after the role rule and before the
+    // handler (e.g. the print guard); false stops the command there.
+    void SetGuard(const std::string& name, std::function<bool()> guard);
     bool HasHandler(const std::string& name) const;
 
     // Runs the command as a click on its menu item would: nothing when it is
@@ -76,6 +79,9 @@ public:
     // refusal sink, and a role that decodes to no known word does nothing.
     // True when the handler ran.
     bool Run(const std::string& name);
+    // The same for a click on its toolbar button, which follows the book
+    // state but not 窗口状态.
+    bool RunFromButton(const std::string& name);
     // Runs the handler with no check at all (start-up and shutdown steps).
     bool RunHandler(const std::string& name);
 
@@ -117,6 +123,7 @@ private:
     struct Entry;
     Entry* Lookup(const std::string& name) const;
     bool RoleAllows(const Entry& entry);
+    bool RunChecked(Entry* entry, bool enabled);
     void UpdateAction(Entry& entry);
 
     QWidget* window_;

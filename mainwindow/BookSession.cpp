@@ -1,0 +1,166 @@
+#include "mainwindow/BookSession.h"
+
+#include "books/Form2.h"
+#include "books/Form3.h"
+#include "books/Messages.h"
+#include "books/OperationLog.h"
+#include "controls/Command.h"
+#include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/ErrorReport.h"
+#include "core/NameAndPath.h"
+#include "core/dialogs/ProgramVersion.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/BookSettings.h"
+#include "mainwindow/Form1.h"
+#include "pages/CellCommit.h"
+#include "pages/PageCache.h"
+#include "pages/PageSave.h"
+#include "pages/PageState.h"
+
+#include <QString>
+
+namespace {
+
+// Runs one step of opening or closing; a failure skips only that step.
+template <typename Action>
+void Quietly(Action action)
+{
+    try {
+        action();
+    } catch (...) {
+    }
+}
+
+void SetCaption(Form1& form, const std::string& text) { form.setWindowTitle(QString::fromStdString(text)); }
+
+} // namespace
+
+BookSession::BookSession(Form1& form) : form_(form), backups_(AppDir) {}
+
+std::string BookSession::ProgramTitle() { return "澄岚_电脑记簿   " + ProgramVersionText(); }
+
+void UpdateLoginStatistics(int userId)
+{
+    const bool counted = !SelectValue("用户", "id=?", "登入", {userId}).empty();
+    TheBookDatabase().Execute(counted ? "update 用户 set 登入=登入+1,最后登入=? where id=?"
+                                      : "update 用户 set 登入=1,最后登入=? where id=?",
+                              {FieldValue::StoredDateTime(LocalDateTimeText()), userId});
+}
+
+void BookSession::SaveBeforeClosing()
+{
+    if (!TheBookDatabase().IsOpen())
+        return;
+    if (!CurrentUserName.empty())
+        Quietly([] { WriteBookSetting("最后使用的用户", CurrentUserName); });
+    Quietly([] { 保存帐条(); });
+    if (CurrentPage >= 0)
+        Quietly([] { 保存页(true); });
+}
+
+void BookSession::帐本关闭()
+{
+    Quietly([&] { form_.StopSyncTimer(); });
+    SyncTickCount = 0;
+    form_.ToolTab(24)->Set复选值(false);
+    SaveBeforeClosing();
+
+    Quietly([&] { form_.CloseCellEditor(); });
+    HeaderPositions[0].clear();
+    CurrentPage = -1;
+    EditorDirty = false;
+    CloseBookDatabase();
+    Quietly([&] { form_.EnterClosedState(); });
+    Quietly([] { FreeAllPageCacheSlots(); });
+    ClearLoggedInUser();
+    SetCaption(form_, ProgramTitle());
+
+    if (!CurrentBookPath.empty())
+        backups_.Close(CurrentBookPath, ChangedFlag, MirrorFolders);
+    CurrentBookPath.clear();
+    ChangedFlag = false;
+}
+
+void BookSession::帐本管理()
+{
+    帐本关闭();
+    if (CachePagesOption)
+        Quietly([] { FreeAllPageCacheSlots(); });
+    const std::string path = Form2::InputBX(&form_);
+    if (path.empty())
+        return;
+    CurrentBookPath = path;
+    Quietly([] { 自动升级提醒数据库(); });
+    Form3::Login(&form_);
+
+    form_.ShowProgress("打开帐本中......", 0, 100);
+    form_.ShowBusyPointer();
+    form_.ProcessPendingEvents();
+    if (!CurrentUserName.empty())
+        OpenChosenBook();
+    form_.ShowNormalPointer();
+    form_.HideProgress();
+}
+
+void BookSession::OpenChosenBook()
+{
+    backups_.TakeOpeningCopy(CurrentBookPath);
+    if (OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0)
+        return;
+    SetCaption(form_, ProgramTitle() + "-【" + PathFileName(CurrentBookPath) + "】");
+    创建日志(OpeningLogText(CurrentUserName));
+    EditorDirty = false;
+    ChangedFlag = false;
+    AfterLogin();
+    CurrentPage = -1;
+    Quietly([&] { form_.EnterOpenState(); });
+}
+
+// What every login does once the book is open again for the main window.
+void BookSession::AfterLogin()
+{
+    form_.Commands().SetChecked("帐目允许修改", false);
+    Quietly([] { UpdateLoginStatistics(CurrentUserId); });
+    Quietly([&] { 查看提醒(&form_); });
+}
+
+void BookSession::用户切换()
+{
+    try {
+        const LoggedInUser saved = SaveLoggedInUser();
+        Form3::Login(&form_);
+        if (OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0) {
+            // The book cannot stay on screen over a closed database.
+            帐本关闭();
+            return;
+        }
+        if (CurrentUserName.empty()) {
+            RestoreLoggedInUser(saved);
+            return;
+        }
+        form_.RedrawHeader();
+        创建日志(SwitchLogText(CurrentUserName));
+        form_.Commands().SetChecked("帐目允许修改", false);
+        UpdateLoginStatistics(CurrentUserId);
+        查看提醒(&form_);
+    } catch (const std::exception& error) {
+        出错报告::报告("480", "用户切换_Click", "用户切换", error.what());
+    }
+}
+
+void BookSession::退出() { form_.close(); }
+
+BookSession& InstallBookSessionCommands(Form1& form)
+{
+    auto* session = new BookSession(form);
+    QObject::connect(&form, &QObject::destroyed, [session] { delete session; });
+    CommandTable& commands = form.Commands();
+    commands.SetHandler("帐本管理", [session] { session->帐本管理(); });
+    commands.SetHandler("帐本关闭", [session] { session->帐本关闭(); });
+    commands.SetHandler("用户切换", [session] { session->用户切换(); });
+    commands.SetHandler("退出", [session] { session->退出(); });
+    return *session;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Opening and closing a book from the main window, and switching the user:
+// the commands 帐本管理 (choose a book in the book manager, log in, open it),
+// 帐本关闭 (save and close it, then rotate its backups and fill the mirror
+// folders when it changed), 用户切换 (log another user in on the open book)
+// and 退出 (close the main window, which closes the book).
+//
+// Failing steps of opening and closing are skipped silently; the user switch
+// reports its errors. Every login, by opening or switching, turns the
+// allow-modification switch 帐目允许修改 off.
+#include "mainwindow/BookBackups.h"
+
+#include <string>
+
+class Form1;
+
+class BookSession {
+public:
+    explicit BookSession(Form1& form);
+
+    void 帐本管理();
+    void 帐本关闭();
+    void 用户切换();
+    void 退出();
+
+    // The program title with its version, the caption of the main window while no book is open.
+    static std::string ProgramTitle();
+
+private:
+    void SaveBeforeClosing();
+    void OpenChosenBook();
+    void AfterLogin();
+
+    Form1& form_;
+    BookBackups backups_;
+};
+
+// The counts of table 用户 after a login of the user `userId` on the open
+// book: 登入 grows by one (or becomes 1 when empty) and 最后登入 becomes now.
+void UpdateLoginStatistics(int userId);
+
+// Registers the four commands in the main window's command table; the
+// session lives as long as the window.
+BookSession& InstallBookSessionCommands(Form1& form);
