@@ -78,6 +78,8 @@ void ThrowSqliteError(int resultCode, const std::string& message)
             ThrowBookError(JetError::FieldTooSmall, message.substr(message.find("size:") + 5));
         if (has("range:"))
             ThrowBookError(JetError::NumericOverflow, message.substr(message.find("range:") + 6));
+        if (has("type:"))
+            ThrowBookError(JetError::ConversionError, message.substr(message.find("type:") + 5));
         if (has("UNIQUE") || has("PRIMARY KEY"))
             ThrowBookError(JetError::DuplicateKey);
         break;
@@ -86,6 +88,8 @@ void ThrowSqliteError(int resultCode, const std::string& message)
             ThrowBookError(JetError::TableNotFound, message.substr(message.find(':') + 2));
         if (has("no such column")) // the old engine took an unknown name for a parameter left without a value
             throw BookError(JetError::TooFewParameters, "参数不足，期待是 1。“" + message.substr(message.find(':') + 2) + "”");
+        if (has("integer overflow"))
+            ThrowBookError(JetError::NumericOverflow);
         if (has("has no column named"))
             ThrowBookError(JetError::UnknownInsertField, message.substr(message.find("named") + 6));
         if (has("already exists"))

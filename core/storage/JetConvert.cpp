@@ -17,6 +17,20 @@ const QDate SerialBase(1899, 12, 30);
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+// A plain decimal number ("-12.5", "3"), whatever its size.
+bool IsDecimalText(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return !(whole.empty() && fraction.empty()) && digits(whole) && digits(fraction);
+}
+
 // Day count of a stored date-time text, days since 1899-12-30 plus the day's fraction.
 double DateSerial(const std::string& stored)
 {
@@ -45,9 +59,10 @@ Currency NumberOf(const FieldValue& value, const std::string& field)
 {
     switch (value.kind()) {
     case FieldValue::Kind::Text: {
-        const auto number = Currency::parse(std::string(TrimSpacesAndTabs(value.ToText())));
+        const std::string text(TrimSpacesAndTabs(value.ToText()));
+        const auto number = Currency::parse(text);
         if (!number)
-            ThrowBookError(JetError::ConversionError, field);
+            ThrowBookError(IsDecimalText(text) ? JetError::NumericOverflow : JetError::ConversionError, field);
         return *number;
     }
     case FieldValue::Kind::DateTime: {

@@ -8,10 +8,22 @@
 
 namespace {
 
+// A money field holds only its whole count of 1/10000 (or Null). Arithmetic
+// that leaves the 64-bit range turns into a floating-point value in the
+// engine: that is an overflow; any other value that is not a whole number (a
+// real, a text, bytes) is a type error. Either fails the whole statement.
+std::string MoneyChecks(const std::string& quoted, const FieldDef& field)
+{
+    return " CONSTRAINT " + QuoteSqlName("range:" + field.name) + " CHECK(typeof(" + quoted + ")<>'real' OR abs("
+        + quoted + ")<9223372036854775808.0) CONSTRAINT " + QuoteSqlName("type:" + field.name) + " CHECK(typeof("
+        + quoted + ") IN ('integer','null'))";
+}
+
 std::string RangeCheck(const std::string& quoted, const FieldDef& field)
 {
     const char* range = nullptr;
     switch (field.type.dao) {
+    case DaoType::Currency: return MoneyChecks(quoted, field);
     case DaoType::Byte: range = " BETWEEN 0 AND 255"; break;
     case DaoType::Integer: range = " BETWEEN -32768 AND 32767"; break;
     case DaoType::Long: range = " BETWEEN -2147483648 AND 2147483647"; break;

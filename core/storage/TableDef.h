@@ -34,7 +34,8 @@ std::string QuoteSqlName(std::string_view name);
 
 // The column definition of a field: its Jet word as the declared type, a
 // case-insensitive collation for text, and the checks that keep a text to its
-// size and a whole number to its range (as the old engine refused them).
+// size, a whole number to its range and a money field to whole counts of
+// 1/10000 (as the old engine refused them).
 std::string FieldSql(const FieldDef& field, bool tableHasCounter);
 std::string CreateTableSql(const TableDef& table);
 

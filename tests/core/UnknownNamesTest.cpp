@@ -79,7 +79,7 @@ TEST_F(UnknownNames, RaiseTheOldEnginesErrorAndChangeNothing)
             EXPECT_EQ(e.number(), c.number) << e.description();
         }
     }
-    EXPECT_EQ(FileBytes(book.path()), before);
+    EXPECT_TRUE(FileBytes(book.path()) == before) << "the book file changed";
     EXPECT_EQ(SelectValue("1", "ID=?", "摘要", {1}), "期初");
 }
 
@@ -104,7 +104,7 @@ TEST_F(UnknownNames, TrappedHelpersReportUnderTheirOwnTitles)
     EXPECT_EQ(titles, (std::vector<std::string>{"删除数据库记录:杂项", "删除数据库记录:1", "保存数据库记录:1",
                                                  "保存数据库记录:1", "删除数据库字段:1", "设置数据库字段类型！1",
                                                  "删除数据库表:无此表", "添加字段：新栏！ "}));
-    EXPECT_EQ(FileBytes(book.path()), before);
+    EXPECT_TRUE(FileBytes(book.path()) == before) << "the book file changed";
     EXPECT_EQ(TheBookDatabase().OpenRecordset("select * from 1").RecordCount(), 9);
 }
 
