@@ -61,6 +61,14 @@ public:
     // 窗口状态: the page view and every top menu on or off.
     void 窗口状态(bool enabled);
 
+    // The log and the messages of the open book, for every window that
+    // writes them (Form1Books.cpp; the books library does the work).
+    void 创建日志(const std::string& text);
+    void 创建提醒(const std::string& sender, const std::string& receiveDate, const std::string& receiver,
+                  const std::string& title, const std::string& content);
+    void 自动升级提醒数据库();
+    void 查看提醒();
+
     // The layout (the Resize handler), also run by the splitter and start-up.
     void FormResize();
     int SplitterLeft() const;
