@@ -13,9 +13,15 @@ PictureBox::PictureBox(const QString& name, ColorRef backColour, QWidget* parent
     setFocusPolicy(Qt::ClickFocus);
 }
 
+QImage& PictureBox::surface()
+{
+    Grow();
+    return surface_;
+}
+
 void PictureBox::Cls()
 {
-    surface_.fill(ToQColor(back_));
+    surface().fill(ToQColor(back_));
 }
 
 void PictureBox::Refresh()
@@ -30,6 +36,11 @@ void PictureBox::paintEvent(QPaintEvent* event)
 }
 
 void PictureBox::resizeEvent(QResizeEvent*)
+{
+    Grow();
+}
+
+void PictureBox::Grow()
 {
     if (surface_.width() >= width() && surface_.height() >= height())
         return;

@@ -18,7 +18,7 @@ public:
 
     ColorRef backColour() const { return back_; }
     // The kept drawing; it grows with the box and keeps what was drawn.
-    QImage& surface() { return surface_; }
+    QImage& surface();
     const QImage& surface() const { return surface_; }
     // Cls: the whole surface in the back colour.
     void Cls();
@@ -48,6 +48,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Grows the surface to the box's size, keeping what is drawn.
+    void Grow();
+
     ColorRef back_;
     QImage surface_;
 };
