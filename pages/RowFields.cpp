@@ -53,6 +53,8 @@ void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>&
     }
 }
 
+bool IsStampField(std::string_view name) { return name == ColumnType::操作员 || name == ColumnType::修改时间; }
+
 FieldValue ModificationTimeValue(const std::string& text)
 {
     return FieldValue::DateTimeFromText(text);

@@ -1,7 +1,8 @@
 #pragma once
 // The field rules of a row write: how one entry of the page is stored as one
 // row of its category's entry table.
-//   状态, 操作员, 修改时间   from the entry, under these literal names;
+//   状态, 操作员, 修改时间   from the entry, under these literal names (the
+//                          last two only where the entry table has them);
 //   "数字"                   the cell's number value as money (empty = 0);
 //   "客户", "物品"            the cell's number value as a whole number (a row ID);
 //   "日期"                   the cell as a date ("5" is the 5th of this month);
@@ -11,6 +12,7 @@
 #include "pages/PageModel.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct StoredField {
@@ -28,6 +30,10 @@ void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>&
 // three fixed ones. Throws BookError (numeric overflow) for a number that its
 // field cannot hold.
 std::vector<StoredField> StoredRowFields(const EntryRecord& entry, const std::vector<ColumnRecord>& columns);
+
+// "操作员" and "修改时间": the fields a write stamps when the entry table has
+// them, and leaves out when it does not.
+bool IsStampField(std::string_view name);
 
 // The value a "修改时间" field gets from the entry's text: Null when the text is
 // no date and time.

@@ -30,8 +30,13 @@ int WriteRowFields(int id, std::uint8_t status, const std::vector<StoredField>& 
         row.AddNew();
         row.SetField("状态", FieldValue(static_cast<int>(status)));
     }
-    for (const StoredField& field : fields)
+    for (const StoredField& field : fields) {
+        // A category may keep no operator or time of change: its table is
+        // written without them.
+        if (IsStampField(field.name) && row.FieldIndex(field.name) < 0)
+            continue;
         row.SetField(field.name, field.value);
+    }
     row.Update();
     const auto stored = static_cast<int>(row.LastModifiedRowId());
     row.Close();
