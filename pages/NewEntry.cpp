@@ -14,9 +14,12 @@ namespace {
 
 void CopyCell(EntryRecord& entry, const EntryRecord& previous, const ColumnRecord& column, int i, bool copyPrevious)
 {
-    if (!copyPrevious && column.类型 == ColumnType::数字)
-        entry.Cells[i] = (CellNumber(previous.Cells[i]) + Currency::fromInteger(column.抄袭 - 1)).toText();
-    else
+    if (!copyPrevious && column.类型 == ColumnType::数字) {
+        // At the edge of the money range the copy keeps the previous number
+        // rather than wrap around to a wrong amount.
+        const Currency copied = CellNumber(previous.Cells[i]);
+        entry.Cells[i] = copied.checkedAdd(Currency::fromInteger(column.抄袭 - 1)).value_or(copied).toText();
+    } else
         entry.Cells[i] = previous.Cells[i];
 }
 

@@ -66,6 +66,21 @@ TEST(NewEntryCells, CopyRules)
     }
 }
 
+TEST(NewEntryCells, ACountPastTheTopOfTheMoneyRangeKeepsThePreviousNumber)
+{
+    EntryRecord previous;
+    previous.Cells[5] = "922337203685477";
+    previous.Cells[6] = "922337203685477";
+    EntryRecord entry;
+    FillNewEntryCells(entry, &previous, CopyColumns(), false, 0, QDate(2024, 3, 9));
+    EXPECT_EQ(entry.Cells[5], "922337203685477"); // 抄袭 1 copies
+    EXPECT_EQ(entry.Cells[6], "922337203685477"); // 抄袭 3 would count past the top
+
+    previous.Cells[6] = "922337203685475";
+    FillNewEntryCells(entry, &previous, CopyColumns(), false, 0, QDate(2024, 3, 9));
+    EXPECT_EQ(entry.Cells[6], "922337203685477"); // up to the top it still counts
+}
+
 class NewEntryTest : public EditablePageTest {};
 
 TEST_F(NewEntryTest, NewEntryIsStoredBalancedAndUndoable)
