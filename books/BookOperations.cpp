@@ -134,8 +134,10 @@ bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
         return false;
     }
     const auto compact = steps.compact ? steps.compact : CompactBookDatabase;
-    if (compact(book, compacted, BookSchema::BookPassword()) != 0)
-        return false; // reported by the compaction; the book and its safety copy stay
+    if (compact(book, compacted, BookSchema::BookPassword()) != 0) {
+        RemoveFile(compacted); // whatever a failed compaction left; the book and its safety copy stay
+        return false;
+    }
     try {
         PurgeDeletedEntries(compacted);
     } catch (const BookError& failure) {
