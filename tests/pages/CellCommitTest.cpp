@@ -9,6 +9,7 @@
 #include "core/storage/Transaction.h"
 #include "pages/CellCommit.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,40 @@ TEST_F(CellCommitTest, RefusedWriteIsReportedAndThePageKeepsWhatTheBookHolds)
     Commit(收入, 4, "3500");
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("收入").ToCurrency(), MoneyOf("3500"));
     ExpectDerivedNumbersConsistent();
+}
+
+TEST_F(CellCommitTest, AmountsAtBothEndsOfTheMoneyRangeAreStoredAndBeyondThemRefused)
+{
+    struct Case { const char* typed; const char* stored; };
+    const Case cases[] = {
+        {"922337203685477.5807", "922337203685477.5807"},
+        {"-922337203685477.5808", "-922337203685477.5808"},
+        {"922337203685477.5808", nullptr},
+        {"-922337203685477.5809", nullptr},
+        {"99999999999999999999", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClearRecordedErrorReports();
+        const BookRow before = ReadBookRow(Fixture::DailyCategory, 4);
+        Commit(支出, 4, c.typed);
+        if (c.stored) {
+            EXPECT_TRUE(RecordedErrorReports().empty());
+            EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("支出").ToCurrency(), MoneyOf(c.stored));
+            continue;
+        }
+        ASSERT_EQ(RecordedErrorReports().size(), 1u);
+        EXPECT_EQ(RecordedErrorReports()[0].context.title, "保存帐条");
+        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), before);
+
+        // The same amount written as the whole entry is refused the same way.
+        ClearRecordedErrorReports();
+        PageEntries[4].Cells[支出] = c.typed;
+        EXPECT_FALSE(直接保存帐目(4));
+        ASSERT_EQ(RecordedErrorReports().size(), 1u);
+        EXPECT_EQ(RecordedErrorReports()[0].context.title, "直接保存帐目");
+        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), before);
+    }
 }
 
 } // namespace
