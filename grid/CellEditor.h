@@ -1,0 +1,118 @@
+#pragma once
+// The in-place cell editor of the grid: the text box Text1 over the cell, its
+// frame Label3, the row bar Shape4 and the candidate list List1. A press and
+// a release close together in the grid (or a double click, or 模拟按下) open
+// it on the cell under the press point: the open edit is committed first
+// (保存帐条), a press just under the last row adds an entry, and a cell that
+// may not be changed opens grey and locked. Typing is filtered by the
+// column's type, candidates come from the book, and the keys move the editor
+// through the grid.
+#include "grid/EditingContext.h"
+#include "pages/CandidateQuery.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CellTextBox;
+class PictureBox;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QMouseEvent;
+class RowTint;
+
+class CellEditor {
+public:
+    explicit CellEditor(EditingContext context);
+    ~CellEditor();
+    CellEditor(const CellEditor&) = delete;
+    CellEditor& operator=(const CellEditor&) = delete;
+
+    CellTextBox* Text1;
+    QLabel* Label3;
+    RowTint* Shape4;
+    QListWidget* List1;
+
+    // Picture6.Tag: the last press point, x and y in ten digits each; "" before the first press.
+    std::string PressTag;
+    // Text1.Tag: the cell under edit, "ccr..." (column in two digits, then the row).
+    std::string Tag;
+    // The editor's height when it opened; it never shrinks below it.
+    int EditorOpenHeight = 0;
+
+    // What the window's EditingPort answers from.
+    std::string CellEditorText() const;
+    std::string CellEditorTag() const { return Tag; }
+
+    // Opens the editor at the press point (Picture6 DblClick).
+    void OpenAtPressPoint();
+    // 模拟按下: opens the editor on column `column` of drawn row `row`; a column
+    // beyond the last becomes the last, written back.
+    void 模拟按下(int& column, int row);
+    // Closes the editor without committing and forgets its cell (a page load).
+    void CloseEditor();
+    bool IsOpen() const;
+    bool IsLocked() const { return locked_; }
+    // Applies the editable rule again (the allow-modification switch changed,
+    // the entry's status changed).
+    void ReapplyLock();
+    // Locks or unlocks as the row strip's status change asks.
+    void SetLocked(bool locked);
+
+    // Grid hooks: the editor follows its row after 显示, the list hides
+    // before it, the editor takes the focus when shown.
+    void FollowRow();
+    void HideList();
+    void FocusWhenShown();
+
+    // Picture6 mouse handlers (press, release, double click).
+    void GridPressed(QMouseEvent* event);
+    void GridReleased(QMouseEvent* event);
+    void GridDoubleClicked();
+
+    // The date picker of a date cell's double click (left, top in screen
+    // twips, start text) → the picked text; replaceable for tests.
+    std::function<std::string(float, float, const std::string&)> pickDate;
+    // Called when the mouse moves over the editor (the grid hides its hover marks).
+    std::function<void()> hideGridHover;
+
+    // Accepts List1's selected item as Enter or a double click on it does.
+    void AcceptSelectedCandidate();
+
+private:
+    struct Cell {
+        int column = 0;
+        int row = 0;
+    };
+    bool CurrentCell(Cell& cell) const;
+    std::string ColumnType(int column) const;
+    void OpenAt(int x, int y);
+    void Close();
+    bool FillEditor(const Cell& cell);
+    bool CellEditable(const Cell& cell) const;
+    void ShowLook(bool editable);
+    void Place(int drawnRow, int left, int right);
+    void ScrollIntoView();
+    void SetHidden(bool hidden);
+    void SetTextQuietly(const QString& text);
+
+    void TextChanged();
+    void PlaceList(int top);
+    void FillCandidates(const std::string& type, const std::string& key);
+    bool KeyDown(QKeyEvent* event);
+    bool ListKey(QKeyEvent* event);
+    void Typed(const QString& text);
+    void TypeOne(const std::string& type, char32_t character);
+    void DoubleClicked();
+    void MouseMoved();
+    void ShowLockWarning(const std::string& type);
+
+    EditingContext context_;
+    std::vector<Candidate> candidates_;
+    bool locked_ = false;
+    bool closed_ = true;
+    bool quiet_ = false;
+};
