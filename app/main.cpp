@@ -1,9 +1,14 @@
 #include "core/ProgramStart.h"
 #include "core/dialogs/ErrorReportWindow.h"
+#include "mainwindow/BookSession.h"
 #include "mainwindow/Form1.h"
 
 int main(int argc, char** argv)
 {
     ErrorReportWindow::Install();
-    return ProgramStart(argc, argv, [] { return new Form1; });
+    return ProgramStart(argc, argv, [] {
+        auto* window = new Form1;
+        InstallBookSessionCommands(*window);
+        return window;
+    });
 }

@@ -1,0 +1,180 @@
+// The book commands of the main window: opening through the book manager and
+// the login window, closing with backups and mirror copies, the user switch.
+#include "SessionDriver.h"
+
+#include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/Recordset.h"
+#include "mainwindow/BookBackups.h"
+#include "mainwindow/BookSession.h"
+#include "mainwindow/Form1.h"
+#include "support/FixtureBook.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Exists(const std::string& path) { return fs::exists(fs::u8path(path)); }
+
+// A value of a book on disk, read through a connection of its own.
+std::string ValueOnDisk(const std::string& book, const std::string& sql, const std::string& field,
+                        const SqlParams& params = {})
+{
+    BookDatabase db;
+    db.Open(book, BookSchema::BookPassword());
+    Recordset rs = db.OpenRecordset(sql, params);
+    return rs.Eof() ? std::string() : rs.Text(field);
+}
+
+} // namespace
+
+class BookSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedAppDir = AppDir;
+        AppDir = programDir.path().toStdString() + "/";
+        folder = bookDir.path().toStdString() + "/";
+        fs::copy_file(fs::u8path(fixture.path()), fs::u8path(folder + "甲.kx8"));
+        fs::copy_file(fs::u8path(fixture.path()), fs::u8path(folder + "乙.kx8"));
+        MirrorFolders = {mirrorDir.path().toStdString(), ""};
+        CurrentBookPath.clear();
+        ClearLoggedInUser();
+        ChangedFlag = false;
+        savedSink = SetErrorReportSink([](const ErrorReportRecord&) {});
+        form = std::make_unique<Form1>();
+        form->Timer1().stop(); // each test runs the commands itself
+        InstallBookSessionCommands(*form);
+        form->show();
+    }
+    void TearDown() override
+    {
+        form->close();
+        form.reset();
+        CloseBookDatabase();
+        SetErrorReportSink(savedSink);
+        MirrorFolders = {"", ""};
+        AppDir = savedAppDir;
+    }
+
+    void Open(const std::string& name, const std::string& user = "老板")
+    {
+        ChooseInManager(folder, name);
+        AnswerLogin(user, user.empty() ? "" : Fixture::UserPassword);
+        form->Commands().RunHandler("帐本管理");
+    }
+    std::string Book(const std::string& name) const { return folder + name; }
+    std::string Program(const std::string& name) const { return AppDir + name; }
+    std::string Mirror(const std::string& name) const { return mirrorDir.path().toStdString() + "/" + name; }
+    std::string Title() const { return form->windowTitle().toStdString(); }
+
+    FixtureBook fixture;
+    QTemporaryDir programDir, bookDir, mirrorDir;
+    std::string folder, savedAppDir;
+    ScopedMessageRecorder messages;
+    ErrorReportSink savedSink;
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(BookSessionTest, OpeningLogsTheUserInWithAnOpeningCopyAndModificationOff)
+{
+    form->Commands().SetChecked("帐目允许修改", true);
+    Open("甲.kx8");
+
+    ASSERT_TRUE(form->BookIsOpen());
+    EXPECT_TRUE(TheBookDatabase().IsOpen());
+    EXPECT_EQ(CurrentUserName, "老板");
+    EXPECT_EQ(Title(), BookSession::ProgramTitle() + "-【甲.kx8】");
+    EXPECT_TRUE(Exists(Program(BookFiles::OpeningCopyName("甲"))));
+    EXPECT_FALSE(form->Commands().IsChecked("帐目允许修改"));
+    EXPECT_EQ(SelectValue("用户", "id=?", "登入", {Fixture::President}), "4");
+    EXPECT_EQ(SelectValue("日志", "操作=?", "操作", {"用户：老板  开启帐本"}), "用户：老板  开启帐本");
+    EXPECT_FALSE(ChangedFlag) << "the log line and the login count are no change of the book";
+}
+
+TEST_F(BookSessionTest, CancellingTheBookManagerLeavesNoBookOpen)
+{
+    Open("甲.kx8");
+    ASSERT_TRUE(form->BookIsOpen());
+    ChooseInManager(folder, "");
+    form->Commands().RunHandler("帐本管理");
+
+    EXPECT_FALSE(form->BookIsOpen());
+    EXPECT_FALSE(TheBookDatabase().IsOpen());
+    EXPECT_TRUE(CurrentBookPath.empty());
+    EXPECT_TRUE(CurrentUserName.empty());
+    EXPECT_EQ(Title(), BookSession::ProgramTitle());
+    // The unchanged book leaves neither an opening copy nor a backup.
+    EXPECT_FALSE(Exists(Program(BookFiles::OpeningCopyName("甲"))));
+    EXPECT_FALSE(Exists(Program(BookFiles::GenerationName("甲", 1))));
+    EXPECT_EQ(ValueOnDisk(Book("甲.kx8"), "select 内容 from 配置 where 名称=?", "内容", {"最后使用的用户"}), "老板");
+}
+
+TEST_F(BookSessionTest, AChangedBookIsBackedUpAndACancelledLoginOfTheNextLeavesItAlone)
+{
+    Open("甲.kx8");
+    ChangedFlag = true;
+    ChooseInManager(folder, "乙.kx8");
+    AnswerLogin("", "");
+    form->Commands().RunHandler("帐本管理");
+    EXPECT_FALSE(form->BookIsOpen());
+    form->Commands().RunHandler("退出");
+
+    EXPECT_TRUE(Exists(Program(BookFiles::GenerationName("甲", 1))));
+    EXPECT_TRUE(Exists(Mirror("甲.KX8")));
+    EXPECT_TRUE(Exists(Mirror(BookFiles::GenerationName("甲", 1))));
+    for (const auto& entry : fs::directory_iterator(fs::u8path(AppDir)))
+        EXPECT_NE(entry.path().filename().string().rfind("乙", 0), 0u) << entry.path();
+    for (const auto& entry : fs::directory_iterator(fs::u8path(Mirror(""))))
+        EXPECT_NE(entry.path().filename().string().rfind("乙", 0), 0u) << entry.path();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(BookSessionTest, ACancelledUserSwitchKeepsTheUserAndASuccessfulOneIsLoggedAndCounted)
+{
+    Open("甲.kx8");
+    const LoggedInUser before = SaveLoggedInUser();
+    form->Commands().SetChecked("帐目允许修改", true);
+
+    AnswerLogin("", "");
+    form->Commands().RunHandler("用户切换");
+    EXPECT_EQ(CurrentUserName, before.CurrentUserName);
+    EXPECT_EQ(CurrentUserId, before.CurrentUserId);
+    EXPECT_EQ(RoleToken, before.RoleToken);
+    EXPECT_TRUE(form->Commands().IsChecked("帐目允许修改"));
+    EXPECT_TRUE(TheBookDatabase().IsOpen());
+
+    TheBookDatabase().Execute("update 用户 set 登入=Null where id=?", {Fixture::Manager});
+    AnswerLogin("王经理", Fixture::UserPassword);
+    form->Commands().RunHandler("用户切换");
+    EXPECT_EQ(CurrentUserName, "王经理");
+    EXPECT_EQ(CurrentUserId, Fixture::Manager);
+    EXPECT_FALSE(form->Commands().IsChecked("帐目允许修改"));
+    EXPECT_TRUE(form->BookIsOpen());
+    EXPECT_EQ(SelectValue("用户", "id=?", "登入", {Fixture::Manager}), "1");
+    EXPECT_EQ(SelectValue("日志", "操作=?", "操作", {"用户：王经理  切换登入"}), "用户：王经理  切换登入");
+}
+
+TEST_F(BookSessionTest, AUserSwitchThatCannotReopenTheBookClosesIt)
+{
+    Open("甲.kx8");
+    AnswerLogin("王经理", Fixture::UserPassword, [&] {
+        fs::rename(fs::u8path(Book("甲.kx8")), fs::u8path(Book("别处.kx8")));
+    });
+    form->Commands().RunHandler("用户切换");
+
+    EXPECT_FALSE(form->BookIsOpen());
+    EXPECT_FALSE(TheBookDatabase().IsOpen());
+    EXPECT_TRUE(CurrentUserName.empty());
+    EXPECT_EQ(Title(), BookSession::ProgramTitle());
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Drives the windows of opening a book as a user would answer them: the book
+// manager and the login window, each answered once it is the active modal
+// window. Start the answers before running the command that shows them.
+#include "books/Form2.h"
+#include "books/Form3.h"
+#include "controls/Command.h"
+#include "controls/ListView.h"
+#include "core_dialogs/DialogDriver.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <string>
+
+// Chooses the book `name` of `folder` and opens it; an empty name closes the
+// manager without a book.
+inline void ChooseInManager(const std::string& folder, const std::string& name)
+{
+    WhenShown<Form2>([folder, name](Form2& manager) {
+        if (name.empty()) {
+            manager.reject();
+            return;
+        }
+        if (!manager.SetFolder(folder)) {
+            ADD_FAILURE() << folder << " cannot be listed";
+            manager.reject();
+            return;
+        }
+        for (int row = 0; row < manager.ListView2()->列表个数(); ++row) {
+            if (manager.ListView2()->L_列表(row, 0) == name) {
+                manager.SelectBookRow(row);
+                ClickOn(manager.Command2(1)); // 打开
+                return;
+            }
+        }
+        ADD_FAILURE() << name << " is not listed";
+        manager.reject();
+    });
+}
+
+// Logs `user` in with `password`; an empty user leaves the login window with 退出.
+inline void AnswerLogin(const std::string& user, const std::string& password,
+                        std::function<void()> beforeLogin = {})
+{
+    WhenShown<Form3>([user, password, beforeLogin](Form3& login) {
+        if (user.empty()) {
+            ClickOn(login.exitButton());
+            return;
+        }
+        const int index = login.userList()->findText(QString::fromStdString(user));
+        if (index < 0) {
+            ADD_FAILURE() << user << " is not offered";
+            ClickOn(login.exitButton());
+            return;
+        }
+        login.userList()->setCurrentIndex(index);
+        login.passwordBox()->setFocus();
+        QTest::keyClicks(login.passwordBox(), QString::fromStdString(password));
+        if (beforeLogin)
+            beforeLogin();
+        ClickOn(login.loginButton());
+    });
+}
