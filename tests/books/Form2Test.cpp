@@ -1,0 +1,225 @@
+// The book manager window driven as a user drives it, on a folder of real books.
+#include "BookManagerFixture.h"
+
+#include "books/BookFolder.h"
+#include "books/BookUpgradePort.h"
+#include "books/RecentBooks.h"
+#include "books/FolderList.h"
+#include "books/Form2.h"
+#include "controls/Command.h"
+#include "controls/ListView.h"
+#include "core/AppGlobals.h"
+#include "core/MessageBoxes.h"
+#include "core/SettingsFile.h"
+#include "core/dialogs/FileDialogs.h"
+#include "core/dialogs/InputBox.h"
+#include "core_dialogs/DialogDriver.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+class Form2Test : public BookShelfTest {
+protected:
+    void SetUp() override
+    {
+        BookShelfTest::SetUp();
+        IniWrite(ini(), "帐本", "路径", folder);
+    }
+    std::string ini() const { return AppDir + "记簿配置.INI"; }
+
+    // A window that has run its first ticks (recent books read, folder listed).
+    std::unique_ptr<Form2> Shown()
+    {
+        auto form = std::make_unique<Form2>();
+        form->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer2()->isActive(); }, 1000));
+        return form;
+    }
+    static std::vector<std::string> Listed(Form2& form)
+    {
+        std::vector<std::string> names;
+        for (int r = 0; r < form.ListView2()->列表个数(); ++r)
+            names.push_back(form.ListView2()->L_列表(r, 0));
+        return names;
+    }
+    static int RowOf(Form2& form, const std::string& name)
+    {
+        for (int r = 0; r < form.ListView2()->列表个数(); ++r)
+            if (form.ListView2()->L_列表(r, 0) == name)
+                return r;
+        return -1;
+    }
+    static std::string Enabled(Form2& form)
+    {
+        std::string marks;
+        for (int i = 0; i < 8; ++i)
+            marks += form.Command2(i)->Enabled() ? '1' : '0';
+        return marks;
+    }
+
+    ScopedMessageRecorder messages;
+};
+
+TEST_F(Form2Test, ListsTheFolderWithAndWithoutBackups)
+{
+    auto form = Shown();
+    EXPECT_EQ(form->currentFolder(), folder);
+    EXPECT_TRUE(form->Check1()->isChecked());
+    EXPECT_EQ(Listed(*form), (std::vector<std::string>{".kx8", "其他.kxz", "家用.kx8", "旧帐.KX7"}));
+    EXPECT_EQ(form->ListView2()->T_图标(RowOf(*form, "家用.kx8")), 1);
+    EXPECT_EQ(form->ListView2()->T_图标(RowOf(*form, "旧帐.KX7")), 0);
+    EXPECT_EQ(form->ListView2()->T_图标(RowOf(*form, "其他.kxz")), 2);
+    EXPECT_EQ(form->ListView2()->L_列表(RowOf(*form, "旧帐.KX7"), 2), "5KB");
+    EXPECT_FALSE(form->Frame1()->isVisible());
+
+    QTest::mouseClick(form->Check1(), Qt::LeftButton);
+    EXPECT_EQ(Listed(*form).size(), 6u);
+    EXPECT_NE(RowOf(*form, "家用_BAK~~~~.kx8"), -1);
+    EXPECT_NE(RowOf(*form, "家用_备份.KX8"), -1);
+}
+
+TEST_F(Form2Test, ButtonsFollowTheSelectedFileAndAnEmptyFolderShowsFrame1)
+{
+    auto form = Shown();
+    EXPECT_EQ(Enabled(*form), "10000000");
+    form->SelectBookRow(RowOf(*form, "家用.kx8"));
+    EXPECT_EQ(Enabled(*form), "11111110");
+    EXPECT_EQ(form->Text1()->text(), QStringLiteral("家用.kx8"));
+    form->SelectBookRow(RowOf(*form, "旧帐.KX7"));
+    EXPECT_EQ(Enabled(*form), "10000001");
+    form->SelectBookRow(RowOf(*form, "其他.kxz"));
+    EXPECT_EQ(Enabled(*form), "10000001");
+
+    QDir(shelfDir.path()).mkdir("空");
+    ASSERT_TRUE(form->SetFolder(folder + "空"));
+    EXPECT_EQ(form->currentFolder(), folder + "空/");
+    EXPECT_TRUE(form->Frame1()->isVisible());
+    EXPECT_EQ(Enabled(*form), "10000000");
+    EXPECT_FALSE(form->SetFolder(folder + "无此文件夹")); // stays where it was
+    EXPECT_EQ(form->currentFolder(), folder + "空/");
+}
+
+TEST_F(Form2Test, OpeningAPreviousGenerationFileIsRefused)
+{
+    auto form = Shown();
+    form->SelectBookRow(RowOf(*form, "旧帐.KX7"));
+    form->OpenSelectedBook();
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "此帐本文件不是第八代的文件。\r\n\r\n请先升级后，再打开8代文件。");
+    EXPECT_TRUE(form->result().empty());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Form2Test, OpeningABookReturnsItsPathAndRecordsIt)
+{
+    auto form = Shown();
+    form->SelectBookRow(RowOf(*form, "家用.kx8"));
+    form->OpenSelectedBook();
+    EXPECT_EQ(form->result(), folder + "家用.kx8");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(IniRead(ini(), "历史帐本", "文件名1", IniNoRecord), "家用.kx8");
+    EXPECT_EQ(IniRead(ini(), "历史帐本", "文件夹1", IniNoRecord), folder);
+    EXPECT_EQ(IniRead(ini(), "历史帐本", "大小1", IniNoRecord), SizeText(std::int64_t(bookBytes.size())));
+    EXPECT_EQ(IniRead(ini(), "帐本", "路径", IniNoRecord), folder);
+
+    // The next showing lists it and opens it again from the recent list.
+    auto again = Shown();
+    ASSERT_EQ(again->ListView1()->列表个数(), 1);
+    again->ListView1()->SetX_选中(0);
+    again->OpenRecentBook();
+    EXPECT_EQ(again->result(), folder + "家用.kx8");
+}
+
+TEST_F(Form2Test, AReadOnlyOrMissingRecentBookIsNotOpened)
+{
+    WriteRecentBook(ini(), {}, {"家用.kx8", folder, "2024-01-01 00:00:00", "1KB"});
+    WriteRecentBook(ini(), ReadRecentBooks(ini()), {"没了.kx8", folder, "2024-01-01 00:00:00", "1KB"});
+    ::chmod(Book("家用.kx8").c_str(), 0444);
+    auto form = Shown();
+    ASSERT_EQ(form->ListView1()->列表个数(), 2);
+    form->ListView1()->SetX_选中(0);
+    form->OpenRecentBook();
+    form->ListView1()->SetX_选中(1);
+    form->OpenRecentBook();
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_NE(messages->shown[0].text.find("无法找到此帐本文件，可能被删除或移动"), std::string::npos);
+    EXPECT_EQ(messages->shown[1].text, "此帐本文件是只读的文件。\r\n\r\n无法打开只允许读出内容的帐本。");
+    EXPECT_TRUE(form->result().empty());
+    EXPECT_EQ(form->ListView1()->列表个数(), 2); // the rows stay
+}
+
+TEST_F(Form2Test, CopyAndRenameRunThroughTheirDialogs)
+{
+    auto form = Shown();
+    ScopedFileDialogRecorder files;
+    files->answers.push_back(FileDialogAnswer{{Book("家用.KX8")}, 0});
+    form->SelectBookRow(RowOf(*form, "家用.kx8"));
+    form->CopyBook();
+    ASSERT_EQ(files->asked.size(), 1u);
+    EXPECT_EQ(files->asked[0].kind, FileDialogKind::Save);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "复制帐本时出错。\r\n\r\n错误原因：你要复制的帐本是同一个文件");
+    EXPECT_EQ(messages->shown[0].title, "出错");
+
+    WhenShown<InputBox>([](InputBox& box) {
+        EXPECT_EQ(box.textBox()->toPlainText(), QStringLiteral("家用"));
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("重命名帐本名称"));
+        box.textBox()->setPlainText(QStringLiteral("家用2"));
+        ClickOn(box.okButton());
+    });
+    form->RenameBook();
+    EXPECT_EQ(ReadBytes(Book("家用2.KX8")), bookBytes);
+    EXPECT_NE(RowOf(*form, "家用2.KX8"), -1);
+    EXPECT_EQ(RowOf(*form, "家用.kx8"), -1);
+}
+
+class FakeConverter : public BookUpgradePort {
+public:
+    void 升级帐本(BookManagerView& manager) override
+    {
+        converted = manager.selectedPath();
+        manager.BeginUpgradeDisplay();
+        auto* form = dynamic_cast<Form2*>(&manager);
+        shownWhileConverting = form->Frame2()->isVisible() && !form->Check1()->isEnabled();
+        QTest::qWait(250); // the animation turns meanwhile
+        animated = form->Label2()->text().contains(QStringLiteral(".......-"));
+        WriteBytes(folder + "旧帐.kx8", "converted");
+        manager.EndUpgradeDisplay();
+    }
+    std::string folder;
+    std::string converted;
+    bool shownWhileConverting = false;
+    bool animated = false;
+};
+
+TEST_F(Form2Test, UpgradeRunsTheInstalledConverterWithItsFrame)
+{
+    FakeConverter converter;
+    converter.folder = folder;
+    BookUpgradePort* previous = SetBookUpgradePort(&converter);
+    auto form = Shown();
+    form->SelectBookRow(RowOf(*form, "旧帐.KX7"));
+    QTest::mouseClick(form->Command2(7), Qt::LeftButton, Qt::NoModifier, form->Command2(7)->rect().center());
+    SetBookUpgradePort(previous);
+
+    EXPECT_EQ(converter.converted, folder + "旧帐.KX7");
+    EXPECT_TRUE(converter.shownWhileConverting);
+    EXPECT_TRUE(converter.animated);
+    EXPECT_NE(RowOf(*form, "旧帐.kx8"), -1); // listed again
+    EXPECT_TRUE(form->Command1()->isVisible());
+    EXPECT_FALSE(form->Timer1()->isActive());
+    ClickOn(form->Command1());
+    EXPECT_FALSE(form->Frame2()->isVisible());
+    EXPECT_TRUE(form->Check1()->isEnabled());
+    EXPECT_TRUE(form->Dir1()->isEnabled());
+}
+
+} // namespace
