@@ -1,9 +1,8 @@
 #include "core/MessageBoxes.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QString>
+#include <QtGlobal>
+
+#include <utility>
 
 namespace {
 
@@ -13,61 +12,19 @@ std::shared_ptr<MessageAnswerer>& AnswererSlot()
     return answerer;
 }
 
-struct ButtonSpec {
-    QMessageBox::StandardButton button;
-    MessageAnswer answer;
-};
-
-std::vector<ButtonSpec> ButtonsOf(MessageButtons buttons)
+MessageBoxFunction& DefaultBoxSlot()
 {
-    using B = QMessageBox;
-    using A = MessageAnswer;
-    switch (buttons) {
-    case MessageButtons::Ok: return {{B::Ok, A::Ok}};
-    case MessageButtons::OkCancel: return {{B::Ok, A::Ok}, {B::Cancel, A::Cancel}};
-    case MessageButtons::YesNo: return {{B::Yes, A::Yes}, {B::No, A::No}};
-    case MessageButtons::YesNoCancel: return {{B::Yes, A::Yes}, {B::No, A::No}, {B::Cancel, A::Cancel}};
-    case MessageButtons::RetryCancel: return {{B::Retry, A::Retry}, {B::Cancel, A::Cancel}};
-    case MessageButtons::AbortRetryIgnore: return {{B::Abort, A::Abort}, {B::Retry, A::Retry}, {B::Ignore, A::Ignore}};
-    }
-    return {{B::Ok, A::Ok}};
+    static MessageBoxFunction show = nullptr;
+    return show;
 }
 
-QMessageBox::Icon QtIcon(MessageIcon icon)
+// Without a screen (a program that links no windows) a message goes to the
+// log and is answered as if it had been closed without a choice.
+MessageAnswer LogMessage(const MessageRequest& request)
 {
-    switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::None: break;
-    }
-    return QMessageBox::NoIcon;
+    qWarning("message [%s]: %s", request.title.c_str(), request.text.c_str());
+    return DismissAnswer(request.buttons);
 }
-
-class QtMessageAnswerer : public MessageAnswerer {
-public:
-    MessageAnswer Answer(const MessageRequest& request) override
-    {
-        QString text = QString::fromStdString(request.text);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.title), text,
-                        QMessageBox::NoButton, QApplication::activeWindow());
-        // The old boxes were system-modal: nothing else takes input meanwhile.
-        box.setWindowModality(Qt::ApplicationModal);
-        const auto specs = ButtonsOf(request.buttons);
-        for (const auto& spec : specs)
-            box.addButton(spec.button);
-        const int def = request.defaultButton - 1;
-        if (def >= 0 && def < static_cast<int>(specs.size()))
-            box.setDefaultButton(specs[def].button);
-        const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-        for (const auto& spec : specs)
-            if (spec.button == clicked)
-                return spec.answer;
-        return DismissAnswer(request.buttons);
-    }
-};
 
 } // namespace
 
@@ -88,8 +45,8 @@ MessageAnswer ShowMessage(const MessageRequest& request)
 {
     auto answerer = AnswererSlot(); // a copy: the answerer may replace itself
     if (!answerer) {
-        QtMessageAnswerer real;
-        return real.Answer(request);
+        const MessageBoxFunction show = DefaultBoxSlot();
+        return show ? show(request) : LogMessage(request);
     }
     return answerer->Answer(request);
 }
@@ -109,6 +66,24 @@ void SetMessageAnswerer(std::shared_ptr<MessageAnswerer> answerer)
     AnswererSlot() = std::move(answerer);
 }
 
+MessageBoxFunction SetDefaultMessageBox(MessageBoxFunction show)
+{
+    return std::exchange(DefaultBoxSlot(), show);
+}
+
+MessageAnswer FirstButtonAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
+    case MessageButtons::RetryCancel: return MessageAnswer::Retry;
+    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel: break;
+    }
+    return MessageAnswer::Ok;
+}
+
 MessageAnswer RecordingMessageAnswerer::Answer(const MessageRequest& request)
 {
     shown.push_back(request);
@@ -119,7 +94,7 @@ MessageAnswer RecordingMessageAnswerer::Answer(const MessageRequest& request)
         answers.erase(answers.begin());
         return a;
     }
-    return ButtonsOf(request.buttons).front().answer;
+    return FirstButtonAnswer(request.buttons);
 }
 
 ScopedMessageRecorder::ScopedMessageRecorder() : recorder_(std::make_shared<RecordingMessageAnswerer>())

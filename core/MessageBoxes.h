@@ -1,7 +1,9 @@
 #pragma once
 // Every message box of the program goes through ShowMessage, so that tests can
-// answer them and see what would have been shown. The default answerer shows a
-// QMessageBox over the active window.
+// answer them and see what would have been shown. In a program that links the
+// window library (`core`) the default answerer shows a QMessageBox over the
+// active window; a program without windows writes the message to the log and
+// takes the answer of a box closed without a choice.
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +39,14 @@ void SetMessageAnswerer(std::shared_ptr<MessageAnswerer> answerer);
 // The answer the box gives when it is closed without a choice: Cancel where the
 // box has it, No for Yes/No, otherwise the first button.
 MessageAnswer DismissAnswer(MessageButtons buttons);
+// The answer of the box's first button.
+MessageAnswer FirstButtonAnswer(MessageButtons buttons);
+
+// The answerer used while none is installed with SetMessageAnswerer; the
+// window library sets the one that shows boxes on screen. nullptr: the log.
+// Returns the previous one.
+using MessageBoxFunction = MessageAnswer (*)(const MessageRequest&);
+MessageBoxFunction SetDefaultMessageBox(MessageBoxFunction show);
 
 // For tests: records every request and answers from a queue (or, when the
 // queue is empty, with the box's first button).

@@ -23,6 +23,18 @@ TEST(MessageBoxes, DismissingChoosesTheSafeAnswer)
     EXPECT_EQ(DismissAnswer(MessageButtons::Ok), MessageAnswer::Ok);
 }
 
+TEST(MessageBoxes, WithoutAScreenAMessageIsLoggedAndDismissed)
+{
+    // A program linking no windows has no box to show; it must not hang or
+    // take the first button (Yes) for the user.
+    SetMessageAnswerer(nullptr);
+    const MessageBoxFunction screen = SetDefaultMessageBox(nullptr);
+    EXPECT_NE(screen, nullptr); // this program links the window library
+    EXPECT_EQ(ShowMessage("删除吗？", "提示", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::No);
+    EXPECT_EQ(ShowMessage("完成"), MessageAnswer::Ok);
+    SetDefaultMessageBox(screen);
+}
+
 TEST(ErrorReport, RecordsAndForwardsToTheSink)
 {
     ClearRecordedErrorReports();
