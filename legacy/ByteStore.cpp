@@ -55,14 +55,17 @@ void MemoryByteStore::Write(std::int64_t position, std::string_view bytes)
     if (position < 1)
         throw ContainerError("写入位置有误");
     std::string_view part = bytes;
-    const bool stops = budget_ >= 0 && static_cast<std::int64_t>(bytes.size()) > budget_;
+    // A full disk refuses what would make the file longer; bytes already in
+    // the file can still be overwritten.
+    const bool grows = position - 1 + static_cast<std::int64_t>(bytes.size()) > Size();
+    const bool stops = grows && budget_ >= 0 && static_cast<std::int64_t>(bytes.size()) > budget_;
     if (stops)
         part = bytes.substr(0, static_cast<std::size_t>(budget_));
     const auto offset = static_cast<std::size_t>(position - 1);
     if (bytes_.size() < offset + part.size())
         bytes_.resize(offset + part.size(), '\0');
     std::copy(part.begin(), part.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
-    if (budget_ >= 0)
+    if (budget_ >= 0 && grows)
         budget_ -= static_cast<std::int64_t>(part.size());
     if (stops)
         throw ContainerError(SystemErrorText(ENOSPC));

@@ -26,8 +26,9 @@ public:
     void Write(std::int64_t position, std::string_view bytes) override;
 
     const std::string& Bytes() const { return bytes_; }
-    // For tests: the next writes succeed for this many bytes in all, then a
-    // write stops part-way as on a full disk (negative: no limit).
+    // For tests: writes that make the store longer succeed for this many
+    // bytes in all, then one stops part-way as on a full disk (negative: no
+    // limit). Overwriting bytes already there always succeeds.
     void FailAfterBytes(std::int64_t budget) { budget_ = budget; }
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
 

@@ -107,32 +107,47 @@ void File::MoveEntries(const std::string& sourcePath, bool single, const std::ve
         const Location source = LocateEntry(sourcePath);
         if (!source.Ok())
             return;
-        std::vector<DirectoryEntry> kept;
-        std::vector<DirectoryEntry> moved;
-        std::int32_t sourcePointer = 0;
-        if (single) {
-            kept = source.entries;
-            moved.push_back(kept[static_cast<std::size_t>(source.index)]);
-            kept.erase(kept.begin() + source.index);
-            sourcePointer = source.directoryPointer;
-        } else {
+        // The source directory: its pointer, its block and its entries, each
+        // remembered with its place in the block as read.
+        std::int32_t sourcePointer = source.directoryPointer;
+        std::int32_t sourceBlock = source.directoryBlock;
+        std::vector<DirectoryEntry> all = source.entries;
+        std::vector<std::string> wanted{source.entry.rawName};
+        if (!single) {
             if (source.entry.position == 0 || source.entry.length >= 1)
                 return;
             const Block block = ReadBlock(source.entry.position);
             if (block.Empty())
                 return;
-            kept = block.entries;
-            for (const std::string& name : names) {
-                const int i = FindNamed(kept, name);
-                if (i < 0)
-                    continue;
-                moved.push_back(kept[static_cast<std::size_t>(i)]);
-                kept.erase(kept.begin() + i);
-            }
-            if (moved.empty())
-                return;
             sourcePointer = source.entryPointer;
+            sourceBlock = block.position;
+            all = block.entries;
+            wanted.clear();
+            for (const std::string& name : names)
+                wanted.push_back(RawName(name));
         }
+        std::vector<bool> taken(all.size(), false);
+        std::vector<DirectoryEntry> moved;
+        for (const std::string& raw : wanted) {
+            if (StoredName(raw).size() != raw.size())
+                continue; // longer than any stored name
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (!taken[i] && all[i].rawName == raw) {
+                    taken[i] = true;
+                    moved.push_back(all[i]);
+                    break;
+                }
+        }
+        if (moved.empty())
+            return;
+        std::vector<DirectoryEntry> kept;
+        std::vector<int> keptPlaces;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (!taken[i]) {
+                kept.push_back(all[i]);
+                keptPlaces.push_back(static_cast<int>(i));
+            }
+
         // The target must be a directory outside every moved sub-tree before
         // anything is written: a failed move changes nothing.
         const std::vector<std::int32_t> targetBlocks = BlocksAlongPath(targetDirectory);
@@ -141,29 +156,56 @@ void File::MoveEntries(const std::string& sourcePath, bool single, const std::ve
         for (const DirectoryEntry& e : moved)
             if (e.IsDirectory() && std::find(targetBlocks.begin(), targetBlocks.end(), e.position) != targetBlocks.end())
                 return;
+        const Location target = LocateEntry(targetDirectory);
+        if (!target.Ok() || target.entry.position == 0 || target.entry.length > 0)
+            return;
+        const Block targetBlock = ReadBlock(target.entry.position);
+        const bool sameDirectory = target.entryPointer == sourcePointer;
+        std::vector<DirectoryEntry> entries =
+            sameDirectory ? kept : (targetBlock.Empty() ? std::vector<DirectoryEntry>{} : targetBlock.entries);
+        const std::vector<DirectoryEntry> before = entries;
+        for (DirectoryEntry& e : moved) {
+            AvoidClash(e, before);
+            entries.push_back(e);
+        }
+        if (entries.size() > static_cast<std::size_t>(MaxEntries))
+            throw ContainerError("项目个数过多");
+        if (sameDirectory) {
+            bool undoMade = false;
+            RewriteDirectory(sourcePointer, entries, undoMade);
+            return;
+        }
 
-        const std::int32_t oldSource = ReadInt32(sourcePointer);
+        // Both new blocks are appended before any pointer changes. When one
+        // directory holds the other's pointer, its new block names the
+        // other's new block, and one pointer switch makes the whole move.
+        Appender appender(static_cast<std::int64_t>(length_) + 1);
+        const std::int32_t newSource = appender.Next();
+        const std::int32_t newTarget = newSource + BlockSize(kept);
+        int targetInSource = -1;
+        for (std::size_t i = 0; i < keptPlaces.size(); ++i)
+            if (EntryPointer(sourceBlock, keptPlaces[i]) == target.entryPointer)
+                targetInSource = static_cast<int>(i);
+        int sourceInTarget = -1;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (EntryPointer(targetBlock.position, static_cast<int>(i)) == sourcePointer)
+                sourceInTarget = static_cast<int>(i);
+        if (targetInSource >= 0)
+            kept[static_cast<std::size_t>(targetInSource)].position = newTarget;
+        if (sourceInTarget >= 0)
+            entries[static_cast<std::size_t>(sourceInTarget)].position = newSource;
+        appender.Add(EncodeBlock(kept));
+        appender.Add(EncodeBlock(entries));
+        Flush(appender);
         bool undoMade = false;
-        RewriteDirectory(sourcePointer, kept, undoMade);
-        try {
-            const Location target = LocateEntry(targetDirectory);
-            if (!target.Ok() || target.entry.position == 0 || target.entry.length > 0)
-                throw ContainerError("目标目录不存在");
-            const Block block = ReadBlock(target.entry.position);
-            std::vector<DirectoryEntry> entries = block.Empty() ? std::vector<DirectoryEntry>{} : block.entries;
-            const std::vector<DirectoryEntry> before = entries;
-            for (DirectoryEntry& e : moved) {
-                AvoidClash(e, before);
-                entries.push_back(e);
-            }
-            if (entries.size() > static_cast<std::size_t>(MaxEntries))
-                throw ContainerError("项目个数过多");
+        if (targetInSource >= 0) {
+            SwitchPointer(sourcePointer, newSource, undoMade);
+        } else if (sourceInTarget >= 0) {
+            SwitchPointer(target.entryPointer, newTarget, undoMade);
+        } else {
+            SwitchPointer(sourcePointer, newSource, undoMade);
             bool targetUndo = false;
-            RewriteDirectory(target.entryPointer, entries, targetUndo);
-        } catch (...) {
-            // The source's old block is still in the file, untouched.
-            WriteInt32(sourcePointer, oldSource);
-            throw;
+            SwitchPointer(target.entryPointer, newTarget, targetUndo);
         }
     } catch (const std::exception& error) {
         ShowFileError("移动", error.what());
