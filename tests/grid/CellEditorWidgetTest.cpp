@@ -1,0 +1,276 @@
+// The cell editor driven by mouse and keys on the fixture book: opening by a
+// click, the add-entry band, locked cells, typing filters, stepping,
+// candidates and the moves of Enter, the arrows, paging and Ctrl+arrows.
+#include "EditingPage.h"
+
+#include "core/AppGlobals.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "grid/CellTextBox.h"
+#include "grid/HoverFrame.h"
+#include "pages/PageState.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace EditColumn;
+
+class CellEditorWidgetTest : public EditingPageTest {
+protected:
+    CellEditor& Editor() { return editing->Editor(); }
+    std::string Tag() { return editing->CellEditorTag(); }
+    QColor EditorBack() { return Editor().Text1->palette().color(QPalette::Base); }
+    std::vector<std::string> ListItems()
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < Editor().List1->count(); ++i)
+            items.push_back(Editor().List1->item(i)->text().toStdString());
+        return items;
+    }
+    // The stored 客户 ID of entry table 1's row.
+    long long StoredCustomer(int id)
+    {
+        Recordset row = TheBookDatabase().OpenRecordset("select 客户 from [1] where ID=?", {FieldValue(id)});
+        return row.Field("客户").ToInteger();
+    }
+};
+
+TEST_F(CellEditorWidgetTest, ClickOpensTheCellAndAReleaseFiveAsideDoesNot)
+{
+    Click(CellPoint(摘要, 2), Qt::LeftButton, QPoint(4, 9));
+    ASSERT_TRUE(Editor().IsOpen());
+    EXPECT_EQ(Tag(), "032");
+    EXPECT_EQ(EditorText(), "买米");
+    EXPECT_TRUE(Editor().Text1->AllSelected());
+    EXPECT_FALSE(Editor().Shape4->isHidden());
+    EXPECT_EQ(Editor().Text1->x(), Editor().Label3->x() + 4);
+    EXPECT_FALSE(EditorDirty); // opening never marks the cell changed
+
+    Click(CellPoint(收入, 3), Qt::LeftButton, QPoint(5, 0));
+    EXPECT_EQ(Tag(), "032");
+    Click(CellPoint(收入, 3), Qt::LeftButton, QPoint(0, 10));
+    EXPECT_EQ(Tag(), "032");
+
+    Click(CellPoint(收入, 3), Qt::RightButton);
+    EXPECT_EQ(Tag(), "063");
+    EXPECT_TRUE(Editor().IsOpen());
+
+    // Right of the last column: the editor closes.
+    Click(QPoint(view->TotalEntryWidth + 20, CellPoint(收入, 3).y()));
+    EXPECT_FALSE(Editor().IsOpen());
+}
+
+TEST_F(CellEditorWidgetTest, ClickUnderTheLastRowAddsOneEntryAndOpensIt)
+{
+    const int rows = DrawnRows();
+    const int stored = static_cast<int>(TheBookDatabase().OpenRecordset("select ID from [1]").RecordCount());
+    Click(QPoint(CellPoint(摘要, 1).x(), view->RowBottoms[static_cast<std::size_t>(rows)] + 5));
+    ASSERT_EQ(EntryCount(), 8);
+    EXPECT_EQ(Tag(), "038");
+    EXPECT_TRUE(Editor().IsOpen());
+    EXPECT_EQ(DrawnRows(), rows + 1);
+    EXPECT_EQ(TheBookDatabase().OpenRecordset("select ID from [1]").RecordCount(), stored + 1);
+}
+
+TEST_F(CellEditorWidgetTest, NoEntryIsAddedBeyond9999)
+{
+    PageEntries.resize(10000); // entries 1..9999
+    port.verticalMaximum = 9998;
+    port.verticalValue = 9995;
+    view->显示();
+    ASSERT_EQ(DrawnRows(), 4);
+    Click(QPoint(CellPoint(摘要, 1).x(), view->RowBottoms[4] + 5));
+    EXPECT_EQ(EntryCount(), 9999);
+    EXPECT_FALSE(Editor().IsOpen());
+}
+
+TEST_F(CellEditorWidgetTest, LockedCellOpensGreyAndWarnsOnceForAPrintableKey)
+{
+    port.allowModification = false;
+    ClickCell(摘要, 2); // stored long ago: not editable without the switch
+    ASSERT_TRUE(Editor().IsOpen());
+    EXPECT_TRUE(Editor().IsLocked());
+    EXPECT_EQ(EditorBack(), QColor(224, 224, 224));
+    EXPECT_EQ(Editor().Label3->palette().color(QPalette::Window), QColor(224, 224, 224));
+    QTest::keyClick(Editor().Text1, Qt::Key_A);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_NE(messages->shown[0].text.find("你的帐目处在不允许修改的状态"), std::string::npos);
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(EditorText(), "买米");
+    EXPECT_FALSE(EditorDirty);
+
+    // A system column is locked even with the switch on, with its own warning.
+    port.allowModification = true;
+    ClickCell(余额, 2);
+    EXPECT_TRUE(Editor().IsLocked());
+    TypeKeys("+");
+    EXPECT_NE(messages->shown.back().text.find("系统自动产生"), std::string::npos);
+    // A protected entry is never editable.
+    ClickCell(摘要, 4);
+    EXPECT_TRUE(Editor().IsLocked());
+}
+
+TEST_F(CellEditorWidgetTest, NumberCellMapsChineseDigitsAndRefusesLetters)
+{
+    ClickCell(收入, 2);
+    ASSERT_FALSE(Editor().IsLocked());
+    TypeKeys("五十");
+    CommitByInputMethod("负。");
+    EXPECT_EQ(EditorText(), "50-.");
+    EXPECT_TRUE(messages->shown.empty());
+    TypeKeys("x");
+    CommitByInputMethod("元");
+    EXPECT_EQ(EditorText(), "50-.");
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_NE(messages->shown[1].text.find("本栏目是数字类型"), std::string::npos);
+    EXPECT_TRUE(EditorDirty);
+}
+
+TEST_F(CellEditorWidgetTest, PlusMinusTimesDivideStepNumbersAndDates)
+{
+    ClickCell(收入, 2);
+    for (auto [key, result] : {std::pair{"+", "13"}, {"*", "22"}, {"/", "2"}, {"-", "11"}}) {
+        SetEditorText("12");
+        TypeKeys(key);
+        EXPECT_EQ(EditorText(), result) << key;
+        EXPECT_TRUE(Editor().Text1->AllSelected());
+    }
+    ClickCell(日期, 2);
+    for (auto [key, result] : {std::pair{"*", "2024-02-29"}, {"+", "2024-02-01"}, {"/", "2023-12-31"}}) {
+        SetEditorText("2024-01-31");
+        TypeKeys(key);
+        EXPECT_EQ(EditorText(), result) << key;
+    }
+}
+
+TEST_F(CellEditorWidgetTest, CustomerCandidatesAcceptedStoreTheRowId)
+{
+    ClickCell(客户, 2);
+    TypeKeys("张");
+    ASSERT_FALSE(Editor().List1->isHidden());
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"01001_张三公司"}));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(Editor().List1->isHidden());
+    EXPECT_EQ(EditorText(), "张三公司");
+    EXPECT_EQ(Tag(), "042"); // accepting does not move the editor
+    ClickCell(摘要, 3);       // leaving the cell commits it
+    EXPECT_EQ(Row(2).Cells[客户], "1");
+    EXPECT_EQ(StoredCustomer(2), 1);
+
+    // By number, and a name with % is matched literally.
+    TheBookDatabase().Execute("INSERT INTO 客户 (名称,编号,类别ID) VALUES (?,?,?)", {"5%折扣", 3001, 1});
+    TheBookDatabase().Execute("INSERT INTO 客户 (名称,编号,类别ID) VALUES (?,?,?)", {"5x折扣", 3002, 1});
+    ClickCell(客户, 3);
+    TypeKeys("100");
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"01001_张三公司", "01002_李四商行"}));
+    SetEditorText("");
+    TypeKeys("5%");
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"03001_5%折扣"}));
+    // A double click in the cell lists the whole category.
+    QTest::mouseDClick(Editor().Text1->viewport(), Qt::LeftButton);
+    EXPECT_EQ(ListItems().size(), 5u);
+}
+
+TEST_F(CellEditorWidgetTest, TextCellOffersTextsAndEarlierValuesOfTheTypedTail)
+{
+    TheBookDatabase().Execute("INSERT INTO 侯选文本 (内容,类别ID) VALUES ('ab常用',1)");
+    AddBookRows(0);
+    TheBookDatabase().Execute("INSERT INTO [1] (状态,日期,摘要) VALUES (0,'2024-01-20 00:00:00','bcd')");
+    TheBookDatabase().Execute("INSERT INTO [1] (状态,日期,摘要) VALUES (0,'2024-01-20 00:00:00','ab')");
+    Reload();
+    ClickCell(摘要, 2);
+    TypeKeys("ab");
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"ab常用", "bcd"})); // "ab" begins an item already offered
+    Key(Qt::Key_Up); // none selected: the last item
+    Key(Qt::Key_Return);
+    EXPECT_EQ(EditorText(), "abcd");
+    EXPECT_TRUE(Editor().List1->isHidden());
+}
+
+TEST_F(CellEditorWidgetTest, EnterWalksToThreeBeforeTheLastColumnThenAppendsAtThePagesEnd)
+{
+    ClickCell(日期, 7);
+    std::vector<std::string> tags;
+    for (int i = 0; i < 7; ++i) {
+        Key(Qt::Key_Return);
+        tags.push_back(Tag());
+    }
+    EXPECT_EQ(tags, (std::vector<std::string>{"037", "047", "057", "067", "077", "087", "028"}));
+    EXPECT_EQ(EntryCount(), 8);
+}
+
+TEST_F(CellEditorWidgetTest, ArrowsPagingHomeAndEndScrollAndOpenTheRightRow)
+{
+    AddBookRows(40);
+    Reload();
+    ASSERT_EQ(EntryCount(), 47);
+    port.verticalValue = 0;
+    view->显示();
+    ClickCell(摘要, 1);
+    EXPECT_EQ(Tag(), "031");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Tag(), "032");
+    Key(Qt::Key_End);
+    EXPECT_EQ(Tag(), "0347");
+    Key(Qt::Key_Home);
+    EXPECT_EQ(port.verticalValue, 0);
+    EXPECT_EQ(Tag(), "031");
+    const int shown = DrawnRows();
+    Key(Qt::Key_PageDown);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(port.verticalValue, 2 * shown);
+    EXPECT_EQ(Tag(), "03" + std::to_string(2 * shown + 1));
+    Key(Qt::Key_PageUp); // up by the rows drawn now (fewer at the page's end)
+    const int value = port.verticalValue;
+    EXPECT_LT(value, 2 * shown);
+    EXPECT_EQ(Tag(), "03" + std::to_string(value + 1));
+    Key(Qt::Key_Up); // on the first drawn row: three entries up, the entry just above opens
+    EXPECT_EQ(port.verticalValue, value - 3);
+    EXPECT_EQ(Tag(), "03" + std::to_string(value));
+    port.verticalValue = 0;
+    view->显示();
+    // Ctrl+Left in the first column and Ctrl+Right in the last reopen the same cell.
+    ClickCell(日期, 2);
+    Key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(Tag(), "022");
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Tag(), "032");
+    Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier); // nothing moves
+    EXPECT_EQ(Tag(), "032");
+    ClickCell(修改时间, 2);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Tag(), "112");
+    EXPECT_GT(horizontalValue, 0); // the last column was brought into view
+}
+
+TEST_F(CellEditorWidgetTest, EditorFollowsItsRowAndTheWheelOverItScrollsTheGrid)
+{
+    AddBookRows(40);
+    Reload();
+    port.verticalValue = 10;
+    view->显示();
+    ClickCell(摘要, 3);
+    ASSERT_EQ(Tag(), "0313");
+    const int top = Editor().Text1->y();
+    WheelTarget = 2;
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Editor().Text1->viewport(), &wheel);
+    EXPECT_EQ(port.verticalValue, 9);
+    EXPECT_GT(Editor().Text1->y(), top); // one row lower
+    port.verticalValue = 20;             // the row scrolled out of view: hidden
+    view->显示();
+    EXPECT_FALSE(Editor().IsOpen());
+    port.verticalValue = 10;
+    view->显示();
+    EXPECT_TRUE(Editor().IsOpen());
+    EXPECT_EQ(Editor().Text1->y(), top);
+}
+
+} // namespace
