@@ -131,6 +131,7 @@ void Form1::BuildControls()
     pageView_ = std::make_unique<PageView>(picture1_);
     vscroll_ = new VScroll(picture1_);
     vscroll_->setObjectName(QStringLiteral("VScroll1"));
+    vscroll_->SetMin(0);
     vscroll_->SetLargeChange(10);
     vscroll_->hide();
     connect(vscroll_, &VScroll::Change, this, &Form1::VerticalChange);
