@@ -223,4 +223,31 @@ TEST_F(PageViewDrawing, TotalWidthSetsTheHorizontalRange)
     EXPECT_EQ(horizontalMaximum, HorizontalMaximumForColumns(view->TotalEntryWidth, 645));
 }
 
+TEST_F(PageViewDrawing, HiddenColumnsLeaveNoGapAndOnlyTheRowNumberCanRemain)
+{
+    ColumnAttributes[DailyColumn::日期].显示字数 = 0;
+    for (int r = 1; r <= 7; ++r)
+        Row(r).RowText.clear();
+    view->帐目总宽设置();
+    Redraw();
+    EXPECT_TRUE(ShowsText(header(), 157 - 66, 46, "摘要", GridColour::Black, kStrip));
+    EXPECT_EQ(header().pixel(39 + 21 * 6, 50), RgbOf(GridColour::Grey));
+    EXPECT_EQ(grid().pixel(3 + 21 * 6, TextTop(0)), RgbOf(GridColour::Grey));
+    EXPECT_TRUE(ShowsText(grid(), 7, TextTop(0), "期初", StatusTextColour(0),
+                          RowFillColour(Row(1).EditableFlag != 0, false, 1)));
+
+    for (std::size_t i = 2; i < ColumnAttributes.size(); ++i)
+        ColumnAttributes[i].显示字数 = 0;
+    view->帐目总宽设置();
+    view->显示栏目();
+    EXPECT_EQ(view->TotalEntryWidth, 0);
+    EXPECT_EQ(horizontalMaximum, 1);
+    EXPECT_TRUE(ShowsText(header(), 8, 46, "序号", GridColour::Black, kStrip));
+    EXPECT_TRUE(ShowsText(totals(), 4, 21, "00007", GridColour::Black, kStrip));
+    for (int x = 40; x < 700; ++x) {
+        ASSERT_EQ(header().pixel(x, 50), RgbOf(kStrip)) << x;
+        ASSERT_EQ(totals().pixel(x, 10), RgbOf(kStrip)) << x;
+    }
+}
+
 } // namespace
