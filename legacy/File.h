@@ -175,9 +175,11 @@ private:
     std::int32_t ReadBodyLength(std::int32_t position) const;
     std::string ReadItem(const container::DirectoryEntry& entry) const;
     std::string ReadItemText(const container::DirectoryEntry& entry) const;
-    void AddUndoRecord(std::int32_t pointerPosition);
+    // A record that joins the group below it (the second pointer of one move)
+    // passes false for startsGroup.
+    void AddUndoRecord(std::int32_t pointerPosition, bool startsGroup = true);
     void Flush(Appender& appender);
-    void SwitchPointer(std::int32_t pointerPosition, std::int32_t value, bool& undoMade);
+    void SwitchPointer(std::int32_t pointerPosition, std::int32_t value, bool& undoMade, bool startsGroup = true);
     void RewriteDirectory(std::int32_t pointerPosition, const std::vector<container::DirectoryEntry>& entries,
                           bool& undoMade);
     std::string ChangeAlongPath(const std::vector<std::string>& directories, const DirectoryChange& change);

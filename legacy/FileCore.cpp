@@ -269,7 +269,7 @@ File::Location File::LocateEntry(const std::string& path)
     }
 }
 
-void File::AddUndoRecord(std::int32_t pointerPosition)
+void File::AddUndoRecord(std::int32_t pointerPosition, bool startsGroup)
 {
     try {
         std::int32_t current = ReadInt32(UndoCurrentPosition);
@@ -287,7 +287,7 @@ void File::AddUndoRecord(std::int32_t pointerPosition)
         }
         std::string record = Int32Bytes(pointerPosition) + Int32Bytes(ReadInt32(pointerPosition));
         WriteAt(UndoSlotBase + UndoSlotWidth * current, record);
-        WriteAt(UndoSlotBase + UndoSlotWidth * current + 12, std::string(1, allowUndo_ ? '\1' : '\0'));
+        WriteAt(UndoSlotBase + UndoSlotWidth * current + 12, std::string(1, allowUndo_ && startsGroup ? '\1' : '\0'));
     } catch (const std::exception& error) {
         ShowFileError("创建恢复", error.what());
     }
@@ -301,10 +301,10 @@ void File::Flush(Appender& appender)
     length_ = static_cast<std::int32_t>(appender.Base() - 1 + static_cast<std::int64_t>(appender.Bytes().size()));
 }
 
-void File::SwitchPointer(std::int32_t pointerPosition, std::int32_t value, bool& undoMade)
+void File::SwitchPointer(std::int32_t pointerPosition, std::int32_t value, bool& undoMade, bool startsGroup)
 {
     if (!undoMade) {
-        AddUndoRecord(pointerPosition);
+        AddUndoRecord(pointerPosition, startsGroup);
         undoMade = true;
     }
     WriteInt32(pointerPosition, value);

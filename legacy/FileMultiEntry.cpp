@@ -203,9 +203,10 @@ void File::MoveEntries(const std::string& sourcePath, bool single, const std::ve
         } else if (sourceInTarget >= 0) {
             SwitchPointer(target.entryPointer, newTarget, undoMade);
         } else {
+            // Two pointers, one undo group: undoing a move undoes all of it.
             SwitchPointer(sourcePointer, newSource, undoMade);
             bool targetUndo = false;
-            SwitchPointer(target.entryPointer, newTarget, targetUndo);
+            SwitchPointer(target.entryPointer, newTarget, targetUndo, false);
         }
     } catch (const std::exception& error) {
         ShowFileError("移动", error.what());
