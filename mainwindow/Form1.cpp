@@ -514,9 +514,9 @@ void Form1::WheelTurned(int keyState, bool forward, int x, int y)
 
 void Form1::HideGridHover()
 {
-    // Shape1 and Label1 belong to the grid's hover code, which hides them
-    // when Timer2 stops; the window only stops the timer.
     timer2_.stop();
+    if (hover_.hideGrid)
+        hover_.hideGrid();
 }
 
 void Form1::HoverTick2()
@@ -524,15 +524,18 @@ void Form1::HoverTick2()
     const QPoint p = client_->mapFromGlobal(QCursor::pos());
     const int top = picture1_->y() + pageView_->Picture6->y();
     if (p.x() < 39 || p.y() < top || p.x() > client_->width() - 20 || p.y() > client_->height() - 63)
-        timer2_.stop();
+        HideGridHover();
 }
 
 void Form1::HoverTick3()
 {
     const QPoint p = pageView_->Picture2->mapFromGlobal(QCursor::pos());
     const QWidget* box = pageView_->Picture2;
-    if (p.x() < 0 || p.y() < 0 || p.x() > box->width() || p.y() > box->height() - 40)
+    if (p.x() < 0 || p.y() < 0 || p.x() > box->width() || p.y() > box->height() - 40) {
         timer3_.stop();
+        if (hover_.hideRowStrip)
+            hover_.hideRowStrip();
+    }
 }
 
 void Form1::HoverTick4()
@@ -542,6 +545,8 @@ void Form1::HoverTick4()
     if (p.x() < 0 || p.y() < 44 || p.x() > box->width() || p.y() > box->height() - 2) {
         timer4_.stop();
         pageView_->Image2->hide();
+        if (hover_.hideHeader)
+            hover_.hideHeader();
     }
 }
 

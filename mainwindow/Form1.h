@@ -40,6 +40,14 @@ struct CellEditorHooks {
     std::function<void(int)> followHorizontalScroll; // List1 after HScroll1 moved (value)
 };
 
+// The grid's hover marks, which the hover code owns: the window's hover
+// timers call these once the pointer has left the area.
+struct HoverHooks {
+    std::function<void()> hideGrid;     // Shape1 and the add-entry hint Label1
+    std::function<void()> hideRowStrip; // Shape2
+    std::function<void()> hideHeader;   // Shape3 (the window hides Image2 itself)
+};
+
 class Form1 : public QWidget, public EditingPort {
     Q_OBJECT
 public:
@@ -75,6 +83,7 @@ public:
 
     // The cell editor's window side, filled in by the editing code.
     void SetCellEditor(CellEditorHooks hooks);
+    void SetHoverHooks(HoverHooks hooks) { hover_ = std::move(hooks); }
 
     // Controls.
     Command* ToolTab(int index) const { return toolTab_.at(static_cast<std::size_t>(index)); }
@@ -209,6 +218,7 @@ private:
     MessageHook* hook1_ = nullptr;
     MessageHook* hook2_ = nullptr;
     CellEditorHooks editor_;
+    HoverHooks hover_;
 
     QTimer timer1_, timer2_, timer3_, timer4_, timer5_;
     PageSyncTimer* syncTimer_ = nullptr;
