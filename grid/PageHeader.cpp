@@ -30,6 +30,7 @@ QString LabelText(const std::string& text)
     return shown;
 }
 
+// The status-line hint of each item, by its HeaderItem index.
 const char* const kItemHints[4] = {
     "筛选条件：在一行里显示本页的筛选文字，按住鼠标左键可以拖动它的位置。",
     "帐头文本：可以显示多行文字，按住鼠标左键可以拖动它的位置。",
