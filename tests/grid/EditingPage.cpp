@@ -4,6 +4,7 @@
 #include "core/ErrorReport.h"
 #include "core/RoleToken.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/Transaction.h"
 #include "grid/CellTextBox.h"
 #include "grid/GridGeometry.h"
 #include "grid/RowSelection.h"
@@ -121,9 +122,11 @@ void EditingPageTest::Reload()
 
 void EditingPageTest::AddBookRows(int count)
 {
+    Transaction together;
     for (int i = 1; i <= count; ++i)
         TheBookDatabase().Execute("INSERT INTO [1] (状态,日期,摘要,收入) VALUES (0,'2024-01-20 00:00:00',?,?)",
                                   {"行" + std::to_string(i), i});
+    together.Commit();
 }
 
 EntryRecord& EditingPageTest::Row(int r) { return PageEntries.at(static_cast<std::size_t>(r)); }
