@@ -5,7 +5,6 @@ bool InIde = false;
 
 std::string CurrentBookPath;
 bool AlwaysOnTop = false;
-std::string PageWhereClause;
 bool ChangedFlag = false;
 std::int32_t CurrentPage = 0;
 bool EditorDirty = false;

@@ -15,7 +15,6 @@ extern bool InIde;         // never set: every run is a normal run
 
 extern std::string CurrentBookPath;
 extern bool AlwaysOnTop;
-extern std::string PageWhereClause;
 extern bool ChangedFlag;           // the open book changed since it was opened
 extern std::int32_t CurrentPage;   // 0..99; -1 = none
 extern bool EditorDirty;           // the cell editor holds an uncommitted change

@@ -348,17 +348,14 @@ void ResetPage()
 
 void QueryAndRead()
 {
-    PageWhereClause.clear();
-    PageWhereValues.clear();
+    SetPageWhere({});
     PageSql = {};
     FilterQueryContext context{CurrentCategoryId, &ColumnAttributes, Today(), LookupHasRows};
     const PageQuery query = BuildPageQuery(CurrentFilter, context);
     if (query.kind == PageQuery::Kind::NoQuery)
         return;
     if (query.kind == PageQuery::Kind::Conditions) {
-        const SqlFragment where = PageWhereOf(query);
-        PageWhereClause = where.text;
-        PageWhereValues = where.values;
+        SetPageWhere(PageWhereOf(query));
     }
     PageSql = PageSelectOf(query, CurrentCategoryId);
     const int count = CountRows(query);

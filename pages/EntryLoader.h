@@ -5,7 +5,7 @@
 // and the editable flags, under the main window's progress bar.
 
 // 加载帐目: also closes the cell editor, empties the undo history, sets
-// PageSql and PageWhereClause, and restarts the sync timer. With an empty
+// PageSql and PageWhere(), and restarts the sync timer. With an empty
 // filter or no current category the page stays empty and the sync timer off.
 // Nothing is reported: a filter the book cannot answer leaves the page empty.
 void 加载帐目();

@@ -2,6 +2,8 @@
 
 #include "core/AppGlobals.h"
 
+#include <utility>
+
 std::vector<EntryRecord> PageEntries(1);
 std::vector<ColumnRecord> ColumnAttributes(1);
 std::vector<std::string> ColumnKeywordLists(1);
@@ -12,9 +14,18 @@ std::int32_t UndoCount = 0;
 std::int32_t RedoCount = 0;
 
 SqlFragment PageSql;
-SqlParams PageWhereValues;
 std::int32_t SyncTickCount = 0;
 
 std::array<PageCacheSlot, 100> PageCache;
 
-SqlFragment PageWhere() { return SqlFragment{PageWhereClause, PageWhereValues}; }
+namespace {
+SqlFragment& PageWhereSlot()
+{
+    static SqlFragment where;
+    return where;
+}
+} // namespace
+
+SqlFragment PageWhere() { return PageWhereSlot(); }
+
+void SetPageWhere(SqlFragment where) { PageWhereSlot() = std::move(where); }

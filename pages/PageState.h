@@ -21,15 +21,17 @@ extern std::vector<std::string> UndoOperationList;  // 1..: the step texts
 extern std::int32_t UndoCount;                      // steps that can be undone
 extern std::int32_t RedoCount;                      // undone steps that can be redone
 
-// The full query of the page on screen (the sync timer re-counts it), and the
-// values of the "?" marks in PageWhereClause (core/AppGlobals.h): the WHERE
-// part of that query (" WHERE 状态<200 AND (...)"; empty when the page has no
-// condition), which the cell editor and the entry editor extend with " and "
-// and a condition of their own. Both are Jet SQL for the book layer.
+// The full query of the page on screen (the sync timer re-counts it), Jet SQL
+// for the book layer with the values of its "?" marks.
 extern SqlFragment PageSql;
-extern SqlParams PageWhereValues;
-// PageWhereClause with its values.
+// The WHERE part of that query (" WHERE 状态<200 AND (...)"; empty when the
+// page has no condition) together with the values of its "?" marks, which the
+// cell editor and the entry editor extend with " and " and a condition of
+// their own. The condition is kept only with its values, so no extension can
+// run its marks unbound.
 SqlFragment PageWhere();
+// Set by the entry loader.
+void SetPageWhere(SqlFragment where);
 // The number of sync ticks since the last load.
 extern std::int32_t SyncTickCount;
 

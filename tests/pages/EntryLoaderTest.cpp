@@ -313,13 +313,13 @@ TEST_F(PageLoadTest, LoadTalksToTheMainWindowAndEmptiesTheHistory)
     EXPECT_EQ(UndoOperationList.size(), 1u);
     EXPECT_EQ(port.undoTip, "撤消上一次对帐目的修改(当前无撤消)");
     EXPECT_FALSE(EditorDirty);
-    EXPECT_EQ(PageWhereClause, "");
+    EXPECT_EQ(PageWhere().text, "");
 
     Load("摘要：≈期{与}收入：1～2000");
-    EXPECT_EQ(PageWhereClause, " WHERE 状态<200 AND ([摘要] LIKE ? AND [收入]>=? AND [收入]<=?)");
-    ASSERT_EQ(PageWhereValues.size(), 3u);
-    EXPECT_EQ(PageWhereValues[0].ToText(), "*期*");
-    EXPECT_EQ(PageWhereValues[2].ToCurrency(), Money("2000"));
+    EXPECT_EQ(PageWhere().text, " WHERE 状态<200 AND ([摘要] LIKE ? AND [收入]>=? AND [收入]<=?)");
+    ASSERT_EQ(PageWhere().values.size(), 3u);
+    EXPECT_EQ(PageWhere().values[0].ToText(), "*期*");
+    EXPECT_EQ(PageWhere().values[2].ToCurrency(), Money("2000"));
     EXPECT_NE(PageSql.text.find(" ORDER BY ID ASC"), std::string::npos);
     // Other windows extend the WHERE part with a condition of their own.
     SqlFragment query{"select count(*) as n from 1", {}};
