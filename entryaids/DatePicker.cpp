@@ -33,7 +33,7 @@ QString Qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizet
 template <class Widget>
 Widget* Place(Widget* widget, int x, int y, int width, int height)
 {
-    widget->setGeometry(TwipsToPixels(QRect(x, y, width, height)));
+    widget->setGeometry(TwipsToPixelsHalfAway(QRect(x, y, width, height)));
     return widget;
 }
 
@@ -99,7 +99,7 @@ std::string InRQ::InputRQ(float left, float top, std::string_view text)
     const QSize windowTwips(kPickerWidthTwips, picker.HeightTwips());
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenTwips = screen ? screen->geometry().size() * kTwipsPerPixel : QSize(INT_MAX / 2, INT_MAX / 2);
-    picker.move(TwipsToPixels(PickerPosition(QPointF(left, top), windowTwips, screenTwips)));
+    picker.move(TwipsToPixelsHalfAway(PickerPosition(QPointF(left, top), windowTwips, screenTwips)));
     g_shown = &picker;
     picker.exec();
     g_shown = nullptr;
@@ -116,7 +116,7 @@ InRQ::InRQ(std::string_view startText, QWidget* parent)
     setWindowTitle(QStringLiteral("日期输入"));
     setFont(MakeControlFont(9, kLabelFace));
     model_.Start(startText, Today());
-    setFixedSize(TwipsToPixels(QSize(kPickerWidthTwips - kFrameWidthTwips, HeightTwips() - kFrameHeightTwips)));
+    setFixedSize(TwipsToPixelsHalfAway(QSize(kPickerWidthTwips - kFrameWidthTwips, HeightTwips() - kFrameHeightTwips)));
 
     BuildControls();
     BuildTimeBars();
@@ -243,7 +243,7 @@ void InRQ::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     QPainter dc(this);
-    const QPoint from = TwipsToPixels(QPoint(45, 540));
-    const QPoint to = TwipsToPixels(QPoint(3195, 540));
+    const QPoint from = TwipsToPixelsHalfAway(QPoint(45, 540));
+    const QPoint to = TwipsToPixelsHalfAway(QPoint(3195, 540));
     DrawLine(dc, from.x(), from.y(), to.x(), to.y(), Rgb(0, 0, 0), 1, PenSolid);
 }

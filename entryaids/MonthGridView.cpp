@@ -12,14 +12,14 @@ constexpr const char* kGridFace = "宋体";
 
 void PaintDay(QPainter& dc, const DayCell& cell, const DayLabel& label)
 {
-    const QPoint number = TwipsToPixels(DayNumberPosition(cell));
+    const QPoint number = TwipsToPixelsHalfAway(DayNumberPosition(cell));
     PaintText(dc, number.x(), number.y(), label.number, Rgb(0, 0, 0), kNoColour, 10, kGridFace, false, false,
               false, false, 0);
-    const QPoint lunar = TwipsToPixels(LunarTextPosition(cell));
+    const QPoint lunar = TwipsToPixelsHalfAway(LunarTextPosition(cell));
     PaintText(dc, lunar.x(), lunar.y(), label.lunar, label.lunarColour, kNoColour, 9, kGridFace, false, false,
               false, false, 0);
     if (label.isToday) {
-        const QPoint centre = TwipsToPixels(TodayMarkCentre(cell));
+        const QPoint centre = TwipsToPixelsHalfAway(TodayMarkCentre(cell));
         dc.save();
         dc.setRenderHint(QPainter::Antialiasing, false);
         dc.setPen(ToQColor(kTodayMarkColour));
@@ -62,12 +62,12 @@ void MonthGridView::paintEvent(QPaintEvent*)
     dc.drawImage(0, 0, days_);
     dc.setPen(ToQColor(kTodayOvalColour));
     dc.setBrush(Qt::NoBrush);
-    dc.drawEllipse(TwipsToPixels(TodayOvalRect()).adjusted(0, 0, -1, -1));
-    const QRect link = TwipsToPixels(TodayLinkRect());
+    dc.drawEllipse(TwipsToPixelsHalfAway(TodayOvalRect()).adjusted(0, 0, -1, -1));
+    const QRect link = TwipsToPixelsHalfAway(TodayLinkRect());
     PaintText(dc, link.x(), link.y(), model_.TodayLinkText(), Rgb(0, 0, 0), kNoColour, 10.5, kGridFace, false,
               false, false, false, 0);
     if (hoverVisible_) {
-        const QRect box = TwipsToPixels(hoverBox_);
+        const QRect box = TwipsToPixelsHalfAway(hoverBox_);
         DrawBox(dc, box.left(), box.top(), box.right() + 1, box.bottom() + 1, kNoColour, PenSolid, Rgb(0, 0, 0));
     }
 }

@@ -6,13 +6,23 @@
 
 inline constexpr int kTwipsPerPixel = 15;
 
-constexpr int TwipsToPixels(double twips)
+// Rounds to the nearest pixel, halves away from zero (7.5 px is 8, -7.5 is -8).
+constexpr int TwipsToPixelsHalfAway(double twips)
 {
     const double pixels = twips / kTwipsPerPixel;
     return int(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
 }
 constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
-inline QPoint TwipsToPixels(const QPoint& p) { return {TwipsToPixels(p.x()), TwipsToPixels(p.y())}; }
-inline QSize TwipsToPixels(const QSize& s) { return {TwipsToPixels(s.width()), TwipsToPixels(s.height())}; }
-inline QRect TwipsToPixels(const QRect& r) { return {TwipsToPixels(r.topLeft()), TwipsToPixels(r.size())}; }
+inline QPoint TwipsToPixelsHalfAway(const QPoint& p)
+{
+    return {TwipsToPixelsHalfAway(p.x()), TwipsToPixelsHalfAway(p.y())};
+}
+inline QSize TwipsToPixelsHalfAway(const QSize& s)
+{
+    return {TwipsToPixelsHalfAway(s.width()), TwipsToPixelsHalfAway(s.height())};
+}
+inline QRect TwipsToPixelsHalfAway(const QRect& r)
+{
+    return {TwipsToPixelsHalfAway(r.topLeft()), TwipsToPixelsHalfAway(r.size())};
+}

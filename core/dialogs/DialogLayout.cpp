@@ -4,21 +4,21 @@
 #include <QPainter>
 #include <cmath>
 
-int TwipsToPixels(int twips)
+int TwipsToPixelsHalfEven(int twips)
 {
     return static_cast<int>(std::nearbyint(twips / 15.0));
 }
 
 QRect TwipsRect(int left, int top, int width, int height)
 {
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    return QRect(TwipsToPixelsHalfEven(left), TwipsToPixelsHalfEven(top), TwipsToPixelsHalfEven(width), TwipsToPixelsHalfEven(height));
 }
 
 void MakeFixedDialog(QDialog& dialog, int clientWidthTwips, int clientHeightTwips)
 {
     dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog.setFixedSize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
+    dialog.setFixedSize(TwipsToPixelsHalfEven(clientWidthTwips), TwipsToPixelsHalfEven(clientHeightTwips));
 }
 
 // A closed account book: a blue cover with a light spine and two ruled lines.

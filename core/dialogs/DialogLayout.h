@@ -8,8 +8,9 @@ class QDialog;
 class QPainter;
 class QWidget;
 
-// Twips to pixels, rounded to the nearest pixel, halves to the even one.
-int TwipsToPixels(int twips);
+// Twips to pixels, rounded to the nearest pixel, halves to the even one
+// (7.5 px is 8, 8.5 px is 8).
+int TwipsToPixelsHalfEven(int twips);
 QRect TwipsRect(int left, int top, int width, int height);
 
 // A dialog with a fixed border, no minimise or maximise button and no task

@@ -77,7 +77,7 @@ bool IsEnter(QEvent* event)
 PasswordBox::PasswordBox(QWidget* owner) : PictureDialog(owner)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    resize(TwipsToPixels(4050), TwipsToPixels(1980));
+    resize(TwipsToPixelsHalfEven(4050), TwipsToPixelsHalfEven(1980));
     setWindowTitle(QString::fromUtf8(DefaultCaption));
     setFont(MakeControlFont(9, "宋体"));
 
@@ -151,10 +151,10 @@ void PasswordBox::enterVerifyMode(const std::string& expectedDigest)
     expected_ = expectedDigest;
     text3_->hide();
     labels_[2]->hide();
-    const int top = TwipsToPixels(1050);
+    const int top = TwipsToPixelsHalfEven(1050);
     command1_->move(command1_->x(), top);
     command2_->move(command2_->x(), top);
-    resize(width(), top + command1_->height() + TwipsToPixels(150));
+    resize(width(), top + command1_->height() + TwipsToPixelsHalfEven(150));
 }
 
 void PasswordBox::finishSetUp()
