@@ -115,3 +115,25 @@ TEST_F(UnknownNames, JetDoubleQuotedTextsAndExistingNamesStillWork)
     EXPECT_EQ(SelectValue("1", "[摘要]='买米'", "支出"), "120.5");
     EXPECT_EQ(TheBookDatabase().Execute("update 1 set [摘要]=\"改\" where ID=?", {1}), 1);
 }
+
+TEST_F(UnknownNames, EveryConnectionOfTheLayerRefusesThemAlsoOnACompactedCopy)
+{
+    const std::string copy = book.folder() + "/压缩.kx8";
+    TheBookDatabase().CompactInto(copy);
+    BookDatabase other;
+    other.Open(copy, FixtureBook::password());
+    try {
+        other.Execute("delete from 1 where [不存在的栏]<>?", {"x"});
+        ADD_FAILURE() << "no error";
+    } catch (const BookError& e) {
+        EXPECT_EQ(e.number(), JetError::TooFewParameters);
+    }
+    // The copy keeps the guard of its money fields too.
+    try {
+        other.Execute("update 1 set 收入=? where ID=1", {0.5});
+        ADD_FAILURE() << "no error";
+    } catch (const BookError& e) {
+        EXPECT_EQ(e.number(), JetError::ConversionError);
+    }
+    EXPECT_EQ(other.OpenRecordset("select * from 1").RecordCount(), 9);
+}
