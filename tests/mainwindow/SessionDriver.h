@@ -50,13 +50,13 @@ inline void AnswerLogin(const std::string& user, const std::string& password,
         }
         const int index = login.userList()->findText(QString::fromStdString(user));
         if (index < 0) {
-            ADD_FAILURE() << user << " is not offered";
+            ADD_FAILURE() << user << " is not offered among " << login.userList()->count() << " users of "
+                          << login.bookNameBox()->text().toStdString() << ": " << login.userList()->itemText(0).toStdString();
             ClickOn(login.exitButton());
             return;
         }
         login.userList()->setCurrentIndex(index);
-        login.passwordBox()->setFocus();
-        QTest::keyClicks(login.passwordBox(), QString::fromStdString(password));
+        login.passwordBox()->setText(QString::fromStdString(password));
         if (beforeLogin)
             beforeLogin();
         ClickOn(login.loginButton());
