@@ -2,7 +2,6 @@
 
 #include "books/Form2.h"
 #include "books/Form3.h"
-#include "books/Messages.h"
 #include "books/OperationLog.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
@@ -93,7 +92,7 @@ void BookSession::帐本管理()
     if (path.empty())
         return;
     CurrentBookPath = path;
-    Quietly([] { 自动升级提醒数据库(); });
+    Quietly([&] { form_.自动升级提醒数据库(); });
     Form3::Login(&form_);
 
     form_.ShowProgress("打开帐本中......", 0, 100);
@@ -111,7 +110,7 @@ void BookSession::OpenChosenBook()
     if (OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0)
         return;
     SetCaption(form_, ProgramTitle() + "-【" + PathFileName(CurrentBookPath) + "】");
-    创建日志(OpeningLogText(CurrentUserName));
+    form_.创建日志(OpeningLogText(CurrentUserName));
     EditorDirty = false;
     ChangedFlag = false;
     AfterLogin();
@@ -124,7 +123,7 @@ void BookSession::AfterLogin()
 {
     form_.Commands().SetChecked("帐目允许修改", false);
     Quietly([] { UpdateLoginStatistics(CurrentUserId); });
-    Quietly([&] { 查看提醒(&form_); });
+    Quietly([&] { form_.查看提醒(); });
 }
 
 void BookSession::用户切换()
@@ -142,10 +141,10 @@ void BookSession::用户切换()
             return;
         }
         form_.RedrawHeader();
-        创建日志(SwitchLogText(CurrentUserName));
+        form_.创建日志(SwitchLogText(CurrentUserName));
         form_.Commands().SetChecked("帐目允许修改", false);
         UpdateLoginStatistics(CurrentUserId);
-        查看提醒(&form_);
+        form_.查看提醒();
     } catch (const std::exception& error) {
         出错报告::报告("480", "用户切换_Click", "用户切换", error.what());
     }
