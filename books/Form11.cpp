@@ -1,0 +1,317 @@
+#include "books/Form11.h"
+
+#include "books/ListPrintAdapter.h"
+#include "books/Messages.h"
+#include "books/ReceiveDatePicker.h"
+#include "controls/Command.h"
+#include "controls/ListView.h"
+#include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/Drawing.h"
+#include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/TrimBlanks.h"
+#include "core/dialogs/DialogLayout.h"
+#include "core/dialogs/HelpFile.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
+#include "core/storage/Recordset.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr const char* CrLf = "\r\n";
+constexpr const char* DatePrefix = "接收消息的日期："; // 8 characters: the date starts at the 9th
+constexpr int TitleLimit = 25;
+constexpr int ContentLimit = 100;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+Command* MakeButton(QWidget* parent, const char* name, const std::string& caption, const QRect& place)
+{
+    auto* button = new Command(parent, QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->SetCaption(caption);
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const std::string& text, const QRect& place)
+{
+    auto* label = new QLabel(Q(text), parent);
+    label->setGeometry(place);
+    return label;
+}
+
+void NoSelection(const char* action)
+{
+    ShowMessage(std::string("请先选则一条消息。") + CrLf + CrLf + "然后，才能" + action, "出错", MessageIcon::Warning);
+}
+
+} // namespace
+
+Form11* Form11::ShowMessageManager(QWidget* owner)
+{
+    static QPointer<Form11> shown;
+    if (!shown) {
+        shown = new Form11(owner);
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    return shown;
+}
+
+Form11::Form11(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("Form11"));
+    setWindowTitle(QStringLiteral("提醒管理(发送一条消息给某个用户，在其登入后就能看到)"));
+    setFixedSize(471, 327);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(MakeControlFont(9, "宋体"));
+    BuildControls();
+    BuildPanel();
+
+    timerOk_ = new QTimer(this);
+    timerOk_->setObjectName(QStringLiteral("Timerok"));
+    timerOk_->setSingleShot(true);
+    timerOk_->setInterval(100);
+    connect(timerOk_, &QTimer::timeout, this, [this] {
+        SetTopmost(this, AlwaysOnTop);
+        加载();
+    });
+    timerOk_->start();
+}
+
+void Form11::BuildControls()
+{
+    listView2_ = new ListView(this);
+    listView2_->setObjectName(QStringLiteral("ListView2"));
+    listView2_->setGeometry(TwipsRect(60, 90, 6915, 3765));
+    listView2_->Set显示图标(false);
+    listView2_->Set显示网格(false);
+    const std::pair<const char*, int> columns[] = {{"标题", 80}, {"接收用户", 60}, {"接收日期", 80},
+                                                   {"已读", 30}, {"内容", 120},    {"发送日期", 70}};
+    for (const auto& [name, width] : columns)
+        listView2_->IA_增加列表头(name, 0, 0, width);
+
+    help_ = MakeButton(this, "帮助按钮", "帮助", TwipsRect(720, 3930, 885, 330));
+    help_->setToolTip(QStringLiteral("打开与此窗口相关的详细描述，帮助你更好的使用他。"));
+    connect(help_, &Command::Click, this, [] { ShowHelp("tx"); });
+    command7_ = MakeButton(this, "Command7", "打印", TwipsRect(1920, 3930, 915, 345));
+    connect(command7_, &Command::Click, this, &Form11::PrintClicked);
+    command2_ = MakeButton(this, "Command2", "新增", TwipsRect(3180, 3930, 900, 345));
+    connect(command2_, &Command::Click, this, &Form11::AddClicked);
+    command3_ = MakeButton(this, "Command3", "删除", TwipsRect(4485, 3930, 900, 345));
+    connect(command3_, &Command::Click, this, &Form11::DeleteClicked);
+    command1_ = MakeButton(this, "Command1", "修改", TwipsRect(5850, 3930, 900, 345));
+    connect(command1_, &Command::Click, this, &Form11::ModifyClicked);
+    MakeLabel(this, "原理：用户之间互相发送短信。或系统发现了问题将问题发送给所有用户。",
+              TwipsRect(165, 4365, 6690, 270));
+    MakeLabel(this, "自己只能管自己发送给别人的提醒，当用户登入后看到此条，将会自动删除。",
+              TwipsRect(180, 4650, 6690, 270));
+}
+
+void Form11::BuildPanel()
+{
+    frame1_ = new QGroupBox(this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setGeometry(TwipsRect(1425, 45, 4080, 3840));
+    frame1_->setAutoFillBackground(true);
+
+    MakeLabel(frame1_, "接收消息的用户：", TwipsRect(150, 360, 1650, 285));
+    combo1_ = new QComboBox(frame1_);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setGeometry(TwipsRect(1650, 300, 2235, 315));
+    combo1_->addItem(QString::fromUtf8(AllUsers));
+    dateLabel_ = MakeLabel(frame1_, std::string(DatePrefix) + "2006-01-01", TwipsRect(120, 810, 3390, 285));
+    dateLabel_->setObjectName(QStringLiteral("Label1_1"));
+    command4_ = MakeButton(frame1_, "Command4", "修改", TwipsRect(3255, 765, 570, 315));
+    connect(command4_, &Command::Click, this, &Form11::PickDate);
+    MakeLabel(frame1_, "消息标题", TwipsRect(135, 1245, 3390, 285));
+
+    text1_ = new QLineEdit(QStringLiteral("最多25个字"), frame1_);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(TwipsRect(945, 1200, 2730, 300));
+    text1_->setMaxLength(TitleLimit);
+    text1_->setToolTip(QStringLiteral("最多25个字"));
+    text2_ = new QPlainTextEdit(QStringLiteral("最多100个字"), frame1_);
+    text2_->setObjectName(QStringLiteral("Text2"));
+    text2_->setGeometry(TwipsRect(150, 1620, 3780, 1740));
+    text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text2_->setToolTip(QStringLiteral("最多100个字"));
+    connect(text2_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = text2_->toPlainText();
+        if (text.size() > ContentLimit)
+            text2_->setPlainText(text.left(ContentLimit));
+    });
+
+    command5_ = MakeButton(frame1_, "Command5", "完成", TwipsRect(1335, 3420, 1005, 345));
+    connect(command5_, &Command::Click, this, &Form11::SaveClicked);
+    command6_ = MakeButton(frame1_, "Command6", "取消", TwipsRect(2730, 3405, 975, 345));
+    connect(command6_, &Command::Click, this, &Form11::ClosePanel);
+    frame1_->hide();
+}
+
+void Form11::加载()
+{
+    combo1_->clear();
+    combo1_->addItem(QString::fromUtf8(AllUsers));
+    listView2_->C_清除列表();
+    try {
+        for (Recordset users = TheBookDatabase().OpenRecordset("select 名称 from 用户"); !users.Eof(); users.MoveNext())
+            combo1_->addItem(Q(users.Text("名称")));
+        combo1_->setCurrentIndex(0);
+        Recordset sent = TheBookDatabase().OpenRecordset("select * from 提醒 where 发送用户=?",
+                                                         {FieldValue(CurrentUserName)});
+        for (; !sent.Eof(); sent.MoveNext()) {
+            const bool read = sent.Field("已读").ToInteger() != 0;
+            listView2_->A_增加列表(sent.Text("标题") + "\r" + sent.Text("接收用户") + "\r" + sent.Text("接收日期") +
+                                       "\r" + (read ? "是" : "否") + "\r" + sent.Text("内容") + "\r" +
+                                       sent.Text("发送日期"),
+                                   -1, false, kNoColour, kNoColour, int(sent.Field("ID").ToInteger()));
+        }
+    } catch (const BookError& failure) {
+        出错报告::报告("480", "Form11加载", "加载提醒管理", failure.what());
+    }
+}
+
+void Form11::Browsing(bool on)
+{
+    command1_->SetEnabled(on);
+    command2_->SetEnabled(on);
+    command3_->SetEnabled(on);
+    listView2_->SetEnabled(on);
+    frame1_->setVisible(!on);
+}
+
+void Form11::OpenPanel(const char* caption)
+{
+    frame1_->setTitle(QString::fromUtf8(caption));
+    Browsing(false);
+    frame1_->raise();
+    text1_->setFocus();
+}
+
+void Form11::AddClicked()
+{
+    editedId_ = 0;
+    OpenPanel("新增消息");
+}
+
+void Form11::ModifyClicked()
+{
+    const int row = listView2_->X_选中();
+    if (row < 0) {
+        NoSelection("修改");
+        return;
+    }
+    const QString receiver = Q(listView2_->L_列表(row, 1));
+    combo1_->setCurrentIndex(0);
+    for (int i = 1; i < combo1_->count(); ++i)
+        if (combo1_->itemText(i) == receiver) {
+            combo1_->setCurrentIndex(i);
+            break;
+        }
+    text1_->setText(Q(listView2_->L_列表(row, 0)));
+    dateLabel_->setText(Q(DatePrefix + listView2_->L_列表(row, 2)));
+    text2_->setPlainText(Q(listView2_->L_列表(row, 4)));
+    editedId_ = listView2_->Key(row);
+    OpenPanel("修改消息");
+}
+
+std::string Form11::receiveDate() const { return dateLabel_->text().mid(8).toStdString(); }
+
+void Form11::PickDate()
+{
+    const QPoint place = mapToGlobal(QPoint(0, 0)) + command4_->pos();
+    const std::string date = PickReceiveDate(float(place.x() * 15), float(place.y() * 15), receiveDate());
+    dateLabel_->setText(Q(DatePrefix + date));
+}
+
+bool Form11::Refuse(const std::string& text, QWidget* focus)
+{
+    ShowMessage(text, ProgramTitle, MessageIcon::Error);
+    focus->setFocus();
+    return true;
+}
+
+// Writes the panel's message; a replaced message goes only once its new rows
+// are written, so a failed write keeps it.
+bool Form11::Write(int replacedId)
+{
+    const bool changedBefore = ChangedFlag;
+    ChangedFlag = false;
+    创建提醒(CurrentUserName, receiveDate(), combo1_->currentText().toStdString(), text1_->text().toStdString(),
+             text2_->toPlainText().toStdString());
+    const bool written = ChangedFlag; // set only when every row was written
+    ChangedFlag = changedBefore || written;
+    if (!written || replacedId == 0)
+        return written;
+    try {
+        TheBookDatabase().Execute("Delete from 提醒 where id=?", {FieldValue(replacedId)});
+    } catch (const BookError& failure) {
+        出错报告::报告("480", "Form11.Command5_Click", "修改提醒", failure.what());
+    }
+    return true;
+}
+
+void Form11::SaveClicked()
+{
+    text1_->setText(Q(std::string(TrimSpaces(text1_->text().toStdString()))));
+    text2_->setPlainText(Q(std::string(TrimSpaces(text2_->toPlainText().toStdString()))));
+    if (text1_->text().isEmpty()) {
+        Refuse(std::string("不能没有标题！") + CrLf + "请重新输入 ", text1_);
+        return;
+    }
+    if (text2_->toPlainText().isEmpty()) {
+        Refuse(std::string("不能没有内容！") + CrLf + "请重新输入 ", text2_);
+        return;
+    }
+    if (!ReadsAsDate(receiveDate())) {
+        Refuse(std::string("接收消息的日期不正确！") + CrLf + "请重新选择日期 ", command4_);
+        return;
+    }
+    if (!Write(frame1_->title() == QStringLiteral("新增消息") ? 0 : editedId_))
+        return;
+    加载();
+    ClosePanel();
+}
+
+void Form11::ClosePanel() { Browsing(true); }
+
+void Form11::DeleteClicked()
+{
+    const int row = listView2_->X_选中();
+    if (row < 0) {
+        NoSelection("删除");
+        return;
+    }
+    MessageRequest question;
+    question.text = "删除【" + listView2_->L_列表(row, 0) + "】" + CrLf + CrLf + "发送给：" + listView2_->L_列表(row, 1) +
+                    CrLf + CrLf + "你真的要删除他吗？";
+    question.title = "提示";
+    question.icon = MessageIcon::Warning;
+    question.buttons = MessageButtons::OkCancel;
+    question.defaultButton = 2;
+    if (ShowMessage(question) != MessageAnswer::Ok)
+        return;
+    try {
+        TheBookDatabase().Execute("Delete from 提醒 where id=?", {FieldValue(listView2_->Key(row))});
+    } catch (const BookError& failure) {
+        出错报告::报告("480", "Form11.Command3_Click", "删除提醒", failure.what());
+    }
+    加载();
+}
+
+void Form11::PrintClicked()
+{
+    PrintList(this, *listView2_, {"提醒列表", "一个提醒都没有，你要打印什么啊？", "没有提醒"});
+}
