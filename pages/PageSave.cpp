@@ -5,6 +5,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSettings.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 #include "pages/EditingPort.h"
 #include "pages/PageModel.h"
 
@@ -45,6 +46,8 @@ void 保存页(bool withCategory)
         return;
     const int page = CurrentPage;
     try {
+        // The page's settings and its category's header change together.
+        Transaction transaction(TheBookDatabase());
         if (withCategory) {
             WriteBookSetting(PageCategoryKey(page), std::to_string(CurrentCategoryId));
             WriteBookSetting(std::string(CurrentPageKey), std::to_string(page));
@@ -52,6 +55,7 @@ void 保存页(bool withCategory)
         }
         WriteBookSetting(PageFilterKey(page), CurrentFilter);
         WriteBookSetting(PageNameKey(page), EditPort().PageNodeText(page));
+        transaction.Commit();
     } catch (const std::exception& error) {
         出错报告::报告("480", std::string("保存页:") + (withCategory ? "True" : "False"), "保存页", error.what());
     }
