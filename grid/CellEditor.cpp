@@ -106,14 +106,14 @@ private:
 CellEditor::CellEditor(EditingContext context) : context_(context)
 {
     PictureBox* grid = context_.view.Picture6;
-    Shape4 = new RowTint("Shape4", grid, kRowBar);
-    Label3 = new QLabel(grid);
+    Shape4 = owned_.Keep(new RowTint("Shape4", grid, kRowBar));
+    Label3 = owned_.Keep(new QLabel(grid));
     Label3->setObjectName("Label3");
     Label3->setFrameShape(QFrame::Box);
     Label3->setLineWidth(1);
     Label3->hide();
-    Text1 = new CellTextBox(grid);
-    List1 = new QListWidget(context_.window);
+    Text1 = owned_.Keep(new CellTextBox(grid));
+    List1 = owned_.Keep(new QListWidget(context_.window));
     List1->setObjectName("List1");
     List1->resize(kListWidth, kListHeight);
     SetBackground(List1, kListBack);
@@ -393,6 +393,12 @@ void CellEditor::FollowRow()
 }
 
 void CellEditor::HideList() { List1->hide(); }
+
+void CellEditor::FollowHorizontalScroll()
+{
+    if (!List1->isHidden())
+        PlaceList(List1->y());
+}
 
 void CellEditor::FocusWhenShown()
 {

@@ -8,6 +8,7 @@
 // column's type, candidates come from the book, and the keys move the editor
 // through the grid.
 #include "grid/EditingContext.h"
+#include "grid/OwnedWidgets.h"
 #include "pages/CandidateQuery.h"
 
 #include <QString>
@@ -66,6 +67,8 @@ public:
     // before it, the editor takes the focus when shown.
     void FollowRow();
     void HideList();
+    // The grid moved sideways: the candidate list stays beside the editor.
+    void FollowHorizontalScroll();
     void FocusWhenShown();
 
     // Picture6 mouse handlers (press, release, double click).
@@ -110,6 +113,7 @@ private:
     void MouseMoved();
     void ShowLockWarning(const std::string& type);
 
+    OwnedWidgets owned_;
     EditingContext context_;
     std::vector<Candidate> candidates_;
     bool locked_ = false;

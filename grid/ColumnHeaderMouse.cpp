@@ -20,8 +20,8 @@ constexpr int kRowNumberRight = 37;
 
 ColumnHeaderMouse::ColumnHeaderMouse(EditingContext context) : context_(context)
 {
-    Shape3 = new HoverFrame("Shape3", context_.view.Picture3);
-    ColumnMenu = new QMenu(context_.window);
+    Shape3 = owned_.Keep(new HoverFrame("Shape3", context_.view.Picture3));
+    ColumnMenu = owned_.Keep(new QMenu(context_.window));
     ColumnMenu->setObjectName("栏目");
     AddItem(ColumnMenu, "栏目名称显示", "")->setEnabled(false);
     ColumnMenu->addSeparator();
@@ -38,7 +38,7 @@ ColumnHeaderMouse::ColumnHeaderMouse(EditingContext context) : context_(context)
     AddItem(ColumnMenu, "栏目排序(0)", "排序∧(&S)");
     AddItem(ColumnMenu, "栏目排序(1)", "排序∨(&S)");
 
-    ColumnShowMenu = new QMenu(context_.window);
+    ColumnShowMenu = owned_.Keep(new QMenu(context_.window));
     ColumnShowMenu->setObjectName("栏目显示");
     AddItem(ColumnShowMenu, "序号允许打印", "允许打印", true);
     AddItem(ColumnShowMenu, "栏目显示a", "栏目显示或隐藏")->setEnabled(false);
@@ -167,7 +167,7 @@ void ColumnHeaderMouse::DragSideways(QMouseEvent* event)
 
 void ColumnHeaderMouse::HeaderMoved(QMouseEvent* event)
 {
-    WheelTarget = 2;
+    context_.SetWheelTarget(2);
     if (context_.DrawnRows() < 1)
         return;
     if (event->buttons() & Qt::RightButton)
@@ -180,7 +180,7 @@ void ColumnHeaderMouse::HeaderMoved(QMouseEvent* event)
         icon->hide();
         return;
     }
-    Timer4.start();
+    context_.StartHoverTimer(4, Timer4);
     if (at.x() >= kRowNumberRight) {
         const auto span = ColumnAtX(ColumnAttributes, at.x(), StripStartX(context_.HorizontalValue()));
         if (!span)

@@ -14,6 +14,7 @@
 // chosen in 栏目显示 is ChosenShownColumn()).
 #include "grid/ColumnMenuModel.h"
 #include "grid/EditingContext.h"
+#include "grid/OwnedWidgets.h"
 
 #include <QTimer>
 
@@ -74,6 +75,7 @@ private:
     void DragSideways(QMouseEvent* event);
     void Tick();
 
+    OwnedWidgets owned_;
     EditingContext context_;
     std::map<std::string, QAction*> items_;
     std::vector<QAction*> shownItems_;

@@ -3,6 +3,7 @@
 #include "grid/PageView.h"
 #include "pages/EditingPort.h"
 
+#include <QTimer>
 #include <QWidget>
 
 QPointF DragPoint;
@@ -60,4 +61,20 @@ void EditingContext::ShowHint(const std::string& text) const
 {
     if (view.host.showHint)
         view.host.showHint(text);
+}
+
+void EditingContext::SetWheelTarget(int target) const
+{
+    if (host.setWheelTarget)
+        host.setWheelTarget(target);
+    else
+        WheelTarget = target;
+}
+
+void EditingContext::StartHoverTimer(int number, QTimer& own) const
+{
+    if (host.startHoverTimer)
+        host.startHoverTimer(number);
+    else
+        own.start();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class PageView;
+class QTimer;
 class QWidget;
 
 struct EditingContext {
@@ -24,4 +25,7 @@ struct EditingContext {
     int WindowWidth() const;  // the main window's inner width
     int DrawnRows() const;    // RowBottoms upper bound
     void ShowHint(const std::string& text) const; // Text2
+    void SetWheelTarget(int target) const;
+    // Starts the window's hover timer `number`, or `own` when the window has none.
+    void StartHoverTimer(int number, QTimer& own) const;
 };

@@ -33,4 +33,10 @@ struct EditingHost {
     std::function<bool(const std::string& name)> commandEnabled;
     // One wheel step over the page tree (WheelTarget 1): -1 up, +1 down.
     std::function<void(int step)> scrollTree;
+    // The window keeps WheelTarget itself (absent: the global below is used).
+    std::function<void(int target)> setWheelTarget;
+    // The window's hover timer 2 (grid), 3 (row strip) or 4 (column header)
+    // starts; it calls the editing's hide functions once the mouse has left.
+    // Absent: the editing's own timers run.
+    std::function<void(int timer)> startHoverTimer;
 };

@@ -15,8 +15,8 @@
 
 GridHover::GridHover(EditingContext context) : context_(context)
 {
-    Shape1 = new HoverFrame("Shape1", context_.view.Picture6);
-    Label1 = new QLabel(QString::fromUtf8(AddEntryLabelText), context_.view.Picture6);
+    Shape1 = owned_.Keep(new HoverFrame("Shape1", context_.view.Picture6));
+    Label1 = owned_.Keep(new QLabel(QString::fromUtf8(AddEntryLabelText), context_.view.Picture6));
     Label1->setObjectName("Label1");
     Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label1->adjustSize();
@@ -70,8 +70,8 @@ void GridHover::Drag(QMouseEvent* event)
 
 void GridHover::Moved(QMouseEvent* event)
 {
-    WheelTarget = 2;
-    Timer2.start();
+    context_.SetWheelTarget(2);
+    context_.StartHoverTimer(2, Timer2);
     const auto& bottoms = context_.view.RowBottoms;
     const int n = static_cast<int>(bottoms.size()) - 1;
     if (n < 1)

@@ -4,6 +4,7 @@
 // last entry with its label Label1, and scrolling the page while the left or
 // right button is held. Timer2 hides the marks once the mouse has left.
 #include "grid/EditingContext.h"
+#include "grid/OwnedWidgets.h"
 
 #include <QTimer>
 
@@ -28,5 +29,6 @@ private:
     void Drag(QMouseEvent* event);
     void Tick();
 
+    OwnedWidgets owned_;
     EditingContext context_;
 };

@@ -35,32 +35,37 @@ PageEditing::PageEditing(PageView& view, QWidget* window) : view_(view), context
             editor_->ReapplyLock();
     };
 
-    view.host.beforeRowsPainted = [this] { editor_->HideList(); };
-    view.host.afterRowsPainted = [this] { editor_->FollowRow(); };
-    view.host.focusEditor = [this] { editor_->FocusWhenShown(); };
+    std::weak_ptr<bool> alive = alive_;
+    view.host.beforeRowsPainted = [this, alive] {
+        if (!alive.expired())
+            editor_->HideList();
+    };
+    view.host.afterRowsPainted = [this, alive] {
+        if (!alive.expired())
+            editor_->FollowRow();
+    };
+    view.host.focusEditor = [this, alive] {
+        if (!alive.expired())
+            editor_->FocusWhenShown();
+    };
 
     PictureBox* grid = view.Picture6;
-    QObject::connect(grid, &PictureBox::mousePressed, [this](QMouseEvent* e) { editor_->GridPressed(e); });
-    QObject::connect(grid, &PictureBox::mouseReleased, [this](QMouseEvent* e) { editor_->GridReleased(e); });
-    QObject::connect(grid, &PictureBox::doubleClicked, [this](QMouseEvent*) { editor_->GridDoubleClicked(); });
-    QObject::connect(grid, &PictureBox::mouseMoved, [this](QMouseEvent* e) { hover_->Moved(e); });
-    QObject::connect(view.Picture2, &PictureBox::mousePressed, [this](QMouseEvent* e) { rowStrip_->Pressed(e); });
-    QObject::connect(view.Picture2, &PictureBox::mouseMoved, [this](QMouseEvent* e) { rowStrip_->Moved(e); });
-    QObject::connect(view.Picture3, &PictureBox::mousePressed, [this](QMouseEvent* e) { header_->HeaderPressed(e); });
-    QObject::connect(view.Picture3, &PictureBox::mouseMoved, [this](QMouseEvent* e) { header_->HeaderMoved(e); });
-    QObject::connect(view.Picture3, &PictureBox::mouseReleased, [this](QMouseEvent* e) { header_->HeaderReleased(e); });
-    QObject::connect(view.Picture5, &PictureBox::mousePressed, [this](QMouseEvent* e) { header_->TotalsPressed(e); });
-    QObject::connect(view.Picture5, &PictureBox::mouseMoved, [this](QMouseEvent* e) { header_->TotalsMoved(e); });
-    QObject::connect(view.Picture5, &PictureBox::mouseReleased, [this](QMouseEvent* e) { header_->TotalsReleased(e); });
+    QObject::connect(grid, &PictureBox::mousePressed, &guard_, [this](QMouseEvent* e) { editor_->GridPressed(e); });
+    QObject::connect(grid, &PictureBox::mouseReleased, &guard_, [this](QMouseEvent* e) { editor_->GridReleased(e); });
+    QObject::connect(grid, &PictureBox::doubleClicked, &guard_, [this](QMouseEvent*) { editor_->GridDoubleClicked(); });
+    QObject::connect(grid, &PictureBox::mouseMoved, &guard_, [this](QMouseEvent* e) { hover_->Moved(e); });
+    QObject::connect(view.Picture2, &PictureBox::mousePressed, &guard_, [this](QMouseEvent* e) { rowStrip_->Pressed(e); });
+    QObject::connect(view.Picture2, &PictureBox::mouseMoved, &guard_, [this](QMouseEvent* e) { rowStrip_->Moved(e); });
+    QObject::connect(view.Picture3, &PictureBox::mousePressed, &guard_, [this](QMouseEvent* e) { header_->HeaderPressed(e); });
+    QObject::connect(view.Picture3, &PictureBox::mouseMoved, &guard_, [this](QMouseEvent* e) { header_->HeaderMoved(e); });
+    QObject::connect(view.Picture3, &PictureBox::mouseReleased, &guard_, [this](QMouseEvent* e) { header_->HeaderReleased(e); });
+    QObject::connect(view.Picture5, &PictureBox::mousePressed, &guard_, [this](QMouseEvent* e) { header_->TotalsPressed(e); });
+    QObject::connect(view.Picture5, &PictureBox::mouseMoved, &guard_, [this](QMouseEvent* e) { header_->TotalsMoved(e); });
+    QObject::connect(view.Picture5, &PictureBox::mouseReleased, &guard_, [this](QMouseEvent* e) { header_->TotalsReleased(e); });
     editor_->Text1->wheelTurned = [this](QWheelEvent* e) { WheelTurned(WheelSteps(e)); };
 }
 
-PageEditing::~PageEditing()
-{
-    view_.host.beforeRowsPainted = nullptr;
-    view_.host.afterRowsPainted = nullptr;
-    view_.host.focusEditor = nullptr;
-}
+PageEditing::~PageEditing() = default;
 
 void PageEditing::WheelTurned(int steps)
 {

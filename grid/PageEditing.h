@@ -11,6 +11,8 @@
 #include "grid/GridHover.h"
 #include "grid/RowStripMouse.h"
 
+#include <QObject>
+
 #include <memory>
 #include <string>
 
@@ -50,6 +52,10 @@ public:
     void WheelTurned(int steps);
 
 private:
+    // Connections and the view's hooks end with the editing: the window may
+    // let its page view outlive it, or the other way round.
+    QObject guard_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     PageView& view_;
     EditingContext context_;
     std::unique_ptr<CellEditor> editor_;

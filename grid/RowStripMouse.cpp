@@ -21,7 +21,7 @@ constexpr const char* kStatusMarkHint = "单击序号数字前的符号，【注
 
 RowStripMouse::RowStripMouse(EditingContext context) : context_(context)
 {
-    Shape2 = new HoverFrame("Shape2", context_.view.Picture2);
+    Shape2 = owned_.Keep(new HoverFrame("Shape2", context_.view.Picture2));
     Timer3.setInterval(100);
     QObject::connect(&Timer3, &QTimer::timeout, [this] { Tick(); });
 }
@@ -77,8 +77,8 @@ void RowStripMouse::Pressed(QMouseEvent* event)
 
 void RowStripMouse::Moved(QMouseEvent* event)
 {
-    WheelTarget = 2;
-    Timer3.start();
+    context_.SetWheelTarget(2);
+    context_.StartHoverTimer(3, Timer3);
     if (hideGridHover)
         hideGridHover();
     const QPoint at = event->position().toPoint();

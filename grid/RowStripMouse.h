@@ -4,6 +4,7 @@
 // moves the entry through the status cycle; the hover box Shape2 and the
 // strip's hints. Timer3 hides Shape2 once the mouse has left the strip.
 #include "grid/EditingContext.h"
+#include "grid/OwnedWidgets.h"
 
 #include <QTimer>
 
@@ -33,5 +34,6 @@ private:
     int RowAt(int y) const;
     void Tick();
 
+    OwnedWidgets owned_;
     EditingContext context_;
 };
