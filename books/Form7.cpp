@@ -32,6 +32,7 @@ Form7::Form7(QWidget* owner) : QDialog(owner)
     MakeFixedDialog(*this, 4680, 3330);
     setStyleSheet("Form7 { background-color: #FFFFFF; }");
     buildControls();
+    text1_[0]->setText(Q(CurrentUserName));
     timerOk_ = FirstTick(this, 100, [this] { firstTick(); });
 }
 

@@ -19,14 +19,17 @@ constexpr int CurrentMessageFieldCount = 8;
 void AddMessageRow(Recordset& messages, const std::string& sender, const std::string& receiveDate,
                    const std::string& receiver, const std::string& title, const std::string& content)
 {
+    const FieldValue due = FieldValue::DateTimeFromText(receiveDate);
+    if (due.IsNull()) // a text that reads as no date cannot be saved
+        ThrowBookError(JetError::ConversionError, receiveDate);
     messages.AddNew();
     messages.SetField("发送日期", FieldValue::StoredDateTime(DateTimeText(CurrentDateTime())));
     messages.SetField("内容", content);
     messages.SetField("接收用户", receiver);
     messages.SetField("发送用户", sender);
     messages.SetField("标题", title);
-    // A text that reads as no date fails the save, as an unreadable date did.
-    messages.SetField("接收日期", FieldValue(receiveDate));
+    messages.SetField("接收日期", due);
+    messages.SetField("已读", false); // a flag field is never empty: a new message is unread
     messages.Update();
 }
 
@@ -84,7 +87,7 @@ void 查看提醒(QWidget* owner)
 {
     const FieldValue today = FieldValue::StoredDateTime(DateText(Today()) + " 00:00:00");
     Recordset due = TheBookDatabase().OpenRecordset(
-        "select * from 提醒 where 接收日期<=? and 已读=False and 接收用户=?", {today, CurrentUserName});
+        "select * from 提醒 where 接收日期<=? and (已读=False or 已读 Is Null) and 接收用户=?", {today, CurrentUserName});
     while (!due.Eof()) {
         auto* popup = new Form23(due.Text("发送用户"), due.Text("标题"), due.Text("内容"), owner);
         due.Edit();

@@ -1,5 +1,5 @@
 #include "BooksTestSupport.h"
-#include "books/Form3.h"
+#include "LoginDriver.h"
 #include "books/NewBookDialog.h"
 #include "books/OurTemplate.h"
 #include "controls/Command.h"
@@ -39,20 +39,6 @@ protected:
                 dialog.reject();
         });
         return NewBookDialog::ShowModal(Folder(), nullptr);
-    }
-
-    // Logs in to `path` by typing a password for `user`; the login's result.
-    bool LogIn(const std::string& path, const QString& user, const QString& password)
-    {
-        CurrentBookPath = path;
-        WhenShown<Form3>([&](Form3& login) {
-            login.userList()->setCurrentIndex(login.userList()->findText(user));
-            Type(login.passwordBox(), password);
-            ClickOn(login.loginButton());
-            if (login.isVisible())
-                login.reject();
-        });
-        return Form3::Login(nullptr);
     }
 };
 
