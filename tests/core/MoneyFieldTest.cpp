@@ -137,7 +137,7 @@ TEST_F(MoneyFields, AnythingButAWholeCountFailsTheWholeStatement)
         EXPECT_TRUE(storage == "integer" || storage == "null") << storage;
 }
 
-TEST_F(MoneyFields, ATableRebuiltForAnotherTypeKeepsTheGuarantee)
+TEST_F(MoneyFields, ATableRebuiltForAnotherTypeOrGivenANewFieldGetsTheGuarantee)
 {
     BookDatabase& db = TheBookDatabase();
     // A table made before money fields were guarded: it opens and works as before.
@@ -149,7 +149,10 @@ TEST_F(MoneyFields, ATableRebuiltForAnotherTypeKeepsTheGuarantee)
     AlterColumnType("旧表", "说明", "CURRENCY");
     EXPECT_TRUE(RecordedErrorReports().empty());
     EXPECT_EQ(SelectValue("旧表", "ID=?", "说明", {1}), "5");
-    for (const char* field : {"金额", "说明"}) {
+    std::string added = "新金额";
+    AddField("旧表", added, 5, 0);
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    for (const char* field : {"金额", "说明", "新金额"}) {
         SCOPED_TRACE(field);
         try {
             db.Execute("update 旧表 set " + JetName(field) + "=? where ID=1", {0.25});
