@@ -1,0 +1,113 @@
+// The in-place editing installed in the main window: the window's port
+// answers from the cell editor, its scroll bar follows the keys and the wheel
+// over the editor, the column menu runs through the command table, and the
+// allow-modification switch relocks an open editor.
+#include "MainWindowFixture.h"
+
+#include "controls/VScroll.h"
+#include "core/AppGlobals.h"
+#include "grid/CellTextBox.h"
+#include "grid/GridGeometry.h"
+#include "grid/PageEditing.h"
+#include "mainwindow/PageEditingInstall.h"
+#include "pages/PageState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PageEditingInstallTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Form1& form = OpenWindow();
+        InstallPageEditing(form);
+        editing = PageEditingOf(form);
+        ASSERT_NE(editing, nullptr);
+        ASSERT_GE(EntryCount(), 7);
+        form.VScroll1()->SetValue(0);
+    }
+    QPoint Cell(int column, int drawnRow)
+    {
+        const auto spans = ShownColumnSpans(ColumnAttributes, 4);
+        for (const ColumnSpan& span : spans)
+            if (span.column == column)
+                return {span.left + 3, window->PageView1().RowBottoms.at(static_cast<std::size_t>(drawnRow - 1)) + 5};
+        return {};
+    }
+    void Click(QPoint at, QWidget* box, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(box, button, Qt::NoModifier, at);
+        QTest::mouseRelease(box, button, Qt::NoModifier, at);
+    }
+    PageEditing* editing = nullptr;
+};
+
+TEST_F(PageEditingInstallTest, WindowPortAnswersFromTheEditorAndCommitsThroughIt)
+{
+    Form1& form = *window;
+    Click(Cell(3, 2), form.PageView1().Picture6);
+    EXPECT_EQ(form.CellEditorTag(), "032");
+    EXPECT_EQ(form.CellEditorText(), "买米");
+    form.CloseCellEditor();
+    EXPECT_EQ(form.CellEditorTag(), "");
+    EXPECT_FALSE(editing->Editor().IsOpen());
+}
+
+TEST_F(PageEditingInstallTest, WheelOverTheEditorMovesTheWindowsScrollBar)
+{
+    Form1& form = *window;
+    form.VScroll1()->SetValue(2);
+    Click(Cell(3, 1), form.PageView1().Picture6);
+    ASSERT_TRUE(editing->Editor().IsOpen());
+    QTest::mouseMove(form.PageView1().Picture6, Cell(3, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(Cell(3, 2)), QPointF(form.PageView1().Picture6->mapToGlobal(Cell(3, 2))),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.PageView1().Picture6, &move);
+    EXPECT_EQ(form.WheelTarget, 2);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editing->Editor().Text1->viewport(), &wheel);
+    EXPECT_EQ(form.VScroll1()->value(), 1);
+}
+
+TEST_F(PageEditingInstallTest, ColumnMenuHidesAColumnThroughTheCommandTable)
+{
+    Form1& form = *window;
+    ColumnHeaderMouse& header = editing->ColumnHeader();
+    int x = StripStartX(form.HScroll1()->value());
+    for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, x))
+        if (span.column == 7)
+            x = span.left + 3;
+    QTest::mousePress(form.PageView1().Picture3, Qt::LeftButton, Qt::NoModifier, QPoint(x, 50));
+    ASSERT_EQ(header.ColumnMenuTag(), "7");
+    EXPECT_TRUE(header.Item("栏目隐藏")->isEnabled());
+    EXPECT_FALSE(header.Item("栏目显示宽度")->isEnabled()); // its window comes later
+    header.Item("栏目隐藏")->trigger();
+    header.ColumnMenu->hide();
+    EXPECT_EQ(ColumnAttributes[7].显示字数, 0);
+}
+
+TEST_F(PageEditingInstallTest, AllowModificationRelocksTheOpenEditorAndRefusesStaff)
+{
+    Form1& form = *window;
+    Click(Cell(3, 2), form.PageView1().Picture6); // stored long ago: locked
+    ASSERT_TRUE(editing->Editor().IsLocked());
+    form.Commands().RunHandler("帐目允许修改");
+    EXPECT_TRUE(form.AllowModificationChecked());
+    EXPECT_FALSE(editing->Editor().IsLocked());
+    LogIn(Fixture::Staff, "小李", "员工");
+    form.Commands().RunHandler("帐目允许修改");
+    EXPECT_EQ(form.Timer5Tag(), StaffMayNotModifyText);
+    EXPECT_TRUE(form.AllowModificationChecked());
+}
+
+} // namespace
