@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +83,28 @@ std::string PresidentDigest(const std::string& book, bool& hasPresident)
     return digest;
 }
 
+// A book another computer has open cannot be renamed or deleted under it, as
+// the file system there refused it: its writes would go to a file no longer
+// in its place.
+bool RefuseOpenElsewhere(const std::string& book, const char* action)
+{
+    if (!IsBookOpenElsewhere(book))
+        return false;
+    ShowMessage(Quoted(book) + CrLf + CrLf + "此帐本正在被其他电脑打开使用，不能" + action + "。" + CrLf + "请在其他电脑关闭此帐本后再" +
+                    action + "。",
+                "出错", MessageIcon::Warning);
+    return true;
+}
+
+// The compacted book takes the place of the book with the book's permissions,
+// so the users of a shared folder keep their access.
+void KeepPermissions(const std::string& book, const std::string& compacted)
+{
+    struct stat status {};
+    if (::stat(book.c_str(), &status) == 0)
+        ::chmod(compacted.c_str(), status.st_mode & 07777);
+}
+
 bool ConfirmTrash(const std::string& book)
 {
     MessageRequest request;
@@ -114,11 +137,11 @@ std::string CompactedPath(const std::string& book) { return WithoutLastChars(boo
 
 bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
 {
-    BookPresence alone;
+    if (RefuseOpenElsewhere(book, "优化"))
+        return false;
+    BookPresence alone; // keeps others from opening it until the compacted book is in place
     if (!alone.HoldExclusive(book)) {
-        ShowMessage(Quoted(book) + CrLf + CrLf + "此帐本正在被其他电脑打开使用，不能优化。" + CrLf +
-                        "请在其他电脑关闭此帐本后再优化。",
-                    "出错", MessageIcon::Warning);
+        Report("优化帐本", book + CrLf + "无法独占此帐本");
         return false;
     }
     const std::string safety = SafetyCopyPath(book);
@@ -145,6 +168,7 @@ bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
         Report("优化帐本", failure.what());
         return false;
     }
+    KeepPermissions(book, compacted);
     const auto replace = steps.replace ? steps.replace : [](const std::string& from, const std::string& to,
                                                             std::error_code& e) {
         return MoveIntoPlace(from, to, ExistingTarget::Replace, e);
@@ -167,6 +191,8 @@ bool RenameBookFile(const std::string& book, const std::string& answer)
         ShowMessage("帐本名称中非法字符，请重新输入。", "错误", MessageIcon::Error);
         return false;
     }
+    if (RefuseOpenElsewhere(book, "更名"))
+        return false;
     const std::string target = PathFolderPart(book) + answer + ".KX8";
     std::error_code error;
     if (!MoveIntoPlace(book, target, ExistingTarget::Keep, error)) {
@@ -178,6 +204,8 @@ bool RenameBookFile(const std::string& book, const std::string& answer)
 
 bool DeleteBookFile(const std::string& book, QWidget* owner)
 {
+    if (RefuseOpenElsewhere(book, "删除"))
+        return false;
     try {
         if (IsGeneration8Book(PathFileName(book))) {
             bool hasPresident = false;

@@ -175,15 +175,21 @@ TEST_F(BookOperationsTest, AFailedCompactionOrFinalRenameLeavesTheWholeBook)
     EXPECT_EQ(LastReportTitle(), "优化帐本");
 }
 
-TEST_F(BookOperationsTest, ABookOpenElsewhereIsNotOptimised)
+TEST_F(BookOperationsTest, ABookOpenElsewhereIsNotOptimisedRenamedOrDeleted)
 {
+    TemporaryTrash trash;
     BookPresence otherComputer;
     ASSERT_TRUE(otherComputer.HoldShared(Book("家用.kx8")));
     EXPECT_TRUE(IsBookOpenElsewhere(Book("家用.kx8")));
     EXPECT_FALSE(OptimizeBookFile(Book("家用.kx8")));
-    EXPECT_TRUE(Shown("此帐本正在被其他电脑打开使用，不能优化。"));
+    EXPECT_FALSE(RenameBookFile(Book("家用.kx8"), "新名"));
+    EXPECT_FALSE(DeleteBookFile(Book("家用.kx8"), nullptr));
+    for (const char* action : {"不能优化。", "不能更名。", "不能删除。"})
+        EXPECT_TRUE(Shown(std::string("此帐本正在被其他电脑打开使用，") + action)) << action;
     EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes);
+    EXPECT_TRUE(Names().contains("家用.kx8"));
     EXPECT_FALSE(Names().contains("家用.BAK"));
+    EXPECT_FALSE(Names().contains("新名.KX8"));
 
     otherComputer.Release();
     EXPECT_FALSE(IsBookOpenElsewhere(Book("家用.kx8")));
