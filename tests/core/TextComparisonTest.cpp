@@ -41,6 +41,10 @@ TEST_F(TextsInTheBook, SettingKeysWithANulStayDistinct)
     ASSERT_EQ(WriteBookSetting("K\0TWO"s, "贰"), 1);
     EXPECT_EQ(ReadBookSetting("k\0two"s), "贰");
     EXPECT_EQ(ReadBookSetting("k"), "");
+
+    // Values keep their whole text too.
+    ASSERT_EQ(WriteBookSetting("v", "a\0b"s), 1);
+    EXPECT_EQ(ReadBookSetting("v"), "a\0b"s);
 }
 
 TEST_F(TextsInTheBook, ConditionsOnATextWithANulMatchOnlyThatText)
