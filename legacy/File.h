@@ -6,7 +6,7 @@
 //
 // Every member that touches the container traps its own failures: it shows
 // them in the container error box and returns a failure text (the empty text
-// means success), never throws (except 文件个数, which traps nothing).
+// means success), never throws.
 // Nothing read from the file is trusted: lengths, positions and counts are
 // checked before use, so a damaged container gives a message, never a crash.
 #include "legacy/ByteStore.h"
@@ -101,7 +101,7 @@ public:
     void 传输(const std::string& directory, const std::vector<std::string>& names, std::int16_t targetNumber,
             const std::string& targetDirectory);
     void 排序(const std::string& directory, std::int32_t descending);
-    // Throws ContainerError when no container is open.
+    // -1 after a message when it cannot be read (nothing open, a cut header).
     std::int32_t 文件个数();
 
     // ---- searches ----

@@ -419,5 +419,10 @@ void File::排序(const std::string& directory, std::int32_t descending)
 
 std::int32_t File::文件个数()
 {
-    return ReadInt32(EntryCountPosition);
+    try {
+        return ReadInt32(EntryCountPosition);
+    } catch (const std::exception& error) {
+        ShowFileError("读取", error.what());
+        return -1;
+    }
 }
