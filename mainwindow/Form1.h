@@ -65,6 +65,9 @@ public:
     // "页号" shown (CurrentPage starts at −1, so nothing is saved first).
     void EnterOpenState();
     bool BookIsOpen() const { return commands_->BookOpen(); }
+    // What the open state shows, once set (the page tree builds itself and
+    // clicks the stored page's node) in place of the page "页号".
+    void SetOpenPageShower(std::function<void()> shower) { openPageShower_ = std::move(shower); }
 
     // 窗口状态: the page view and every top menu on or off.
     void 窗口状态(bool enabled);
@@ -103,6 +106,12 @@ public:
     // The client area under the menu bar, in which the layout places controls.
     QWidget* ClientArea() const { return client_; }
     PageView& PageView1() { return *pageView_; }
+    // The page view's drawing members, as other windows call them on the main window.
+    void 显示() { pageView_->显示(); }
+    void 显示栏目() { pageView_->显示栏目(); }
+    void 显示帐头() { pageView_->显示帐头(); }
+    void 显示序号() { pageView_->显示序号(); }
+    void 帐目总宽设置() { pageView_->帐目总宽设置(); }
     // The tooltip a toolbar button shows (and echoes into Text2).
     std::string ToolTipOf(int index) const { return toolTips_.at(static_cast<std::size_t>(index)); }
 
@@ -219,6 +228,7 @@ private:
     MessageHook* hook2_ = nullptr;
     CellEditorHooks editor_;
     HoverHooks hover_;
+    std::function<void()> openPageShower_;
 
     QTimer timer1_, timer2_, timer3_, timer4_, timer5_;
     PageSyncTimer* syncTimer_ = nullptr;

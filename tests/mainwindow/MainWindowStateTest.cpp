@@ -272,3 +272,21 @@ TEST_F(MainWindowTest, WheelScrollsOnlyTheAreaTheMouseLastMovedOver)
         form.WheelTurned(0, false, 0, 0);
     EXPECT_EQ(form.VScroll1()->value(), form.VScroll1()->Max());
 }
+
+TEST_F(MainWindowTest, ScrollBarAndResizingDrawTheRowsThatFit)
+{
+    Form1& form = OpenWindow();
+    PageView& view = form.PageView1();
+    form.VScroll1()->SetValue(4);
+    EXPECT_EQ(static_cast<int>(view.RowBottoms.size()) - 1, 3); // entries 5..7 drawn
+    form.VScroll1()->SetValue(0);
+    const int rowsBefore = view.VisibleRowCount;
+    EXPECT_EQ(static_cast<int>(view.RowBottoms.size()) - 1, std::min(7, rowsBefore + 1));
+
+    form.resize(form.width(), form.height() + 100);
+    EXPECT_EQ(view.VisibleRowCount, rowsBefore + 5);
+    EXPECT_EQ(view.Picture2->height(), form.Picture1()->height() - 60);
+    const QRect bar = LayoutPageView(form.Picture1()->width(), form.Picture1()->height(), 0).VScroll1;
+    EXPECT_EQ(form.VScroll1()->geometry().topLeft(), bar.topLeft());
+    EXPECT_EQ(form.VScroll1()->height(), bar.height());
+}
