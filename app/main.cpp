@@ -2,6 +2,7 @@
 #include "core/dialogs/ErrorReportWindow.h"
 #include "mainwindow/BookSession.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/PageTreeWindow.h"
 #include "mainwindow/PageEditingInstall.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     return ProgramStart(argc, argv, [] {
         auto* window = new Form1;
         InstallBookSessionCommands(*window);
+        InstallPageTreeCommands(*window);
         InstallPageEditing(*window);
         return window;
     });

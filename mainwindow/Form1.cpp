@@ -335,6 +335,11 @@ void Form1::EnterOpenState()
     tree_->SetEnabled(true);
     SyncToolbarStates();
     CurrentPage = -1;
+    if (openPageShower_) {
+        openPageShower_();
+        FormResize();
+        return;
+    }
     const std::string stored = ReadBookSetting(std::string(CurrentPageKey));
     const std::optional<int> page = StoredNumber(stored);
     const int shown = page && *page >= 0 && *page < MaxEditPages ? *page : 0;

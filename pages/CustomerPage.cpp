@@ -1,0 +1,131 @@
+#include "pages/CustomerPage.h"
+
+#include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "pages/ColumnReader.h"
+#include "pages/EditingPort.h"
+#include "pages/EntryLoader.h"
+#include "pages/PageState.h"
+
+#include <exception>
+
+namespace {
+
+// The names of the category's columns of one type, in the order of their rows.
+std::vector<std::string> ColumnsOfType(int categoryId, const char* type)
+{
+    std::vector<std::string> names;
+    Recordset column = TheBookDatabase().OpenRecordset("select * from 类别属性 where 类别ID=? and 类型=?",
+                                                       {FieldValue(categoryId), FieldValue(type)});
+    for (; !column.Eof(); column.MoveNext())
+        names.push_back(column.Text("栏目名"));
+    return names;
+}
+
+// The balance after the customer's last entry becomes its stored 余额 when
+// it differs.
+void StoreCustomerBalance(int customerId)
+{
+    if (EntryCount() <= 0)
+        return;
+    const Currency balance = PageEntries.back().Balance;
+    Recordset customer = TheBookDatabase().OpenRecordset("select * from 客户 where ID=?", {FieldValue(customerId)});
+    if (customer.Eof())
+        return;
+    const FieldValue& stored = customer.Field("余额");
+    if (!stored.IsNull() && stored.ToCurrency() == balance)
+        return;
+    customer.Edit();
+    customer.SetField("余额", FieldValue(balance));
+    customer.Update();
+}
+
+void Tell(const char* text) { ShowMessage(text, "提示", MessageIcon::Warning); }
+
+} // namespace
+
+std::string CustomerPageFilter(const std::vector<std::string>& customerColumns, const std::string& dateColumn,
+                               const std::string& customerName, const std::string& dateRange)
+{
+    if (customerColumns.empty())
+        return NoCustomerColumnFilter;
+    const std::string range = dateRange.empty() || dateColumn.empty() ? std::string()
+                                                                       : "{与}" + dateColumn + "：" + dateRange;
+    std::string filter;
+    for (const std::string& column : customerColumns) {
+        if (!filter.empty())
+            filter += "{或}";
+        filter += column + "：＝" + customerName + range;
+    }
+    return filter;
+}
+
+void 打开客户()
+{
+    const int customerId = CurrentCustomerId;
+    try {
+        const std::vector<std::string> customerColumns = ColumnsOfType(CurrentCategoryId, "客户");
+        const std::vector<std::string> dateColumns = ColumnsOfType(CurrentCategoryId, "日期");
+        CurrentFilter = CustomerPageFilter(customerColumns, dateColumns.empty() ? std::string() : dateColumns.front(),
+                                           CurrentCustomerName, CustomerDateRange);
+        if (读取栏目属性()) {
+            加载帐目();
+            // The loader makes the customer of every cell it reads current.
+            CurrentCustomerId = customerId;
+            // The balance of a date range or of a page of all entries is not
+            // the customer's balance.
+            if (CustomerDateRange.empty() && !customerColumns.empty())
+                StoreCustomerBalance(customerId);
+        }
+    } catch (const std::exception& error) {
+        CurrentCustomerId = customerId;
+        出错报告::报告("480", "当前类别:" + CurrentCategoryName, "打开客户", error.what());
+    }
+    EditingPort& port = EditPort();
+    port.RedrawHeader();
+    port.RedrawColumnStrip();
+    port.RedrawRows();
+}
+
+bool CategoryStillThere(int categoryId)
+{
+    Recordset category = TheBookDatabase().OpenRecordset("select * from 类别 where ID=?", {FieldValue(categoryId)});
+    Recordset columns = TheBookDatabase().OpenRecordset("select ID from 类别属性 where 类别ID=?", {FieldValue(categoryId)});
+    if (category.Eof() || columns.Eof()) {
+        Tell(CategoryGoneText);
+        return false;
+    }
+    return true;
+}
+
+std::optional<CustomerRow> FindCustomer(int customerId)
+{
+    Recordset row = TheBookDatabase().OpenRecordset("select * from 客户 where ID=?", {FieldValue(customerId)});
+    if (row.Eof()) {
+        Tell(CustomerGoneText);
+        return std::nullopt;
+    }
+    CustomerRow customer;
+    customer.id = static_cast<int>(row.Field("ID").ToInteger());
+    customer.name = row.Text("名称");
+    customer.number = row.Text("编号");
+    customer.categoryId = static_cast<int>(row.Field("类别ID").ToInteger());
+    if (!CategoryStillThere(customer.categoryId))
+        return std::nullopt;
+    Recordset category =
+        TheBookDatabase().OpenRecordset("select * from 类别 where ID=?", {FieldValue(customer.categoryId)});
+    customer.categoryName = category.Text("名称");
+    return customer;
+}
+
+void TakeCustomer(const CustomerRow& customer)
+{
+    CurrentCategoryId = customer.categoryId;
+    CurrentCategoryName = customer.categoryName;
+    CurrentCustomerId = customer.id;
+    CurrentCustomerName = customer.name;
+    CurrentCustomerNumber = customer.number;
+}

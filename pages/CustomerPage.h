@@ -1,0 +1,46 @@
+#pragma once
+// A customer's page: the entries of the current category that name the
+// customer in any customer column, optionally within a relative date range.
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* NoCustomerColumnFilter = "无客户栏目，打开所有帐目";
+
+// The filter of a customer's page. Every customer column gets the condition
+// "column：＝name", joined by "{或}"; a date range limits each of them (and
+// binds before or, so it follows every condition). A category without a
+// customer column shows all its entries; without a date column the range is
+// left out.
+std::string CustomerPageFilter(const std::vector<std::string>& customerColumns, const std::string& dateColumn,
+                               const std::string& customerName, const std::string& dateRange);
+
+// 打开客户: builds CurrentFilter for CurrentCustomerId / CurrentCustomerName in
+// CurrentCategoryId with CustomerDateRange, reads the columns, loads and draws
+// the page. When the page holds exactly the customer's entries (a customer
+// column and no date range), the balance after the last entry is stored as
+// the customer's 余额.
+void 打开客户();
+
+// A customer with its category, as the page needs them.
+struct CustomerRow {
+    int id = 0;
+    std::string name;
+    std::string number;
+    int categoryId = 0;
+    std::string categoryName;
+};
+// The customer with that row ID; nullopt, after telling the user, when the
+// customer or its category is gone (deleted on another computer).
+std::optional<CustomerRow> FindCustomer(int customerId);
+// Makes the customer current (CurrentCustomerId, -Name, -Number,
+// CurrentCategoryId and -Name).
+void TakeCustomer(const CustomerRow& customer);
+// The category's row and columns are there; otherwise the user is told and
+// false returned.
+bool CategoryStillThere(int categoryId);
+
+inline constexpr const char* CustomerGoneText =
+    "找不到这个客户，它可能已在其它电脑上被删除。\r\n\r\n请重新开启帐本以刷新列表。";
+inline constexpr const char* CategoryGoneText =
+    "找不到这个类别，它可能已在其它电脑上被删除。\r\n\r\n请重新开启帐本以刷新列表。";
