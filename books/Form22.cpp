@@ -5,7 +5,6 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
-#include "core/dialogs/DialogButton.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
@@ -33,7 +32,7 @@ Form22::Form22(QWidget* owner) : QDialog(owner)
     listView2_->Set显示图标(false);
     listView2_->IA_增加列表头("日期", 0, 0, 80);
     listView2_->IA_增加列表头("内容", 0, 0, 215);
-    command1_ = MakeDialogButton(this, "打印", TwipsRect(3750, 5400, 990, 345), [this] { print(); });
+    command1_ = PlaceButton(this, "打印", 3750, 5400, 990, 345, [this] { print(); });
     timer1_ = FirstTick(this, 100, [this] {
         SetTopmost(this, AlwaysOnTop);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -11,7 +11,6 @@
 #include "core/PasswordDigest.h"
 #include "core/RoleToken.h"
 #include "core/TrimBlanks.h"
-#include "core/dialogs/DialogButton.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
@@ -80,11 +79,11 @@ void Form3::buildControls()
     combo1_->installEventFilter(this);
     PlaceLabel(this, "用户密码：", 1860, 945, 1485, 255);
     text1_[2] = PlaceBox(this, 2760, 885, 1485, 285, true);
-    command1_ = MakeDialogButton(this, "登录", TwipsRect(3015, 1335, 1155, 330), [this] { login(); });
-    command3_ = MakeDialogButton(this, "密码重设", TwipsRect(3015, 1750, 1155, 330), [this] { resetPassword(); });
-    help_ = MakeDialogButton(this, "帮助", TwipsRect(3015, 2165, 1155, 330), [] { ShowHelp("yhdr"); });
-    help_->setToolTip("打开与此窗口相关的详细描述，帮助你更好的使用他。");
-    command2_ = MakeDialogButton(this, "退出", TwipsRect(3015, 2580, 1155, 330), [this] { reject(); });
+    command1_ = PlaceButton(this, "登录", 3015, 1335, 1155, 330, [this] { login(); });
+    command3_ = PlaceButton(this, "密码重设", 3015, 1750, 1155, 330, [this] { resetPassword(); });
+    help_ = PlaceButton(this, "帮助", 3015, 2165, 1155, 330, [] { ShowHelp("yhdr"); });
+    help_->setToolTip(HelpTip);
+    command2_ = PlaceButton(this, "退出", 3015, 2580, 1155, 330, [this] { reject(); });
 }
 
 void Form3::load()

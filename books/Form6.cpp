@@ -8,7 +8,6 @@
 #include "core/MessageBoxes.h"
 #include "core/NameAndPath.h"
 #include "core/PasswordDigest.h"
-#include "core/dialogs/DialogButton.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
@@ -64,9 +63,9 @@ void Form6::buildControls()
     PlaceLabel(this, "重复新密码：", 1470, 1950, 1695, 255, darkRed);
     text2_[3] = PlaceBox(this, 2550, 1890, 1815, 285, true);
     PlaceLabel(this, "只要输入正确的第二密码，就能重新设置密码了。", 165, 2355, 2325, 465, blue);
-    help_ = MakeDialogButton(this, "帮助", TwipsRect(2415, 2385, 885, 360), [] { ShowHelp("cmm"); });
-    help_->setToolTip("打开与此窗口相关的详细描述，帮助你更好的使用他。");
-    command1_ = MakeDialogButton(this, "完成", TwipsRect(3405, 2385, 1005, 345), [this] { reset(); });
+    help_ = PlaceButton(this, "帮助", 2415, 2385, 885, 360, [] { ShowHelp("cmm"); });
+    help_->setToolTip(HelpTip);
+    command1_ = PlaceButton(this, "完成", 3405, 2385, 1005, 345, [this] { reset(); });
     for (QLineEdit* box : text2_)
         box->installEventFilter(this);
 }

@@ -7,7 +7,6 @@
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/PasswordDigest.h"
-#include "core/dialogs/DialogButton.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
@@ -56,9 +55,9 @@ void Form7::buildControls()
     option1_[1]->setGeometry(TwipsRect(2265, 1935, 2250, 240));
     PlaceLabel(this, "第一个密码是正常登入帐本，操作和使用帐本之用", 375, 2265, 4275, 375, orange);
     PlaceLabel(this, "第二密码是为了，如果忘记第一密码，可以用第二密码重新设置第一密码。", 285, 2565, 4275, 375, blue);
-    help_ = MakeDialogButton(this, "帮助", TwipsRect(2370, 2850, 885, 330), [] { ShowHelp("xmm"); });
-    help_->setToolTip("打开与此窗口相关的详细描述，帮助你更好的使用他。");
-    command1_ = MakeDialogButton(this, "完成", TwipsRect(3375, 2850, 1005, 330), [this] { change(); });
+    help_ = PlaceButton(this, "帮助", 2370, 2850, 885, 330, [] { ShowHelp("xmm"); });
+    help_->setToolTip(HelpTip);
+    command1_ = PlaceButton(this, "完成", 3375, 2850, 1005, 330, [this] { change(); });
 }
 
 void Form7::firstTick()

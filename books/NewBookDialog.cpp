@@ -6,7 +6,6 @@
 #include "core/AppGlobals.h"
 #include "core/ExistingFile.h"
 #include "core/MessageBoxes.h"
-#include "core/dialogs/DialogButton.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookSchema.h"
@@ -108,10 +107,16 @@ void NewBookDialog::buildControls()
     text2_[RepeatSecondBox]->setToolTip("预防输入与你所想的不同，请重新输入一次");
     PlaceLabel(this, "第二密码是为了，如果忘记第一密码，可以用第二密码重新设置第一密码。", 2490, 3990, 3420, 375, blue);
     PlaceLabel(this, "这是拥有此帐本绝对操作权力的用户设置。", 2385, 4410, 3675, 375, highlight);
-    help_ = MakeDialogButton(this, "帮助", TwipsRect(2325, 4755, 885, 345), [] { ShowHelp("xzb"); });
-    help_->setToolTip("打开与此窗口相关的详细描述，帮助你更好的使用他。");
-    command2_ = MakeDialogButton(this, "确定", TwipsRect(3585, 4755, 945, 345), [this] { createBook(); });
-    command3_ = MakeDialogButton(this, "取消", TwipsRect(4815, 4755, 945, 345), [this] { reject(); });
+    help_ = PlaceButton(this, "帮助", 2325, 4755, 885, 345, [] { ShowHelp("xzb"); });
+    help_->setToolTip(HelpTip);
+    command2_ = PlaceButton(this, "确定", 3585, 4755, 945, 345, [this] { createBook(); });
+    command3_ = PlaceButton(this, "取消", 4815, 4755, 945, 345, [this] { reject(); });
+    for (Command* plain : {help_, command3_})
+        plain->model().Set背景色(0x00C8D0D4);
+    command2_->model().Set色彩配置(2); // the light green 确定
+    command2_->model().Set特殊效果(3);
+    command2_->model().Set背景色(0x0080FF80);
+    command2_->model().Set背景提示色(0x0080FF80);
 
     QWidget* order[] = {text2_[NameBox], text2_[UserBox], text2_[PasswordBox], text2_[RepeatBox],
                         text2_[SecondBox], text2_[RepeatSecondBox], command2_, command3_,

@@ -1,5 +1,7 @@
 #include "books/WindowParts.h"
 
+#include "controls/Command.h"
+#include "core/dialogs/DialogButton.h"
 #include "core/dialogs/DialogLayout.h"
 
 #include <QLabel>
@@ -33,6 +35,17 @@ void FocusWholeText(QLineEdit* box)
 {
     box->setFocus();
     box->selectAll();
+}
+
+Command* PlaceButton(QWidget* parent, const std::string& caption, int left, int top, int width, int height,
+                     std::function<void()> onClick)
+{
+    Command* button = MakeDialogButton(parent, caption, TwipsRect(left, top, width, height), std::move(onClick));
+    button->model().Set按钮类型(3);
+    button->model().Set色彩配置(1);
+    button->model().SetFontName("宋体");
+    button->model().SetFontSize(9);
+    return button;
 }
 
 QTimer* FirstTick(QWidget* window, int ms, std::function<void()> tick)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class Command;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -17,6 +18,12 @@ QLabel* PlaceLabel(QWidget* parent, const std::string& text, int left, int top, 
                    QColor colour = QColor());
 QLineEdit* PlaceBox(QWidget* parent, int left, int top, int width, int height, bool masked = false);
 void FocusWholeText(QLineEdit* box);
+
+// A Command button as these windows place them: style 3, colour scheme 1 and
+// the font "宋体" 9 (the caller may change the scheme and colours).
+Command* PlaceButton(QWidget* parent, const std::string& caption, int left, int top, int width, int height,
+                     std::function<void()> onClick);
+inline constexpr const char* HelpTip = "打开与此窗口相关的详细描述，帮助你更好的使用他。";
 
 // A single-shot timer of `ms` started now that runs `tick` once.
 QTimer* FirstTick(QWidget* window, int ms, std::function<void()> tick);

@@ -108,7 +108,10 @@ TEST_F(BooksTest, TheHeadlessStopClosesTheBookAndEndsTheEventLoop)
     FixtureBook book;
     book.Open();
     QTimer::singleShot(0, [] { StopPort().StopProgram(); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QTimer guard; // ends a stop that never comes; gone with the test
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(TheBookDatabase().IsOpen());
 }
