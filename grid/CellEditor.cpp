@@ -74,6 +74,15 @@ void SetBackground(QWidget* widget, ColorRef colour)
     widget->setAutoFillBackground(true);
 }
 
+// The hourglass for the time of one opening.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 // The editor's moves through the grid, on the page view and the window.
 class GridMoves : public EditorGrid {
 public:
@@ -177,7 +186,6 @@ void CellEditor::Close()
 {
     SetHidden(true);
     closed_ = true;
-    QApplication::restoreOverrideCursor();
 }
 
 void CellEditor::CloseEditor()
@@ -223,9 +231,9 @@ void CellEditor::OpenAtPressPoint()
 void CellEditor::OpenAt(int x, int y)
 {
     PageView& view = context_.view;
+    BusyPointer busy;
     try {
         List1->hide();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         int drawn = DrawnRowAt(view.RowBottoms, y);
         int row = drawn == 0 ? 0 : drawn + context_.VerticalValue();
         保存帐条();
@@ -258,11 +266,9 @@ void CellEditor::OpenAt(int x, int y)
         Place(r, span->left, span->right);
         ScrollIntoView();
         SetHidden(false);
-        QApplication::restoreOverrideCursor();
         Text1->SelectAll();
         Text1->setFocus();
     } catch (const std::exception& error) {
-        QApplication::restoreOverrideCursor();
         出错报告::报告(ErrorContext{"480", "Picture6_DblClick", "编辑帐目"}, error.what());
     }
 }
