@@ -46,6 +46,7 @@ QLabel* MakeLabel(QWidget* parent, const std::string& text, const QRect& place)
 {
     auto* label = new QLabel(Q(text), parent);
     label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 

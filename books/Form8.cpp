@@ -54,6 +54,7 @@ QLabel* MakeLabel(QWidget* parent, const std::string& text, const QRect& place)
 {
     auto* label = new QLabel(Q(text), parent);
     label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
 }
