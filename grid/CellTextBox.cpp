@@ -60,9 +60,14 @@ void CellTextBox::CaretToEnd()
 
 int CellTextBox::LineCount() const
 {
+    // The layout is made lazily: lay each block out now, at the box's width.
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
     int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (layout)
+            layout->ensureBlockLayout(block);
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    }
     return std::max(1, lines);
 }
 

@@ -193,6 +193,31 @@ TEST_F(CellEditorWidgetTest, TextCellOffersTextsAndEarlierValuesOfTheTypedTail)
     EXPECT_TRUE(Editor().List1->isHidden());
 }
 
+TEST_F(CellEditorWidgetTest, PastedLineBreaksVanishAndTheEditorGrowsWithItsLines)
+{
+    ClickCell(摘要, 2);
+    const int opened = Editor().Text1->height();
+    EXPECT_EQ(Editor().EditorOpenHeight, opened);
+    Editor().Text1->insertPlainText("一\r\n二\t三");
+    EXPECT_EQ(EditorText(), "一二三");
+    Editor().Text1->SelectAll();
+    Editor().Text1->insertPlainText(QString(60, QChar(u'长')));
+    EXPECT_GT(Editor().Text1->height(), opened);
+    EXPECT_EQ(Editor().Label3->height(), Editor().Text1->height() + 6);
+    Editor().Text1->SetText("短");
+    EXPECT_EQ(Editor().Text1->height(), opened); // never below the opening height
+}
+
+TEST_F(CellEditorWidgetTest, DoubleClickInADateCellTakesThePickedDate)
+{
+    ClickCell(日期, 2);
+    QTest::mouseDClick(Editor().Text1->viewport(), Qt::LeftButton);
+    EXPECT_EQ(EditorText(), "2024-02-02");
+    EXPECT_TRUE(EditorDirty);
+    ClickCell(摘要, 2);
+    EXPECT_EQ(Row(2).Cells[日期], "2024-02-02");
+}
+
 TEST_F(CellEditorWidgetTest, EnterWalksToThreeBeforeTheLastColumnThenAppendsAtThePagesEnd)
 {
     ClickCell(日期, 7);
