@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -289,4 +290,23 @@ TEST_F(MainWindowTest, ScrollBarAndResizingDrawTheRowsThatFit)
     const QRect bar = LayoutPageView(form.Picture1()->width(), form.Picture1()->height(), 0).VScroll1;
     EXPECT_EQ(form.VScroll1()->geometry().topLeft(), bar.topLeft());
     EXPECT_EQ(form.VScroll1()->height(), bar.height());
+}
+
+TEST_F(MainWindowTest, AWheelTurnOverTheGridReachesTheWindowsHook)
+{
+    Form1& form = OpenWindow();
+    form.VScroll1()->SetValue(0);
+    QWidget* grid = form.PageView1().Picture6;
+    SendMouse(grid, QEvent::MouseMove, QPoint(50, 30), Qt::NoButton);
+    EXPECT_EQ(form.WheelTarget, 2);
+    QWheelEvent wheel(QPointF(50, 30), grid->mapToGlobal(QPointF(50, 30)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid, &wheel);
+    EXPECT_FALSE(wheel.isAccepted()); // the grid hands it on to the window
+    // Qt carries a real turn up to the window; a sent one it does not.
+    QWheelEvent atWindow(QPointF(200, 200), grid->mapToGlobal(QPointF(50, 30)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&form, &atWindow);
+    QTest::qWait(40); // the hook raises its notches from its own timer
+    EXPECT_EQ(form.VScroll1()->value(), 1);
 }
