@@ -6,15 +6,14 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/Form1.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 
 // Closes the main window as the 退出 command does (commit, save, close the
-// book, backups), once the dialog that counted the miss has closed; then the
-// program ends.
+// book, backups), once the dialog that counted the miss has closed. The main
+// window is the program's last window, so the program then ends as after 退出.
 class MainWindowStop : public ProgramStopPort {
 public:
     explicit MainWindowStop(Form1& form) : form_(&form) {}
@@ -24,7 +23,6 @@ public:
         QTimer::singleShot(0, [form] {
             if (form)
                 form->close();
-            QCoreApplication::quit();
         });
     }
 
