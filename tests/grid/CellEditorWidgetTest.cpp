@@ -49,6 +49,10 @@ TEST_F(CellEditorWidgetTest, ClickOpensTheCellAndAReleaseFiveAsideDoesNot)
     EXPECT_TRUE(Editor().Text1->AllSelected());
     EXPECT_FALSE(Editor().Shape4->isHidden());
     EXPECT_EQ(Editor().Text1->x(), Editor().Label3->x() + 4);
+    // The row bar tints the drawn row by AND-ing its colour into it: an even,
+    // not editable row's RGB(192,224,224) shows as RGB(192,96,224).
+    const QImage bar = Editor().Shape4->grab().toImage();
+    EXPECT_EQ(QColor(bar.pixel(1, bar.height() / 2)), QColor(192, 96, 224));
     EXPECT_FALSE(EditorDirty); // opening never marks the cell changed
 
     Click(CellPoint(收入, 3), Qt::LeftButton, QPoint(5, 0));
