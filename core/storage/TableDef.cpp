@@ -14,9 +14,9 @@ namespace {
 // real, a text, bytes) is a type error. Either fails the whole statement.
 std::string MoneyChecks(const std::string& quoted, const FieldDef& field)
 {
-    return " CONSTRAINT " + QuoteSqlName("range:" + field.name) + " CHECK(typeof(" + quoted + ")<>'real' OR abs("
-        + quoted + ")<9223372036854775808.0) CONSTRAINT " + QuoteSqlName("type:" + field.name) + " CHECK(typeof("
-        + quoted + ") IN ('integer','null'))";
+    return " CONSTRAINT " + QuoteSqlName("range:" + field.name) + " CHECK(typeof(" + quoted + ")<>'real' OR ("
+        + quoted + ">-9223372036854775808.0 AND " + quoted + "<9223372036854775808.0)) CONSTRAINT "
+        + QuoteSqlName("type:" + field.name) + " CHECK(typeof(" + quoted + ") IN ('integer','null'))";
 }
 
 std::string RangeCheck(const std::string& quoted, const FieldDef& field)
