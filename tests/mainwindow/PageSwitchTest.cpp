@@ -11,6 +11,7 @@
 #include "core/storage/Recordset.h"
 #include "pages/Balances.h"
 #include "pages/PageDisplay.h"
+#include "pages/PageSave.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/UndoHistory.h"
@@ -173,4 +174,39 @@ TEST_F(MainWindowTest, AnotherComputersChangeShowsAfterTheSyncTick)
     EXPECT_EQ(PageEntries[7].Balance, lastBalance + Currency::fromInteger(500));
     form.RedrawRows();
     EXPECT_NE(PageEntries[1].RowText.find("1,500.00"), std::string::npos) << PageEntries[1].RowText;
+}
+
+TEST_F(MainWindowTest, SavingAPageWritesOnlyWhileOneIsOnScreen)
+{
+    MakeWindow();
+    AddPageNodes(3);
+    WriteBookSetting("页号", "0");
+    // Right after opening, before a page was shown: nothing.
+    CurrentPage = -1;
+    保存页(true);
+    EXPECT_EQ(ReadBookSetting("页号"), "0");
+    // A page number but no columns read yet (no header positions): nothing.
+    CurrentPage = 1;
+    保存页(true);
+    EXPECT_EQ(ReadBookSetting("页号"), "0");
+    // A page the tree has no node for: nothing.
+    HeaderPositions[0] = "150,450";
+    CurrentPage = 3;
+    保存页(true);
+    EXPECT_EQ(ReadBookSetting("页号"), "0");
+
+    // Without its category only the filter and the node's name are stored.
+    CurrentPage = 1;
+    CurrentFilter = "摘要：≈房租";
+    CurrentCategoryId = Fixture::SalesCategory;
+    TreeView* tree = window->TreeView1();
+    tree->SetL_数据(tree->F_查Key(101), QStringLiteral("房租页"));
+    保存页(false);
+    EXPECT_EQ(ReadBookSetting("页1筛选"), "摘要：≈房租");
+    EXPECT_EQ(ReadBookSetting("页1页名"), "房租页");
+    EXPECT_EQ(ReadBookSetting("页1类别ID"), "1");
+    EXPECT_EQ(ReadBookSetting("页号"), "0");
+    保存页(true);
+    EXPECT_EQ(ReadBookSetting("页1类别ID"), "2");
+    EXPECT_EQ(ReadBookSetting("页号"), "1");
 }
