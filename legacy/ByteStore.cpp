@@ -3,6 +3,7 @@
 #include "legacy/ContainerFormat.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -106,7 +107,8 @@ std::int64_t LockedFileStore::Size() const
 
 std::string LockedFileStore::Read(std::int64_t position, std::int64_t count) const
 {
-    CheckRange(position, count, Size());
+    // The end of the file shows as a short read below: no size query per read.
+    CheckRange(position, count, INT64_MAX - 1);
     std::string bytes(static_cast<std::size_t>(count), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -39,6 +39,8 @@ std::string Int32Bytes(std::int32_t value)
 
 std::string StoredName(std::string_view rawName)
 {
+    if (rawName.size() <= static_cast<std::size_t>(MaxNameCharacters))
+        return std::string(rawName); // 40 bytes are at most 40 characters
     std::size_t end = 0;
     for (int characters = 0; end < rawName.size() && characters < MaxNameCharacters; ++characters)
         end += CharacterWidth(rawName, end);
@@ -69,7 +71,11 @@ std::string EncodeDirectory(const std::vector<DirectoryEntry>& entries)
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0)
             body += static_cast<char>(NameEnd);
-        body += StoredName(entries[i].rawName);
+        const std::string& raw = entries[i].rawName;
+        if (raw.size() <= static_cast<std::size_t>(MaxNameCharacters))
+            body += raw;
+        else
+            body += StoredName(raw);
     }
     return body;
 }

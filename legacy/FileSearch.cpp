@@ -265,19 +265,21 @@ void File::SearchTree(const std::string& path, const std::vector<DirectoryEntry>
                       TreeGuard& guard)
 {
     for (const DirectoryEntry& e : entries) {
-        const std::string name = e.Name();
-        const std::string full = path.empty() ? name : path + "\\" + name;
-        if (!state.SurelyAbsent(e.rawName))
+        // Names are decoded only where they are needed: a hit or a path down.
+        auto fullPath = [&path, &e] { return path.empty() ? e.Name() : path + "\\" + e.Name(); };
+        if (!state.SurelyAbsent(e.rawName)) {
+            const std::string name = e.Name();
             for (const std::int32_t p : state.Matches(name, false))
-                if (!state.AddHit(full, p, name))
+                if (!state.AddHit(fullPath(), p, name))
                     return;
+        }
         if (e.length < 1) {
             const std::int32_t bodyLength = ReadBodyLength(e.position);
             if (bodyLength > 0) {
                 guard.Enter(e.position);
                 guard.Spend(bodyLength);
                 const Block block = ReadBlock(e.position);
-                SearchTree(full, block.entries, state, guard);
+                SearchTree(fullPath(), block.entries, state, guard);
                 guard.Leave();
             }
         } else if (!state.namesOnly) {
@@ -288,6 +290,7 @@ void File::SearchTree(const std::string& path, const std::vector<DirectoryEntry>
             bool bad = false;
             const std::string text = DecodeText(bytes, &bad);
             state.badText = state.badText || bad;
+            const std::string full = fullPath();
             for (const std::int32_t p : state.Matches(text, true))
                 if (!state.AddHit(full, p, text))
                     return;

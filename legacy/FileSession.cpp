@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <numeric>
+#include <unordered_map>
 
 using namespace container;
 
@@ -24,53 +25,53 @@ bool Exists(const std::string& path)
            std::filesystem::exists(path, error);
 }
 
-// One name of the sorted list: a name the caller passes ("f", its index in
-// the arrays) or an entry of the directory ("m", its place).
-struct MergeKey {
-    std::string rawName;
-    bool fromCaller;
-    std::size_t index;
-    bool cut = false; // a caller's name longer than a directory holds
+// The pairing of the batch members. Names meet entries of exactly the same
+// name: of the names given more than once, the last meets the first entry
+// that bears it; every other name is new. New names go to the end of the
+// directory in the order of the sorted list: names without regard to letter
+// case (a name before every longer name that begins with it), then by their
+// exact bytes, then by their place in the arrays.
+struct BatchPairing {
+    std::vector<int> entryOf;        // per name: the entry (0-based) it meets, or -1
+    std::vector<std::size_t> added;  // names that make new entries, in list order
+    std::vector<std::string> stored; // per name: its stored form
 };
 
-// Names without regard to case first (the list's order); equal names
-// differing only in case are kept apart by their exact bytes, so a caller's
-// name meets exactly the entry of the same name; callers' names before
-// entries; then by index.
-bool MergeOrder(const MergeKey& a, const MergeKey& b)
+BatchPairing PairNames(const std::vector<std::string>& names, const std::vector<DirectoryEntry>& entries)
 {
-    if (const int c = CompareCaseless(a.rawName, b.rawName))
-        return c < 0;
-    if (a.rawName != b.rawName)
-        return a.rawName < b.rawName;
-    if (a.fromCaller != b.fromCaller)
-        return a.fromCaller;
-    return a.index < b.index;
-}
-
-std::vector<MergeKey> MergeList(const std::vector<std::string>& names, const std::vector<DirectoryEntry>& entries)
-{
-    std::vector<MergeKey> keys;
-    keys.reserve(names.size() + entries.size());
+    BatchPairing pairing;
+    pairing.entryOf.assign(names.size(), -1);
+    pairing.stored.reserve(names.size());
+    std::unordered_map<std::string_view, int> firstEntry;
+    firstEntry.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        firstEntry.emplace(entries[i].rawName, static_cast<int>(i));
+    std::unordered_map<std::string_view, std::size_t> lastName;
+    lastName.reserve(names.size());
+    std::vector<bool> whole(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string raw = RawName(names[i]);
-        std::string stored = StoredName(raw);
-        const bool cut = stored.size() != raw.size();
-        keys.push_back({std::move(stored), true, i, cut});
+        pairing.stored.push_back(StoredName(raw));
+        whole[i] = pairing.stored.back().size() == raw.size();
     }
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keys.push_back({entries[i].rawName, false, i});
-    std::stable_sort(keys.begin(), keys.end(), MergeOrder);
-    return keys;
-}
-
-// A caller's key pairs with the directory entry right after it when both
-// bear the same name: the last of the caller's keys of a name meets the
-// first entry of that name.
-bool Pairs(const std::vector<MergeKey>& keys, std::size_t k)
-{
-    return k + 1 < keys.size() && keys[k].fromCaller && !keys[k].cut && !keys[k + 1].fromCaller &&
-           keys[k].rawName == keys[k + 1].rawName;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (whole[i])
+            lastName[pairing.stored[i]] = i;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto entry = whole[i] ? firstEntry.find(pairing.stored[i]) : firstEntry.end();
+        if (entry != firstEntry.end() && lastName[pairing.stored[i]] == i)
+            pairing.entryOf[i] = entry->second;
+        else
+            pairing.added.push_back(i);
+    }
+    std::stable_sort(pairing.added.begin(), pairing.added.end(), [&pairing](std::size_t a, std::size_t b) {
+        const std::string& x = pairing.stored[a];
+        const std::string& y = pairing.stored[b];
+        if (const int c = CompareCaseless(x, y))
+            return c < 0;
+        return x < y;
+    });
+    return pairing;
 }
 
 } // namespace
@@ -184,30 +185,21 @@ std::string File::SaveBatch(const std::string& path, const std::vector<std::stri
                 }
                 return std::string();
             }
-            const std::vector<MergeKey> keys = MergeList(names, entries);
-            std::size_t newOnes = 0;
-            for (std::size_t k = 0; k < keys.size(); ++k)
-                if (keys[k].fromCaller && !Pairs(keys, k))
-                    ++newOnes;
-                else if (keys[k].fromCaller)
-                    ++k;
-            if (entries.size() + newOnes > static_cast<std::size_t>(MaxEntries))
+            const BatchPairing pairing = PairNames(names, entries);
+            if (entries.size() + pairing.added.size() > static_cast<std::size_t>(MaxEntries))
                 return std::string("项目个数过多");
-            const std::size_t old = entries.size();
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                if (!keys[k].fromCaller)
-                    continue;
-                const auto [length, position] = item(keys[k].index);
-                if (Pairs(keys, k)) {
-                    DirectoryEntry& e = entries[keys[k + 1].index];
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (pairing.entryOf[i] >= 0) {
+                    const auto [length, position] = item(i);
+                    DirectoryEntry& e = entries[static_cast<std::size_t>(pairing.entryOf[i])];
                     e.length = length;
                     e.position = position;
-                    ++k;
-                } else {
-                    entries.push_back({keys[k].rawName, length, position});
                 }
+            for (const std::size_t i : pairing.added) {
+                const auto [length, position] = item(i);
+                entries.push_back({pairing.stored[i], length, position});
             }
-            added += static_cast<int>(entries.size() - old);
+            added += static_cast<int>(pairing.added.size());
             return std::string();
         };
         failure = ChangeAlongPath(SplitContainerPath(path), change);
@@ -232,14 +224,13 @@ void File::读取批量(const std::string& path, const std::vector<std::string>&
         const Block block = ReadBlock(at.entry.position);
         if (block.Empty())
             return;
-        const std::vector<MergeKey> keys = MergeList(names, block.entries);
-        for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
-            if (!Pairs(keys, k))
+        const BatchPairing pairing = PairNames(names, block.entries);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (pairing.entryOf[i] < 0)
                 continue;
-            const DirectoryEntry& e = block.entries[keys[k + 1].index];
+            const DirectoryEntry& e = block.entries[static_cast<std::size_t>(pairing.entryOf[i])];
             if (e.length != 0)
-                values[keys[k].index] = ReadItemText(e);
-            ++k;
+                values[i] = ReadItemText(e);
         }
     } catch (const std::exception& error) {
         ShowFileError("读取", error.what());
