@@ -29,17 +29,20 @@ std::string WithSeparator(std::string folder)
     return folder;
 }
 
-// The names (without extension) of the entries of `folder` matching
-// `pattern`, letter case ignored as the file system of books does.
-QStringList NamesWithExtension(const std::string& folder, const QString& pattern, int extensionLength)
+// The files of `folder` matching `pattern` (letter case ignored), in name order.
+QStringList FilesMatching(const std::string& folder, const QString& pattern)
 {
     QDir dir(Q(folder));
     dir.setNameFilters({pattern});
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    QStringList names;
-    for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase))
-        names << file.left(file.size() - extensionLength);
-    return names;
+    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+}
+
+// A list entry shows the name without its extension and keeps the file's own
+// name, whose extension may be written in any letter case.
+void AddSource(QListWidget* list, const QString& file, int extensionLength)
+{
+    auto* item = new QListWidgetItem(file.left(file.size() - extensionLength), list);
+    item->setData(Qt::UserRole, file);
 }
 
 bool HasIllegalCharacter(const std::string& name)
@@ -133,10 +136,12 @@ void NewBookDialog::buildControls()
 
 void NewBookDialog::loadSources()
 {
-    list1_->addItems(NamesWithExtension(AppDir, QString("*") + BookSchema::TemplateExtension, 4));
-    for (const QString& name : NamesWithExtension(folder_, "*.kx8", 4)) {
+    for (const QString& file : FilesMatching(AppDir, QString("*") + BookSchema::TemplateExtension))
+        AddSource(list1_, file, 4);
+    for (const QString& file : FilesMatching(folder_, "*.kx8")) {
+        const QString name = file.left(file.size() - 4);
         if (!name.contains("_BAK~") && !name.contains("备份"))
-            list2_->addItem(name);
+            AddSource(list2_, file, 4);
     }
     if (list1_->count() > 0)
         chooseTemplate(0);
@@ -150,6 +155,7 @@ void NewBookDialog::chooseTemplate(int row)
 {
     list1_->setCurrentRow(row);
     text1_->setText(list1_->item(row)->text());
+    sourceFile_ = S(list1_->item(row)->data(Qt::UserRole).toString());
     sourceIsTemplate_ = true;
     option1_[2]->setChecked(true);
     option1_[1]->setEnabled(false);
@@ -160,6 +166,7 @@ void NewBookDialog::chooseBook(int row)
 {
     list2_->setCurrentRow(row);
     text1_->setText(list2_->item(row)->text());
+    sourceFile_ = S(list2_->item(row)->data(Qt::UserRole).toString());
     sourceIsTemplate_ = false;
     option1_[1]->setEnabled(true);
     applyMode();
@@ -191,9 +198,7 @@ void NewBookDialog::enterIn(int index)
 
 std::string NewBookDialog::sourcePath() const
 {
-    const std::string name = S(text1_->text());
-    return sourceIsTemplate_ ? AppDir + name + BookSchema::TemplateExtension
-                             : folder_ + name + BookSchema::NewBookExtension;
+    return (sourceIsTemplate_ ? AppDir : folder_) + sourceFile_;
 }
 
 bool NewBookDialog::refuse(const std::string& text, int boxIndex)

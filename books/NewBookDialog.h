@@ -54,6 +54,7 @@ private:
 
     std::string folder_;
     std::string created_;
+    std::string sourceFile_; // the chosen file's own name
     bool sourceIsTemplate_ = false;
     QListWidget* list1_;
     QListWidget* list2_;

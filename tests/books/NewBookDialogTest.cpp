@@ -129,6 +129,26 @@ TEST_F(NewBookDialogTest, EnterWalksTheChainsAndABookSourceKeepsTheChosenMode)
     EXPECT_TRUE(continuationOffered);
 }
 
+// A book of the folder, its extension in capitals, continued by Enter in the
+// name box: its users come along.
+TEST_F(NewBookDialogTest, ContinuingABookOfTheFolderByEnterInTheName)
+{
+    FixtureBook source;
+    std::filesystem::copy_file(source.path(), Folder() + "Old.KX8");
+    const std::string path = RunDialog([](NewBookDialog& dialog) {
+        ASSERT_EQ(dialog.bookList()->count(), 1);
+        EXPECT_TRUE(dialog.continuation()->isChecked()) << "no template: a book is chosen, continuation stays";
+        dialog.text2(Name)->setText("延续");
+        PressEnter(dialog.text2(Name));
+    });
+    ASSERT_EQ(path, Folder() + "延续.kx8");
+    BookOnDisk book(path);
+    EXPECT_EQ(book.Column("select * from 用户 order by ID", "名称"),
+              (std::vector<std::string>{"老板", "王经理", "小李", "访客", "小张"}));
+    EXPECT_EQ(book.Count("1"), 0);
+    EXPECT_EQ(book.Count("客户"), 4);
+}
+
 // Each refusal names its box, leaves the dialog open and the folder as it was.
 TEST_F(NewBookDialogTest, RefusalsWriteNothing)
 {
