@@ -1,29 +1,19 @@
 #include "grid/CellEditor.h"
 
 #include "core/AppGlobals.h"
-#include "core/DateText.h"
 #include "core/ErrorReport.h"
-#include "core/MessageBoxes.h"
-#include "core/TrimBlanks.h"
-#include "core/Utf8Text.h"
 #include "entryaids/DatePicker.h"
-#include "grid/CandidateAccept.h"
-#include "grid/CellHints.h"
-#include "grid/CellInputFilter.h"
 #include "grid/CellTextBox.h"
-#include "grid/EditorNavigation.h"
 #include "grid/GridGeometry.h"
 #include "grid/HoverFrame.h"
 #include "grid/PageView.h"
 #include "grid/RowText.h"
-#include "pages/CandidateSearchKey.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -37,13 +27,8 @@ constexpr ColorRef kEditableBack = Rgb(255, 255, 255);
 constexpr ColorRef kLockedBack = Rgb(224, 224, 224);
 constexpr ColorRef kRowBar = Rgb(255, 96, 255);
 constexpr ColorRef kListBack = Rgb(192, 255, 255);
-constexpr int kListWidth = 135, kListHeight = 74;
+constexpr int kListWidth = 135;
 constexpr int kMostEntries = 9999;
-
-bool IsSystemColumn(std::string_view type)
-{
-    return type == ColumnType::操作员 || type == ColumnType::修改时间 || type == ColumnType::余额;
-}
 
 std::string TenDigits(int value)
 {
@@ -83,34 +68,12 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-// The editor's moves through the grid, on the page view and the window.
-class GridMoves : public EditorGrid {
-public:
-    GridMoves(CellEditor& editor, EditingContext& context) : editor_(editor), context_(context) {}
-    int ScrollValue() override { return context_.VerticalValue(); }
-    int ScrollMaximum() override { return context_.VerticalMaximum(); }
-    void SetScrollValue(int value) override
-    {
-        context_.SetVerticalValue(std::clamp(value, 0, std::max(0, context_.VerticalMaximum())));
-    }
-    int DrawnRows() override { return context_.DrawnRows(); }
-    int EntryCount() override { return ::EntryCount(); }
-    int ColumnCount() override { return ::ColumnCount(); }
-    int EditorTop() override { return editor_.Text1->y(); }
-    int PageAreaHeight() override { return context_.PageArea().height(); }
-    void AppendEntry() override
-    {
-        新增一条帐目();
-        context_.view.显示();
-    }
-    void PressCell(int column, int drawnRow) override { editor_.模拟按下(column, drawnRow); }
-
-private:
-    CellEditor& editor_;
-    EditingContext& context_;
-};
-
 } // namespace
+
+bool IsSystemFilledColumn(std::string_view type)
+{
+    return type == ColumnType::操作员 || type == ColumnType::修改时间 || type == ColumnType::余额;
+}
 
 CellEditor::CellEditor(EditingContext context) : context_(context)
 {
@@ -124,7 +87,7 @@ CellEditor::CellEditor(EditingContext context) : context_(context)
     Text1 = owned_.Keep(new CellTextBox(grid));
     List1 = owned_.Keep(new QListWidget(context_.window));
     List1->setObjectName("List1");
-    List1->resize(kListWidth, kListHeight);
+    List1->resize(kListWidth, CandidateListHeight);
     SetBackground(List1, kListBack);
     List1->setFont(Text1->font());
     List1->hide();
@@ -302,7 +265,7 @@ bool CellEditor::CellEditable(const Cell& cell) const
 {
     const std::string type = ColumnType(cell.column);
     const EntryRecord& entry = PageEntries[static_cast<std::size_t>(cell.row)];
-    return !IsSystemColumn(type) && (entry.EditableFlag != 0 || EditPort().AllowModificationChecked())
+    return !IsSystemFilledColumn(type) && (entry.EditableFlag != 0 || EditPort().AllowModificationChecked())
         && entry.状态 < EntryStatus::ProtectedStaff;
 }
 
@@ -410,237 +373,4 @@ void CellEditor::FocusWhenShown()
 {
     if (IsOpen() && Text1->isEnabled())
         Text1->setFocus();
-}
-
-// ---- typing and candidates ----
-
-void CellEditor::PlaceList(int top)
-{
-    const int windowWidth = context_.WindowWidth();
-    int left = context_.PageArea().x() + Text1->x() - 2 * context_.HorizontalValue() + 35;
-    const int width = std::max(Text1->width(), 100);
-    if (left + width > windowWidth - 7)
-        left = windowWidth - 7 - width;
-    List1->setGeometry(left, top, width, kListHeight);
-}
-
-void CellEditor::TextChanged()
-{
-    if (quiet_ || Text1->isHidden() || locked_)
-        return;
-    EditorDirty = true;
-    try {
-        List1->clear();
-        candidates_.clear();
-        PlaceList(Text1->y() + 10);
-        QString text = Text1->Text();
-        QString cleaned;
-        for (QChar c : text)
-            if (c.unicode() > 31)
-                cleaned.append(c);
-        if (cleaned.size() != text.size()) {
-            // Line breaks and tabs never stand in a cell.
-            Text1->hide();
-            SetTextQuietly(cleaned);
-            Text1->show();
-            Text1->setFocus();
-        }
-        const std::string key = 去除非法字符aa(std::string(TrimSpaces(cleaned.toStdString())));
-        const int height = std::max((Text1->LineCount() - 1) * 12 + 15, EditorOpenHeight);
-        Text1->resize(Text1->width(), height);
-        Label3->resize(Label3->width(), height + 6);
-        Cell cell;
-        if (!key.empty() && CurrentCell(cell))
-            FillCandidates(ColumnType(cell.column), key);
-        List1->setVisible(List1->count() > 0);
-        if (List1->count() > 0)
-            List1->raise();
-    } catch (const std::exception&) {
-        // A failing candidate query leaves the list as it was.
-    }
-}
-
-void CellEditor::FillCandidates(const std::string& type, const std::string& key)
-{
-    Cell cell;
-    CurrentCell(cell);
-    if (type == ColumnType::客户 || type == ColumnType::物品)
-        candidates_ = ReferenceCandidates(type, CurrentCategoryId, key);
-    else if (type == ColumnType::文本)
-        candidates_ = TextCandidates(CurrentCategoryId, ColumnAttributes[static_cast<std::size_t>(cell.column)], key);
-    for (const Candidate& candidate : candidates_)
-        List1->addItem(QString::fromStdString(candidate.text));
-}
-
-void CellEditor::AcceptSelectedCandidate()
-{
-    Cell cell;
-    const int index = List1->currentRow();
-    if (index < 0 || index >= List1->count() || !CurrentCell(cell)) {
-        List1->hide();
-        return;
-    }
-    const std::string type = ColumnType(cell.column);
-    const std::string item = List1->item(index)->text().toStdString();
-    const bool showNumbers = type == ColumnType::客户 ? ShowCustomerNumbers : ShowGoodsNumbers;
-    if (auto accepted = AcceptCandidate(type, item, Text1->Text().toStdString(), showNumbers)) {
-        Text1->SetText(QString::fromStdString(accepted->text));
-        if (accepted->selectAll)
-            Text1->SelectAll();
-        else
-            Text1->CaretToEnd();
-        Text1->setFocus();
-    }
-    List1->hide();
-}
-
-bool CellEditor::ListKey(QKeyEvent* event)
-{
-    ::ListKey key;
-    switch (event->key()) {
-    case Qt::Key_Up: key = ::ListKey::Up; break;
-    case Qt::Key_Down: key = ::ListKey::Down; break;
-    case Qt::Key_PageUp: key = ::ListKey::PageUp; break;
-    case Qt::Key_PageDown: key = ::ListKey::PageDown; break;
-    case Qt::Key_Home: key = ::ListKey::Home; break;
-    case Qt::Key_End: key = ::ListKey::End; break;
-    default: return false;
-    }
-    List1->setCurrentRow(ListSelectionAfterKey(key, List1->currentRow(), List1->count()));
-    // Up and Down belong to the list; the other keys also move the caret.
-    return key == ::ListKey::Up || key == ::ListKey::Down;
-}
-
-bool CellEditor::KeyDown(QKeyEvent* event)
-{
-    Cell cell;
-    if (!CurrentCell(cell))
-        return false;
-    bool swallowed = false;
-    try {
-        const int c = cell.column, r = cell.row - context_.VerticalValue();
-        const bool listOpen = !List1->isHidden();
-        const auto modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        GridMoves grid(*this, context_);
-        const int key = event->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            swallowed = true;
-            if (listOpen && List1->currentRow() >= 0)
-                AcceptSelectedCandidate();
-            else
-                MoveEditor(grid, EditorMoveKey::Enter, c, r);
-        } else if (modifiers == Qt::ControlModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
-            swallowed = true;
-            MoveEditor(grid, key == Qt::Key_Left ? EditorMoveKey::CtrlLeft : EditorMoveKey::CtrlRight, c, r);
-        } else if (listOpen && ListKey(event)) {
-            swallowed = true;
-        } else if (listOpen && (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home
-                                || key == Qt::Key_End)) {
-            swallowed = false;
-        } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            swallowed = true;
-            MoveEditor(grid, key == Qt::Key_Up ? EditorMoveKey::Up : EditorMoveKey::Down, c, r);
-        } else if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End) {
-            const EditorMoveKey move = key == Qt::Key_PageUp ? EditorMoveKey::PageUp
-                : key == Qt::Key_PageDown                    ? EditorMoveKey::PageDown
-                : key == Qt::Key_Home                        ? EditorMoveKey::Home
-                                                             : EditorMoveKey::End;
-            MoveEditor(grid, move, c, r);
-            swallowed = true; // the editor has moved: its old caret is gone
-        } else if (locked_ && (key == Qt::Key_Delete || (!event->text().isEmpty() && event->text().at(0).unicode() > 31))) {
-            // Keys that would change a locked cell are answered by the warning.
-            ShowLockWarning(ColumnType(c));
-            swallowed = true;
-        }
-    } catch (const std::exception& error) {
-        出错报告::报告(ErrorContext{"480", "Text1_KeyDown", "编辑帐目"}, error.what());
-    }
-    if (IsOpen())
-        Text1->setFocus();
-    return swallowed;
-}
-
-void CellEditor::ShowLockWarning(const std::string& type)
-{
-    const std::string text = IsSystemColumn(type)
-        ? "警告！\r\n\r\n    　　此栏的帐目是系统自动产生的，\r\n\r\n不允许人工修改。"
-        : "警告！\r\n\r\n    　　你的帐目处在不允许修改的状态，\r\n\r\n你要想修改内容，请先在［工具］菜单\r\n\r\n里点［允许修改］后才来修改帐目吧。";
-    ShowMessage(text, ProgramTitle, MessageIcon::Warning);
-}
-
-void CellEditor::Typed(const QString& text)
-{
-    Cell cell;
-    if (!CurrentCell(cell))
-        return;
-    const std::string type = ColumnType(cell.column);
-    const std::u32string characters = text.toStdU32String();
-    for (char32_t character : characters)
-        TypeOne(type, character);
-}
-
-void CellEditor::TypeOne(const std::string& type, char32_t character)
-{
-    const TypedCharacterOutcome outcome = JudgeTypedCharacter(type, Text1->Text().toStdString(), Text1->AllSelected(),
-                                                              locked_, character);
-    switch (outcome.kind) {
-    case TypedCharacterOutcome::Kind::Type:
-        Text1->InsertTyped(QString::fromStdU32String(std::u32string(1, outcome.character)));
-        break;
-    case TypedCharacterOutcome::Kind::Step:
-        Text1->SetText(QString::fromStdString(outcome.text));
-        Text1->SelectAll();
-        Text1->setFocus();
-        break;
-    case TypedCharacterOutcome::Kind::Refuse:
-        ShowMessage(outcome.warning, ProgramTitle, MessageIcon::Warning);
-        break;
-    case TypedCharacterOutcome::Kind::CloseList:
-        List1->hide();
-        break;
-    case TypedCharacterOutcome::Kind::Drop:
-        break;
-    }
-}
-
-void CellEditor::DoubleClicked()
-{
-    Cell cell;
-    if (!CurrentCell(cell))
-        return;
-    try {
-        PlaceList(Text1->y() + context_.PageArea().y() - 18);
-        if (locked_)
-            return;
-        const std::string type = ColumnType(cell.column);
-        if (type == ColumnType::日期) {
-            const QPoint origin = context_.host.windowOriginTwips ? context_.host.windowOriginTwips() : QPoint();
-            const std::string picked = pickDate(static_cast<float>(origin.x() + 15 * Text1->x()),
-                                                static_cast<float>(origin.y() + 15 * Text1->y()),
-                                                Text1->Text().toStdString());
-            if (!picked.empty()) // "" when another picker is open: the cell keeps its text
-                Text1->SetText(QString::fromStdString(picked));
-        } else if (type == ColumnType::客户 || type == ColumnType::物品) {
-            List1->clear();
-            candidates_ = AllReferenceCandidates(type, CurrentCategoryId);
-            for (const Candidate& candidate : candidates_)
-                List1->addItem(QString::fromStdString(candidate.text));
-            List1->setVisible(List1->count() > 0);
-            if (List1->count() > 0)
-                List1->raise();
-        }
-    } catch (const std::exception& error) {
-        出错报告::报告(ErrorContext{"480", "Text1_DblClick", "编辑帐目"}, error.what());
-    }
-}
-
-void CellEditor::MouseMoved()
-{
-    if (hideGridHover)
-        hideGridHover();
-    Cell cell;
-    if (!CurrentCell(cell))
-        return;
-    if (auto hint = EditorCellHint(ColumnType(cell.column), Text1->Text().toStdString(), Today()))
-        context_.ShowHint(*hint);
 }

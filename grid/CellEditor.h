@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CellTextBox;
@@ -24,6 +25,12 @@ class QLabel;
 class QListWidget;
 class QMouseEvent;
 class RowTint;
+
+// The candidate list's height; its width follows the editor.
+inline constexpr int CandidateListHeight = 74;
+
+// Types the system fills in ("操作员", "修改时间", "余额"): never typed into.
+bool IsSystemFilledColumn(std::string_view type);
 
 class CellEditor {
 public:
