@@ -1,6 +1,11 @@
 // Single-item members, undo and redo, compaction and the password item.
 #include "ContainerTestSupport.h"
+#include "controls/Command.h"
+#include "core/dialogs/PasswordBox.h"
+#include "core_dialogs/DialogDriver.h"
 
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace container;
@@ -203,6 +208,21 @@ TEST_F(Items, PasswordItemIsTheTextAsTyped)
     file.修改密码();
     std::vector<std::string> names;
     EXPECT_EQ(file.读取全部("", names, names), "目录为空");
+}
+
+TEST_F(Items, PasswordChangeAsksThroughTheSharedPasswordBox)
+{
+    WhenShown<PasswordBox>([](PasswordBox& box) {
+        EXPECT_EQ(box.subjectBox()->text(), QStringLiteral("/书/内存.KX7"));
+        for (QLineEdit* line : {box.passwordBox(), box.confirmBox()}) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("新口令"));
+            QApplication::sendEvent(line, &commit);
+        }
+        ClickOn(box.okButton());
+    });
+    file.修改密码();
+    EXPECT_EQ(file.读取(PasswordItemName), "新口令");
 }
 
 TEST_F(Items, ReadingWhatIsNoItem)
