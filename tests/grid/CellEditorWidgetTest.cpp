@@ -133,6 +133,10 @@ TEST_F(CellEditorWidgetTest, NumberCellMapsChineseDigitsAndRefusesLetters)
     ASSERT_EQ(messages->shown.size(), 2u);
     EXPECT_NE(messages->shown[1].text.find("本栏目是数字类型"), std::string::npos);
     EXPECT_TRUE(EditorDirty);
+    // A number cell holds at most 12 characters.
+    SetEditorText("");
+    TypeKeys("1234567890123");
+    EXPECT_EQ(EditorText(), "123456789012");
 }
 
 TEST_F(CellEditorWidgetTest, PlusMinusTimesDivideStepNumbersAndDates)
@@ -173,6 +177,8 @@ TEST_F(CellEditorWidgetTest, CustomerCandidatesAcceptedStoreTheRowId)
     ClickCell(客户, 3);
     TypeKeys("100");
     EXPECT_EQ(ListItems(), (std::vector<std::string>{"01001_张三公司", "01002_李四商行"}));
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(Editor().List1->isHidden());
     SetEditorText("");
     TypeKeys("5%");
     EXPECT_EQ(ListItems(), (std::vector<std::string>{"03001_5%折扣"}));
