@@ -234,6 +234,8 @@ int 加载类别()
     MainWindowPort& port = PagePort();
     int result = -1;
     int noted = 0;
+    // The indexes of the old tree mean nothing in the new one.
+    LastTreeNode = -1;
     Skipping([&] {
         const int wanted = WantedPage();
         tree.ClearTree();
@@ -298,10 +300,8 @@ void ShowTreeAfterOpening()
     int node = 加载类别();
     if (node < 0)
         node = tree.FindKey(PageNodeKeyBase);
-    if (node < 0) {
-        LastTreeNode = -1;
+    if (node < 0)
         return;
-    }
     tree.SelectNode(node);
     PageTreeClick(0, node);
 }
