@@ -139,6 +139,19 @@ TEST_F(MainWindowTest, OpenStateEnablesTheBookAndShowsTheStoredPage)
     EXPECT_TRUE(form.VScroll1()->isVisibleTo(form.Picture1()));
     EXPECT_EQ(form.VScroll1()->Max(), 6);
 
+    // The window's grid shows each row's fill by its flags and parity.
+    PageEntries[2].Selected = FlagTrue;
+    PageEntries[2].RowText.clear(); // as the selection commands leave it
+    form.VScroll1()->SetValue(0);
+    form.RedrawRows();
+    const PageView& view = form.PageView1();
+    for (int row = 1; row <= 3; ++row) {
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+        const QRgb fill = view.Picture6->surface().pixel(view.TotalEntryWidth + 2,
+                                                         view.RowBottoms.at(static_cast<std::size_t>(row - 1)) + 4);
+        EXPECT_EQ(QColor(fill), ToQColor(RowFillColour(entry.EditableFlag != 0, entry.Selected != 0, row))) << row;
+    }
+
     form.EnterClosedState();
     EXPECT_FALSE(form.ToolTab(14)->Enabled());
     EXPECT_TRUE(HasColour(form.PageView1().Picture6->surface(), qRgb(0, 0, 250)));
