@@ -103,30 +103,33 @@ std::vector<std::string> CharactersOf(const std::string& utf8)
     return characters;
 }
 
-std::int32_t MatchInitials(PinyinTable* table, std::int32_t start, const std::string& text,
-                           const std::string& initials)
+// Positions (from 1) at or after `start` where the initials match, at most
+// `limit` of them; the table is read once per text.
+std::vector<std::int32_t> MatchInitials(PinyinTable* table, std::int32_t start, const std::string& text,
+                                        const std::string& initials, std::size_t limit)
 {
+    std::vector<std::int32_t> found;
     const std::vector<std::string> letters = CharactersOf(initials);
     const auto n = static_cast<std::int64_t>(CharactersOf(text).size());
     const auto m = static_cast<std::int64_t>(letters.size());
     if (start < 1 || n < m || start > n - m + 1)
-        return 0;
+        return found;
     std::unique_ptr<PinyinTable> own;
     if (!table) {
         own = std::make_unique<PinyinTable>(PinyinTablePath());
         table = own.get();
     }
     const auto letterSlots = table->Slots(text);
-    for (std::int64_t i = start; i <= n - m + 1; ++i) {
+    for (std::int64_t i = start; i <= n - m + 1 && found.size() < limit; ++i) {
         bool all = true;
         for (std::int64_t k = 0; k < m && all; ++k) {
             const auto& five = letterSlots[static_cast<std::size_t>(i + k - 1)];
             all = std::find(five.begin(), five.end(), letters[static_cast<std::size_t>(k)]) != five.end();
         }
         if (all)
-            return static_cast<std::int32_t>(i);
+            found.push_back(static_cast<std::int32_t>(i));
     }
-    return 0;
+    return found;
 }
 
 std::int32_t CharacterCount(std::string_view utf8, std::size_t bytes)
@@ -151,23 +154,23 @@ struct File::SearchState {
     bool badText = false;
     std::unique_ptr<PinyinTable> table;
 
-    // Positions (from 1) of the matches in a text.
+    // Positions (from 1) of the matches in a text, no more than the hits
+    // still allowed (and one more, to find the one too many).
     std::vector<std::int32_t> Matches(const std::string& text, bool all) const
     {
+        const std::size_t limit = all ? static_cast<std::size_t>(MaxHits - count + 1) : 1;
+        if (pinyin)
+            return MatchInitials(table.get(), 1, text, needle, limit);
         std::vector<std::int32_t> found;
-        if (pinyin) {
-            for (std::int32_t p = MatchInitials(table.get(), 1, text, needle); p > 0;
-                 p = all ? MatchInitials(table.get(), p + 1, text, needle) : 0)
-                found.push_back(p);
-            return found;
-        }
-        for (std::size_t at = text.find(needle); at != std::string::npos;) {
-            found.push_back(CharacterCount(text, at) + 1);
-            if (!all)
-                break;
+        std::size_t counted = 0;       // bytes of the text counted so far
+        std::int32_t characters = 0;   // characters in them
+        for (std::size_t at = text.find(needle); at != std::string::npos && found.size() < limit;) {
+            characters += CharacterCount(std::string_view(text).substr(counted), at - counted);
+            counted = at;
+            found.push_back(characters + 1);
             std::size_t next = at;
             Utf8Next(text, next);
-            at = next <= text.size() ? text.find(needle, next) : std::string::npos;
+            at = next <= text.size() && next > at ? text.find(needle, next) : std::string::npos;
         }
         return found;
     }
@@ -234,7 +237,8 @@ std::optional<std::int32_t> File::音首查找(const std::string& directory, con
 
 std::int32_t File::拼音首字母查找(std::int32_t start, const std::string& text, const std::string& initials)
 {
-    return MatchInitials(nullptr, start, text, initials);
+    const std::vector<std::int32_t> found = MatchInitials(nullptr, start, text, initials, 1);
+    return found.empty() ? 0 : found.front();
 }
 
 std::optional<std::int32_t> File::Search(const std::string& directory, std::vector<std::string>& hits,
