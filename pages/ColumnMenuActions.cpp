@@ -5,6 +5,7 @@
 #include "core/storage/BookDatabase.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
+#include "pages/PageCache.h"
 #include "pages/PageState.h"
 
 #include <exception>
@@ -32,11 +33,13 @@ void StoreField(const ColumnRecord& column, const char* field, int value)
                               {FieldValue(value), FieldValue(CurrentCategoryId), FieldValue(column.栏目名)});
 }
 
-// Every row is laid out by the column widths: all display caches go.
+// Every row is laid out by the column widths: all display caches go, those
+// of the pages kept in the page cache too.
 void RedrawWithNewWidths()
 {
     for (EntryRecord& entry : PageEntries)
         entry.RowText.clear();
+    FreeAllPageCacheSlots();
     EditPort().RecomputeTotalWidth();
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
