@@ -1,6 +1,7 @@
 #pragma once
-// Widgets that an editing part makes inside the window's boxes: they go with
-// the part unless the window has already deleted them with their parents.
+// Widgets that the editing makes inside the window's boxes: they go with the
+// object that made them unless the window has already deleted them with their
+// parents.
 #include <QObject>
 #include <QPointer>
 
