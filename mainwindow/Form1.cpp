@@ -64,6 +64,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     ConnectPageView();
     InstallShellCommands(*this);
     previousPort_ = SetEditPort(this);
+    previousStopPort_ = SetProgramStopPort(this);
     Load();
 }
 
@@ -71,6 +72,8 @@ Form1::~Form1()
 {
     if (&EditPort() == static_cast<EditingPort*>(this))
         SetEditPort(previousPort_);
+    if (&StopPort() == static_cast<ProgramStopPort*>(this))
+        SetProgramStopPort(previousStopPort_);
     timer1_.stop();
     timer5_.stop();
 }
@@ -629,9 +632,17 @@ void Form1::Unload()
         return;
     unloaded_ = true;
     hook1_->停止拦截消息();
-    if (commands_->BookOpen())
-        commands_->RunHandler("帐本关闭");
+    // Also without a book: the close command clears what a failed open left.
+    commands_->RunHandler("帐本关闭");
     SaveGeometry();
+}
+
+void Form1::StopProgram()
+{
+    QTimer::singleShot(0, this, [this] {
+        close();
+        QCoreApplication::exit(0);
+    });
 }
 
 void Form1::SaveGeometry()

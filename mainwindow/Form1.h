@@ -4,6 +4,7 @@
 // line. It lives from start to end of the program. It is the page engine's
 // window (EditingPort, installed while it lives), parents the grid's page
 // view, and runs every command through its CommandTable.
+#include "books/ProgramStop.h"
 #include "grid/PageView.h"
 #include "mainwindow/CommandTable.h"
 #include "pages/EditingPort.h"
@@ -48,7 +49,7 @@ struct HoverHooks {
     std::function<void()> hideHeader;   // Shape3 (the window hides Image2 itself)
 };
 
-class Form1 : public QWidget, public EditingPort {
+class Form1 : public QWidget, public EditingPort, public ProgramStopPort {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -131,6 +132,10 @@ public:
 
     // The deferred message (Timer5): shown 100 ms later in a box titled "出错".
     void ShowDeferredRefusal(const std::string& text) override;
+
+    // The eighth wrong password: the program ends through the normal close
+    // path, queued so that the dialog that counted the miss closes first.
+    void StopProgram() override;
 
     // --- the page engine's window (EditingPort) ---------------------------
     void SetWindowEnabled(bool enabled) override { 窗口状态(enabled); }
@@ -239,4 +244,5 @@ private:
     bool splitterHeld_ = false;
     bool unloaded_ = false;
     EditingPort* previousPort_ = nullptr;
+    ProgramStopPort* previousStopPort_ = nullptr;
 };
