@@ -1,18 +1,10 @@
 #include "core/ProgramStart.h"
 #include "core/dialogs/ErrorReportWindow.h"
-#include "mainwindow/BookSession.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/PageTreeWindow.h"
-#include "mainwindow/PageEditingInstall.h"
+#include "mainwindow/MainWindowFactory.h"
 
 int main(int argc, char** argv)
 {
     ErrorReportWindow::Install();
-    return ProgramStart(argc, argv, [] {
-        auto* window = new Form1;
-        InstallBookSessionCommands(*window);
-        InstallPageTreeCommands(*window);
-        InstallPageEditing(*window);
-        return window;
-    });
+    return ProgramStart(argc, argv, [] { return MakeMainWindow(); });
 }

@@ -1,0 +1,15 @@
+#include "mainwindow/MainWindowFactory.h"
+
+#include "mainwindow/BookSession.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/PageEditingInstall.h"
+#include "mainwindow/PageTreeWindow.h"
+
+Form1* MakeMainWindow()
+{
+    auto* window = new Form1;
+    InstallBookSessionCommands(*window);
+    InstallPageTreeCommands(*window);
+    InstallPageEditing(*window);
+    return window;
+}

@@ -1,0 +1,221 @@
+// A first-time user's first two runs of the program, through the real
+// windows: the book manager appears at start, a book is made from our
+// template, opened, an entry typed in, the program quit and started again,
+// the book opened from the recent list. Real files in a program folder that
+// holds only our template.
+#include "SessionDriver.h"
+
+#include "books/NewBookDialog.h"
+#include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/Recordset.h"
+#include "grid/GridGeometry.h"
+#include "grid/CellEditor.h"
+#include "grid/CellTextBox.h"
+#include "grid/PageEditing.h"
+#include "grid/PictureBox.h"
+#include "mainwindow/BookBackups.h"
+#include "mainwindow/BookSession.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowFactory.h"
+#include "mainwindow/PageEditingInstall.h"
+#include "pages/PageState.h"
+
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string BookName = "家庭帐本";
+const std::string User = "张三";
+const std::string Password = "Pa'ss";
+
+// Texts of one field of a book on disk, read through its own connection.
+std::vector<std::string> FieldOnDisk(const std::string& book, const std::string& sql, const std::string& field,
+                                     const SqlParams& params = {})
+{
+    BookDatabase db;
+    db.Open(book, BookSchema::BookPassword());
+    std::vector<std::string> values;
+    for (Recordset rs = db.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
+        values.push_back(rs.Text(field));
+    return values;
+}
+
+// Types text key by key, Chinese characters included (as an input method
+// hands them over: a key event carrying the text).
+void Type(QWidget* box, const std::string& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); // over what the box offers
+    for (const QChar character : QString::fromStdString(text)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+// Fills the new-book dialog as a first-time user: name, user, password twice, Enter.
+void AnswerNewBook()
+{
+    WhenShown<NewBookDialog>([](NewBookDialog& dialog) {
+        enum { UserBox = 0, PasswordBox = 1, RepeatBox = 2, NameBox = 3 };
+        Type(dialog.text2(NameBox), BookName);
+        Type(dialog.text2(UserBox), User);
+        Type(dialog.text2(PasswordBox), Password);
+        Type(dialog.text2(RepeatBox), Password);
+        QTest::keyClick(dialog.text2(RepeatBox), Qt::Key_Return);
+    });
+}
+
+// The x in the grid of the middle of a column, as the page draws it.
+int ColumnMiddle(int column)
+{
+    for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, 4))
+        if (span.column == column)
+            return (span.left + span.right) / 2;
+    ADD_FAILURE() << "column " << column << " is not shown";
+    return 0;
+}
+
+int ColumnNumber(const std::string& name)
+{
+    for (std::size_t i = 1; i < ColumnAttributes.size(); ++i)
+        if (ColumnAttributes[i].栏目名 == name)
+            return static_cast<int>(i);
+    ADD_FAILURE() << name << " is no column";
+    return 0;
+}
+
+} // namespace
+
+class FirstRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedAppDir = AppDir;
+        AppDir = programDir.path().toStdString() + "/";
+        fs::copy_file(JIBU_TEMPLATE_FILE, fs::u8path(AppDir) / fs::path(JIBU_TEMPLATE_FILE).filename());
+        CurrentBookPath.clear();
+        ClearLoggedInUser();
+        ChangedFlag = false;
+        MirrorFolders = {"", ""};
+        savedSink = SetErrorReportSink([this](const ErrorReportRecord& record) { reports.push_back(record.context.title); });
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->close();
+        form.reset();
+        CloseBookDatabase();
+        SetErrorReportSink(savedSink);
+        AppDir = savedAppDir;
+    }
+
+    // Starts the program's main window as app/main.cpp does; its start-up
+    // timer then runs the book manager.
+    void Start()
+    {
+        form.reset(MakeMainWindow());
+        form->resize(900, 600);
+        form->show();
+    }
+    void Quit()
+    {
+        form->Commands().Run("退出");
+        EXPECT_FALSE(form->isVisible());
+        form.reset();
+    }
+    std::string BookPath() const { return AppDir + BookName + ".kx8"; }
+
+    QTemporaryDir programDir;
+    std::string savedAppDir;
+    ScopedMessageRecorder messages;
+    ErrorReportSink savedSink;
+    std::vector<std::string> reports;
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(FirstRunTest, ANewUserMakesABookTypesAnEntryAndFindsItAgain)
+{
+    // First run: the book manager appears; 新建 makes the book, 打开 opens it.
+    bool managerAppeared = false;
+    WhenShown<Form2>([&](Form2& manager) {
+        managerAppeared = true;
+        AnswerNewBook();
+        ClickOn(manager.Command2(0)); // 新建
+        for (int row = 0; row < manager.ListView2()->列表个数(); ++row)
+            if (manager.ListView2()->L_列表(row, 0) == BookName + ".kx8")
+                QTest::mouseClick(manager.ListView2(), Qt::LeftButton, {}, QPoint(60, 26 + 18 * row));
+        ClickOn(manager.Command2(1)); // 打开
+    });
+    AnswerLogin(User, Password);
+    Start();
+    QTRY_VERIFY_WITH_TIMEOUT(form->BookIsOpen(), 5000);
+    ASSERT_TRUE(managerAppeared);
+    EXPECT_EQ(CurrentUserName, User);
+    EXPECT_EQ(CurrentCategoryName, "日常收支") << "the template's first page";
+    EXPECT_EQ(EntryCount(), 0);
+
+    // Below the last row: a new entry, its date typed, then the amount.
+    PictureBox* grid = form->PageView1().Picture6;
+    const int date = ColumnNumber("日期"), income = ColumnNumber("收入");
+    const QPoint belowLastRow(ColumnMiddle(date), form->PageView1().RowBottoms.back() + 8);
+    QTest::mousePress(grid, Qt::LeftButton, {}, belowLastRow);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, belowLastRow);
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, belowLastRow);
+    ASSERT_EQ(EntryCount(), 1);
+    CellEditor& editor = PageEditingOf(*form)->Editor();
+    ASSERT_TRUE(editor.IsOpen());
+    EXPECT_EQ(editor.Tag, (date < 10 ? "0" : "") + std::to_string(date) + "1") << "the editor is on the new entry's date";
+    QTest::keyClick(editor.Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor.Text1, "2026-12-01");
+    // Enter walks on to the next cells, up to the income.
+    for (int column = date; column < income; ++column)
+        QTest::keyClick(editor.Text1, Qt::Key_Return);
+    EXPECT_EQ(editor.Tag, (income < 10 ? "0" : "") + std::to_string(income) + "1");
+    QTest::keyClick(editor.Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor.Text1, "123.45");
+    QTest::keyClick(editor.Text1, Qt::Key_Return);
+    EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(income)], "123.45");
+    EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(date)].substr(0, 10), "2026-12-01");
+    Quit();
+    EXPECT_FALSE(TheBookDatabase().IsOpen());
+
+    // Second run: the book from the recent list.
+    WhenShown<Form2>([&](Form2& manager) {
+        ASSERT_GE(manager.ListView1()->列表个数(), 1);
+        EXPECT_EQ(manager.ListView1()->L_列表(0, 0), BookName + ".kx8");
+        QTest::mouseDClick(manager.ListView1(), Qt::LeftButton, {}, QPoint(60, 26));
+    });
+    AnswerLogin(User, Password);
+    Start();
+    QTRY_VERIFY_WITH_TIMEOUT(form->BookIsOpen(), 5000);
+    ASSERT_EQ(EntryCount(), 1);
+    EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(income)], "123.45");
+    Quit();
+
+    // On disk: the entry, both log lines, two logins; the backup is the book
+    // before the first edit; the unchanged second run left no opening copy.
+    EXPECT_EQ(FieldOnDisk(BookPath(), "select * from [1]", "收入"), std::vector<std::string>{"123.45"});
+    EXPECT_EQ(FieldOnDisk(BookPath(), "select * from 日志 where 操作=?", "操作", {"用户：" + User + "  开启帐本"}).size(),
+              2u);
+    EXPECT_EQ(FieldOnDisk(BookPath(), "select * from 用户 where 名称=?", "登入", {User}), std::vector<std::string>{"2"});
+    const std::string backup = AppDir + BookFiles::GenerationName(BookName, 1);
+    ASSERT_TRUE(fs::exists(fs::u8path(backup)));
+    EXPECT_TRUE(FieldOnDisk(backup, "select * from [1]", "收入").empty());
+    EXPECT_FALSE(fs::exists(fs::u8path(AppDir + BookFiles::OpeningCopyName(BookName))));
+    EXPECT_FALSE(fs::exists(fs::u8path(AppDir + BookFiles::GenerationName(BookName, 2))));
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
