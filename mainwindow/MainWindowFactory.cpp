@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowFactory.h"
 
 #include "mainwindow/BookSession.h"
+#include "mainwindow/EntryCommandsInstall.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
 #include "mainwindow/PageTreeWindow.h"
@@ -11,5 +12,6 @@ Form1* MakeMainWindow()
     InstallBookSessionCommands(*window);
     InstallPageTreeCommands(*window);
     InstallPageEditing(*window);
+    InstallEntryCommands(*window);
     return window;
 }

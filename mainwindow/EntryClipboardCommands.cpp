@@ -1,0 +1,92 @@
+#include "mainwindow/EntryClipboardCommands.h"
+
+#include "core/AppGlobals.h"
+#include "mainwindow/EntryClipboardText.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "pages/Balances.h"
+#include "pages/CellCommit.h"
+#include "pages/EditingPort.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+
+namespace {
+
+constexpr const char* NoEntriesOnClipboardText = "Windeow粘贴板中没有澄岚记簿8的数据，请先复制帐目。";
+constexpr const char* ColumnMismatchText =
+    "帐目类别不匹配！！！！\r\n\r\nWindeow粘贴板中的帐目类别与当前编辑的\r\n\r\n帐目类别对不上。不同类别的帐目\r\n\r\n"
+    "存在栏目区别，所以只有相同类别的帐目\r\n\r\n才能互相复制粘贴。";
+
+void AppendEntries(std::vector<EntryRecord>& entries)
+{
+    std::string payload;
+    EntryRowWriter writer;
+    for (EntryRecord& entry : entries) {
+        PageEntries.push_back(std::move(entry));
+        const int row = EntryCount();
+        结算余额(row);
+        writer.Write(PageEntries.back());
+        payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(PageEntries.back())) + "|";
+    }
+    PushUndoStep("插入：从Windows粘贴板中粘贴了帐目," + payload);
+    ChangedFlag = true;
+}
+
+} // namespace
+
+bool CopySelectedEntries(const std::function<void(const std::string&)>& putText)
+{
+    EditingPort& port = EditPort();
+    port.ShowBusyPointer();
+    port.ProcessPendingEvents();
+    bool any = false;
+    for (int row = 1; row <= EntryCount(); ++row) {
+        EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+        if (!entry.Selected)
+            continue;
+        any = true;
+        if (RemoveCarriageReturns(entry, ColumnCount()))
+            entry.RowText.clear();
+    }
+    if (!any) {
+        ShowHint("因为没有帐目被选取，所以也没有帐目被复制。");
+    } else {
+        putText(WriteEntryClipboardText(PageEntries, ColumnAttributes));
+        ShowHint("复制完成...........。\r\n\r\n请在需要粘贴的地方按下［粘贴］按钮，\r\n\r\n会将这些帐目追加到后面。");
+    }
+    port.ShowNormalPointer();
+    return any;
+}
+
+bool PasteEntries(bool allowModification, const std::optional<std::string>& clipboardText,
+                  const std::function<void()>& releaseSyncSwitch)
+{
+    if (!allowModification) {
+        ShowAllowModificationRefusal();
+        return false;
+    }
+    EditingPort& port = EditPort();
+    port.ShowBusyPointer();
+    port.ProcessPendingEvents();
+    if (releaseSyncSwitch)
+        releaseSyncSwitch();
+    保存帐条();
+
+    EntryClipboardReading reading;
+    if (clipboardText)
+        reading = ReadEntryClipboardText(*clipboardText, ColumnAttributes);
+    if (reading.result != EntryClipboardReading::Result::Entries) {
+        port.ShowNormalPointer();
+        ShowHint(reading.result == EntryClipboardReading::Result::ColumnMismatch ? ColumnMismatchText
+                                                                                 : NoEntriesOnClipboardText);
+        return false;
+    }
+    const bool done = RunAsOneEntryChange("帐目粘贴", [&] { AppendEntries(reading.entries); });
+    if (done) {
+        FitVerticalScrollToEntries(EntryCount());
+        RecomputeAllTotals();
+    }
+    port.RedrawColumnStrip();
+    port.RedrawRows();
+    port.ShowNormalPointer();
+    return done;
+}

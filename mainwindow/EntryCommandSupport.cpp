@@ -1,0 +1,156 @@
+#include "mainwindow/EntryCommandSupport.h"
+
+#include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/JetSql.h"
+#include "core/storage/TableDef.h"
+#include "core/storage/Transaction.h"
+#include "pages/Balances.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+
+#include <algorithm>
+#include <exception>
+
+const char* const AllowModificationRefusalText =
+    "当前帐目处于【不允许】修改的状态，\r\n\r\n请点【修改按钮】或在【工具】菜单中点【允许修改】，\r\n\r\n"
+    "这是预防帐目被意外修改，\r\n\r\n如过你是【员工】或【客】的身份登入，\r\n\r\n是不允许修改帐目的。";
+
+void ShowAllowModificationRefusal() { ShowHint(AllowModificationRefusalText); }
+
+void ShowHint(const std::string& text) { ShowMessage(text, "提示", MessageIcon::Warning); }
+
+PageSnapshot PageSnapshot::Take()
+{
+    PageSnapshot snapshot;
+    snapshot.entries_ = PageEntries;
+    for (const ColumnRecord& column : ColumnAttributes)
+        snapshot.totals_.push_back(column.Total);
+    snapshot.undoStore_ = UndoStore;
+    snapshot.undoTexts_ = UndoOperationList;
+    snapshot.undoCount_ = UndoCount;
+    snapshot.redoCount_ = RedoCount;
+    snapshot.changed_ = ChangedFlag;
+    return snapshot;
+}
+
+void PageSnapshot::Restore()
+{
+    PageEntries = std::move(entries_);
+    for (std::size_t i = 0; i < totals_.size() && i < ColumnAttributes.size(); ++i)
+        ColumnAttributes[i].Total = totals_[i];
+    UndoStore = std::move(undoStore_);
+    UndoOperationList = std::move(undoTexts_);
+    UndoCount = undoCount_;
+    RedoCount = redoCount_;
+    ChangedFlag = changed_;
+}
+
+bool RunAsOneEntryChange(const std::string& title, const std::function<void()>& change)
+{
+    PageSnapshot before = PageSnapshot::Take();
+    bool done = false;
+    try {
+        Transaction transaction(TheBookDatabase());
+        change();
+        transaction.Commit();
+        done = true;
+    } catch (const AlreadyReported&) {
+        before.Restore();
+    } catch (const std::exception& error) {
+        before.Restore();
+        出错报告::报告(ErrorContext{"480", title, title}, error.what());
+    }
+    更新撤消与重做提示();
+    return done;
+}
+
+void RecomputeAllTotals()
+{
+    try {
+        重新计算总计();
+    } catch (const std::exception&) {
+        // Totals that cannot be summed keep their old values.
+    }
+}
+
+void ShiftEntryStatus(const std::vector<int>& ids, int delta)
+{
+    // SQLite takes at most 32766 bound values in one statement.
+    constexpr std::size_t IdsPerStatement = 30000;
+    const std::string sql = TranslateJetSql("update " + JetName(BookSchema::EntryTableName(CurrentCategoryId)) +
+                                            " set [状态]=[状态]+? where [ID] in (");
+    for (std::size_t start = 0; start < ids.size(); start += IdsPerStatement) {
+        const std::size_t end = std::min(ids.size(), start + IdsPerStatement);
+        std::string marks;
+        SqlParams params{FieldValue(delta)};
+        for (std::size_t i = start; i < end; ++i) {
+            marks += i == start ? "?" : ",?";
+            params.emplace_back(ids[i]);
+        }
+        TheBookDatabase().RunSql(sql + marks + ")", params);
+    }
+}
+
+EntryRowWriter::EntryRowWriter()
+{
+    const TableDef table = TheBookDatabase().GetTableDef(BookSchema::EntryTableName(CurrentCategoryId));
+    for (const std::string name : {"操作员", "修改时间"})
+        if (!table.Find(name))
+            missingStamps_.push_back(name);
+}
+
+void EntryRowWriter::Prepare(const std::vector<StoredField>& fields)
+{
+    for (const StoredField& field : fields) {
+        // A category may keep no operator or time of change: its table is
+        // written without them.
+        if (IsStampField(field.name) &&
+            std::find(missingStamps_.begin(), missingStamps_.end(), field.name) != missingStamps_.end())
+            continue;
+        storedNames_.push_back(field.name);
+    }
+    const std::string table = JetName(BookSchema::EntryTableName(CurrentCategoryId));
+    std::string sets, names, marks;
+    for (const std::string& name : storedNames_) {
+        const char* comma = sets.empty() ? "" : ",";
+        sets += comma + JetName(name) + "=?";
+        names += comma + JetName(name);
+        marks += std::string(comma) + "?";
+    }
+    updateSql_ = TranslateJetSql("update " + table + " set " + sets + " where [ID]=?");
+    insertSql_ = TranslateJetSql("insert into " + table + " (" + names + ") values (" + marks + ")");
+    prepared_ = true;
+}
+
+void EntryRowWriter::Write(EntryRecord& entry)
+{
+    EntryRecord stored = entry;
+    NormaliseCellsForWrite(stored, ColumnAttributes);
+    const std::vector<StoredField> fields = StoredRowFields(stored, ColumnAttributes);
+    if (!prepared_)
+        Prepare(fields);
+    SqlParams params;
+    params.reserve(storedNames_.size() + 1);
+    std::size_t next = 0;
+    for (const StoredField& field : fields)
+        if (next < storedNames_.size() && field.name == storedNames_[next]) {
+            params.push_back(field.value);
+            ++next;
+        }
+    BookDatabase& db = TheBookDatabase();
+    if (stored.ID == 0) {
+        db.RunSql(insertSql_, params);
+        stored.ID = static_cast<int>(db.LastInsertRowId());
+    } else {
+        params.emplace_back(stored.ID);
+        // The row is gone (another computer removed it): nothing to edit.
+        if (db.RunSql(updateSql_, params) != 1)
+            ThrowBookError(JetError::NoCurrentRecord);
+    }
+    entry = std::move(stored);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// What the entry commands (status, insert, delete, move, paste) share: the
+// allow-modification refusal, the cell editor as the commands see it, running
+// a change of several rows as one whole, and writing many rows of the current
+// category's entry table quickly. Nothing here owns a widget.
+#include "pages/PageModel.h"
+#include "pages/RowFields.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The refusal every entry-changing command shows while 帐目允许修改 is off
+// (a warning box titled "提示").
+extern const char* const AllowModificationRefusalText;
+void ShowAllowModificationRefusal();
+// A warning box titled "提示".
+void ShowHint(const std::string& text);
+
+// The cell editor Text1 as the commands read and move it. Every hook is
+// optional: a missing one reads as a closed, unlocked editor without a cell.
+struct EntryEditorAccess {
+    std::function<bool()> visible;
+    std::function<bool()> locked;
+    std::function<std::string()> tag;           // "ccr...", "" = no cell
+    std::function<void(const std::string&)> setTag;
+    std::function<void(int column, int drawnRow)> simulatePress; // 模拟按下
+    std::function<void()> close;                // hide it and forget its cell
+
+    bool IsVisible() const { return visible && visible(); }
+    bool IsLocked() const { return locked && locked(); }
+    std::string Tag() const { return tag ? tag() : std::string(); }
+    void SetTag(const std::string& text) const { if (setTag) setTag(text); }
+};
+
+// The page's whole state that an entry command may change: entries, column
+// totals, undo history and the changed flag.
+class PageSnapshot {
+public:
+    static PageSnapshot Take();
+    void Restore();
+
+private:
+    std::vector<EntryRecord> entries_;
+    std::vector<Currency> totals_;
+    std::vector<EntryRecord> undoStore_;
+    std::vector<std::string> undoTexts_;
+    int undoCount_ = 0;
+    int redoCount_ = 0;
+    bool changed_ = false;
+};
+
+// Thrown inside a change whose failure has been reported already (the page
+// engine's own operations report theirs).
+struct AlreadyReported {};
+
+// Runs `change` inside one transaction of the book: when it throws, the book
+// rolls back, the page state returns to its snapshot (entries, totals, undo
+// history, changed flag), the failure is reported under `title` and false is
+// returned. The undo tips follow the history either way.
+bool RunAsOneEntryChange(const std::string& title, const std::function<void()>& change);
+
+// 重新计算总计; totals that cannot be summed keep their values.
+void RecomputeAllTotals();
+
+// Adds `delta` to 状态 of the rows with these IDs (bound values, quoted table
+// name), in as few statements as the engine's limit of bound values allows.
+void ShiftEntryStatus(const std::vector<int>& ids, int delta);
+
+// Writes whole entries of the current category's entry table through one
+// prepared statement for updates and one for inserts, by the same field rules
+// as the page engine's row write. Made for one command: it reads the table's
+// fields once.
+class EntryRowWriter {
+public:
+    EntryRowWriter();
+    // Stores the entry (a new row for ID 0, whose ID it then takes); the
+    // entry's cells are normalised as the book stores them. Throws BookError;
+    // the entry is unchanged then.
+    void Write(EntryRecord& entry);
+
+private:
+    std::vector<std::string> missingStamps_; // operator / time fields the table lacks
+    std::vector<std::string> storedNames_;   // the fields written, in write order
+    std::string updateSql_;
+    std::string insertSql_;
+    bool prepared_ = false;
+    void Prepare(const std::vector<StoredField>& fields);
+};

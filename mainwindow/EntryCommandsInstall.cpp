@@ -1,0 +1,115 @@
+#include "mainwindow/EntryCommandsInstall.h"
+
+#include "controls/Command.h"
+#include "core/RoleToken.h"
+#include "grid/PageEditing.h"
+#include "mainwindow/EntryClipboardCommands.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "mainwindow/EntryInsertDeleteMove.h"
+#include "mainwindow/EntrySelectionCommands.h"
+#include "mainwindow/EntryStatusCommands.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/PageEditingInstall.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+constexpr int SyncSwitchButton = 24;
+
+void InstallStatusCommands(Form1& form)
+{
+    CommandTable& commands = form.Commands();
+    const std::pair<const char*, StatusCommand> status[] = {
+        {"帐目正常", StatusCommand::Normal}, {"帐目注销", StatusCommand::Void}, {"帐目保护", StatusCommand::Protect}};
+    for (const auto& [name, command] : status)
+        commands.SetHandler(name, [&form, command] { ChangeSelectedStatus(command, form.AllowModificationChecked()); });
+
+    const std::pair<const char*, void (*)()> selection[] = {
+        {"帐目全选", SelectAllEntries}, {"帐目取消选取", DeselectAllEntries}, {"帐目反向选取", InvertEntrySelection}};
+    for (const auto& [name, change] : selection)
+        commands.SetHandler(name, [&form, change] {
+            change();
+            form.RedrawRows();
+        });
+
+    commands.SetHandler("帐目抄写上一条", [&commands] {
+        commands.SetChecked("帐目抄写上一条", !commands.IsChecked("帐目抄写上一条"));
+    });
+    commands.SetHandler("帐目允许修改", [&form] {
+        const AllowModificationToggle toggle =
+            ToggleAllowModification(CurrentRoleName(), form.Commands().IsChecked("帐目允许修改"));
+        if (!toggle.refusal.empty()) {
+            form.ShowDeferredRefusal(toggle.refusal);
+            form.LockModification();
+            return;
+        }
+        form.Commands().SetChecked("帐目允许修改", toggle.checked);
+        if (PageEditing* editing = PageEditingOf(form))
+            editing->AllowModificationChanged();
+    });
+}
+
+void InstallRowCommands(Form1& form)
+{
+    CommandTable& commands = form.Commands();
+    commands.SetHandler("帐目插入", [&form] { InsertEntryAtEditor(EntryEditorOf(form), form.AllowModificationChecked()); });
+    commands.SetHandler("帐目删除", [&form] { DeleteSelectedEntries(EntryEditorOf(form), form.AllowModificationChecked()); });
+    commands.SetHandler("帐目上移", [&form] { MoveEntriesUp(EntryEditorOf(form), form.AllowModificationChecked()); });
+    commands.SetHandler("帐目下移", [&form] { MoveEntriesDown(EntryEditorOf(form), form.AllowModificationChecked()); });
+}
+
+void PutOnClipboard(const std::string& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(QString::fromStdString(text));
+}
+
+std::optional<std::string> ClipboardText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text().toStdString();
+}
+
+void InstallClipboardCommands(Form1& form)
+{
+    CommandTable& commands = form.Commands();
+    commands.SetHandler("帐目复制", [] { CopySelectedEntries(PutOnClipboard); });
+    commands.SetHandler("帐目剪切", [&form] {
+        CopySelectedEntries(PutOnClipboard);
+        DeleteSelectedEntries(EntryEditorOf(form), form.AllowModificationChecked());
+    });
+    commands.SetHandler("帐目粘贴", [&form] {
+        PasteEntries(form.AllowModificationChecked(), ClipboardText(),
+                     [&form] { form.ToolTab(SyncSwitchButton)->Set复选值(false); });
+    });
+}
+
+} // namespace
+
+EntryEditorAccess EntryEditorOf(Form1& form)
+{
+    EntryEditorAccess access;
+    PageEditing* editing = PageEditingOf(form);
+    if (!editing)
+        return access;
+    access.visible = [editing] { return editing->Editor().IsOpen(); };
+    access.locked = [editing] { return editing->Editor().IsLocked(); };
+    access.tag = [editing] { return editing->Editor().Tag; };
+    access.setTag = [editing](const std::string& tag) { editing->Editor().Tag = tag; };
+    access.simulatePress = [editing](int column, int drawnRow) { editing->模拟按下(column, drawnRow); };
+    access.close = [editing] { editing->CloseCellEditor(); };
+    return access;
+}
+
+void InstallEntryCommands(Form1& form)
+{
+    InstallStatusCommands(form);
+    InstallRowCommands(form);
+    InstallClipboardCommands(form);
+}

@@ -1,0 +1,274 @@
+#include "mainwindow/EntryInsertDeleteMove.h"
+
+#include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/MessageBoxes.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "pages/Balances.h"
+#include "pages/CellCommit.h"
+#include "pages/EditingPort.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+#include "pages/UndoRedo.h"
+
+#include <optional>
+
+namespace {
+
+EntryRecord& Entry(int row) { return PageEntries[static_cast<std::size_t>(row)]; }
+
+// The hourglass, one round of pending events and the open edit committed:
+// how every command here starts its work.
+void BeginWork()
+{
+    EditPort().ShowBusyPointer();
+    EditPort().ProcessPendingEvents();
+    保存帐条();
+}
+
+void EndWork() { EditPort().ShowNormalPointer(); }
+
+// The editor's cell when it is shown with a cell.
+std::optional<CellAddress> EditorCell(const EntryEditorAccess& editor)
+{
+    if (!editor.IsVisible())
+        return std::nullopt;
+    return ParseCellAddress(editor.Tag());
+}
+
+void StoreRows(int first, int last)
+{
+    EntryRowWriter writer;
+    for (int row = last; row >= first; --row)
+        writer.Write(Entry(row));
+}
+
+// A move of the listed rows: its step pushed and run by the page engine's
+// move operation, in one transaction. The editor's tag follows only when the
+// move happened.
+bool RunMove(const std::string& step, bool up, const EntryEditorAccess& editor, const std::string& newTag)
+{
+    const bool done = RunAsOneEntryChange(up ? "上移操作" : "下移操作", [&] {
+        PushUndoStep(step);
+        if (!(up ? 上移操作(step) : 下移操作(step)))
+            throw AlreadyReported{};
+        ChangedFlag = true;
+    });
+    if (done && !newTag.empty())
+        editor.SetTag(newTag);
+    EditPort().RedrawRows();
+    return done;
+}
+
+// The move of the editor's own entry when nothing is selected: the tag it
+// gets and the row listed, or nothing (with its refusal shown).
+struct EditorMove {
+    std::string tag;
+    int listedRow = 0;
+    int fromRow = 0;
+};
+std::optional<EditorMove> MoveOfEditorEntry(const EntryEditorAccess& editor, bool up)
+{
+    if (editor.IsLocked()) {
+        ShowAllowModificationRefusal();
+        return std::nullopt;
+    }
+    if (!editor.IsVisible()) {
+        ShowHint("没有编辑输入框");
+        return std::nullopt;
+    }
+    const std::optional<CellAddress> cell = ParseCellAddress(editor.Tag());
+    if (!cell)
+        return std::nullopt;
+    const int e = cell->row;
+    if (up ? e <= 1 || e > EntryCount() : e < 1 || e >= EntryCount())
+        return std::nullopt; // the first (last) entry goes nowhere, silently
+    const int target = up ? e - 1 : e + 1;
+    return EditorMove{FormatCellAddress({cell->column, target}), up ? e : e + 1, e};
+}
+
+bool Move(const EntryEditorAccess& editor, bool allowModification, bool up)
+{
+    if (!allowModification) {
+        ShowAllowModificationRefusal();
+        return false;
+    }
+    const int n = EntryCount();
+    if (n == 0) {
+        ShowHint(up ? "无帐目，那能上移" : "无帐目，那能下移");
+        return false;
+    }
+    if (Entry(up ? 1 : n).Selected) {
+        ShowHint(up ? "有选中的帐目在最上一条，那能上移" : "有选中的帐目在最下一条，那能下移");
+        return false;
+    }
+    BeginWork();
+    const std::optional<CellAddress> cell = EditorCell(editor);
+    std::string list;
+    std::string newTag;
+    int last = 0;
+    for (int i = up ? 2 : 1; i <= (up ? n : n - 1); ++i) {
+        if (!Entry(i).Selected)
+            continue;
+        list += std::to_string(up ? i : i + 1) + ",";
+        if (cell && i == cell->row)
+            newTag = FormatCellAddress({cell->column, up ? i - 1 : i + 1});
+        last = i;
+    }
+    if (list.empty()) {
+        const std::optional<EditorMove> own = MoveOfEditorEntry(editor, up);
+        if (!own) {
+            EndWork();
+            return false;
+        }
+        list = std::to_string(own->listedRow) + ",";
+        newTag = own->tag;
+        last = own->fromRow;
+    }
+    const std::string step = up ? "上移：从" + std::to_string(last) + "条开始的帐目," + list
+                                : "下移：从" + std::to_string(last) + "条最后面的帐目," + list;
+    const bool done = RunMove(step, up, editor, newTag);
+    EndWork();
+    return done;
+}
+
+} // namespace
+
+EntryRecord BlankInsertedEntry(const std::vector<ColumnRecord>& columns, const EntryRecord& before, int userId,
+                               const std::string& now, const QDate& today)
+{
+    EntryRecord blank;
+    blank.操作员 = userId;
+    blank.修改时间 = now;
+    blank.EditableFlag = FlagTrue;
+    for (int k = 2; k < static_cast<int>(columns.size()); ++k) {
+        const std::string& type = columns[static_cast<std::size_t>(k)].类型;
+        if (type == ColumnType::数字)
+            blank.Cells[k] = "0";
+        else if (type == ColumnType::日期)
+            blank.Cells[k] = DateText(today);
+        else if (type == ColumnType::客户)
+            blank.Cells[k] = before.Cells[k];
+    }
+    return blank;
+}
+
+bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification)
+{
+    if (!allowModification || editor.IsLocked()) {
+        ShowAllowModificationRefusal();
+        return false;
+    }
+    if (!editor.IsVisible()) {
+        ShowHint("没有编辑输入框");
+        return false;
+    }
+    BeginWork();
+    const std::optional<CellAddress> cell = ParseCellAddress(editor.Tag());
+    if (!cell || cell->row < 1 || cell->row > EntryCount()) {
+        EndWork();
+        return false;
+    }
+    const int r = cell->row;
+    const int n = EntryCount() + 1;
+    const bool done = RunAsOneEntryChange("帐目插入", [&] {
+        EntryRecord blank = BlankInsertedEntry(ColumnAttributes, Entry(r), CurrentUserId, LocalDateTimeText(), Today());
+        blank.ID = Entry(r).ID;
+        PageEntries.emplace_back();
+        // Each row ID keeps its place while the contents move down one row;
+        // the new row takes the last entry's contents.
+        for (int k = n; k > r; --k) {
+            const int id = Entry(k).ID;
+            Entry(k) = std::move(Entry(k - 1));
+            Entry(k).ID = id;
+            Entry(k).RowText.clear();
+        }
+        Entry(r) = std::move(blank);
+        SettleBalancesFrom(PageEntries, ColumnAttributes, r);
+        StoreRows(r, n);
+        创建为撤消插入操作(r);
+        ChangedFlag = true;
+    });
+    if (done) {
+        FitVerticalScrollToEntries(n);
+        if (editor.simulatePress)
+            editor.simulatePress(cell->column, r - EditPort().VerticalScrollValue());
+    }
+    EditPort().RedrawRows();
+    EndWork();
+    return done;
+}
+
+bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModification)
+{
+    if (!allowModification) {
+        ShowAllowModificationRefusal();
+        return false;
+    }
+    BeginWork();
+    std::vector<int> rows;
+    bool protectedMet = false;
+    for (int i = 1; i <= EntryCount(); ++i) {
+        const EntryRecord& entry = Entry(i);
+        if (!entry.Selected)
+            continue;
+        if (entry.状态 < EntryStatus::ProtectedStaff)
+            rows.push_back(i);
+        else
+            protectedMet = true;
+    }
+    if (rows.empty()) {
+        if (protectedMet)
+            ShowHint("帐目被保护了，所以没有帐目删除，请先正常化帐目。");
+        else
+            ShowMessage("没有帐目被选取，所以没有帐目删除", "提示", MessageIcon::Warning);
+        EndWork();
+        return false;
+    }
+    if (protectedMet)
+        ShowHint("有些帐目被保护了，所以这些帐目没有被删除。");
+
+    const bool done = RunAsOneEntryChange("帐目删除", [&] {
+        std::string payload;
+        std::vector<int> ids;
+        std::vector<EntryRecord> kept(1);
+        kept.reserve(PageEntries.size());
+        std::size_t next = 0;
+        for (int i = 1; i <= EntryCount(); ++i) {
+            if (next < rows.size() && rows[next] == i) {
+                ids.push_back(Entry(i).ID);
+                payload += std::to_string(i) + "," + std::to_string(AppendUndoCopy(Entry(i))) + "|";
+                ++next;
+            } else {
+                kept.push_back(std::move(Entry(i)));
+            }
+        }
+        PushUndoStep("删除：" + std::to_string(rows.front()) + "条开始的帐目," + payload);
+        PageEntries = std::move(kept);
+        for (int i = rows.front(); i <= EntryCount(); ++i)
+            Entry(i).RowText.clear();
+        SettleBalancesFrom(PageEntries, ColumnAttributes, rows.front());
+        ShiftEntryStatus(ids, EntryStatus::DeletedOffset);
+        ChangedFlag = true;
+    });
+    if (done) {
+        if (editor.close)
+            editor.close();
+        FitVerticalScrollToEntries(EntryCount());
+        RecomputeAllTotals();
+    }
+    EditPort().RedrawColumnStrip();
+    EditPort().RedrawRows();
+    EndWork();
+    return done;
+}
+
+bool MoveEntriesUp(const EntryEditorAccess& editor, bool allowModification)
+{
+    return Move(editor, allowModification, true);
+}
+
+bool MoveEntriesDown(const EntryEditorAccess& editor, bool allowModification)
+{
+    return Move(editor, allowModification, false);
+}
