@@ -74,13 +74,20 @@ void MemoryByteStore::Write(std::int64_t position, std::string_view bytes)
 
 LockedFileStore::LockedFileStore(const std::string& path)
 {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    // Not blocking: a pipe under the container's name must not stall the open.
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         readOnly_ = true;
     }
     if (fd_ < 0)
         throw ContainerError(SystemErrorText(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw ContainerError("不是一个文件");
+    }
     // An exclusive lock of the open file: a second opener, here or in another
     // process, is turned away while this store lives.
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

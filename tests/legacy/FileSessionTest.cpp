@@ -59,6 +59,20 @@ TEST(FileSession, FilesOfAnotherKindGiveOneMessageNamingTheFile)
     }
 }
 
+TEST(FileSession, AContainerThatCannotBeCreatedIsNamedTwice)
+{
+    ScopedMessageRecorder boxes;
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString() + "/无此文件夹/新.KX7";
+    File file;
+    EXPECT_EQ(file.打开文件(path), 0);
+    ASSERT_EQ(boxes->shown.size(), 2u);
+    EXPECT_EQ(boxes->shown[0].title, "系统错误");
+    EXPECT_EQ(boxes->shown[0].text.rfind("创建文件出错：\r\n\r\n" + path + "\r\n\r\n", 0), 0u);
+    EXPECT_NE(boxes->shown[1].text.find(LockedText), std::string::npos);
+    EXPECT_GT(file.取已打开的文件号(), 0) << "the number taken for the attempt";
+}
+
 TEST(FileSession, ASecondOpenerHereOrInAnotherProcessIsTurnedAway)
 {
     ScopedMessageRecorder boxes;
