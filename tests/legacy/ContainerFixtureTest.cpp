@@ -32,10 +32,10 @@ struct OnDisk {
 
 } // namespace
 
-TEST(ContainerFixtures, TheDirectoryOfTheLayoutTable)
+TEST(ContainerFixtures, ATwoEntryDirectoryByteForByte)
 {
     ScopedMessageRecorder boxes;
-    OnDisk disk("table_example");
+    OnDisk disk("two_entries");
     ASSERT_TRUE(disk.Open());
     File& f = disk.file;
     EXPECT_EQ(f.读取("x"), "abc");

@@ -73,8 +73,8 @@ def g(text):
     return text.encode("gbk")
 
 
-def table_example():
-    """The directory of the format's example: item x (3 bytes at 1264), empty
+def two_entries():
+    """A directory of two entries: item x (3 bytes at 1264), empty
     sub-directory y (at 1300): body length 21."""
     im = Image()
     im.put(1264, b"abc")
@@ -248,7 +248,7 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     good = {
-        "table_example": table_example(),
+        "two_entries": two_entries(),
         "rich": rich(),
         "after_first_change": after_first_change(),
         "simple_tree": simple_tree()[0],
