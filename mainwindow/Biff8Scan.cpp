@@ -1,0 +1,255 @@
+#include "mainwindow/Biff8Scan.h"
+
+#include "core/Utf8Text.h"
+#include "mainwindow/Biff8Writer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+enum : std::uint16_t {
+    BofRecord = 0x0809,
+    EofRecord = 0x000A,
+    FilePassRecord = 0x002F,
+    BoundSheetRecord = 0x0085,
+    SstRecord = 0x00FC,
+    DimensionsRecord = 0x0200,
+    MergeCellsRecord = 0x00E5,
+};
+
+bool IsFormulaRecord(std::uint16_t id)
+{
+    return id == 0x0006 || id == 0x0221 || id == 0x04BC || id == 0x0236;
+}
+
+// Records holding cells: row at 0, first column at 2; the "MUL" ones end
+// with their last column.
+bool IsCellRecord(std::uint16_t id)
+{
+    switch (id) {
+    case 0x00FD: case 0x0204: case 0x0203: case 0x027E: case 0x0201:
+    case 0x0205: case 0x00D6: case 0x00BD: case 0x00BE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr std::size_t MaxRecordData = 8224;
+
+std::uint32_t Read16(std::string_view data, std::size_t at)
+{
+    return static_cast<std::uint8_t>(data[at]) | (static_cast<std::uint8_t>(data[at + 1]) << 8);
+}
+std::uint32_t Read32(std::string_view data, std::size_t at)
+{
+    return Read16(data, at) | (Read16(data, at + 2) << 16);
+}
+
+struct Record {
+    std::uint16_t id = 0;
+    std::string_view body;
+};
+
+// Walks records from a position; every step is checked against the stream's end.
+class RecordWalker {
+public:
+    RecordWalker(std::string_view stream, std::size_t at) : stream_(stream), at_(at) {}
+    // False at the end of the stream; `damaged` when a record does not fit.
+    bool Next(Record& record)
+    {
+        if (at_ + 4 > stream_.size()) {
+            damaged = at_ != stream_.size();
+            return false;
+        }
+        std::uint32_t length = Read16(stream_, at_ + 2);
+        if (length > MaxRecordData || at_ + 4 + length > stream_.size()) {
+            damaged = true;
+            return false;
+        }
+        record.id = static_cast<std::uint16_t>(Read16(stream_, at_));
+        record.body = stream_.substr(at_ + 4, length);
+        at_ += 4 + length;
+        return true;
+    }
+    bool damaged = false;
+
+private:
+    std::string_view stream_;
+    std::size_t at_;
+};
+
+struct SheetEntry {
+    std::uint32_t position = 0;
+    bool worksheet = false;
+    std::string name;
+};
+
+// A name with a one-byte length and a flags byte; nullopt-like empty result
+// with ok = false when it runs past the record.
+bool ReadShortName(std::string_view body, std::size_t at, std::string& name)
+{
+    if (at + 2 > body.size())
+        return false;
+    std::size_t count = static_cast<std::uint8_t>(body[at]);
+    bool wide = (static_cast<std::uint8_t>(body[at + 1]) & 1) != 0;
+    std::size_t width = wide ? 2 : 1;
+    if (at + 2 + count * width > body.size())
+        return false;
+    name.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t p = at + 2 + i * width;
+        char32_t unit = wide ? Read16(body, p) : static_cast<std::uint8_t>(body[p]);
+        Utf8Append(name, unit);
+    }
+    return true;
+}
+
+WorkbookProblem CheckBof(const Record& record, std::uint32_t substreamType)
+{
+    if (record.id != BofRecord || record.body.size() < 4)
+        return WorkbookProblem::Damaged;
+    if (Read16(record.body, 0) != 0x0600)
+        return WorkbookProblem::NotBiff8;
+    if (substreamType != 0 && Read16(record.body, 2) != substreamType)
+        return WorkbookProblem::Damaged;
+    return WorkbookProblem::None;
+}
+
+struct GlobalsScan {
+    WorkbookProblem problem = WorkbookProblem::None;
+    std::vector<SheetEntry> sheets;
+};
+
+GlobalsScan ScanGlobals(std::string_view stream)
+{
+    GlobalsScan scan;
+    RecordWalker walker(stream, 0);
+    Record record;
+    if (!walker.Next(record))
+        return {WorkbookProblem::Damaged, {}};
+    if ((scan.problem = CheckBof(record, 0x0005)) != WorkbookProblem::None)
+        return scan;
+    while (walker.Next(record)) {
+        switch (record.id) {
+        case EofRecord:
+            return scan;
+        case FilePassRecord:
+            scan.problem = WorkbookProblem::Encrypted;
+            return scan;
+        case BoundSheetRecord: {
+            SheetEntry sheet;
+            if (record.body.size() < 6 || !ReadShortName(record.body, 6, sheet.name)) {
+                scan.problem = WorkbookProblem::Damaged;
+                return scan;
+            }
+            sheet.position = Read32(record.body, 0);
+            sheet.worksheet = static_cast<std::uint8_t>(record.body[5]) == 0;
+            scan.sheets.push_back(std::move(sheet));
+            break;
+        }
+        case SstRecord:
+            // Every string takes at least three bytes of the stream.
+            if (record.body.size() < 8 || Read32(record.body, 4) > stream.size() / 3) {
+                scan.problem = WorkbookProblem::Damaged;
+                return scan;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    scan.problem = WorkbookProblem::Damaged; // no end of the globals
+    return scan;
+}
+
+struct SheetScan {
+    WorkbookProblem problem = WorkbookProblem::None;
+    std::size_t cells = 0;
+};
+
+SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool target)
+{
+    if (sheet.position >= stream.size())
+        return {WorkbookProblem::Damaged, 0};
+    RecordWalker walker(stream, sheet.position);
+    Record record;
+    if (!walker.Next(record))
+        return {WorkbookProblem::Damaged, 0};
+    if (WorkbookProblem bof = CheckBof(record, 0); bof != WorkbookProblem::None)
+        return {bof, 0};
+    std::uint32_t rows = 0, columns = 0;
+    std::uint32_t lastRow = 0, lastColumn = 0;
+    bool anyCell = false;
+    int embedded = 0; // substreams inside the sheet (charts), each with its own EOF
+    SheetScan scan;
+    while (walker.Next(record)) {
+        if (record.id == EofRecord && embedded > 0) {
+            --embedded;
+            continue;
+        }
+        if (record.id == EofRecord) {
+            if (anyCell && (lastRow >= rows || lastColumn >= columns))
+                scan.problem = WorkbookProblem::Damaged; // cells outside the declared area
+            return scan;
+        }
+        if (record.id == BofRecord) {
+            ++embedded;
+            continue;
+        }
+        if (record.id == DimensionsRecord) {
+            if (record.body.size() < 12)
+                return {WorkbookProblem::Damaged, 0};
+            std::uint32_t firstRow = Read32(record.body, 0);
+            rows = Read32(record.body, 4);
+            columns = Read16(record.body, 10);
+            if (rows > static_cast<std::uint32_t>(Biff8Limit::Rows) ||
+                columns > static_cast<std::uint32_t>(Biff8Limit::Columns) || firstRow > rows)
+                return {WorkbookProblem::BeyondLimits, 0};
+            scan.cells = std::size_t{rows} * columns;
+            continue;
+        }
+        if (!target)
+            continue;
+        if (IsFormulaRecord(record.id))
+            return {WorkbookProblem::Formula, 0};
+        if (record.id == MergeCellsRecord)
+            return {WorkbookProblem::Merged, 0};
+        if (IsCellRecord(record.id)) {
+            if (record.body.size() < 6)
+                return {WorkbookProblem::Damaged, 0};
+            anyCell = true;
+            lastRow = std::max(lastRow, Read16(record.body, 0));
+            std::uint32_t column = Read16(record.body, 2);
+            if (record.id == 0x00BD || record.id == 0x00BE)
+                column = std::max(column, Read16(record.body, record.body.size() - 2));
+            lastColumn = std::max(lastColumn, column);
+        }
+    }
+    return {WorkbookProblem::Damaged, 0}; // no end of the sheet
+}
+
+} // namespace
+
+WorkbookProblem ScanBiff8Workbook(std::string_view stream, const std::string& sheetName)
+{
+    GlobalsScan globals = ScanGlobals(stream);
+    if (globals.problem != WorkbookProblem::None)
+        return globals.problem;
+    bool found = false;
+    std::size_t cells = 0;
+    for (const SheetEntry& sheet : globals.sheets) {
+        if (!sheet.worksheet)
+            continue;
+        bool target = !found && sheet.name == sheetName;
+        found = found || target;
+        SheetScan scan = ScanSheet(stream, sheet, target);
+        if (scan.problem != WorkbookProblem::None)
+            return scan.problem;
+        cells += scan.cells;
+        if (cells > MaxWorkbookCells)
+            return WorkbookProblem::TooLarge;
+    }
+    return found ? WorkbookProblem::None : WorkbookProblem::NoSheet;
+}

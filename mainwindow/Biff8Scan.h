@@ -1,0 +1,17 @@
+#pragma once
+// A check of a workbook's record stream (BIFF8) before it is read: it walks
+// every record once, bounded by the stream's own length, and finds what the
+// reader must not be given — records running past the end, encryption, an
+// older format, worksheets beyond the format's limits or too many cells to
+// hold, and, in the sheet to be read, formulas and merged cells.
+#include "mainwindow/WorkbookProblem.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// At most this many cells over all worksheets (rows × columns as each
+// declares them) are read into memory.
+inline constexpr std::size_t MaxWorkbookCells = std::size_t{1} << 22;
+
+WorkbookProblem ScanBiff8Workbook(std::string_view stream, const std::string& sheetName);

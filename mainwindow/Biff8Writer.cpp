@@ -1,0 +1,301 @@
+#include "mainwindow/Biff8Writer.h"
+
+#include "core/Utf8Text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+
+// Record numbers of the format.
+enum : std::uint16_t {
+    BofRecord = 0x0809,
+    EofRecord = 0x000A,
+    CodepageRecord = 0x0042,
+    Window1Record = 0x003D,
+    FontRecord = 0x0031,
+    XfRecord = 0x00E0,
+    StyleRecord = 0x0293,
+    BoundSheetRecord = 0x0085,
+    SstRecord = 0x00FC,
+    ContinueRecord = 0x003C,
+    ExtSstRecord = 0x00FF,
+    DimensionsRecord = 0x0200,
+    Window2Record = 0x023E,
+    LabelSstRecord = 0x00FD,
+};
+
+constexpr std::size_t MaxRecordData = 8224;
+constexpr std::uint16_t TextFormat = 49; // the built-in number format "@"
+constexpr std::uint16_t CellXf = 15;     // the first cell format after the 15 style formats
+// A compound file keeps streams under this size in its small-block area,
+// which some spreadsheet programs do not read a workbook from.
+constexpr std::size_t SmallStreamLimit = 4096;
+
+void Put8(std::string& out, unsigned value) { out.push_back(static_cast<char>(value & 0xFF)); }
+void Put16(std::string& out, unsigned value)
+{
+    Put8(out, value);
+    Put8(out, value >> 8);
+}
+void Put32(std::string& out, std::uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+void Patch32(std::string& out, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void PutRecord(std::string& out, std::uint16_t id, const std::string& body)
+{
+    Put16(out, id);
+    Put16(out, static_cast<unsigned>(body.size()));
+    out += body;
+}
+
+std::u16string ToUtf16(const std::string& text)
+{
+    std::u16string units;
+    units.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c = Utf8Next(text, pos);
+        if (c > 0xFFFF) {
+            c -= 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return units;
+}
+
+bool FitsOneByte(const std::u16string& units)
+{
+    return std::all_of(units.begin(), units.end(), [](char16_t u) { return u <= 0xFF; });
+}
+
+void PutCharacters(std::string& out, const std::u16string& units, std::size_t from, std::size_t count, bool wide)
+{
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (wide)
+            Put16(out, units[i]);
+        else
+            Put8(out, units[i]);
+    }
+}
+
+// A short name with a one-byte length (sheet and font names).
+void PutShortString(std::string& out, const std::string& text)
+{
+    std::u16string units = ToUtf16(text);
+    if (units.size() > 255)
+        throw Biff8LimitError("name too long");
+    bool wide = !FitsOneByte(units);
+    Put8(out, static_cast<unsigned>(units.size()));
+    Put8(out, wide ? 1 : 0);
+    PutCharacters(out, units, 0, units.size(), wide);
+}
+
+// The distinct texts of the sheet in first-use order, and each cell's index.
+struct SharedStrings {
+    std::vector<std::string> texts;
+    std::unordered_map<std::string, std::uint32_t> index;
+    std::uint32_t references = 0;
+
+    std::uint32_t Add(const std::string& text)
+    {
+        ++references;
+        auto [it, added] = index.emplace(text, static_cast<std::uint32_t>(texts.size()));
+        if (added)
+            texts.push_back(text);
+        return it->second;
+    }
+};
+
+// Writes the SST with its CONTINUE records at the end of `out` (its absolute
+// stream position is out.size()), then the EXTSST index into it.
+void PutSharedStringTable(std::string& out, const SharedStrings& strings)
+{
+    const std::size_t count = strings.texts.size();
+    const std::size_t perBucket = std::max<std::size_t>(8, (count + 127) / 128);
+    std::string extsst;
+    Put16(extsst, static_cast<unsigned>(perBucket));
+
+    std::string body;
+    std::uint16_t recordId = SstRecord;
+    Put32(body, strings.references);
+    Put32(body, static_cast<std::uint32_t>(count));
+    auto flush = [&] {
+        PutRecord(out, recordId, body);
+        body.clear();
+        recordId = ContinueRecord;
+    };
+
+    for (std::size_t n = 0; n < count; ++n) {
+        std::u16string units = ToUtf16(strings.texts[n]);
+        if (units.size() > static_cast<std::size_t>(Biff8Limit::CellCharacters))
+            throw Biff8LimitError("cell text too long");
+        const bool wide = !FitsOneByte(units);
+        const std::size_t width = wide ? 2 : 1;
+        // The header (length and flags) stays whole with at least one character.
+        if (body.size() + 3 + (units.empty() ? 0 : width) > MaxRecordData)
+            flush();
+        if (n % perBucket == 0) {
+            Put32(extsst, static_cast<std::uint32_t>(out.size() + 4 + body.size()));
+            Put16(extsst, static_cast<unsigned>(4 + body.size()));
+            Put16(extsst, 0);
+        }
+        Put16(body, static_cast<unsigned>(units.size()));
+        Put8(body, wide ? 1 : 0);
+        std::size_t done = 0;
+        while (true) {
+            std::size_t room = (MaxRecordData - body.size()) / width;
+            std::size_t take = std::min(room, units.size() - done);
+            PutCharacters(body, units, done, take, wide);
+            done += take;
+            if (done == units.size())
+                break;
+            flush(); // the rest continues with its own flags byte
+            Put8(body, wide ? 1 : 0);
+        }
+    }
+    flush();
+    PutRecord(out, ExtSstRecord, extsst);
+}
+
+std::string BofBody(std::uint16_t substreamType)
+{
+    std::string body;
+    Put16(body, 0x0600); // BIFF8
+    Put16(body, substreamType);
+    Put16(body, 0x0DBB); // build
+    Put16(body, 0x07CC); // year
+    Put32(body, 0x00000041);
+    Put32(body, 0x00000006);
+    return body;
+}
+
+void PutFormatting(std::string& out)
+{
+    std::string codepage;
+    Put16(codepage, 1200); // UTF-16
+    PutRecord(out, CodepageRecord, codepage);
+
+    std::string window;
+    for (unsigned v : {0u, 0u, 0x3000u, 0x1E00u, 0x0038u, 0u, 0u, 1u, 0x0258u})
+        Put16(window, v);
+    PutRecord(out, Window1Record, window);
+
+    // Fonts 0..3 (index 4 does not exist in the format), 10 points.
+    std::string font;
+    for (unsigned v : {200u, 0u, 0x7FFFu, 400u, 0u})
+        Put16(font, v);
+    Put8(font, 0);    // underline
+    Put8(font, 0);    // family
+    Put8(font, 0x86); // GB2312 character set
+    Put8(font, 0);
+    PutShortString(font, "宋体");
+    for (int i = 0; i < 4; ++i)
+        PutRecord(out, FontRecord, font);
+
+    auto xf = [](std::uint16_t format, std::uint16_t typeAndParent, std::uint8_t used) {
+        std::string body;
+        Put16(body, 0);      // font
+        Put16(body, format);
+        Put16(body, typeAndParent);
+        Put8(body, 0x20);    // general, bottom aligned
+        Put8(body, 0);
+        Put8(body, 0);
+        Put8(body, used);
+        Put32(body, 0);      // borders
+        Put32(body, 0);
+        Put16(body, 0x20C0); // default pattern colours
+        return body;
+    };
+    const std::string styleXf = xf(0, 0xFFF5, 0);
+    for (int i = 0; i < 15; ++i)
+        PutRecord(out, XfRecord, styleXf);
+    PutRecord(out, XfRecord, xf(TextFormat, 0x0001, 0x04));
+
+    std::string style;
+    Put16(style, 0x8000); // built-in style on XF 0
+    Put8(style, 0);       // "Normal"
+    Put8(style, 0xFF);
+    PutRecord(out, StyleRecord, style);
+}
+
+std::string SheetStream(const std::vector<std::vector<std::string>>& rows, SharedStrings& strings)
+{
+    std::size_t columns = 0;
+    for (const auto& row : rows)
+        columns = std::max(columns, row.size());
+    if (columns > static_cast<std::size_t>(Biff8Limit::Columns))
+        throw Biff8LimitError("too many columns");
+
+    std::string out;
+    PutRecord(out, BofRecord, BofBody(0x0010));
+    std::string dimensions;
+    Put32(dimensions, 0);
+    Put32(dimensions, static_cast<std::uint32_t>(rows.size()));
+    Put16(dimensions, 0);
+    Put16(dimensions, static_cast<unsigned>(columns));
+    Put16(dimensions, 0);
+    PutRecord(out, DimensionsRecord, dimensions);
+
+    std::string window;
+    Put16(window, 0x06B6);
+    for (unsigned v : {0u, 0u, 64u, 0u, 0u, 0u, 0u, 0u})
+        Put16(window, v);
+    PutRecord(out, Window2Record, window);
+
+    out.reserve(out.size() + rows.size() * columns * 14);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const std::string& text = rows[r][c];
+            if (text.empty())
+                continue;
+            Put16(out, LabelSstRecord);
+            Put16(out, 10);
+            Put16(out, static_cast<unsigned>(r));
+            Put16(out, static_cast<unsigned>(c));
+            Put16(out, CellXf);
+            Put32(out, strings.Add(text));
+        }
+    }
+    PutRecord(out, EofRecord, {});
+    return out;
+}
+
+} // namespace
+
+std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::vector<std::string>>& rows)
+{
+    if (rows.size() > static_cast<std::size_t>(Biff8Limit::Rows))
+        throw Biff8LimitError("too many rows");
+    SharedStrings strings;
+    const std::string sheet = SheetStream(rows, strings);
+
+    std::string out;
+    PutRecord(out, BofRecord, BofBody(0x0005));
+    PutFormatting(out);
+    std::string boundSheet;
+    Put32(boundSheet, 0); // the sheet's position, patched below
+    Put8(boundSheet, 0);  // visible
+    Put8(boundSheet, 0);  // worksheet
+    PutShortString(boundSheet, sheetName);
+    const std::size_t sheetPositionAt = out.size() + 4;
+    PutRecord(out, BoundSheetRecord, boundSheet);
+    PutSharedStringTable(out, strings);
+    PutRecord(out, EofRecord, {});
+
+    Patch32(out, sheetPositionAt, static_cast<std::uint32_t>(out.size()));
+    out += sheet;
+    if (out.size() < SmallStreamLimit)
+        out.resize(SmallStreamLimit, '\0');
+    return out;
+}

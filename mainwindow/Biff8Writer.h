@@ -1,0 +1,27 @@
+#pragma once
+// The record stream of an Excel 97–2000 workbook (BIFF8) holding one
+// worksheet of text cells. Every text goes through the shared string table,
+// so Chinese and any other characters are stored as UTF-16 where needed.
+// The stream becomes a workbook file once it is put into a compound file
+// (ExcelWorkbookFile.h).
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Limits of the format: a worksheet holds rows 0..65535 and columns 0..255,
+// a cell at most 32,767 characters.
+namespace Biff8Limit {
+inline constexpr int Rows = 65536;
+inline constexpr int Columns = 256;
+inline constexpr int CellCharacters = 32767;
+} // namespace Biff8Limit
+
+// A sheet beyond those limits.
+class Biff8LimitError : public std::length_error {
+public:
+    using std::length_error::length_error;
+};
+
+// The rows of the sheet from row 0, each a list of cell texts (UTF-8) from
+// column 0; an empty text leaves the cell out. Throws Biff8LimitError.
+std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::vector<std::string>>& rows);

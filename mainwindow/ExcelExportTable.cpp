@@ -1,0 +1,57 @@
+#include "mainwindow/ExcelExportTable.h"
+
+#include "mainwindow/Biff8Writer.h"
+#include "mainwindow/ExcelWorkbookFile.h"
+
+#include <algorithm>
+
+namespace {
+
+ExcelTableReading TableFromSheet(WorkbookSheetReading sheet)
+{
+    if (sheet.problem != WorkbookProblem::None)
+        return {sheet.problem, {}};
+    std::size_t fields = 0;
+    for (const auto& row : sheet.rows)
+        for (std::size_t c = row.size(); c > fields; --c)
+            if (!row[c - 1].empty()) {
+                fields = c;
+                break;
+            }
+    ExcelTableReading reading;
+    if (sheet.rows.empty())
+        return reading;
+    auto& header = sheet.rows.front();
+    header.resize(fields);
+    reading.table.fieldNames = std::move(header);
+    for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
+        auto& row = sheet.rows[r];
+        row.resize(fields);
+        if (std::any_of(row.begin(), row.end(), [](const std::string& text) { return !text.empty(); }))
+            reading.table.rows.push_back(std::move(row));
+    }
+    return reading;
+}
+
+} // namespace
+
+void WriteExcelExportTable(const std::string& path, const ExcelExportTable& table)
+{
+    if (table.rows.size() > static_cast<std::size_t>(MaxExcelTableRows))
+        throw Biff8LimitError("too many rows");
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(table.rows.size() + 1);
+    rows.push_back(table.fieldNames);
+    rows.insert(rows.end(), table.rows.begin(), table.rows.end());
+    WriteWorkbookFile(path, BuildBiff8Workbook(ExcelSheetName, rows));
+}
+
+ExcelTableReading ReadExcelExportTable(const std::string& path)
+{
+    return TableFromSheet(ReadWorkbookSheet(path, ExcelSheetName));
+}
+
+ExcelTableReading ReadExcelExportTableBytes(const std::string& bytes)
+{
+    return TableFromSheet(ReadWorkbookSheetBytes(bytes, ExcelSheetName));
+}

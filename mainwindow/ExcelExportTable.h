@@ -1,0 +1,38 @@
+#pragma once
+// The workbook that entries are exchanged in: one worksheet "电脑记簿8" whose
+// row 1 holds the field names and every row below one entry, every value a
+// text cell. No widgets, no book: the commands (ExcelCommands.h) fill and read it.
+#include "mainwindow/WorkbookProblem.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* ExcelSheetName = "电脑记簿8";
+// Rows a sheet holds under its header row.
+inline constexpr int MaxExcelTableRows = 65535;
+// The filter of the open and save dialogs.
+inline constexpr const char* ExcelFileFilter = "Microsoft Excel 2000|*.XLS";
+
+struct ExcelExportTable {
+    std::vector<std::string> fieldNames;
+    // One list of texts per row, one text per field; "" = no value (no cell).
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Writes the table as a new workbook at `path`, replacing a file of that name
+// only once the new one is complete. Throws WorkbookWriteError (from
+// ExcelWorkbookFile.h) or Biff8LimitError (more than MaxExcelTableRows rows,
+// 256 fields, or a text over 32,767 characters) before anything is written.
+void WriteExcelExportTable(const std::string& path, const ExcelExportTable& table);
+
+struct ExcelTableReading {
+    WorkbookProblem problem = WorkbookProblem::None;
+    ExcelExportTable table;
+};
+
+// Reads the sheet back: the field names are row 1's texts up to the last
+// column that holds anything in any row (an unnamed column reads as an empty
+// name); the rows are those below with at least one value, each with one text
+// per field.
+ExcelTableReading ReadExcelExportTable(const std::string& path);
+ExcelTableReading ReadExcelExportTableBytes(const std::string& bytes);

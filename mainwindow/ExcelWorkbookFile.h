@@ -1,0 +1,39 @@
+#pragma once
+// Workbook files: the record stream of a workbook (see Biff8Writer.h) inside
+// an OLE2 compound file under the stream name "Workbook", written with libgsf
+// and read with FreeXL.
+#include "mainwindow/WorkbookProblem.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A workbook that could not be written; what() is the reason.
+class WorkbookWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes the compound file under a temporary name in the target's folder and
+// moves it over `path` only once it is complete, so a failure leaves an
+// existing file as it was. Throws WorkbookWriteError.
+void WriteWorkbookFile(const std::string& path, const std::string& workbookStream);
+
+// Files larger than this are not read.
+inline constexpr std::int64_t MaxWorkbookFileBytes = std::int64_t{64} << 20;
+
+struct WorkbookSheetReading {
+    WorkbookProblem problem = WorkbookProblem::None;
+    // The sheet's declared area, row by row; every cell as text ("" = none):
+    // texts as stored, whole numbers in plain decimal, other numbers in their
+    // shortest exact form, dates "yyyy-mm-dd", times "hh:mm:ss".
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Reads the worksheet of that name. The file is checked whole before any of
+// it is read into cells; memory stays bounded by MaxWorkbookFileBytes and
+// MaxWorkbookCells whatever the file holds.
+WorkbookSheetReading ReadWorkbookSheet(const std::string& path, const std::string& sheetName);
+// The same for the bytes of a file.
+WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std::string& sheetName);
