@@ -3,6 +3,7 @@
 #include "controls/Command.h"
 #include "controls/TreeView.h"
 #include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
 #include "core/ValText.h"
 #include "core/dialogs/InputBox.h"
 #include "grid/PageEditing.h"
@@ -19,6 +20,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <exception>
 
 namespace {
 
@@ -39,6 +42,17 @@ constexpr MenuItemSpec PageMenuItems[] = {
     {nullptr, nullptr, nullptr},                  {"新增所有帐目", "新增[所有帐目]", &新增所有帐目},
     {"新增添加帐目", "新增[添加帐目]", &新增添加帐目}, {nullptr, nullptr, nullptr},
     {"关闭本页b", "什么也不做", nullptr}};
+
+// A command's failure is reported and ends it; the program carries on.
+template <typename Work>
+void Reporting(const char* name, Work&& work)
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        出错报告::报告("480", std::string(name) + "_Click", name, error.what());
+    }
+}
 
 } // namespace
 
@@ -72,7 +86,7 @@ void PageTreeWindow::BuildPageMenu()
         QAction* action = pageMenu_->addAction(QString::fromUtf8(item.caption));
         action->setObjectName(QString::fromUtf8(item.name));
         if (item.run)
-            connect(action, &QAction::triggered, this, [run = item.run] { run(); });
+            connect(action, &QAction::triggered, this, [item] { Reporting(item.name, item.run); });
     }
 }
 
@@ -165,7 +179,7 @@ void PageTreeWindow::SortByColumn(int index)
     // The column the 栏目 menu was opened for (its Tag).
     PageEditing* editing = PageEditingOf(form_);
     if (editing)
-        栏目排序(index, static_cast<int>(Val(editing->ColumnHeader().ColumnMenuTag())));
+        Reporting("栏目排序", [&] { 栏目排序(index, static_cast<int>(Val(editing->ColumnHeader().ColumnMenuTag()))); });
 }
 
 // ---- PageTreePort -------------------------------------------------------------------

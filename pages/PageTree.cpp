@@ -1,6 +1,7 @@
 #include "pages/PageTree.h"
 
 #include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSettings.h"
@@ -141,7 +142,9 @@ void ShowCustomerNode(const CustomerRow& customer)
     CustomerDateRange = TreePort().CustomerRangeText();
     打开客户();
     LabelBrowsePage();
-    保存页(false);
+    // With its category: the customer's filter must never be read back
+    // under the category page 0 showed before.
+    保存页(true);
 }
 
 // The first 日期 column of the columns just read, "" when none.
@@ -290,7 +293,12 @@ void PageTreeClick(int button, int node)
         LastTreeNode = node;
         return;
     }
-    ClickViewNode(node, parent);
+    try {
+        ClickViewNode(node, parent);
+    } catch (const std::exception& error) {
+        PagePort().ShowNormalPointer();
+        出错报告::报告("480", "TreeView1_Click", "打开" + tree.NodeText(node), error.what());
+    }
 }
 
 void ShowTreeAfterOpening()

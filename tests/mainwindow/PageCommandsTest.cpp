@@ -109,6 +109,9 @@ TEST_F(PageTreeTest, CustomerWithARangeWhereTheCategoryLacksADateOrCustomerColum
         EXPECT_EQ(PageIds(), expected);
         EXPECT_FALSE(expected.empty());
         window.reset();
+        Reopen();
+        EXPECT_EQ(ReadBookSetting("页0筛选"), c.filter);
+        EXPECT_EQ(ReadBookSetting("页0类别ID"), "2") << "the filter is stored with its category";
     }
 }
 
