@@ -179,6 +179,7 @@ private:
     // passes false for startsGroup.
     void AddUndoRecord(std::int32_t pointerPosition, bool startsGroup = true);
     void Flush(Appender& appender);
+    void CheckPointer(std::int32_t pointerPosition) const;
     void SwitchPointer(std::int32_t pointerPosition, std::int32_t value, bool& undoMade, bool startsGroup = true);
     void RewriteDirectory(std::int32_t pointerPosition, const std::vector<container::DirectoryEntry>& entries,
                           bool& undoMade);

@@ -301,8 +301,19 @@ void File::Flush(Appender& appender)
     length_ = static_cast<std::int32_t>(appender.Base() - 1 + static_cast<std::int64_t>(appender.Bytes().size()));
 }
 
+void File::CheckPointer(std::int32_t pointerPosition) const
+{
+    // Pointers live at 160 or in directory blocks after the header; a block
+    // that claims to lie over the header must not turn a change into a
+    // header write.
+    if (pointerPosition != RootPointerPosition &&
+        (pointerPosition < FirstRootPosition || static_cast<std::int64_t>(pointerPosition) + 3 > length_))
+        throw ContainerError("目录数据有误：目录的位置落在文件头中或文件之外");
+}
+
 void File::SwitchPointer(std::int32_t pointerPosition, std::int32_t value, bool& undoMade, bool startsGroup)
 {
+    CheckPointer(pointerPosition);
     if (!undoMade) {
         AddUndoRecord(pointerPosition, startsGroup);
         undoMade = true;
@@ -312,6 +323,7 @@ void File::SwitchPointer(std::int32_t pointerPosition, std::int32_t value, bool&
 
 void File::RewriteDirectory(std::int32_t pointerPosition, const std::vector<DirectoryEntry>& entries, bool& undoMade)
 {
+    CheckPointer(pointerPosition);
     Appender appender(static_cast<std::int64_t>(length_) + 1);
     const std::int32_t at = appender.Add(EncodeBlock(entries));
     Flush(appender);
@@ -377,6 +389,7 @@ std::string File::ChangeAlongPath(const std::vector<std::string>& directories, c
         chain[j].back().position = positions[j + 1];
     for (const auto& block : chain)
         appender.Add(EncodeBlock(block));
+    CheckPointer(pointer);
     Flush(appender);
     bool undoMade = false;
     SwitchPointer(pointer, positions.front(), undoMade);

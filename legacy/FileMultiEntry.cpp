@@ -196,6 +196,8 @@ void File::MoveEntries(const std::string& sourcePath, bool single, const std::ve
             entries[static_cast<std::size_t>(sourceInTarget)].position = newSource;
         appender.Add(EncodeBlock(kept));
         appender.Add(EncodeBlock(entries));
+        CheckPointer(sourcePointer);
+        CheckPointer(target.entryPointer);
         Flush(appender);
         bool undoMade = false;
         if (targetInSource >= 0) {
@@ -377,6 +379,7 @@ void File::传输(const std::string& directory, const std::vector<std::string>& 
             entries[i] = one.front();
         }
         appender.Patch(at, EncodeBlock(entries));
+        CheckPointer(target.entryPointer);
         Flush(appender);
         bool undoMade = false;
         SwitchPointer(target.entryPointer, at, undoMade);

@@ -134,7 +134,7 @@ const char* const Hostile[] = {
     "cut_in_sub_block_length", "cut_in_sub_block_body", "root_past_end", "body_length_past_end",
     "count_body_cannot_hold", "item_length_past_end", "negative_length", "directory_holds_itself",
     "directory_holds_ancestor", "undo_into_header", "redo_past_end", "undo_counters_out_of_range",
-    "bad_text_bytes",
+    "bad_text_bytes", "block_over_header",
 };
 
 } // namespace
@@ -220,6 +220,22 @@ TEST(ContainerFixtures, EachDamageIsAFailureWithOneMessageAndTheSoundPartsStillR
         disk.file.关闭文件();
         EXPECT_EQ(ReadWholeFile(disk.path), before) << c.fixture;
     }
+}
+
+TEST(ContainerFixtures, ABlockOverTheHeaderIsReadButNeverWrittenThrough)
+{
+    ScopedMessageRecorder boxes;
+    OnDisk disk("hostile_block_over_header");
+    const std::string before = ReadWholeFile(disk.path);
+    ASSERT_TRUE(disk.Open());
+    std::vector<std::string> names;
+    EXPECT_EQ(disk.file.读取目录("", names), "");
+    EXPECT_EQ(names, std::vector<std::string>{"d"});
+    EXPECT_FALSE(disk.file.保存("d\\x", "1").empty());
+    EXPECT_FALSE(disk.file.保存批量("d", {"x"}, {"1"}).empty());
+    disk.file.关闭文件();
+    EXPECT_EQ(ReadWholeFile(disk.path), before);
+    EXPECT_EQ(boxes->shown.size(), 2u);
 }
 
 TEST(ContainerFixtures, CopyingOrMovingALoopChangesNothing)

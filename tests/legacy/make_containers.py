@@ -236,6 +236,13 @@ def hostile():
     im.put(100, i32(5000))
     out["undo_counters_out_of_range"] = bytes(im.b)
 
+    # the root block lies over the header: its entry's pointer is UndoTop
+    im = Image()
+    d = im.append(i32(0))
+    im.put(90, i32(11) + struct.pack("<H", 1) + i32(0) + i32(d) + b"d")
+    im.put(160, i32(90))
+    out["block_over_header"] = bytes(im.b)
+
     im = Image()
     bad = im.append(b"ok\x80\xff\x81\x20end")
     root = im.append(block([(b"bad", 9, bad)]))
