@@ -8,7 +8,19 @@
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
 
 void MainWindowTest::SetUp()
 {

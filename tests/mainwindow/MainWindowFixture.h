@@ -6,8 +6,12 @@
 #include "mainwindow/Form1.h"
 #include "support/FixtureBook.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+
+// Runs the event loop until the condition holds or the time is up; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 2000);
 
 class MainWindowTest : public FixtureBookTest {
 protected:

@@ -166,7 +166,8 @@ TEST_F(MainWindowTest, StartupTimerReadsOptionsOnceAndRunsTheOpenBookCommand)
     window = std::make_unique<Form1>();
     window->Commands().SetHandler("帐本管理", [&opened] { ++opened; });
     window->show();
-    QTest::qWait(60);
+    ASSERT_TRUE(WaitUntil([&] { return opened > 0; }));
+    QTest::qWait(20);
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(window->Timer1().isActive());
     EXPECT_TRUE(AlwaysOnTop);
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, RefusalsAppearOneHundredMillisecondsLaterAndTheLastOneWin
     LogIn(Fixture::Staff, "小李", "员工");
     form.Commands().Action("类别管理")->trigger();
     EXPECT_TRUE(messages->shown.empty()); // not at once
-    QTest::qWait(150);
+    ASSERT_TRUE(WaitUntil([&] { return !messages->shown.empty(); }));
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].title, "出错");
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
@@ -204,7 +205,8 @@ TEST_F(MainWindowTest, RefusalsAppearOneHundredMillisecondsLaterAndTheLastOneWin
     form.Commands().Action("类别管理")->trigger();
     LogIn(Fixture::Guest, "访客", "客人");
     form.Commands().Action("用户管理")->trigger();
-    QTest::qWait(150);
+    ASSERT_TRUE(WaitUntil([&] { return !messages->shown.empty(); }));
+    QTest::qWait(150); // no second box follows
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, "抱歉，你是【客人】身份的用户，不能使用《用户管理》。");
     EXPECT_EQ(usersOpened, 1);
@@ -320,6 +322,6 @@ TEST_F(MainWindowTest, AWheelTurnOverTheGridReachesTheWindowsHook)
     QWheelEvent atWindow(QPointF(200, 200), grid->mapToGlobal(QPointF(50, 30)), QPoint(), QPoint(0, -120),
                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&form, &atWindow);
-    QTest::qWait(40); // the hook raises its notches from its own timer
-    EXPECT_EQ(form.VScroll1()->value(), 1);
+    // The hook raises its notches from its own timer.
+    EXPECT_TRUE(WaitUntil([&] { return form.VScroll1()->value() == 1; }));
 }
