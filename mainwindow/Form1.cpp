@@ -115,9 +115,10 @@ void Form1::BuildControls()
     picture1_->installEventFilter(this);
 
     command1_ = new Command(client_, QStringLiteral("Command1"));
+    command1_->model().SetCaption("");
     command1_->model().Set复选(true);
     command1_->model().Set按钮类型(8);
-    command1_->model().Set正常图(ControlPicture::fromImage(ToolPicture(8)));
+    command1_->model().Set正常图(ControlPicture::fromImage(PinPicture()));
     command1_->setToolTip(QStringLiteral("将窗体设置为“总在最前面”的窗体"));
     connect(command1_, &Command::Click, this, &Form1::ClickPin);
 
@@ -153,6 +154,7 @@ void Form1::BuildToolbar()
     for (int i = 0; i < ToolButtonCount; ++i) {
         auto* button = new Command(client_, QStringLiteral("ToolTab(%1)").arg(i));
         CommandModel& model = button->model();
+        model.SetCaption(""); // a picture each, no caption
         model.Set按钮类型(8);
         model.Set背景色(Rgb(244, 244, 244));
         model.Set手形指针(true);

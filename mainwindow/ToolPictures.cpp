@@ -72,3 +72,20 @@ QImage ToolPicture(int index)
     }
     return image;
 }
+
+QImage PinPicture()
+{
+    QImage image(ToolPictureSize, ToolPictureSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour(180, 30, 30);
+    p.setPen(QPen(QColor(90, 90, 90), 1.5));
+    p.drawLine(QPointF(7.5, 9), QPointF(7.5, 14)); // the needle
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(3.5, 1, 8, 5));           // the head
+    p.drawRect(QRectF(5.5, 5, 4, 3));
+    p.drawRect(QRectF(3, 8, 9, 1.5));              // the collar
+    return image;
+}

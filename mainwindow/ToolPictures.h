@@ -7,3 +7,6 @@ inline constexpr int ToolButtonCount = 25;
 inline constexpr int ToolPictureSize = 15;
 
 QImage ToolPicture(int index);
+
+// The always-on-top pin's picture.
+QImage PinPicture();
