@@ -134,8 +134,12 @@ StreamBytes WorkbookStream(const std::string& file)
 
 std::string NumberText(double value)
 {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Plain decimals as a user types them ("0.0001", not "1e-04"), exponents
+    // only far outside the range of money.
+    char buffer[400];
+    double size = value < 0 ? -value : value;
+    auto format = (size == 0 || (size >= 1e-10 && size < 1e16)) ? std::chars_format::fixed : std::chars_format::general;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
     return std::string(buffer, result.ptr);
 }
 

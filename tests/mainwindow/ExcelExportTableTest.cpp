@@ -1,0 +1,273 @@
+// The exchanged workbook as a unit: what an independent reader (xlrd) sees in
+// the files we write, what we read from files an independent writer (xlwt)
+// made, and a clear problem for every kind of bad file.
+#include "ExcelPython.h"
+#include "mainwindow/Biff8Writer.h"
+#include "mainwindow/ExcelExportTable.h"
+#include "mainwindow/ExcelWorkbookFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Texts that must come back exactly: Chinese, quotes, numbers and dates as
+// written, customers with their number, and enough distinct texts (one of
+// them longer than a record) for the string table to continue over many
+// records. (FreeXL reads no text that spans three records or more; the
+// book's texts stay far below that.)
+ExcelExportTable SampleTable()
+{
+    ExcelExportTable table;
+    table.fieldNames = {"日期", "客户", "摘要", "金额"};
+    table.rows = {
+        {"2024-01-05", "0012_张三", "引号'\"*%_[]#中文", "1000"},
+        {"2024-01-06", "", "It's", "-120.5"},
+        {"2024-01-07", "李四商行", Repeat("长文本", 1500), "0.0001"},
+        {"2024-01-08", "0012_张三", "", "9999.9999"},
+    };
+    for (int i = 0; i < 3000; ++i)
+        table.rows.push_back({"2024-02-01", "客户" + std::to_string(i), "摘要第" + std::to_string(i) + "条", std::to_string(i)});
+    return table;
+}
+
+class ExcelFiles : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ExcelFiles, IndependentReaderSeesTheSheetTheFieldsAndEveryTextExactly)
+{
+    const ExcelExportTable table = SampleTable();
+    const std::string path = Path("一月.XLS");
+    WriteExcelExportTable(path, table);
+
+    QJsonDocument seen = ReadWithXlrd(path);
+    ASSERT_EQ(seen["sheets"].toArray(), QJsonArray({ExcelSheetName}));
+    QJsonArray rows = seen["cells"].toArray();
+    ASSERT_EQ(rows.size(), static_cast<int>(table.rows.size()) + 1);
+    auto expectRow = [](const QJsonArray& cells, const std::vector<std::string>& texts, int r) {
+        ASSERT_LE(cells.size(), static_cast<int>(texts.size())) << "row " << r;
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            QJsonArray cell = c < static_cast<std::size_t>(cells.size()) ? cells[static_cast<int>(c)].toArray()
+                                                                          : QJsonArray({0, ""});
+            if (texts[c].empty()) {
+                EXPECT_EQ(cell[0].toInt(), 0) << "a cell where there is no value, row " << r << " column " << c;
+            } else {
+                EXPECT_EQ(cell[0].toInt(), 1) << "not a text cell, row " << r << " column " << c;
+                EXPECT_EQ(cell[1].toString().toStdString(), texts[c]) << "row " << r << " column " << c;
+            }
+        }
+    };
+    expectRow(rows[0].toArray(), table.fieldNames, 0);
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+        expectRow(rows[static_cast<int>(r) + 1].toArray(), table.rows[r], static_cast<int>(r) + 1);
+}
+
+TEST_F(ExcelFiles, WhatWeWriteReadsBackWhole)
+{
+    const ExcelExportTable table = SampleTable();
+    WriteExcelExportTable(Path("t.xls"), table);
+    ExcelTableReading reading = ReadExcelExportTable(Path("t.xls"));
+    ASSERT_EQ(reading.problem, WorkbookProblem::None);
+    EXPECT_EQ(reading.table.fieldNames, table.fieldNames);
+    EXPECT_EQ(reading.table.rows, table.rows);
+
+    ExcelExportTable headerOnly{{"日期", "摘要"}, {}};
+    WriteExcelExportTable(Path("empty.xls"), headerOnly);
+    reading = ReadExcelExportTable(Path("empty.xls"));
+    ASSERT_EQ(reading.problem, WorkbookProblem::None);
+    EXPECT_EQ(reading.table.fieldNames, headerOnly.fieldNames);
+    EXPECT_TRUE(reading.table.rows.empty());
+}
+
+TEST_F(ExcelFiles, ReadsNumbersDatesTextsAndBlanksOfAnIndependentWriter)
+{
+    const std::string path = Path("xlwt.xls");
+    WriteWithXlwt(R"({"path": ")" + path + R"(", "sheet": "电脑记簿8", "rows": [
+        [{"s": "日期"}, {"s": "客户"}, {"s": "摘要"}, {"s": "金额"}],
+        [{"d": "2024-03-05"}, {"s": "0012_张三"}, {"s": "It's 中文"}, {"n": 12.5}],
+        [null, null, null, null],
+        [{"b": ""}, null, {"s": "整数"}, {"n": 3}],
+        [{"s": "2024-03-07"}, {"s": "李四"}, null, {"n": -0.0001}]]})");
+    ExcelTableReading reading = ReadExcelExportTable(path);
+    ASSERT_EQ(reading.problem, WorkbookProblem::None);
+    EXPECT_EQ(reading.table.fieldNames, (std::vector<std::string>{"日期", "客户", "摘要", "金额"}));
+    EXPECT_EQ(reading.table.rows, (std::vector<std::vector<std::string>>{
+                                      {"2024-03-05", "0012_张三", "It's 中文", "12.5"},
+                                      {"", "", "整数", "3"},
+                                      {"2024-03-07", "李四", "", "-0.0001"},
+                                  }));
+}
+
+// --- bad files ---
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A compound file holding one stream of that name.
+void WriteCompoundFile(const std::string& path, const char* streamName, const std::string& bytes)
+{
+    gsf_init();
+    GsfOutput* output = gsf_output_stdio_new(path.c_str(), nullptr);
+    ASSERT_NE(output, nullptr);
+    GsfOutfile* ole = gsf_outfile_msole_new(output);
+    GsfOutput* stream = gsf_outfile_new_child(ole, streamName, FALSE);
+    gsf_output_write(stream, bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
+    gsf_output_close(stream);
+    g_object_unref(stream);
+    gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+    g_object_unref(output);
+}
+
+std::uint32_t Get16(const std::string& s, std::size_t at)
+{
+    return static_cast<std::uint8_t>(s[at]) | (static_cast<std::uint8_t>(s[at + 1]) << 8);
+}
+void Set16(std::string& s, std::size_t at, std::uint32_t v)
+{
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void Set32(std::string& s, std::size_t at, std::uint32_t v)
+{
+    Set16(s, at, v & 0xFFFF);
+    Set16(s, at + 2, v >> 16);
+}
+
+// Calls fn(position of the record header, id) for every record of the stream.
+void ForEachRecord(const std::string& stream, const std::function<void(std::size_t, std::uint32_t)>& fn)
+{
+    for (std::size_t at = 0; at + 4 <= stream.size() && Get16(stream, at) != 0;) {
+        fn(at, Get16(stream, at));
+        at += 4 + Get16(stream, at + 2);
+    }
+}
+
+std::string SmallStream()
+{
+    return BuildBiff8Workbook(ExcelSheetName, {{"日期", "摘要"}, {"2024-01-05", "期初"}});
+}
+
+// A password record after the globals' BOF (the sheet moves along).
+std::string EncryptedStream()
+{
+    std::string stream = SmallStream();
+    const std::string filePass("\x2F\x00\x06\x00\x00\x00\x00\x00\x00\x00", 10);
+    stream.insert(20, filePass);
+    ForEachRecord(stream, [&](std::size_t at, std::uint32_t id) {
+        if (id == 0x0085)
+            Set32(stream, at + 4, Get16(stream, at + 4) + static_cast<std::uint32_t>(filePass.size()));
+    });
+    return stream;
+}
+
+std::string StreamDeclaring(std::uint32_t rows, std::uint32_t columns)
+{
+    std::string stream = SmallStream();
+    ForEachRecord(stream, [&](std::size_t at, std::uint32_t id) {
+        if (id == 0x0200) {
+            Set32(stream, at + 8, rows);
+            Set16(stream, at + 14, columns);
+        }
+    });
+    return stream;
+}
+
+struct BadFile {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    WorkbookProblem problem;
+};
+
+TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
+{
+    const std::string good = Path("good.xls");
+    WriteExcelExportTable(good, SampleTable());
+    const std::string goodBytes = ReadBytes(good);
+    const std::string xlwtRow = R"([{"s": "日期"}, {"s": "摘要"}])";
+
+    const std::vector<BadFile> cases = {
+        {"missing", [](const std::string&) {}, WorkbookProblem::Unreadable},
+        {"text", [](const std::string& p) { WriteBytes(p, "日期,摘要\n2024-01-05,期初\n"); }, WorkbookProblem::NotCompoundFile},
+        {"empty", [](const std::string& p) { WriteBytes(p, ""); }, WorkbookProblem::NotCompoundFile},
+        {"no workbook", [](const std::string& p) { WriteCompoundFile(p, "Contents", SmallStream()); }, WorkbookProblem::NoWorkbook},
+        {"older format", [](const std::string& p) { WriteCompoundFile(p, "Book", SmallStream()); }, WorkbookProblem::NotBiff8},
+        {"truncated", [&](const std::string& p) { WriteBytes(p, goodBytes.substr(0, goodBytes.size() / 2)); }, WorkbookProblem::Damaged},
+        {"cut stream", [](const std::string& p) { WriteWorkbookFile(p, SmallStream().substr(0, 300)); }, WorkbookProblem::Damaged},
+        {"encrypted", [](const std::string& p) { WriteWorkbookFile(p, EncryptedStream()); }, WorkbookProblem::Encrypted},
+        {"other sheet", [](const std::string& p) { WriteWorkbookFile(p, BuildBiff8Workbook("Sheet1", {{"日期"}})); }, WorkbookProblem::NoSheet},
+        {"rows beyond", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(70000, 2)); }, WorkbookProblem::BeyondLimits},
+        {"columns beyond", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(2, 300)); }, WorkbookProblem::BeyondLimits},
+        {"too many cells", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(65536, 256)); }, WorkbookProblem::TooLarge},
+        {"cells outside", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(1, 2)); }, WorkbookProblem::Damaged},
+        {"huge file", [](const std::string& p) { QFile f(QString::fromStdString(p)); f.open(QIODevice::WriteOnly); f.resize(MaxWorkbookFileBytes + 1); }, WorkbookProblem::TooLarge},
+        {"formula", [&](const std::string& p) {
+             WriteWithXlwt(R"({"path": ")" + p + R"(", "sheet": "电脑记簿8", "rows": [)" + xlwtRow + R"(, [{"s": "x"}, {"f": "1+2"}]]})");
+         }, WorkbookProblem::Formula},
+        {"merged", [&](const std::string& p) {
+             WriteWithXlwt(R"({"path": ")" + p + R"(", "sheet": "电脑记簿8", "rows": [)" + xlwtRow + R"(, [{"s": "x"}, null]], "merge": [1, 1, 0, 1]})");
+         }, WorkbookProblem::Merged},
+    };
+    for (const BadFile& bad : cases) {
+        const std::string path = Path(std::string("bad-") + bad.what + ".xls");
+        bad.make(path);
+        ExcelTableReading reading = ReadExcelExportTable(path);
+        EXPECT_EQ(reading.problem, bad.problem) << bad.what;
+        EXPECT_TRUE(reading.table.fieldNames.empty() && reading.table.rows.empty()) << bad.what;
+        EXPECT_FALSE(WorkbookProblemText(bad.problem).empty());
+    }
+}
+
+TEST_F(ExcelFiles, ASheetBeyondTheFormatIsRefusedBeforeAnyFileIsTouched)
+{
+    const std::string path = Path("old.xls");
+    WriteBytes(path, "the user's old file");
+
+    ExcelExportTable tooManyRows{{"摘要"}, std::vector<std::vector<std::string>>(MaxExcelTableRows + 1, {"x"})};
+    EXPECT_THROW(WriteExcelExportTable(path, tooManyRows), Biff8LimitError);
+    ExcelExportTable tooLongText{{"摘要"}, {{std::string(Biff8Limit::CellCharacters + 1, 'x')}}};
+    EXPECT_THROW(WriteExcelExportTable(path, tooLongText), Biff8LimitError);
+    EXPECT_EQ(ReadBytes(path), "the user's old file");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.xls"})) << "no temporary file left";
+
+    EXPECT_THROW(WriteExcelExportTable(Path("no-such-folder/x.xls"), SampleTable()), WorkbookWriteError);
+
+    ExcelExportTable fullSheet{{"摘要"}, std::vector<std::vector<std::string>>(MaxExcelTableRows, {"x"})};
+    WriteExcelExportTable(path, fullSheet);
+    ExcelTableReading reading = ReadExcelExportTable(path);
+    ASSERT_EQ(reading.problem, WorkbookProblem::None);
+    EXPECT_EQ(reading.table.rows.size(), static_cast<std::size_t>(MaxExcelTableRows));
+}
+
+} // namespace
