@@ -108,6 +108,10 @@ TEST_F(MainWindowTest, ClosedStateDisablesBookCommandsAndShowsTheWelcomeText)
         EXPECT_FALSE(form.ToolTab(i)->Enabled()) << i;
     for (int i : {0, 22, 23, 24})
         EXPECT_TRUE(form.ToolTab(i)->Enabled()) << i;
+    for (int i = 0; i < 25; ++i) { // a drawn picture each, no caption
+        EXPECT_EQ(form.ToolTab(i)->Caption(), "") << i;
+        EXPECT_FALSE(form.ToolTab(i)->model().正常图().image.isNull()) << i;
+    }
     for (const char* menu : {"用户", "客户", "物品", "提醒", "帐目", "工具"})
         EXPECT_FALSE(form.Menu(menu)->menuAction()->isEnabled()) << menu;
     EXPECT_TRUE(form.Menu("帐本")->menuAction()->isEnabled());
