@@ -186,7 +186,8 @@ void ClickViewNode(int node, int parent)
 {
     PageTreePort& tree = TreePort();
     const std::string text = tree.NodeText(node);
-    const bool isCustomer = !IsRangeNodeText(text);
+    // Customer nodes carry their row ID; range nodes carry none.
+    const bool isCustomer = !tree.NodeTag(node).empty() || !IsRangeNodeText(text);
     const int categoryId = static_cast<int>(Val(tree.NodeTag(parent)));
     // A customer or category deleted on another computer leaves the page as it was.
     std::optional<CustomerRow> customer;

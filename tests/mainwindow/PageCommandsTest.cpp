@@ -274,8 +274,14 @@ TEST_F(PageTreeTest, ClearingSelectedRowsKeepsSixRebalancedAndUndoBringsBackEigh
     Form1& form = OpenWithTree();
     ASSERT_EQ(EntryCount(), 8);
     const std::vector<EntryRecord> before = PageEntries;
-    PageEntries[2].Selected = FlagTrue;
-    PageEntries[5].Selected = FlagTrue;
+    PageView& view = form.PageView1();
+    form.VScroll1()->SetValue(0); // the page opens scrolled to its last entries
+    ASSERT_GT(view.RowBottoms.size(), 5u);
+    for (int row : {2, 5}) // the row strip selects a row per click
+        QTest::mouseClick(view.Picture2, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(20, view.RowBottoms.at(static_cast<std::size_t>(row - 1)) + 5));
+    for (int row = 1; row <= 8; ++row)
+        ASSERT_EQ(PageEntries[static_cast<std::size_t>(row)].Selected != 0, row == 2 || row == 5) << row;
     form.ToolTab(24)->Set复选值(true);
     ChangedFlag = false;
 

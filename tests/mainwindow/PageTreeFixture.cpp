@@ -20,6 +20,7 @@ void PageTreeTest::TearDown()
 Form1& PageTreeTest::OpenWithTree()
 {
     MakeWindow();
+    window->resize(900, 700); // room for ten rows and the tree
     treeWindow = &InstallPageTreeCommands(*window);
     InstallPageEditing(*window);
     LogIn(Fixture::President, "老板", "总裁");
