@@ -1,0 +1,201 @@
+// Copy, cut and paste of entries through the main window, on QClipboard.
+#include "EntryCommandsFixture.h"
+
+#include "controls/Command.h"
+#include "core/AppGlobals.h"
+#include "core/storage/BookDatabase.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* ExampleText = "澄岚记簿8\r序号日期金额操作员修改时间\r\r2013-08-06\r12.5\r3\r2013-08-06 09:30:00\r\n";
+constexpr const char* CopiedText = "复制完成...........。\r\n\r\n请在需要粘贴的地方按下［粘贴］按钮，\r\n\r\n会将这些帐目追加到后面。";
+constexpr const char* NoDataText = "Windeow粘贴板中没有澄岚记簿8的数据，请先复制帐目。";
+
+std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+void SetClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
+
+class EntryClipboardTest : public EntryCommandsTest {
+protected:
+    void PressSyncSwitch() { window->ToolTab(24)->Set复选值(true); }
+    bool SyncSwitchDown() { return window->ToolTab(24)->复选值(); }
+};
+
+TEST_F(EntryClipboardTest, CopyPutsExactlyTheEntriesTextOnTheClipboard)
+{
+    Open(3);
+    ASSERT_EQ(EntryCount(), 1);
+    Select({1});
+    Shortcut(Qt::Key_C);
+    EXPECT_EQ(Clipboard(), ExampleText);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{CopiedText});
+    EXPECT_EQ(UndoCount, 0);
+
+    ForgetShown();
+    PageEntries[1].Selected = FlagFalse;
+    Button(12);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"因为没有帐目被选取，所以也没有帐目被复制。"});
+    EXPECT_EQ(Clipboard(), ExampleText) << "the clipboard keeps what it held";
+}
+
+TEST_F(EntryClipboardTest, CopyRemovesCarriageReturnsFromThePageOnlyAndKeepsLineFeeds)
+{
+    Open();
+    PageEntries[2].Cells[3] = "两行\r\n文本";
+    const std::string inBook = BookField("1", 2, "摘要");
+    Select({2});
+    Menu("帐目复制");
+    EXPECT_EQ(PageEntries[2].Cells[3], "两行\n文本");
+    EXPECT_NE(Clipboard().find("\r两行\n文本\r"), std::string::npos);
+    EXPECT_EQ(BookField("1", 2, "摘要"), inBook);
+}
+
+TEST_F(EntryClipboardTest, PasteAppendsNormalEditableEntriesKeepingOperatorAndTime)
+{
+    Open();
+    Select({1, 3, 4}); // normal, voided, protected
+    Button(12);
+    显示页内容(1); // another page of the same category
+    const int n = EntryCount();
+    SwitchOn();
+    PressSyncSwitch();
+    Shortcut(Qt::Key_V);
+
+    EXPECT_FALSE(SyncSwitchDown());
+    ASSERT_EQ(EntryCount(), n + 3);
+    const std::size_t slot = UndoStore.size() - 1;
+    std::string payload;
+    for (int i = 0; i < 3; ++i)
+        payload += std::to_string(n + 1 + i) + "," + std::to_string(slot - 2 + i) + "|";
+    EXPECT_EQ(UndoOperationList.at(UndoCount), "插入：从Windows粘贴板中粘贴了帐目," + payload);
+    const char* summaries[] = {"期初", "作废", "工资"};
+    const char* times[] = {"2024-01-05 10:00:00", "2024-01-07 10:00:00", "2024-01-08 10:00:00"};
+    for (int i = 0; i < 3; ++i) {
+        const EntryRecord& entry = PageEntries[n + 1 + i];
+        EXPECT_EQ(entry.Cells[3], summaries[i]);
+        EXPECT_EQ(entry.状态, 0);
+        EXPECT_EQ(entry.EditableFlag, FlagTrue);
+        EXPECT_EQ(entry.Selected, FlagFalse);
+        EXPECT_EQ(entry.操作员, Fixture::President);
+        EXPECT_EQ(entry.修改时间, times[i]);
+        ASSERT_GT(entry.ID, 9);
+        EXPECT_EQ(BookField("1", entry.ID, "摘要"), summaries[i]);
+        EXPECT_EQ(BookField("1", entry.ID, "状态"), "0");
+        EXPECT_EQ(BookField("1", entry.ID, "修改时间"), times[i]);
+    }
+    const int firstNewId = PageEntries[n + 1].ID;
+
+    Button(9);
+    EXPECT_EQ(EntryCount(), n);
+    for (int id = firstNewId; id < firstNewId + 3; ++id)
+        EXPECT_EQ(BookField("1", id, "状态"), "200");
+    Button(10);
+    EXPECT_EQ(EntryCount(), n + 3);
+    EXPECT_EQ(PageEntries[n + 1].ID, firstNewId);
+}
+
+TEST_F(EntryClipboardTest, PasteIntoASecondBookWithTheSameColumnNames)
+{
+    Open();
+    Select({2});
+    Menu("帐目复制");
+    SwitchOn();
+
+    FixtureBook other;
+    other.Open();
+    window->EnterOpenState();
+    window->Commands().SetChecked("帐目允许修改", true);
+    const int n = EntryCount();
+    Button(13);
+    ASSERT_EQ(EntryCount(), n + 1);
+    EXPECT_EQ(BookField("1", PageEntries[n + 1].ID, "摘要"), "买米");
+    EXPECT_EQ(BookField("1", PageEntries[n + 1].ID, "支出"), "120.5");
+    book.Open();
+}
+
+TEST_F(EntryClipboardTest, EveryTextThatIsNotOursIsRefusedAndNothingStays)
+{
+    Open(3);
+    SwitchOn();
+    const std::string head = "澄岚记簿8\r序号日期金额操作员修改时间\r";
+    const struct {
+        const char* what;
+        std::function<void()> fill;
+        std::string message;
+    } cases[] = {
+        {"an image", [] { QImage image(4, 4, QImage::Format_RGB32); image.fill(Qt::red); QGuiApplication::clipboard()->setImage(image); }, NoDataText},
+        {"foreign text", [] { SetClipboard("hello world"); }, NoDataText},
+        {"a short last group", [&] { SetClipboard(std::string(ExampleText) + "\r2013-08-07\r"); }, NoDataText},
+        {"an operator that is no number", [&] { SetClipboard(head + "\r2013-08-06\r1\r老板\rt\r\n"); }, NoDataText},
+        {"an operator that is not whole", [&] { SetClipboard(head + "\r2013-08-06\r1\r3.5\rt\r\n"); }, NoDataText},
+        {"names in another order", [] { SetClipboard("澄岚记簿8\r序号金额日期操作员修改时间\r\r1\r2013-08-06\r3\rt\r\n"); },
+         "帐目类别不匹配！！！！\r\n\r\nWindeow粘贴板中的帐目类别与当前编辑的\r\n\r\n帐目类别对不上。不同类别的帐目\r\n\r\n"
+         "存在栏目区别，所以只有相同类别的帐目\r\n\r\n才能互相复制粘贴。"},
+    };
+    const std::string table = std::to_string(CurrentCategoryId);
+    for (const auto& c : cases) {
+        c.fill();
+        const auto book = BookRows(table);
+        const int n = EntryCount();
+        PressSyncSwitch();
+        ForgetShown();
+        Button(13);
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(EntryCount(), n) << c.what;
+        EXPECT_EQ(BookRows(table), book) << c.what;
+        EXPECT_EQ(UndoCount, 0) << c.what;
+        EXPECT_FALSE(SyncSwitchDown()) << c.what;
+    }
+}
+
+TEST_F(EntryClipboardTest, PasteIntoTheSameNamesInAnotherOrderIsAMismatch)
+{
+    Open(3);
+    Select({1});
+    Menu("帐目复制");
+    显示页内容(4);
+    SwitchOn();
+    ForgetShown();
+    Menu("帐目粘贴");
+    ASSERT_EQ(ShownTexts().size(), 1u);
+    EXPECT_EQ(ShownTexts()[0].rfind("帐目类别不匹配！！！！", 0), 0u);
+    EXPECT_EQ(EntryCount(), 0);
+}
+
+TEST_F(EntryClipboardTest, PasteIsRefusedWhileTheSwitchIsOff)
+{
+    Open(3);
+    SetClipboard(ExampleText);
+    PressSyncSwitch();
+    Menu("帐目粘贴");
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{AllowModificationRefusalText});
+    EXPECT_EQ(EntryCount(), 1);
+    EXPECT_TRUE(SyncSwitchDown()) << "a refusal comes before anything else";
+}
+
+TEST_F(EntryClipboardTest, CutWithTheSwitchOffCopiesAndThenRefuses)
+{
+    Open(3);
+    Select({1});
+    Shortcut(Qt::Key_X);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{CopiedText, AllowModificationRefusalText}));
+    EXPECT_EQ(Clipboard(), ExampleText);
+    EXPECT_EQ(EntryCount(), 1);
+
+    SwitchOn();
+    ForgetShown();
+    Button(11);
+    EXPECT_EQ(EntryCount(), 0);
+    EXPECT_EQ(BookField(std::to_string(CurrentCategoryId), 1, "状态"), "200");
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "EntryCommandsFixture.h"
+
+#include "controls/Command.h"
+#include "controls/VScroll.h"
+#include "core/AppGlobals.h"
+#include "core/Currency.h"
+#include "core/ErrorReport.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/Recordset.h"
+#include "grid/PageEditing.h"
+#include "mainwindow/EntryCommandsInstall.h"
+#include "mainwindow/PageEditingInstall.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageState.h"
+
+#include <QAction>
+#include <QTest>
+
+namespace {
+
+struct ColumnSpec {
+    const char* name;
+    const char* type;
+};
+
+int AddCategory(BookDatabase& db, const char* name, std::initializer_list<ColumnSpec> columns)
+{
+    db.Execute("INSERT INTO 类别 (名称,文本1,文本2,文本1xy,文本2xy,注册名xy,图标xy) VALUES (?,?,?,?,?,?,?)",
+               {name, "", "[类别]", BookSchema::PositionText(10, 40), BookSchema::PositionText(10, 60),
+                BookSchema::PositionText(200, 5), BookSchema::PositionText(10, 5)});
+    const int id = static_cast<int>(db.LastInsertRowId());
+    std::vector<BookSchema::EntryColumn> entryColumns;
+    int position = 0;
+    for (const ColumnSpec& c : columns) {
+        ++position;
+        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
+                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                   {id, c.name, position, 10, 0, true, 2, 0, "", std::string(c.type) == "数字", c.type});
+        entryColumns.push_back({c.name, c.type});
+    }
+    db.Execute(BookSchema::EntryTableCreateSql(id, entryColumns));
+    return id;
+}
+
+void AddPage(BookDatabase& db, int page, int category, const char* name)
+{
+    db.Execute("INSERT INTO 配置 (名称,内容) VALUES (?,?)", {BookSchema::SettingKey::PageFilter(page), "全部的帐目"});
+    db.Execute("INSERT INTO 配置 (名称,内容) VALUES (?,?)",
+               {BookSchema::SettingKey::PageCategoryId(page), std::to_string(category)});
+    db.Execute("INSERT INTO 配置 (名称,内容) VALUES (?,?)", {BookSchema::SettingKey::PageName(page), name});
+}
+
+FieldValue Money(const char* text) { return FieldValue(*Currency::parse(text)); }
+
+} // namespace
+
+void AddEntryCommandCategories(BookDatabase& db)
+{
+    const int example = AddCategory(
+        db, "示例", {{"序号", "序号"}, {"日期", "日期"}, {"金额", "数字"}, {"操作员", "操作员"}, {"修改时间", "修改时间"}});
+    AddCategory(db, "换序", {{"序号", "序号"}, {"金额", "数字"}, {"日期", "日期"}, {"操作员", "操作员"}, {"修改时间", "修改时间"}});
+    const int bare = AddCategory(db, "无戳", {{"序号", "序号"}, {"日期", "日期"}, {"金额", "数字"}});
+    db.Execute("INSERT INTO " + std::to_string(example) + " ([状态],[日期],[金额],[操作员],[修改时间]) VALUES (?,?,?,?,?)",
+               {0, FieldValue::DateTimeFromText("2013-08-06"), Money("12.5"), 3,
+                FieldValue::StoredDateTime("2013-08-06 09:30:00")});
+    for (const char* amount : {"5", "7"})
+        db.Execute("INSERT INTO " + std::to_string(bare) + " ([状态],[日期],[金额]) VALUES (?,?,?)",
+                   {0, FieldValue::DateTimeFromText("2020-01-01"), Money(amount)});
+    AddPage(db, 3, example, "示例");
+    AddPage(db, 4, example + 1, "换序");
+    AddPage(db, 5, bare, "无戳");
+}
+
+void EntryCommandsTest::SetUp()
+{
+    MainWindowTest::SetUp();
+    clock_ = std::make_unique<ScopedClock>(QDateTime::fromString(Now, "yyyy-MM-dd HH:mm:ss"));
+    AddEntryCommandCategories(TheBookDatabase());
+    ClearRecordedErrorReports();
+}
+
+void EntryCommandsTest::TearDown()
+{
+    MainWindowTest::TearDown();
+    clock_.reset();
+}
+
+Form1& EntryCommandsTest::Open(int page)
+{
+    Form1& form = OpenWindow(6);
+    InstallPageEditing(form);
+    InstallEntryCommands(form);
+    editing = PageEditingOf(form);
+    if (page != 0)
+        显示页内容(page);
+    form.VScroll1()->SetValue(0);
+    return form;
+}
+
+void EntryCommandsTest::ReplaceDailyEntries(std::initializer_list<int> ids, std::initializer_list<int> statuses)
+{
+    BookDatabase& db = TheBookDatabase();
+    db.Execute("DELETE FROM 1");
+    auto status = statuses.begin();
+    for (const int id : ids) {
+        const int s = status != statuses.end() ? *status++ : 0;
+        db.Execute("INSERT INTO 1 ([ID],[状态],[日期],[摘要],[客户],[物品],[收入],[支出],[差额],[操作员],[修改时间]) "
+                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                   {id, s, FieldValue::DateTimeFromText("2024-03-" + std::to_string(id)), "第" + std::to_string(id) + "条",
+                    id % 2 ? 1 : 2, 1, FieldValue(Currency::fromInteger(id)), FieldValue(Currency()),
+                    FieldValue(Currency::fromInteger(id)), 1, FieldValue::StoredDateTime("2024-03-01 10:00:00")});
+    }
+}
+
+std::vector<std::string> EntryCommandsTest::BookRows(const std::string& table)
+{
+    std::vector<std::string> rows;
+    Recordset rs = TheBookDatabase().OpenRecordset("select * from " + table + " order by ID");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string row;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            row += rs.Field(i).ToText() + "|";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string EntryCommandsTest::BookField(const std::string& table, int id, const std::string& field)
+{
+    Recordset rs = TheBookDatabase().OpenRecordset("select * from " + table + " where ID=?", {FieldValue(id)});
+    return rs.Eof() ? "<none>" : rs.Text(field);
+}
+
+PageAndBook EntryCommandsTest::TakePageAndBook(const std::string& table)
+{
+    PageAndBook state{PageEntries, {}, BookRows(table), UndoCount, UndoOperationList};
+    for (EntryRecord& entry : state.page)
+        entry.RowText.clear();
+    for (const ColumnRecord& column : ColumnAttributes)
+        state.totals.push_back(column.Total);
+    return state;
+}
+
+std::vector<int> EntryCommandsTest::PageIds()
+{
+    std::vector<int> ids;
+    for (int row = 1; row <= EntryCount(); ++row)
+        ids.push_back(PageEntries[static_cast<std::size_t>(row)].ID);
+    return ids;
+}
+
+std::vector<std::string> EntryCommandsTest::PageTexts(int column)
+{
+    std::vector<std::string> texts;
+    for (int row = 1; row <= EntryCount(); ++row)
+        texts.push_back(PageEntries[static_cast<std::size_t>(row)].Cells[column]);
+    return texts;
+}
+
+void EntryCommandsTest::Select(std::initializer_list<int> rows)
+{
+    for (const int row : rows)
+        PageEntries[static_cast<std::size_t>(row)].Selected = FlagTrue;
+}
+
+void EntryCommandsTest::Menu(const std::string& command)
+{
+    QAction* action = window->Commands().Action(command);
+    ASSERT_NE(action, nullptr) << command;
+    ASSERT_TRUE(action->isEnabled()) << command;
+    action->trigger();
+}
+
+void EntryCommandsTest::Button(int index)
+{
+    QTest::mouseClick(window->ToolTab(index), Qt::LeftButton, {}, QPoint(9, 9));
+}
+
+void EntryCommandsTest::Shortcut(Qt::Key key)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(focus, key, Qt::ControlModifier);
+}
+
+void EntryCommandsTest::SwitchOn()
+{
+    ASSERT_FALSE(window->AllowModificationChecked());
+    Button(8);
+    ASSERT_TRUE(window->AllowModificationChecked());
+}
+
+void EntryCommandsTest::OpenEditor(int column, int row)
+{
+    int c = column;
+    editing->模拟按下(c, row - window->VScroll1()->value());
+    ASSERT_TRUE(editing->Editor().IsOpen());
+}
+
+std::vector<std::string> EntryCommandsTest::ShownTexts()
+{
+    std::vector<std::string> texts;
+    for (const MessageRequest& request : messages->shown)
+        texts.push_back(request.text);
+    return texts;
+}
