@@ -2,6 +2,8 @@
 // Any bytes as a generation-7 container in memory: every reading member runs
 // without crashing, hanging or reading outside the bytes, reading changes
 // nothing, and compacting the compacted copy again gives the same tree.
+// Changes on a second copy never write into the header outside its
+// counters, root pointer and undo log.
 #include "core/MessageBoxes.h"
 #include "legacy/File.h"
 
@@ -54,6 +56,35 @@ void ReadEverything(File& file, std::vector<std::string>& lines)
     file.文件个数();
 }
 
+// Every change member once, on paths the damaged tree may or may not have.
+void ChangeEverything(File& file, const std::string& somePath)
+{
+    file.保存("a\\b", "文本");
+    file.保存批量(somePath.empty() ? "a" : somePath, {"x", "b"}, {"1", "2"});
+    file.删除("a\\b");
+    file.移动(somePath, "a");
+    file.复制(somePath, "");
+    file.排序("", 1);
+    file.交换位置("", "a", somePath);
+    file.删除多个("", {"x", somePath});
+    file.更名(somePath, "r");
+    file.恢复();
+    file.恢复();
+    file.重做();
+    file.新建目录("n\\m");
+}
+
+bool HeaderKept(const std::string& before, const std::string& after)
+{
+    for (std::size_t p = 1; p <= 1259 && p <= before.size(); ++p) {
+        const bool counters = (p >= 100 && p < 108) || (p >= 110 && p < 114) || (p >= 160 && p < 164);
+        const bool undoLog = p >= 200 && p <= 1252;
+        if (!counters && !undoLog && (p > after.size() || before[p - 1] != after[p - 1]))
+            return false;
+    }
+    return true;
+}
+
 // The bytes of a container apart from the random fill.
 std::string WithoutFill(const std::string& bytes)
 {
@@ -83,6 +114,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadEverything(file, lines);
     if (source->Bytes() != input)
         std::abort(); // reading changed the container
+
+    {
+        File changed;
+        auto copy = std::make_unique<MemoryByteStore>(input);
+        MemoryByteStore* written = copy.get();
+        if (changed.OpenStore(std::move(copy), "changed.KX7") > 0) {
+            ChangeEverything(changed, lines.empty() ? std::string() : lines[0].substr(0, lines[0].find('=')));
+            if (!HeaderKept(input, written->Bytes()))
+                std::abort(); // a change wrote into the header
+        }
+    }
 
     MemoryByteStore first;
     if (!file.CompactInto(first).empty())
