@@ -6,6 +6,7 @@
 #include "books/RecentBooks.h"
 #include "books/FolderList.h"
 #include "books/Form2.h"
+#include "books/NewBookDialog.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -179,6 +181,26 @@ TEST_F(Form2Test, CopyAndRenameRunThroughTheirDialogs)
     EXPECT_EQ(ReadBytes(Book("家用2.KX8")), bookBytes);
     EXPECT_NE(RowOf(*form, "家用2.KX8"), -1);
     EXPECT_EQ(RowOf(*form, "家用.kx8"), -1);
+}
+
+TEST_F(Form2Test, NewMakesABookInTheCurrentFolderAndListsIt)
+{
+    auto form = Shown();
+    WhenShown<NewBookDialog>([](NewBookDialog& dialog) {
+        const QList<QListWidgetItem*> source = dialog.bookList()->findItems(QStringLiteral("家用"), Qt::MatchExactly);
+        ASSERT_EQ(source.size(), 1);
+        QListWidget* list = dialog.bookList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(source[0]).center());
+        dialog.text2(3)->setText(QStringLiteral("新帐"));
+        ClickOn(dialog.okButton());
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the new book was not made";
+            dialog.reject();
+        }
+    });
+    ClickOn(form->Command2(0));
+    EXPECT_NE(RowOf(*form, "新帐.kx8"), -1);
+    EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes); // the source is only read
 }
 
 class FakeConverter : public BookUpgradePort {
