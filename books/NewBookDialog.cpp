@@ -212,7 +212,7 @@ bool NewBookDialog::refuse(const std::string& text, int boxIndex)
 void NewBookDialog::createBook()
 {
     const std::string name = S(text2_[NameBox]->text());
-    if (text1_->text().isEmpty()) {
+    if (sourceFile_.empty()) { // no source chosen (a book named "" is a source)
         refuse("你没有选取模板文件，无法新建帐本\r\n\r\n请在左边，选一个模板文件", -1);
         return;
     }
