@@ -6,6 +6,7 @@
 #include "books/RecentBooks.h"
 #include "books/FolderList.h"
 #include "books/Form2.h"
+#include "books/Form6.h"
 #include "books/NewBookDialog.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
@@ -201,6 +202,21 @@ TEST_F(Form2Test, NewMakesABookInTheCurrentFolderAndListsIt)
     ClickOn(form->Command2(0));
     EXPECT_NE(RowOf(*form, "新帐.kx8"), -1);
     EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes); // the source is only read
+}
+
+TEST_F(Form2Test, PasswordResetWorksOnTheSelectedBookOnly)
+{
+    auto form = Shown();
+    form->SelectBookRow(RowOf(*form, "家用.kx8"));
+    std::string during;
+    WhenShown<Form6>([&](Form6& reset) {
+        during = CurrentBookPath;
+        reset.reject();
+    });
+    ClickOn(form->Command2(6));
+    EXPECT_EQ(during, folder + "家用.kx8");
+    EXPECT_TRUE(CurrentBookPath.empty());
+    EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes);
 }
 
 class FakeConverter : public BookUpgradePort {
