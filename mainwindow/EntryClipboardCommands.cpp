@@ -80,7 +80,7 @@ bool PasteEntries(bool allowModification, const std::optional<std::string>& clip
                                                                                  : NoEntriesOnClipboardText);
         return false;
     }
-    const bool done = RunAsOneEntryChange("帐目粘贴", [&] { AppendEntries(reading.entries); });
+    const bool done = RunAsOneEntryChange("帐目粘贴", EntryCount() + 1, [&] { AppendEntries(reading.entries); });
     if (done) {
         FitVerticalScrollToEntries(EntryCount());
         RecomputeAllTotals();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 const char* const AllowModificationRefusalText =
     "当前帐目处于【不允许】修改的状态，\r\n\r\n请点【修改按钮】或在【工具】菜单中点【允许修改】，\r\n\r\n"
@@ -24,14 +25,16 @@ void ShowAllowModificationRefusal() { ShowHint(AllowModificationRefusalText); }
 
 void ShowHint(const std::string& text) { ShowMessage(text, "提示", MessageIcon::Warning); }
 
-PageSnapshot PageSnapshot::Take()
+PageSnapshot PageSnapshot::Take(int firstRow)
 {
     PageSnapshot snapshot;
-    snapshot.entries_ = PageEntries;
+    snapshot.firstRow_ = std::clamp(firstRow, 1, static_cast<int>(PageEntries.size()));
+    snapshot.entries_.assign(PageEntries.begin() + snapshot.firstRow_, PageEntries.end());
     for (const ColumnRecord& column : ColumnAttributes)
         snapshot.totals_.push_back(column.Total);
-    snapshot.undoStore_ = UndoStore;
-    snapshot.undoTexts_ = UndoOperationList;
+    snapshot.undoStoreSize_ = UndoStore.size();
+    if (UndoCount + 1 < static_cast<int>(UndoOperationList.size()))
+        snapshot.undoTail_.assign(UndoOperationList.begin() + UndoCount + 1, UndoOperationList.end());
     snapshot.undoCount_ = UndoCount;
     snapshot.redoCount_ = RedoCount;
     snapshot.changed_ = ChangedFlag;
@@ -40,19 +43,21 @@ PageSnapshot PageSnapshot::Take()
 
 void PageSnapshot::Restore()
 {
-    PageEntries = std::move(entries_);
+    PageEntries.resize(static_cast<std::size_t>(firstRow_));
+    std::move(entries_.begin(), entries_.end(), std::back_inserter(PageEntries));
     for (std::size_t i = 0; i < totals_.size() && i < ColumnAttributes.size(); ++i)
         ColumnAttributes[i].Total = totals_[i];
-    UndoStore = std::move(undoStore_);
-    UndoOperationList = std::move(undoTexts_);
+    UndoStore.resize(undoStoreSize_);
+    UndoOperationList.resize(static_cast<std::size_t>(undoCount_) + 1);
+    std::move(undoTail_.begin(), undoTail_.end(), std::back_inserter(UndoOperationList));
     UndoCount = undoCount_;
     RedoCount = redoCount_;
     ChangedFlag = changed_;
 }
 
-bool RunAsOneEntryChange(const std::string& title, const std::function<void()>& change)
+bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change)
 {
-    PageSnapshot before = PageSnapshot::Take();
+    PageSnapshot before = PageSnapshot::Take(firstRow);
     bool done = false;
     try {
         Transaction transaction(TheBookDatabase());

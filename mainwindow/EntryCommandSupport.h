@@ -33,18 +33,21 @@ struct EntryEditorAccess {
     void SetTag(const std::string& text) const { if (setTag) setTag(text); }
 };
 
-// The page's whole state that an entry command may change: entries, column
-// totals, undo history and the changed flag.
+// What an entry command may change of the page: its entries from one row on
+// (the rows before it stay as they are), the column totals, the undo history
+// (commands only append to the store and push steps) and the changed flag.
+// Taking it costs no more than the rows it keeps.
 class PageSnapshot {
 public:
-    static PageSnapshot Take();
+    static PageSnapshot Take(int firstRow);
     void Restore();
 
 private:
-    std::vector<EntryRecord> entries_;
+    int firstRow_ = 1;
+    std::vector<EntryRecord> entries_; // rows firstRow..n
     std::vector<Currency> totals_;
-    std::vector<EntryRecord> undoStore_;
-    std::vector<std::string> undoTexts_;
+    std::size_t undoStoreSize_ = 1;
+    std::vector<std::string> undoTail_; // steps after UndoCount, which a push drops
     int undoCount_ = 0;
     int redoCount_ = 0;
     bool changed_ = false;
@@ -55,10 +58,11 @@ private:
 struct AlreadyReported {};
 
 // Runs `change` inside one transaction of the book: when it throws, the book
-// rolls back, the page state returns to its snapshot (entries, totals, undo
-// history, changed flag), the failure is reported under `title` and false is
-// returned. The undo tips follow the history either way.
-bool RunAsOneEntryChange(const std::string& title, const std::function<void()>& change);
+// rolls back, the page state returns to its snapshot (entries from
+// `firstRow` on, totals, undo history, changed flag), the failure is reported
+// under `title` and false is returned. The undo tips follow the history
+// either way.
+bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change);
 
 // 重新计算总计; totals that cannot be summed keep their values.
 void RecomputeAllTotals();

@@ -9,7 +9,10 @@
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
+#include "pages/UndoPayload.h"
 #include "pages/UndoRedo.h"
+
+#include <algorithm>
 
 #include <optional>
 
@@ -48,7 +51,9 @@ void StoreRows(int first, int last)
 // move happened.
 bool RunMove(const std::string& step, bool up, const EntryEditorAccess& editor, const std::string& newTag)
 {
-    const bool done = RunAsOneEntryChange(up ? "上移操作" : "下移操作", [&] {
+    const std::vector<int> rows = MovedRows(step);
+    const int firstRow = rows.empty() ? EntryCount() + 1 : *std::min_element(rows.begin(), rows.end()) - 1;
+    const bool done = RunAsOneEntryChange(up ? "上移操作" : "下移操作", firstRow, [&] {
         PushUndoStep(step);
         if (!(up ? 上移操作(step) : 下移操作(step)))
             throw AlreadyReported{};
@@ -171,7 +176,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
     }
     const int r = cell->row;
     const int n = EntryCount() + 1;
-    const bool done = RunAsOneEntryChange("帐目插入", [&] {
+    const bool done = RunAsOneEntryChange("帐目插入", r, [&] {
         EntryRecord blank = BlankInsertedEntry(ColumnAttributes, Entry(r), CurrentUserId, LocalDateTimeText(), Today());
         blank.ID = Entry(r).ID;
         PageEntries.emplace_back();
@@ -228,7 +233,7 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
     if (protectedMet)
         ShowHint("有些帐目被保护了，所以这些帐目没有被删除。");
 
-    const bool done = RunAsOneEntryChange("帐目删除", [&] {
+    const bool done = RunAsOneEntryChange("帐目删除", rows.front(), [&] {
         std::string payload;
         std::vector<int> ids;
         std::vector<EntryRecord> kept(1);

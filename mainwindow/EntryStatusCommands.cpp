@@ -138,7 +138,7 @@ bool ChangeSelectedStatus(StatusCommand command, bool allowModification)
         return false;
     }
 
-    const bool done = RunAsOneEntryChange("批量帐目《" + std::string(texts.name) + "》操作", [&] {
+    const bool done = RunAsOneEntryChange("批量帐目《" + std::string(texts.name) + "》操作", rows.front(), [&] {
         const std::string stamp = LocalDateTimeText();
         std::string payload;
         std::vector<int> ids;

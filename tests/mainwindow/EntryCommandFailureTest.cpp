@@ -21,7 +21,12 @@ TEST_F(EntryCommandsTest, AWriteFailingPartWayLeavesBookPageAndUndoAsTheyWere)
     ReplaceDailyEntries({11, 12, 13, 14, 15});
     Open();
     SwitchOn();
+    Select({3});
+    Menu("帐目上移");
+    Shortcut(Qt::Key_Z); // a step to redo, which no failed command may drop
+    ASSERT_EQ(RedoCount, 1);
     OpenEditor(3, 2);
+    Shortcut(Qt::Key_E);
     Select({1, 2}); // copied for the paste
     Menu("帐目复制");
 
@@ -48,6 +53,7 @@ TEST_F(EntryCommandsTest, AWriteFailingPartWayLeavesBookPageAndUndoAsTheyWere)
         ClearRecordedErrorReports();
         Menu(c.command);
         EXPECT_TRUE(TakePageAndBook() == before) << c.what;
+        EXPECT_EQ(RedoCount, 1) << c.what;
         ASSERT_EQ(RecordedErrorReports().size(), 1u) << c.what;
         EXPECT_NE(RecordedErrorReports()[0].reason.find("磁盘已满"), std::string::npos) << c.what;
         TheBookDatabase().RunSql("DROP TRIGGER 失败");
