@@ -9,6 +9,7 @@
 #include "core/dialogs/PasswordBox.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookHeaderDisguise.h"
 #include "core/storage/Recordset.h"
 #include "core_dialogs/DialogDriver.h"
 #include "support/TemporaryTrash.h"
@@ -143,6 +144,9 @@ TEST_F(BookOperationsTest, OptimisingPurgesOnlyDeletedEntriesAndKeepsTheIds)
     EXPECT_EQ(EntryIds(Book("家用.kx8"), "2"), (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(Names().contains("家用.BAK"));
     EXPECT_FALSE(Names().contains("家用.NEW"));
+    const std::string optimised = ReadBytes(Book("家用.kx8"));
+    EXPECT_TRUE(BookHeader::IsDisguised(reinterpret_cast<const std::uint8_t*>(optimised.data())));
+    EXPECT_LE(optimised.size(), bookBytes.size());
     // The counter goes on after the purged IDs; the book opens as a book.
     BookDatabase db;
     db.Open(Book("家用.kx8"), FixtureBook::password());
