@@ -1,7 +1,9 @@
 #include "mainwindow/MainWindowFactory.h"
 
 #include "mainwindow/BookSession.h"
+#include "mainwindow/BooksCommands.h"
 #include "mainwindow/EntryCommandsInstall.h"
+#include "mainwindow/ExcelCommands.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
 #include "mainwindow/PageTreeWindow.h"
@@ -10,8 +12,10 @@ Form1* MakeMainWindow()
 {
     auto* window = new Form1;
     InstallBookSessionCommands(*window);
+    InstallBooksCommands(*window);
     InstallPageTreeCommands(*window);
     InstallPageEditing(*window);
     InstallEntryCommands(*window);
+    InstallExcelCommands(*window);
     return window;
 }

@@ -1,0 +1,79 @@
+// links: mainwindow
+// Any bytes as a workbook to import: reading never crashes, hangs or holds
+// more than the reader's bounds, a sheet that reads gives one text per field
+// in every row and no more rows than a sheet holds, and the import's checks
+// and entry building run on whatever was read.
+#include "mainwindow/ExcelExportTable.h"
+#include "mainwindow/ExcelTransfer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Names without a book: every name is found, every ID has a name.
+class FakeNames : public ReferenceNames {
+public:
+    std::string ExportText(std::string_view, std::int64_t id) override { return std::to_string(id); }
+    std::int64_t IdByName(std::string_view, const std::string& name, int) override
+    {
+        return static_cast<std::int64_t>(name.size()) + 1;
+    }
+};
+
+ColumnRecord Column(const std::string& name, std::string_view type)
+{
+    ColumnRecord column;
+    column.栏目名 = name;
+    column.类型 = std::string(type);
+    return column;
+}
+
+const std::vector<ColumnRecord>& Columns()
+{
+    static const std::vector<ColumnRecord> columns = {
+        {},
+        Column("序号", ColumnType::序号),
+        Column("日期", ColumnType::日期),
+        Column("客户", ColumnType::客户),
+        Column("摘要", ColumnType::文本),
+        Column("金额", ColumnType::数字),
+        Column("余额", ColumnType::余额),
+    };
+    return columns;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    ExcelTableReading reading = ReadExcelExportTableBytes(bytes);
+    if (reading.problem != WorkbookProblem::None) {
+        if (!reading.table.fieldNames.empty() || !reading.table.rows.empty())
+            std::abort();
+        return 0;
+    }
+    if (reading.table.rows.size() > static_cast<std::size_t>(MaxExcelTableRows))
+        std::abort();
+    for (const auto& row : reading.table.rows)
+        if (row.size() != reading.table.fieldNames.size())
+            std::abort();
+
+    // The import builds entries for a matching sheet; any sheet's rows are
+    // built against its own field names to reach that path every time.
+    FakeNames names;
+    std::vector<ColumnRecord> columns{{}};
+    for (std::size_t i = 0; i < reading.table.fieldNames.size() && i < 100; ++i)
+        columns.push_back(Column(reading.table.fieldNames[i], i % 2 ? ColumnType::客户 : ColumnType::文本));
+    FieldsMatchColumns(reading.table.fieldNames, Columns());
+    if (!FieldsMatchColumns(reading.table.fieldNames, columns) && reading.table.fieldNames.size() <= 100)
+        std::abort();
+    ExcelExportTable limited = reading.table;
+    if (limited.fieldNames.size() <= 100)
+        EntriesFromTable(limited, columns, names, 1, ImportStamp{1, "2024-01-01 00:00:00"});
+    return 0;
+}

@@ -1,0 +1,217 @@
+#include "mainwindow/ExcelCommands.h"
+
+#include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/dialogs/OpenSaveDialogs.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Transaction.h"
+#include "mainwindow/Biff8Writer.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "mainwindow/ExcelExportTable.h"
+#include "mainwindow/ExcelTransfer.h"
+#include "mainwindow/ExcelWorkbookFile.h"
+#include "mainwindow/Form1.h"
+#include "pages/Balances.h"
+#include "pages/CellCommit.h"
+#include "pages/EditingPort.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* ExportPlace = "帐目输出到文件_Click";
+constexpr const char* ExportTitle = "帐目输出到文件";
+constexpr const char* ImportPlace = "帐目输入_Click";
+constexpr const char* ImportStepText = "插入：从文件中输入了帐目,";
+
+constexpr const char* NothingSelectedText = "没有帐目被选取，所以无法输出帐目";
+constexpr const char* ExportDoneText =
+    "    已将所有资料保存在磁盘中，\r\n\r\n请查看你所选的文件夹\r\n\r\n你可以用 Microsoft Excel 2000 软件打开并且修改他";
+
+std::string TooManySelectedText()
+{
+    return "选取了太多的帐目，一个 Excel 工作表最多只能存放 " + std::to_string(MaxExcelTableRows) +
+           " 条帐目，\r\n\r\n请分批选取后再输出。";
+}
+
+std::string MismatchText(const std::string& fileName)
+{
+    return "［" + fileName + "］文件的帐目类别不匹配！！！！\r\n\r\n文件的帐目类别与当前编辑的\r\n\r\n"
+           "帐目类别对不上。不同类别的帐目\r\n\r\n存在栏目区别，所以只有相同类别的帐目\r\n\r\n"
+           "才能输入到当前编辑的帐目中。";
+}
+
+std::string ImportTitle(const std::string& fileName) { return "无法打开［" + fileName + "］文件"; }
+
+// The hourglass from here until the end of the command, after the pending
+// window events ran once.
+class BusyPointer {
+public:
+    BusyPointer()
+    {
+        EditPort().ShowBusyPointer();
+        EditPort().ProcessPendingEvents();
+    }
+    ~BusyPointer() { EditPort().ShowNormalPointer(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// The chosen name gets ".XLS" when it has no extension.
+std::string WithWorkbookExtension(const std::string& path)
+{
+    const std::filesystem::path chosen(reinterpret_cast<const char8_t*>(path.c_str()));
+    return chosen.has_extension() ? path : path + ".XLS";
+}
+
+void AppendImportedEntries(std::vector<EntryRecord>& entries)
+{
+    std::string payload;
+    EntryRowWriter writer;
+    for (EntryRecord& entry : entries) {
+        PageEntries.push_back(std::move(entry));
+        const int row = EntryCount();
+        结算余额(row);
+        writer.Write(PageEntries.back());
+        payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(PageEntries.back())) + "|";
+    }
+    PushUndoStep(ImportStepText + payload);
+    ChangedFlag = true;
+}
+
+// What appending changes of the page: the rows after its last entry, the
+// undo history (slots appended, a step pushed) and the changed flag.
+class AppendRollback {
+public:
+    AppendRollback()
+        : entries_(PageEntries.size()), undoSlots_(UndoStore.size()), steps_(UndoOperationList),
+          undoCount_(UndoCount), redoCount_(RedoCount), changed_(ChangedFlag)
+    {
+    }
+    void Restore()
+    {
+        PageEntries.resize(entries_);
+        UndoStore.resize(undoSlots_);
+        UndoOperationList = std::move(steps_);
+        UndoCount = undoCount_;
+        RedoCount = redoCount_;
+        ChangedFlag = changed_;
+    }
+
+private:
+    std::size_t entries_;
+    std::size_t undoSlots_;
+    std::vector<std::string> steps_;
+    std::int32_t undoCount_;
+    std::int32_t redoCount_;
+    bool changed_;
+};
+
+// The rows go into the page and the book together: on any failure the book
+// rolls back and the page and its undo history are as before.
+bool AppendAsOneChange(std::vector<EntryRecord>& entries, const std::string& fileName)
+{
+    AppendRollback before;
+    bool done = false;
+    try {
+        Transaction transaction(TheBookDatabase());
+        AppendImportedEntries(entries);
+        transaction.Commit();
+        done = true;
+    } catch (const std::exception& error) {
+        before.Restore();
+        出错报告::报告("480", ImportPlace, ImportTitle(fileName), error.what());
+    }
+    更新撤消与重做提示();
+    return done;
+}
+
+} // namespace
+
+bool ExportSelectedEntries(QWidget* owner)
+{
+    const int selected = SelectedEntryCount(PageEntries);
+    if (selected == 0) {
+        ShowHint(NothingSelectedText);
+        return false;
+    }
+    if (selected > MaxExcelTableRows) {
+        ShowHint(TooManySelectedText());
+        return false;
+    }
+    BusyPointer busy;
+    std::string path;
+    if (!ShowSaveDialog(owner, FileDialogFlag::OverwritePrompt | FileDialogFlag::HideReadOnly | FileDialogFlag::Explorer |
+                                   FileDialogFlag::LongNames,
+                        ExcelFileFilter, path))
+        return false;
+    path = WithWorkbookExtension(path);
+    try {
+        BookReferenceNames names(ShowGoodsNumbers);
+        WriteExcelExportTable(path, BuildExportTable(PageEntries, ColumnAttributes, names));
+    } catch (const std::exception& error) {
+        出错报告::报告("480", ExportPlace, ExportTitle, error.what());
+        return false;
+    }
+    ShowMessage(ExportDoneText, ProgramTitle, MessageIcon::None, MessageButtons::Ok);
+    return true;
+}
+
+bool ImportEntriesFromWorkbook(QWidget* owner, bool allowModification)
+{
+    if (!allowModification) {
+        ShowAllowModificationRefusal();
+        return false;
+    }
+    保存帐条();
+    BusyPointer busy;
+    std::vector<std::string> files{""};
+    if (!ShowOpenDialog(owner, FileDialogFlag::FileMustExist | FileDialogFlag::HideReadOnly | FileDialogFlag::Explorer |
+                                   FileDialogFlag::NoDereferenceLinks | FileDialogFlag::LongNames,
+                        ExcelFileFilter, files) ||
+        files.size() < 2)
+        return false;
+    const std::string& fileName = files[1];
+
+    ExcelTableReading reading = ReadExcelExportTable(files[0] + fileName);
+    if (reading.problem != WorkbookProblem::None) {
+        出错报告::报告("480", ImportPlace, ImportTitle(fileName), WorkbookProblemText(reading.problem));
+        return false;
+    }
+    if (!FieldsMatchColumns(reading.table.fieldNames, ColumnAttributes)) {
+        ShowHint(MismatchText(fileName));
+        return false;
+    }
+    if (reading.table.rows.empty())
+        return false;
+
+    std::vector<EntryRecord> entries;
+    try {
+        BookReferenceNames names(ShowGoodsNumbers);
+        entries = EntriesFromTable(reading.table, ColumnAttributes, names, CurrentCategoryId,
+                                   ImportStamp{CurrentUserId, LocalDateTimeText()});
+    } catch (const std::exception& error) {
+        出错报告::报告("480", ImportPlace, ImportTitle(fileName), error.what());
+        return false;
+    }
+    const bool done = AppendAsOneChange(entries, fileName);
+    if (done) {
+        FitVerticalScrollToEntries(EntryCount());
+        RecomputeAllTotals();
+    }
+    EditPort().RedrawColumnStrip();
+    EditPort().RedrawRows();
+    return done;
+}
+
+void InstallExcelCommands(Form1& form)
+{
+    CommandTable& commands = form.Commands();
+    commands.SetHandler("帐目输出到文件", [&form] { ExportSelectedEntries(&form); });
+    commands.SetHandler("帐目输入", [&form] { ImportEntriesFromWorkbook(&form, form.AllowModificationChecked()); });
+}

@@ -1,0 +1,152 @@
+#include "mainwindow/ExcelTransfer.h"
+
+#include "core/ValText.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "grid/RowText.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+bool IsExchanged(std::string_view type)
+{
+    return type == ColumnType::数字 || type == ColumnType::文本 || type == ColumnType::日期 ||
+           type == ColumnType::客户 || type == ColumnType::物品;
+}
+
+bool IsReference(std::string_view type) { return type == ColumnType::客户 || type == ColumnType::物品; }
+
+// The table of a reference type; only these two names ever reach SQL.
+const char* ReferenceTable(std::string_view type) { return type == ColumnType::客户 ? "客户" : "物品"; }
+
+// A stored 编号 in at least four digits ("12" gives "0012").
+std::string FourDigits(const std::string& stored)
+{
+    const double value = Val(stored);
+    if (stored.empty() || value != std::floor(value) || std::fabs(value) > 1e15)
+        return stored;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04lld", static_cast<long long>(value));
+    return buffer;
+}
+
+// A workbook names a customer as "编号_名称" or by its name alone.
+std::string NameAfterNumber(const std::string& text)
+{
+    const std::size_t underscore = text.find('_');
+    return underscore == std::string::npos ? text : text.substr(underscore + 1);
+}
+
+} // namespace
+
+std::vector<int> ExchangedColumns(const std::vector<ColumnRecord>& columns)
+{
+    std::vector<int> numbers;
+    for (std::size_t k = 1; k < columns.size(); ++k)
+        if (IsExchanged(columns[k].类型))
+            numbers.push_back(static_cast<int>(k));
+    return numbers;
+}
+
+std::string BookReferenceNames::ExportText(std::string_view type, std::int64_t id)
+{
+    std::string key = std::string(type) + "#" + std::to_string(id);
+    if (auto found = texts_.find(key); found != texts_.end())
+        return found->second;
+    Recordset row = TheBookDatabase().OpenRecordset(
+        std::string("select 编号, 名称 from ") + ReferenceTable(type) + " where ID=?", {FieldValue(static_cast<long long>(id))});
+    std::string text;
+    if (!row.Eof())
+        text = showNumbers_ ? FourDigits(row.Text("编号")) + "_" + row.Text("名称") : row.Text("名称");
+    texts_.emplace(std::move(key), text);
+    return text;
+}
+
+std::int64_t BookReferenceNames::IdByName(std::string_view type, const std::string& name, int categoryId)
+{
+    std::string key = std::string(type) + "#" + std::to_string(categoryId) + "#" + name;
+    if (auto found = ids_.find(key); found != ids_.end())
+        return found->second;
+    Recordset row = TheBookDatabase().OpenRecordset(
+        std::string("select ID from ") + ReferenceTable(type) + " where 名称=? and 类别ID=?",
+        {FieldValue(name), FieldValue(categoryId)});
+    std::int64_t id = row.Eof() ? 0 : static_cast<std::int64_t>(Val(row.Text("ID")));
+    ids_.emplace(std::move(key), id);
+    return id;
+}
+
+int SelectedEntryCount(const std::vector<EntryRecord>& entries)
+{
+    int count = 0;
+    for (std::size_t r = 1; r < entries.size(); ++r)
+        count += entries[r].Selected ? 1 : 0;
+    return count;
+}
+
+ExcelExportTable BuildExportTable(const std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
+                                  ReferenceNames& names)
+{
+    const std::vector<int> exchanged = ExchangedColumns(columns);
+    ExcelExportTable table;
+    for (int k : exchanged)
+        table.fieldNames.push_back(columns[static_cast<std::size_t>(k)].栏目名);
+    table.rows.reserve(static_cast<std::size_t>(SelectedEntryCount(entries)));
+    for (std::size_t r = 1; r < entries.size(); ++r) {
+        const EntryRecord& entry = entries[r];
+        if (!entry.Selected)
+            continue;
+        std::vector<std::string> row;
+        row.reserve(exchanged.size());
+        for (int k : exchanged) {
+            const std::string& type = columns[static_cast<std::size_t>(k)].类型;
+            const std::string& cell = entry.Cells[k];
+            if (!IsReference(type)) {
+                row.push_back(cell);
+                continue;
+            }
+            const std::int64_t id = ReferenceId(cell);
+            row.push_back(id > 0 ? names.ExportText(type, id) : std::string());
+        }
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+bool FieldsMatchColumns(const std::vector<std::string>& fieldNames, const std::vector<ColumnRecord>& columns)
+{
+    const std::vector<int> exchanged = ExchangedColumns(columns);
+    if (fieldNames.size() != exchanged.size())
+        return false;
+    for (std::size_t i = 0; i < exchanged.size(); ++i)
+        if (!SameColumnName(fieldNames[i], columns[static_cast<std::size_t>(exchanged[i])].栏目名))
+            return false;
+    return true;
+}
+
+std::vector<EntryRecord> EntriesFromTable(const ExcelExportTable& table, const std::vector<ColumnRecord>& columns,
+                                          ReferenceNames& names, int categoryId, const ImportStamp& stamp)
+{
+    const std::vector<int> exchanged = ExchangedColumns(columns);
+    std::vector<EntryRecord> entries;
+    entries.reserve(table.rows.size());
+    for (const std::vector<std::string>& row : table.rows) {
+        EntryRecord entry;
+        for (std::size_t i = 0; i < exchanged.size() && i < row.size(); ++i) {
+            const int k = exchanged[i];
+            const std::string& type = columns[static_cast<std::size_t>(k)].类型;
+            if (!IsReference(type)) {
+                entry.Cells[k] = row[i];
+                continue;
+            }
+            const std::int64_t id = row[i].empty() ? 0 : names.IdByName(type, NameAfterNumber(row[i]), categoryId);
+            entry.Cells[k] = id > 0 ? std::to_string(id) : std::string();
+        }
+        entry.操作员 = stamp.userId;
+        entry.修改时间 = stamp.time;
+        entry.EditableFlag = FlagTrue;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What the Excel commands exchange with the page, without widgets: the
+// fields of a category that a workbook carries, the table of the selected
+// entries, the check of a workbook's fields, and the new entries built from
+// its rows. Customers and goods travel by name; the names and IDs come from
+// a source the book answers (BookReferenceNames) and tests may replace.
+#include "mainwindow/ExcelExportTable.h"
+#include "pages/PageModel.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The column numbers (1..N) of the types a workbook carries — "数字",
+// "文本", "日期", "客户" and "物品" — in column order.
+std::vector<int> ExchangedColumns(const std::vector<ColumnRecord>& columns);
+
+class ReferenceNames {
+public:
+    virtual ~ReferenceNames() = default;
+    // The exported text of a customer or goods row ("客户" or "物品"): its
+    // name, or with goods numbers shown its 编号 in four digits, "_" and the
+    // name; "" when no row has that ID.
+    virtual std::string ExportText(std::string_view type, std::int64_t id) = 0;
+    // The row ID of the customer or goods item of that name in the category
+    // (rows kept for every category are not matched); 0 when there is none.
+    virtual std::int64_t IdByName(std::string_view type, const std::string& name, int categoryId) = 0;
+};
+
+// The open book's customers and goods, looked up with bound values, each
+// name or ID once per command. A failing query throws BookError.
+class BookReferenceNames : public ReferenceNames {
+public:
+    explicit BookReferenceNames(bool showNumbers) : showNumbers_(showNumbers) {}
+    std::string ExportText(std::string_view type, std::int64_t id) override;
+    std::int64_t IdByName(std::string_view type, const std::string& name, int categoryId) override;
+
+private:
+    bool showNumbers_;
+    std::unordered_map<std::string, std::string> texts_;
+    std::unordered_map<std::string, std::int64_t> ids_;
+};
+
+// The selected entries of a page (elements 1..n) as a table: one field per
+// exchanged column named by its 栏目名, one row per selected entry in page
+// order; a reference cell that names no row gives no value.
+ExcelExportTable BuildExportTable(const std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
+                                  ReferenceNames& names);
+
+// The number of selected entries of a page.
+int SelectedEntryCount(const std::vector<EntryRecord>& entries);
+
+// True when the workbook's fields are the exchanged columns' names, one by
+// one and in order (names compare as the book compares them).
+bool FieldsMatchColumns(const std::vector<std::string>& fieldNames, const std::vector<ColumnRecord>& columns);
+
+// The stamp every imported entry gets.
+struct ImportStamp {
+    std::int32_t userId = 0;
+    std::string time; // "yyyy-mm-dd hh:mm:ss"
+};
+
+// One new entry per row of a table whose fields match the columns: numbers,
+// texts and dates as read, customers and goods by the name after the first
+// "_" looked up in the category (empty when not found); normal, unselected,
+// editable and stamped.
+std::vector<EntryRecord> EntriesFromTable(const ExcelExportTable& table, const std::vector<ColumnRecord>& columns,
+                                          ReferenceNames& names, int categoryId, const ImportStamp& stamp);
