@@ -51,7 +51,8 @@ void FillNewEntryCells(EntryRecord& entry, const EntryRecord* previous, const st
 
 bool 新增一条帐目()
 {
-    if (CurrentRoleIsOneOf({"客人"})) {
+    // A guest, or a user whose role decodes to none of the four, may not add entries.
+    if (!CurrentRoleIsOneOf({"总裁", "经理", "员工"})) {
         EditPort().ShowDeferredRefusal("抱歉，你是【客人】身份的用户，不能修改帐目。");
         EditPort().LockModification();
         return false;

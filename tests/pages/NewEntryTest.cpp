@@ -166,12 +166,13 @@ TEST_F(NewEntryTest, GuestIsRefusedAndNothingIsAdded)
     EXPECT_EQ(UndoCount, 0);
     EXPECT_EQ(RowCount(Fixture::DailyCategory), rows);
 
-    // Staff and a token that holds no role may add entries.
-    for (const std::string& token : {MakeRoleToken("员工", "111111"), std::string()}) {
-        RoleToken = token;
-        EXPECT_TRUE(新增一条帐目());
-    }
-    EXPECT_EQ(RowCount(Fixture::DailyCategory), rows + 2);
+    // A token that holds no role is refused like a guest; staff may add entries.
+    RoleToken.clear();
+    EXPECT_FALSE(新增一条帐目());
+    EXPECT_EQ(EntryCount(), 7);
+    RoleToken = MakeRoleToken("员工", "111111");
+    EXPECT_TRUE(新增一条帐目());
+    EXPECT_EQ(RowCount(Fixture::DailyCategory), rows + 1);
 }
 
 TEST_F(NewEntryTest, RefusedRowLeavesNoEntryOnThePage)
