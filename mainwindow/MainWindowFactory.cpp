@@ -2,6 +2,7 @@
 
 #include "mainwindow/BookSession.h"
 #include "mainwindow/BooksCommands.h"
+#include "mainwindow/BooksCommands.h"
 #include "mainwindow/EntryCommandsInstall.h"
 #include "mainwindow/ExcelCommands.h"
 #include "mainwindow/Form1.h"
@@ -12,6 +13,7 @@ Form1* MakeMainWindow()
 {
     auto* window = new Form1;
     InstallBookSessionCommands(*window);
+    InstallBooksCommands(*window);
     InstallBooksCommands(*window);
     InstallPageTreeCommands(*window);
     InstallPageEditing(*window);
