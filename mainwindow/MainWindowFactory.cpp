@@ -2,7 +2,6 @@
 
 #include "mainwindow/BookSession.h"
 #include "mainwindow/BooksCommands.h"
-#include "mainwindow/BooksCommands.h"
 #include "mainwindow/EntryCommandsInstall.h"
 #include "mainwindow/ExcelCommands.h"
 #include "mainwindow/Form1.h"
@@ -13,7 +12,6 @@ Form1* MakeMainWindow()
 {
     auto* window = new Form1;
     InstallBookSessionCommands(*window);
-    InstallBooksCommands(*window);
     InstallBooksCommands(*window);
     InstallPageTreeCommands(*window);
     InstallPageEditing(*window);
