@@ -113,6 +113,9 @@ std::optional<CustomerRow> FindCustomer(int customerId)
     customer.name = row.Text("名称");
     customer.number = row.Text("编号");
     customer.categoryId = static_cast<int>(row.Field("类别ID").ToInteger());
+    // A customer of every category (类别ID 0) opens in the current one.
+    if (customer.categoryId == 0)
+        customer.categoryId = CurrentCategoryId;
     if (!CategoryStillThere(customer.categoryId))
         return std::nullopt;
     Recordset category =

@@ -31,7 +31,8 @@ struct CustomerRow {
     std::string categoryName;
 };
 // The customer with that row ID; nullopt, after telling the user, when the
-// customer or its category is gone (deleted on another computer).
+// customer or its category is gone (deleted on another computer). A customer
+// of every category (类别ID 0) is taken in the current category.
 std::optional<CustomerRow> FindCustomer(int customerId);
 // Makes the customer current (CurrentCustomerId, -Name, -Number,
 // CurrentCategoryId and -Name).

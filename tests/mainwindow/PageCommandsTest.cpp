@@ -263,6 +263,20 @@ TEST_F(PageTreeTest, CustomerCommandAddsPageNinetyNineAndRelabelsAtAHundred)
     EXPECT_EQ(ReadBookSetting("页号"), "99");
 }
 
+TEST_F(PageTreeTest, ACustomerOfEveryCategoryOpensInTheCurrentCategory)
+{
+    Form1& form = OpenWithTree();
+    ClickKey(102); // 销售记录
+    treeWindow->SetCustomerChooser([] { return std::string("4"); }); // 通用客户, 类别ID 0
+    CustomerDateRange.clear(); // the customer manager's own range box: 显示全部
+    form.Commands().Run("客户管理");
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_EQ(CurrentCategoryId, Fixture::SalesCategory);
+    EXPECT_EQ(CurrentFilter, "客户：＝通用客户");
+    EXPECT_TRUE(form.BookIsOpen());
+}
+
 // ---- taking entries off the page --------------------------------------------------
 
 TEST_F(PageTreeTest, ClearingSelectedRowsKeepsSixRebalancedAndUndoBringsBackEight)
