@@ -1,0 +1,49 @@
+#pragma once
+// Converting a generation-7 book (".KX7") into a current book of the same
+// name in the same folder: its file stem upper-cased with the extension
+// ".kx8" (Book.KX7 -> BOOK.kx8). Users (passwords kept as digests), pages as
+// categories with their columns and entry tables, customers and entries.
+//
+// Whole or nothing: the book is built in one transaction (a savepoint per
+// step) under a hidden temporary name beside it, and moved to its name
+// without replacing anything only once complete and closed. Abort, or a
+// failure that ends the conversion, leaves neither the book nor the temporary
+// file. The old file is only ever changed by the version upgrade of a book
+// below 7.3 (LegacyBookOpen.h), which runs after a read-only pass found the
+// container sound.
+//
+// Headless: the window it runs in shows its progress through
+// ConversionDisplay; prompts go through ShowMessage.
+#include <functional>
+#include <string>
+#include <string_view>
+
+class ConversionDisplay {
+public:
+    virtual ~ConversionDisplay() = default;
+    virtual void Begin() {}        // progress display on (after the first checks)
+    virtual void KeepAlive() {}    // between steps: let the window repaint
+    virtual void BeforePrompt() {} // the pointer back to the arrow
+    virtual void Finish() {}       // converted: list the folder, offer the finish button
+    virtual void Abandon() {}      // ended after Begin without a book: display off
+};
+
+struct ConversionOptions {
+    // Called at each stage of the conversion; tests throw from it to make
+    // that stage fail. Stages: "读取", "升级", "建表", "用户", "类别",
+    // "客户", "帐目", "完成", "更名".
+    std::function<void(std::string_view stage)> failAt;
+};
+
+enum class ConversionResult {
+    Refused,   // a check failed before anything was made (its message was shown)
+    Converted, // the new book is in place
+    Aborted,   // ended at a prompt or by a failure; no new book
+};
+
+// The name the converted book gets ("Book.KX7" -> "BOOK.kx8").
+std::string ConvertedBookName(const std::string& fileName);
+
+// Converts folder/fileName. The folder may end in "/" or not.
+ConversionResult 升级帐本(const std::string& folder, const std::string& fileName, ConversionDisplay& display,
+                      const ConversionOptions& options = {});

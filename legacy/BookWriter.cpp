@@ -1,0 +1,319 @@
+#include "legacy/BookWriter.h"
+
+#include "core/CellText.h"
+#include "core/DateText.h"
+#include "core/Gbk.h"
+#include "core/NameAndPath.h"
+#include "core/PasswordDigest.h"
+#include "core/Utf8Text.h"
+#include "core/ValText.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/TableDef.h"
+#include "legacy/ConversionSteps.h"
+#include "legacy/LegacyBookError.h"
+#include "legacy/LegacyBookReader.h"
+#include "legacy/LegacyEntrySplit.h"
+#include "legacy/LegacyTextCipher.h"
+#include "legacy/UserIdMap.h"
+
+#include <QDate>
+
+#include <climits>
+#include <cmath>
+#include <set>
+
+using namespace LegacyBookLayout;
+namespace Type = BookSchema::ColumnType;
+
+namespace {
+
+constexpr int FieldNameBytes = 64;
+constexpr int TextFieldBytes = 200;
+constexpr const char* EmptyDateTime = "1899-12-30 00:00:00";
+
+std::string CaseKey(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+std::string WithoutBlanks(std::string text)
+{
+    std::erase(text, ' ');
+    return text;
+}
+
+std::int64_t LongValue(double value, const char* what)
+{
+    const double whole = std::nearbyint(value);
+    if (!(whole >= INT_MIN && whole <= INT_MAX))
+        throw LegacyBookError(std::string(what) + "：数值字段溢出");
+    return static_cast<std::int64_t>(whole);
+}
+
+// A text the database would take as a number: blanks, a sign, digits with at
+// most one point, an exponent.
+bool IsNumberText(std::string_view text)
+{
+    std::size_t i = 0;
+    const auto blanks = [&] {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+    };
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    blanks();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t count = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        count += digits();
+    }
+    if (count == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    blanks();
+    return i == text.size();
+}
+
+Currency MoneyValue(std::string_view text)
+{
+    const std::optional<Currency> money = ValCurrency(text);
+    if (!money)
+        throw LegacyBookError("“" + std::string(text) + "”：数值字段溢出");
+    return *money;
+}
+
+FieldValue DateTimeValue(const std::string& text)
+{
+    if (text.empty())
+        return FieldValue::StoredDateTime(EmptyDateTime);
+    const std::optional<QDateTime> at = ReadDateTime(text);
+    if (!at)
+        throw LegacyBookError("“" + text + "”不是日期");
+    return FieldValue::StoredDateTime(DateTimeText(*at));
+}
+
+FieldValue EntryValue(const std::string& type, const std::string& text)
+{
+    if (type == "LONG")
+        return FieldValue(static_cast<long long>(LongValue(Val(text), "操作员")));
+    if (type == "CURRENCY")
+        return FieldValue(text.empty() ? Currency() : MoneyValue(text));
+    if (type == "DATETIME")
+        return DateTimeValue(text);
+    return FieldValue(GbkWidth(text) > TextFieldBytes ? FitText(text, TextFieldBytes, 0) : text);
+}
+
+int StatusOf(const std::string& word)
+{
+    if (word == "注销")
+        return BookSchema::Status::Voided;
+    if (word == "保护")
+        return BookSchema::Status::ProtectedStaff;
+    return BookSchema::Status::Normal;
+}
+
+class Writer {
+public:
+    Writer(BookDatabase& db, ConversionSteps& steps) : db_(db), steps_(steps) {}
+
+    void Tables()
+    {
+        steps_.RunInSavepoint(db_, "建表", [&] { BookSchema::CreateFixedTables(db_); });
+    }
+
+    void Users(const std::vector<LegacyUser>& users)
+    {
+        users_.Clear();
+        for (const LegacyUser& user : users) {
+            const std::string name = CharMid(user.directory, UserNamePrefix + 1);
+            long long id = 0;
+            const bool stored = steps_.RunInSavepoint(db_, "用户", [&] {
+                db_.Execute("insert into [用户] ([名称],[密码],[第二密码],[性质],[禁止],[备注]) values (?,?,?,?,?,?)",
+                            {name, Md5Hex(字符解密(user.items[密码]), 2), Md5Hex(字符解密(user.items[回答]), 2),
+                             字符解密(user.items[性质]), 字符解密(user.items[禁止]), ""});
+                id = db_.LastInsertRowId();
+            });
+            if (stored)
+                users_.Add(name, id);
+        }
+    }
+
+    void Page(const LegacyPage& page)
+    {
+        LegacyColumnTable columns;
+        std::vector<std::string> fields;
+        if (!steps_.Run("类别", [&] {
+                LegacyColumnTable read;
+                PageAttributes attributes = page.attributes;
+                读取栏目属性(attributes, read);
+                fields = ConvertedFieldNames(read);
+                columns = std::move(read);
+            }))
+            return;
+        int categoryId = 0;
+        if (!steps_.RunInSavepoint(db_, "类别", [&] { categoryId = Category(page, columns, fields); }))
+            return;
+        const std::string insert = EntryInsertSql(categoryId, columns, fields);
+        for (const LegacyCustomer& customer : page.customers) {
+            long long customerId = 0;
+            if (!steps_.RunInSavepoint(db_, "客户", [&] { customerId = Customer(customer, categoryId); }))
+                continue;
+            for (const std::string& line : customer.lines)
+                Entry(line, columns, insert, customerId);
+        }
+    }
+
+private:
+    int Category(const LegacyPage& page, const LegacyColumnTable& columns, const std::vector<std::string>& fields)
+    {
+        const PageAttributes& a = page.attributes;
+        db_.Execute("insert into [类别] ([名称],[文本1],[文本2],[文本1xy],[文本2xy],[注册名xy],[图标xy]) "
+                    "values (?,?,?,?,?,?,?)",
+                    {page.name, a[文本1], a[文本2], a[文本1xy], a[文本2xy], a[注册名xy], a[图标xy]});
+        const int categoryId = static_cast<int>(db_.LastInsertRowId());
+        std::vector<BookSchema::EntryColumn> entryColumns;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c == 1)
+                continue;
+            const LegacyColumn& column = columns[c];
+            const std::string type = ConvertedColumnType(columns, static_cast<int>(c));
+            db_.Execute("insert into [类别属性] ([类别ID],[栏目名],[栏目位置],[显示字数],[对齐方式],[打印],[小数点],"
+                        "[抄袭],[公式],[允许结总],[类型]) values (?,?,?,?,?,?,?,?,?,?,?)",
+                        {categoryId, fields[c], c == 0 ? 1 : column.栏目位置, column.显示字数 + 6, column.对齐方式,
+                         column.打印, column.小数点, column.抄袭, column.公式, column.允许结总, type});
+            entryColumns.push_back({fields[c], type});
+        }
+        db_.Execute(BookSchema::EntryTableCreateSql(categoryId, entryColumns));
+        return categoryId;
+    }
+
+    long long Customer(const LegacyCustomer& customer, int categoryId)
+    {
+        const auto& items = customer.items;
+        const std::optional<QDateTime> created = ReadDateTime(items[新建日期]);
+        const std::string& balance = items[余额];
+        if (!IsNumberText(balance))
+            throw LegacyBookError("客户余额“" + balance + "”不是数字");
+        db_.Execute("insert into [客户] ([名称],[创建日期],[图标],[编号],[类别ID],[电话],[传真],[地址],[联系人],[余额],"
+                    "[银行],[帐号],[税号],[备注]) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                    {CharMid(customer.directory, CustomerNumberWidth + 1),
+                     FieldValue::StoredDateTime(created ? DateTimeText(*created) : DateText(Today()) + " 00:00:00"),
+                     static_cast<long long>(LongValue(Val(items[图标号]), "图标号")),
+                     static_cast<long long>(LongValue(Val(CharLeft(customer.directory, CustomerNumberWidth)), "编号")),
+                     categoryId, CharLeft(items[电话], 45), CharLeft(items[传真], 45), CharLeft(items[地址], 25),
+                     CharLeft(items[联系人], 25), MoneyValue(balance), "", "", "", ""});
+        return db_.LastInsertRowId();
+    }
+
+    static std::string EntryInsertSql(int categoryId, const LegacyColumnTable& columns,
+                                      const std::vector<std::string>& fields)
+    {
+        std::string names = QuoteSqlName("状态");
+        std::string marks = "?";
+        for (std::size_t c = 2; c + 1 < columns.size(); ++c) {
+            names += "," + QuoteSqlName(fields[c]);
+            marks += ",?";
+        }
+        return "INSERT INTO " + QuoteSqlName(BookSchema::EntryTableName(categoryId)) + " (" + names + ") VALUES (" +
+               marks + ")";
+    }
+
+    void Entry(const std::string& line, const LegacyColumnTable& columns, const std::string& insert,
+               long long customerId)
+    {
+        std::vector<std::string> fields;
+        if (!steps_.Run("帐目", [&] { 分解帐条(line, fields, columns, users_); }))
+            return;
+        const std::size_t n = columns.size() - 1;
+        params_.clear();
+        params_.emplace_back(StatusOf(fields[0]));
+        params_.emplace_back(customerId);
+        for (std::size_t s = 3; s < n; ++s)
+            params_.push_back(FieldOf(columns[s].类型, fields[s]));
+        steps_.RunInSavepoint(db_, "帐目", [&] { db_.RunSql(insert, params_); });
+    }
+
+    // A field that cannot be read as its type is a failing step of its own;
+    // ignored, the field stays empty.
+    FieldValue FieldOf(const std::string& type, const std::string& text)
+    {
+        try {
+            return EntryValue(type, text);
+        } catch (const LegacyBookError&) {
+            FieldValue value;
+            steps_.Run("帐目", [&] { value = EntryValue(type, text); });
+            return value;
+        }
+    }
+
+    BookDatabase& db_;
+    ConversionSteps& steps_;
+    UserIdMap users_;
+    SqlParams params_;
+};
+
+} // namespace
+
+std::string ConvertedColumnType(const LegacyColumnTable& columns, int c)
+{
+    const int n = static_cast<int>(columns.size()) - 1;
+    if (c == 0)
+        return Type::序号;
+    if (c == 2)
+        return Type::客户;
+    if (c == n)
+        return Type::余额;
+    if (c == n - 1)
+        return Type::修改时间;
+    if (c == n - 2)
+        return Type::操作员;
+    const std::string& type = columns[static_cast<std::size_t>(c)].类型;
+    return type == "TEXT(200)" ? Type::文本 : type == "DATETIME" ? Type::日期 : Type::数字;
+}
+
+std::vector<std::string> ConvertedFieldNames(const LegacyColumnTable& columns)
+{
+    std::set<std::string> taken = {CaseKey("ID"), CaseKey("状态")};
+    std::vector<std::string> names(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (c == 1)
+            continue;
+        const std::string base = WithoutBlanks(SanitizeJetName(columns[c].栏目名, FieldNameBytes));
+        if (base.empty())
+            throw LegacyBookError("栏目名“" + columns[c].栏目名 + "”不能用作字段名");
+        std::string name = base;
+        for (int k = 1; taken.count(CaseKey(name)); ++k) {
+            const std::string suffix = "_" + std::to_string(k);
+            name = GbkCut(base, FieldNameBytes - static_cast<int>(suffix.size())) + suffix;
+        }
+        taken.insert(CaseKey(name));
+        names[c] = name;
+    }
+    return names;
+}
+
+void WriteConvertedBook(BookDatabase& db, const LegacyBook& book, ConversionSteps& steps)
+{
+    Writer writer(db, steps);
+    writer.Tables();
+    writer.Users(book.users);
+    for (const LegacyPage& page : book.pages)
+        writer.Page(page);
+}
