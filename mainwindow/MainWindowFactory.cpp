@@ -5,6 +5,7 @@
 #include "mainwindow/EntryCommandsInstall.h"
 #include "mainwindow/ExcelCommands.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/ManagerCommands.h"
 #include "mainwindow/PageEditingInstall.h"
 #include "mainwindow/PageTreeWindow.h"
 
@@ -13,6 +14,7 @@ Form1* MakeMainWindow()
     auto* window = new Form1;
     InstallBookSessionCommands(*window);
     InstallBooksCommands(*window);
+    InstallManagerCommands(*window);
     InstallPageTreeCommands(*window);
     InstallPageEditing(*window);
     InstallEntryCommands(*window);
