@@ -1,0 +1,446 @@
+// 帐目输出到文件 and 帐目输入 in the main window on the fixture book, driven
+// from the menu with the file dialogs answered: what the workbook holds, what
+// the page and the book on disk hold afterwards, and that every refusal and
+// failure leaves both as they were.
+#include "EntryCommandsFixture.h"
+#include "ExcelPython.h"
+
+#include "controls/VScroll.h"
+#include "core/AppGlobals.h"
+#include "core/ValText.h"
+#include "core/ErrorReport.h"
+#include "core/dialogs/FileDialogs.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/Recordset.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "mainwindow/ExcelCommands.h"
+#include "mainwindow/ExcelExportTable.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+namespace {
+
+// Two categories with the same columns, 序号 日期 客户 摘要 金额 余额 操作员
+// 修改时间, shown on pages 3 (往来甲) and 4 (往来乙); each has its own 张三
+// (编号 12) and O'Brien (编号 13); 往来甲 also 李四 (编号 14).
+constexpr int CategoryA = 6, CategoryB = 7;
+constexpr int PageA = 3, PageB = 4;
+constexpr const char* Signature = R"([{"s": "日期"}, {"s": "客户"}, {"s": "摘要"}, {"s": "金额"}])";
+
+int AddTradeCategory(BookDatabase& db, const char* name)
+{
+    db.Execute("INSERT INTO 类别 (名称,文本1,文本2,文本1xy,文本2xy,注册名xy,图标xy) VALUES (?,?,?,?,?,?,?)",
+               {name, "", "[类别]", BookSchema::PositionText(10, 40), BookSchema::PositionText(10, 60),
+                BookSchema::PositionText(200, 5), BookSchema::PositionText(10, 5)});
+    const int id = static_cast<int>(db.LastInsertRowId());
+    const std::vector<BookSchema::EntryColumn> columns = {{"序号", "序号"}, {"日期", "日期"},   {"客户", "客户"},
+                                                          {"摘要", "文本"}, {"金额", "数字"},   {"余额", "余额"},
+                                                          {"操作员", "操作员"}, {"修改时间", "修改时间"}};
+    int position = 0;
+    for (const auto& c : columns)
+        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
+                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                   {id, c.name, ++position, 12, 0, true, 2, 0, c.type == "余额" ? "[5]" : "", c.type == "数字", c.type});
+    db.Execute(BookSchema::EntryTableCreateSql(id, columns));
+    return id;
+}
+
+int AddCustomer(BookDatabase& db, const char* name, int number, int category)
+{
+    db.Execute("INSERT INTO 客户 (名称,创建日期,图标,编号,类别ID,电话,传真,地址,联系人,余额,银行,帐号,税号,备注) "
+               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+               {name, FieldValue::StoredDateTime("2024-01-01 00:00:00"), 0, number, category, "", "", "", "",
+                Currency(), "", "", "", ""});
+    return static_cast<int>(db.LastInsertRowId());
+}
+
+void ShowCategoryOnPage(BookDatabase& db, int page, int category)
+{
+    db.Execute("UPDATE 配置 SET 内容=? WHERE 名称=?", {std::to_string(category), BookSchema::SettingKey::PageCategoryId(page)});
+}
+
+constexpr int GeneralCustomer = 4; // the fixture's "通用客户", kept for every category
+
+class ExcelCommandsTest : public EntryCommandsTest {
+protected:
+    void SetUp() override
+    {
+        EntryCommandsTest::SetUp();
+        BookDatabase& db = TheBookDatabase();
+        ASSERT_EQ(AddTradeCategory(db, "往来甲"), CategoryA);
+        ASSERT_EQ(AddTradeCategory(db, "往来乙"), CategoryB);
+        zhangA = AddCustomer(db, "张三", 12, CategoryA);
+        obrienA = AddCustomer(db, "O'Brien", 13, CategoryA);
+        liA = AddCustomer(db, "李四", 14, CategoryA);
+        zhangB = AddCustomer(db, "张三", 12, CategoryB);
+        obrienB = AddCustomer(db, "O'Brien", 13, CategoryB);
+        ShowCategoryOnPage(db, PageA, CategoryA);
+        ShowCategoryOnPage(db, PageB, CategoryB);
+        savedGoodsNumbers = ShowGoodsNumbers;
+    }
+    void TearDown() override
+    {
+        ShowGoodsNumbers = savedGoodsNumbers;
+        EntryCommandsTest::TearDown();
+    }
+
+    Form1& OpenPage(int page)
+    {
+        Form1& form = Open(page);
+        InstallExcelCommands(form);
+        return form;
+    }
+
+    // Three entries of 往来甲: 张三 with quotes, no customer with a text longer
+    // than 50 characters, the general customer with the smallest amount.
+    void AddEntriesToA()
+    {
+        BookDatabase& db = TheBookDatabase();
+        const std::string insert = "INSERT INTO " + std::to_string(CategoryA) +
+                                   " ([状态],[日期],[客户],[摘要],[金额],[操作员],[修改时间]) VALUES (?,?,?,?,?,?,?)";
+        auto add = [&](const char* date, int customer, const std::string& text, const char* amount) {
+            db.Execute(insert, {0, FieldValue::DateTimeFromText(date), customer, text, FieldValue(*Currency::parse(amount)), 2,
+                                FieldValue::StoredDateTime("2024-01-01 08:00:00")});
+        };
+        add("2024-01-05", zhangA, "It's \"引号\" 中文", "1000");
+        add("2024-01-06", 0, std::string(60, 'x') + "长", "-120.5");
+        add("2024-01-07", GeneralCustomer, "通用", "0.0001");
+        add("2024-01-08", obrienA, "O'Brien's", "3");
+    }
+
+    std::string Path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    void AnswerOpen(const std::string& path) { (*dialogs)->answers.push_back(FileDialogAnswer{{path}, 0}); }
+
+    // Runs 帐目输入 with the switch on and the open dialog answered.
+    void Import(const std::string& path)
+    {
+        if (!window->AllowModificationChecked())
+            SwitchOn();
+        AnswerOpen(path);
+        Menu("帐目输入");
+    }
+
+    void WriteWorkbook(const std::string& path, const std::string& rows, const char* sheet = "电脑记簿8")
+    {
+        WriteWithXlwt(R"({"path": ")" + path + R"(", "sheet": ")" + sheet + R"(", "rows": [)" + rows + "]}");
+    }
+
+    // Rows of an entry table read through a second connection to the file.
+    std::vector<std::string> DiskRows(int category)
+    {
+        BookDatabase disk;
+        disk.Open(book.path(), FixtureBook::password());
+        std::vector<std::string> rows;
+        Recordset rs = disk.OpenRecordset("select ID, 状态, 日期, 客户, 摘要, 金额, 操作员, 修改时间 from " +
+                                          std::to_string(category) + " order by ID");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string row;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                row += rs.Field(i).ToText() + "|";
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    static std::vector<std::string> Column(int column)
+    {
+        std::vector<std::string> texts;
+        for (int r = 1; r <= EntryCount(); ++r)
+            texts.push_back(PageEntries[static_cast<std::size_t>(r)].Cells[column]);
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ScopedFileDialogRecorder> dialogs = std::make_unique<ScopedFileDialogRecorder>();
+    int zhangA = 0, obrienA = 0, liA = 0, zhangB = 0, obrienB = 0;
+    bool savedGoodsNumbers = false;
+};
+
+TEST_F(ExcelCommandsTest, ExportWritesTheSelectedEntriesAsAnIndependentReaderSeesThem)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    ShowGoodsNumbers = true;
+    ShowCustomerNumbers = false; // the goods option governs customers here
+    ASSERT_EQ(EntryCount(), 4);
+    Select({1, 2, 3, 4});
+    const std::string chosen = Path("一月");
+    std::ofstream(chosen + ".XLS.mdb") << "a user's own file";
+    const PageAndBook before = TakePageAndBook(std::to_string(CategoryA));
+    (*dialogs)->answers.push_back(FileDialogAnswer{{chosen}, 0});
+
+    Menu("帐目输出到文件");
+
+    ASSERT_EQ((*dialogs)->asked.size(), 1u);
+    const FileDialogRequest& asked = (*dialogs)->asked[0];
+    EXPECT_EQ(asked.kind, FileDialogKind::Save);
+    ASSERT_EQ(asked.filters.size(), 1u);
+    EXPECT_EQ(asked.filters[0].description, "Microsoft Excel 2000");
+    EXPECT_EQ(asked.filters[0].pattern, "*.XLS");
+    EXPECT_TRUE(asked.flags & FileDialogFlag::OverwritePrompt);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "    已将所有资料保存在磁盘中，\r\n\r\n请查看你所选的文件夹\r\n\r\n"
+                                       "你可以用 Microsoft Excel 2000 软件打开并且修改他");
+    EXPECT_EQ(messages->shown[0].title, ProgramTitle);
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::None);
+    EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before) << "the export changes neither page nor book";
+    std::ifstream mdb(chosen + ".XLS.mdb");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(mdb), {}), "a user's own file");
+
+    QJsonDocument seen = ReadWithXlrd(chosen + ".XLS");
+    EXPECT_EQ(seen["sheets"].toArray(), QJsonArray({"电脑记簿8"}));
+    const QJsonArray rows = seen["cells"].toArray();
+    ASSERT_EQ(rows.size(), 5);
+    auto text = [&](int r, int c) { return rows[r].toArray()[c].toArray()[1].toString().toStdString(); };
+    auto type = [&](int r, int c) { return c < rows[r].toArray().size() ? rows[r].toArray()[c].toArray()[0].toInt() : 0; };
+    EXPECT_EQ((std::vector<std::string>{text(0, 0), text(0, 1), text(0, 2), text(0, 3)}),
+              (std::vector<std::string>{"日期", "客户", "摘要", "金额"}));
+    const std::vector<std::vector<std::string>> expected = {
+        {"2024-01-05", "0012_张三", "It's \"引号\" 中文"},
+        {"2024-01-06", "", std::string(60, 'x') + "长"},
+        {"2024-01-07", "9001_通用客户", "通用"},
+        {"2024-01-08", "0013_O'Brien", "O'Brien's"},
+    };
+    for (int r = 1; r <= 4; ++r) {
+        const auto& want = expected[static_cast<std::size_t>(r - 1)];
+        EXPECT_EQ(text(r, 0), want[0]);
+        if (want[1].empty())
+            EXPECT_EQ(type(r, 1), 0) << "no cell for an entry without a customer";
+        else
+            EXPECT_EQ(text(r, 1), want[1]);
+        EXPECT_EQ(text(r, 2), want[2]);
+        EXPECT_EQ(text(r, 3), PageEntries[static_cast<std::size_t>(r)].Cells[5]) << "numbers as the page writes them";
+        EXPECT_EQ(type(r, 3), 1) << "every value a text cell";
+    }
+}
+
+TEST_F(ExcelCommandsTest, ExportRefusesBeforeAnyDialogWhenNothingOrTooMuchIsSelected)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    Menu("帐目输出到文件");
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"没有帐目被选取，所以无法输出帐目"}));
+    EXPECT_EQ(messages->shown[0].title, "提示");
+
+    ForgetShown();
+    EntryRecord selected;
+    selected.Selected = FlagTrue;
+    PageEntries.assign(static_cast<std::size_t>(MaxExcelTableRows) + 2, selected); // one more than a sheet holds
+    Menu("帐目输出到文件");
+    ASSERT_EQ(ShownTexts().size(), 1u);
+    EXPECT_NE(ShownTexts()[0].find("65535"), std::string::npos);
+    EXPECT_TRUE((*dialogs)->asked.empty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(ExcelCommandsTest, AFailedExportLeavesTheExistingWorkbookAsItWas)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    Select({1});
+    const std::string chosen = Path("old.XLS");
+    std::ofstream(chosen) << "last month's workbook";
+    TheBookDatabase().DropTable("客户"); // the customer look-up fails half-way
+    (*dialogs)->answers.push_back(FileDialogAnswer{{chosen}, 0});
+    ClearRecordedErrorReports();
+
+    Menu("帐目输出到文件");
+
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.place, "帐目输出到文件_Click");
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "帐目输出到文件");
+    std::ifstream old(chosen);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "last month's workbook");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.XLS"}));
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(ExcelCommandsTest, ImportAppendsTheRowsOfAnIndependentWriterAsOneUndoStep)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    const std::string path = Path("来自别处.xls");
+    WriteWorkbook(path, std::string(Signature) + R"(,
+        [{"d": "2024-03-05"}, {"s": "0012_张三"}, {"s": "It's"}, {"n": 12.5}],
+        [{"s": "2024-03-07"}, {"s": "O'Brien"}, null, {"n": 3}],
+        [{"s": "2024-03-08"}, {"s": "通用客户"}, {"s": "无此客户"}, {"s": "-1.25"}],
+        [{"s": "2024-03-09"}, null, {"s": "没有客户"}, {"n": 7}])");
+    const std::vector<std::string> diskBefore = DiskRows(CategoryA);
+    const PageAndBook before = TakePageAndBook(std::to_string(CategoryA));
+
+    Import(path);
+
+    ASSERT_TRUE(RecordedErrorReports().empty());
+    EXPECT_TRUE(ShownTexts().empty());
+    ASSERT_EQ(EntryCount(), 8);
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"2024-01-05", "2024-01-06", "2024-01-07", "2024-01-08",
+                                                   "2024-03-05", "2024-03-07", "2024-03-08", "2024-03-09"}));
+    const std::vector<std::string> customers = Column(3);
+    EXPECT_EQ((std::vector<std::string>(customers.begin() + 4, customers.end())),
+              (std::vector<std::string>{std::to_string(zhangA), std::to_string(obrienA), "", ""}))
+        << "by name after the number, within the category; the general customer is not matched";
+    const std::vector<std::string> amounts = Column(5);
+    EXPECT_EQ(Val(amounts[4]), 12.5);
+    EXPECT_EQ(Val(amounts[6]), -1.25);
+    for (int r = 5; r <= 8; ++r) {
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(r)];
+        EXPECT_GT(entry.ID, 0);
+        EXPECT_EQ(entry.状态, 0);
+        EXPECT_EQ(entry.操作员, Fixture::President);
+        EXPECT_EQ(entry.修改时间, Now);
+        EXPECT_EQ(entry.EditableFlag, FlagTrue);
+        EXPECT_FALSE(entry.Selected);
+    }
+    EXPECT_EQ(PageEntries[8].Balance, PageEntries[4].Balance + *Currency::parse("21.25"));
+    EXPECT_EQ(UndoCount, before.undoCount + 1);
+    EXPECT_EQ(UndoOperationList.back().rfind("插入：从文件中输入了帐目,5,", 0), 0u) << UndoOperationList.back();
+    EXPECT_EQ(ColumnAttributes[5].Total, before.totals[5] + *Currency::parse("21.25"));
+    EXPECT_TRUE(window->VScroll1()->isVisible()) << "eight entries show the scroll bar";
+
+    const std::vector<std::string> disk = DiskRows(CategoryA);
+    ASSERT_EQ(disk.size(), diskBefore.size() + 4);
+    EXPECT_NE(disk[4].find("|2024-03-05"), std::string::npos) << disk[4];
+    EXPECT_NE(disk[4].find("|It's|"), std::string::npos) << disk[4];
+
+    Menu("工具恢复");
+    EXPECT_EQ(EntryCount(), 4) << "undo removes exactly the imported rows";
+    EXPECT_EQ(BookRows(std::to_string(CategoryA)).size(), before.book.size() + 4);
+    for (int i = 4; i < 8; ++i)
+        EXPECT_NE(DiskRows(CategoryA)[static_cast<std::size_t>(i)].find("|200|"), std::string::npos);
+    Menu("工具重做");
+    ASSERT_EQ(EntryCount(), 8);
+    EXPECT_EQ(Column(3)[4], std::to_string(zhangA));
+    EXPECT_EQ(DiskRows(CategoryA), disk) << "redo brings them back with their IDs, undeleted";
+}
+
+TEST_F(ExcelCommandsTest, ExportThenImportIntoAnotherCategoryGivesTheEntriesBack)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    ShowGoodsNumbers = true;
+    Select({1, 2, 3, 4});
+    const std::vector<std::string> dates = Column(2), texts = Column(4), amounts = Column(5);
+    const std::string path = Path("往来.XLS");
+    (*dialogs)->answers.push_back(FileDialogAnswer{{path}, 0});
+    Menu("帐目输出到文件");
+
+    显示页内容(PageB);
+    ASSERT_EQ(EntryCount(), 0);
+    Import(path);
+
+    ASSERT_TRUE(RecordedErrorReports().empty());
+    ASSERT_EQ(EntryCount(), 4);
+    EXPECT_EQ(Column(2), dates);
+    EXPECT_EQ(Column(4), texts);
+    EXPECT_EQ(Column(5), amounts);
+    EXPECT_EQ(Column(3), (std::vector<std::string>{std::to_string(zhangB), "", "", std::to_string(obrienB)}))
+        << "the other category's customers of those names; the general customer is not matched";
+    EXPECT_EQ(DiskRows(CategoryB).size(), 4u);
+}
+
+TEST_F(ExcelCommandsTest, BadWorkbooksChangeNeitherPageNorBook)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    SwitchOn();
+    const std::string good = Path("good.xls");
+    WriteWorkbook(good, std::string(Signature) + R"(, [{"s": "2024-03-05"}, null, {"s": "x"}, {"n": 1}])");
+    std::ifstream in(good, std::ios::binary);
+    const std::string goodBytes(std::istreambuf_iterator<char>(in), {});
+
+    struct Case {
+        const char* file;
+        std::function<void(const std::string&)> make;
+        bool mismatch; // the mismatch box, else the error report
+    };
+    const std::vector<Case> cases = {
+        {"文本.xls", [](const std::string& p) { std::ofstream(p) << "日期,客户,摘要,金额\n"; }, false},
+        {"半截.xls", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << goodBytes.substr(0, 3000); }, false},
+        {"公式.xls", [&](const std::string& p) { WriteWorkbook(p, std::string(Signature) + R"(, [null, null, null, {"f": "1+2"}])"); }, false},
+        {"合并.xls", [&](const std::string& p) {
+             WriteWithXlwt(R"({"path": ")" + p + R"(", "sheet": "电脑记簿8", "rows": [)" + Signature +
+                           R"(, [{"s": "x"}, null]], "merge": [1, 1, 0, 1]})");
+         }, false},
+        {"别的表.xls", [&](const std::string& p) { WriteWorkbook(p, Signature, "Sheet1"); }, false},
+        {"缺栏.xls", [&](const std::string& p) { WriteWorkbook(p, R"([{"s": "日期"}, {"s": "客户"}, {"s": "摘要"}])"); }, true},
+        {"多栏.xls", [&](const std::string& p) {
+             WriteWorkbook(p, R"([{"s": "日期"}, {"s": "客户"}, {"s": "摘要"}, {"s": "金额"}, {"s": "备注"}])");
+         }, true},
+        {"换序.xls", [&](const std::string& p) {
+             WriteWorkbook(p, R"([{"s": "客户"}, {"s": "日期"}, {"s": "摘要"}, {"s": "金额"}])");
+         }, true},
+        {"拼接.xls", [&](const std::string& p) {
+             WriteWorkbook(p, R"([{"s": "日期客户"}, {"s": "摘要"}, {"s": "金额"}, null])");
+         }, true},
+    };
+    const PageAndBook before = TakePageAndBook(std::to_string(CategoryA));
+    const std::vector<std::string> diskBefore = DiskRows(CategoryA);
+    for (const Case& c : cases) {
+        const std::string path = Path(c.file);
+        c.make(path);
+        ForgetShown();
+        ClearRecordedErrorReports();
+        AnswerOpen(path);
+        Menu("帐目输入");
+        if (c.mismatch) {
+            ASSERT_EQ(ShownTexts().size(), 1u) << c.file;
+            EXPECT_EQ(ShownTexts()[0].rfind(std::string("［") + c.file + "］文件的帐目类别不匹配！！！！", 0), 0u) << c.file;
+            EXPECT_TRUE(RecordedErrorReports().empty()) << c.file;
+        } else {
+            ASSERT_EQ(RecordedErrorReports().size(), 1u) << c.file;
+            EXPECT_EQ(RecordedErrorReports()[0].context.title, std::string("无法打开［") + c.file + "］文件");
+            EXPECT_EQ(RecordedErrorReports()[0].context.place, "帐目输入_Click");
+            EXPECT_FALSE(RecordedErrorReports()[0].reason.empty()) << c.file;
+        }
+        EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before) << c.file;
+    }
+    EXPECT_EQ(DiskRows(CategoryA), diskBefore);
+}
+
+TEST_F(ExcelCommandsTest, ImportIsRefusedWithoutTheSwitchAndAnEmptySheetImportsNothing)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    const PageAndBook before = TakePageAndBook(std::to_string(CategoryA));
+    Menu("帐目输入");
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{AllowModificationRefusalText}));
+    EXPECT_TRUE((*dialogs)->asked.empty());
+
+    ForgetShown();
+    const std::string empty = Path("空.xls");
+    WriteWorkbook(empty, Signature);
+    Import(empty);
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before);
+}
+
+TEST_F(ExcelCommandsTest, ARowTheBookCannotStoreUndoesTheWholeImport)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    const std::string path = Path("太大.xls");
+    WriteWorkbook(path, std::string(Signature) + R"(,
+        [{"s": "2024-03-05"}, null, {"s": "first"}, {"n": 1}],
+        [{"s": "2024-03-06"}, null, {"s": "second"}, {"s": "99999999999999999"}])");
+    const PageAndBook before = TakePageAndBook(std::to_string(CategoryA));
+    const std::vector<std::string> diskBefore = DiskRows(CategoryA);
+
+    Import(path);
+
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "无法打开［太大.xls］文件");
+    EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before);
+    EXPECT_EQ(DiskRows(CategoryA), diskBefore);
+}
+
+} // namespace
