@@ -6,6 +6,7 @@
 #include "core/ErrorReport.h"
 #include "core/ValText.h"
 #include "core/dialogs/InputBox.h"
+#include "grid/GridHover.h"
 #include "grid/PageEditing.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
@@ -205,7 +206,12 @@ void PageTreeWindow::RepaintTree() { form_.TreeView1()->显示(); }
 bool PageTreeWindow::TreeEnabled() { return form_.TreeView1()->Enabled(); }
 void PageTreeWindow::SetTreeEnabled(bool enabled) { form_.TreeView1()->SetEnabled(enabled); }
 void PageTreeWindow::SetTreeToolTip(const std::string& text) { form_.TreeView1()->setToolTip(Q(text)); }
-void PageTreeWindow::TreeHovered() { form_.WheelTarget = 1; }
+void PageTreeWindow::TreeHovered()
+{
+    form_.WheelTarget = 1;
+    if (PageEditing* editing = PageEditingOf(form_))
+        editing->Hover().Hide(); // Shape1 and the add-entry hint Label1
+}
 
 std::string PageTreeWindow::CustomerRangeText()
 {

@@ -89,6 +89,11 @@ void AddCategoryNode(const CategoryRow& category)
 void AddCategoryNodes(const std::vector<CategoryRow>& categories)
 {
     MainWindowPort& port = PagePort();
+    PageTreePort& tree = TreePort();
+    // The progress bar lets the window handle input between categories: a
+    // click on the half-built tree must wait.
+    const bool treeEnabled = tree.TreeEnabled();
+    tree.SetTreeEnabled(false);
     port.ShowProgress("打开帐本中......", 1, static_cast<int>(categories.size()));
     port.SetWindowEnabled(false);
     port.ProcessPendingEvents();
@@ -99,6 +104,7 @@ void AddCategoryNodes(const std::vector<CategoryRow>& categories)
     }
     port.HideProgress();
     port.SetWindowEnabled(true);
+    tree.SetTreeEnabled(treeEnabled);
 }
 
 // The text of a range node without its brackets: "[最近7天]" -> "最近7天".
