@@ -1,5 +1,6 @@
 #include "books/BookFolder.h"
 
+#include "books/WindowParts.h"
 #include "core/DateText.h"
 
 #include <QDir>
@@ -10,12 +11,6 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-} // namespace
 
 bool IsBookFileName(const std::string& name)
 {

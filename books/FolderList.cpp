@@ -1,6 +1,7 @@
 #include "books/FolderList.h"
 
 #include "books/BookFolder.h"
+#include "books/WindowParts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int PathRole = Qt::UserRole;
 

@@ -3,6 +3,7 @@
 #include "books/ListPrintAdapter.h"
 #include "books/Messages.h"
 #include "books/ReceiveDatePicker.h"
+#include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
@@ -31,24 +32,6 @@ constexpr const char* CrLf = "\r\n";
 constexpr const char* DatePrefix = "接收消息的日期："; // 8 characters: the date starts at the 9th
 constexpr int TitleLimit = 25;
 constexpr int ContentLimit = 100;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-Command* MakeButton(QWidget* parent, const char* name, const std::string& caption, const QRect& place)
-{
-    auto* button = new Command(parent, QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->SetCaption(caption);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const std::string& text, const QRect& place)
-{
-    auto* label = new QLabel(Q(text), parent);
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
 
 void NoSelection(const char* action)
 {
@@ -80,15 +63,11 @@ Form11::Form11(QWidget* owner) : QDialog(owner)
     BuildControls();
     BuildPanel();
 
-    timerOk_ = new QTimer(this);
-    timerOk_->setObjectName(QStringLiteral("Timerok"));
-    timerOk_->setSingleShot(true);
-    timerOk_->setInterval(100);
-    connect(timerOk_, &QTimer::timeout, this, [this] {
+    timerOk_ = FirstTick(this, 100, [this] {
         SetTopmost(this, AlwaysOnTop);
         加载();
     });
-    timerOk_->start();
+    timerOk_->setObjectName(QStringLiteral("Timerok"));
 }
 
 void Form11::BuildControls()
@@ -103,21 +82,14 @@ void Form11::BuildControls()
     for (const auto& [name, width] : columns)
         listView2_->IA_增加列表头(name, 0, 0, width);
 
-    help_ = MakeButton(this, "帮助按钮", "帮助", TwipsRect(720, 3930, 885, 330));
-    help_->setToolTip(QStringLiteral("打开与此窗口相关的详细描述，帮助你更好的使用他。"));
-    connect(help_, &Command::Click, this, [] { ShowHelp("tx"); });
-    command7_ = MakeButton(this, "Command7", "打印", TwipsRect(1920, 3930, 915, 345));
-    connect(command7_, &Command::Click, this, &Form11::PrintClicked);
-    command2_ = MakeButton(this, "Command2", "新增", TwipsRect(3180, 3930, 900, 345));
-    connect(command2_, &Command::Click, this, &Form11::AddClicked);
-    command3_ = MakeButton(this, "Command3", "删除", TwipsRect(4485, 3930, 900, 345));
-    connect(command3_, &Command::Click, this, &Form11::DeleteClicked);
-    command1_ = MakeButton(this, "Command1", "修改", TwipsRect(5850, 3930, 900, 345));
-    connect(command1_, &Command::Click, this, &Form11::ModifyClicked);
-    MakeLabel(this, "原理：用户之间互相发送短信。或系统发现了问题将问题发送给所有用户。",
-              TwipsRect(165, 4365, 6690, 270));
-    MakeLabel(this, "自己只能管自己发送给别人的提醒，当用户登入后看到此条，将会自动删除。",
-              TwipsRect(180, 4650, 6690, 270));
+    help_ = PlaceButton(this, "帮助", 720, 3930, 885, 330, [] { ShowHelp("tx"); });
+    help_->setToolTip(Q(HelpTip));
+    command7_ = PlaceButton(this, "打印", 1920, 3930, 915, 345, [this] { PrintClicked(); });
+    command2_ = PlaceButton(this, "新增", 3180, 3930, 900, 345, [this] { AddClicked(); });
+    command3_ = PlaceButton(this, "删除", 4485, 3930, 900, 345, [this] { DeleteClicked(); });
+    command1_ = PlaceButton(this, "修改", 5850, 3930, 900, 345, [this] { ModifyClicked(); });
+    PlaceLabel(this, "原理：用户之间互相发送短信。或系统发现了问题将问题发送给所有用户。", 165, 4365, 6690, 270);
+    PlaceLabel(this, "自己只能管自己发送给别人的提醒，当用户登入后看到此条，将会自动删除。", 180, 4650, 6690, 270);
 }
 
 void Form11::BuildPanel()
@@ -127,16 +99,15 @@ void Form11::BuildPanel()
     frame1_->setGeometry(TwipsRect(1425, 45, 4080, 3840));
     frame1_->setAutoFillBackground(true);
 
-    MakeLabel(frame1_, "接收消息的用户：", TwipsRect(150, 360, 1650, 285));
+    PlaceLabel(frame1_, "接收消息的用户：", 150, 360, 1650, 285);
     combo1_ = new QComboBox(frame1_);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setGeometry(TwipsRect(1650, 300, 2235, 315));
     combo1_->addItem(QString::fromUtf8(AllUsers));
-    dateLabel_ = MakeLabel(frame1_, std::string(DatePrefix) + "2006-01-01", TwipsRect(120, 810, 3390, 285));
+    dateLabel_ = PlaceLabel(frame1_, std::string(DatePrefix) + "2006-01-01", 120, 810, 3390, 285);
     dateLabel_->setObjectName(QStringLiteral("Label1_1"));
-    command4_ = MakeButton(frame1_, "Command4", "修改", TwipsRect(3255, 765, 570, 315));
-    connect(command4_, &Command::Click, this, &Form11::PickDate);
-    MakeLabel(frame1_, "消息标题", TwipsRect(135, 1245, 3390, 285));
+    command4_ = PlaceButton(frame1_, "修改", 3255, 765, 570, 315, [this] { PickDate(); });
+    PlaceLabel(frame1_, "消息标题", 135, 1245, 3390, 285);
 
     text1_ = new QLineEdit(QStringLiteral("最多25个字"), frame1_);
     text1_->setObjectName(QStringLiteral("Text1"));
@@ -154,10 +125,8 @@ void Form11::BuildPanel()
             text2_->setPlainText(text.left(ContentLimit));
     });
 
-    command5_ = MakeButton(frame1_, "Command5", "完成", TwipsRect(1335, 3420, 1005, 345));
-    connect(command5_, &Command::Click, this, &Form11::SaveClicked);
-    command6_ = MakeButton(frame1_, "Command6", "取消", TwipsRect(2730, 3405, 975, 345));
-    connect(command6_, &Command::Click, this, &Form11::ClosePanel);
+    command5_ = PlaceButton(frame1_, "完成", 1335, 3420, 1005, 345, [this] { SaveClicked(); });
+    command6_ = PlaceButton(frame1_, "取消", 2730, 3405, 975, 345, [this] { ClosePanel(); });
     frame1_->hide();
 }
 

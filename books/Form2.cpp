@@ -4,6 +4,7 @@
 #include "books/BookOperations.h"
 #include "books/FolderList.h"
 #include "books/Form6.h"
+#include "books/WindowParts.h"
 #include "books/NewBookDialog.h"
 #include "controls/Command.h"
 #include "controls/ControlPicture.h"
@@ -37,8 +38,6 @@ namespace {
 
 constexpr const char* CrLf = "\r\n";
 constexpr const char* UpgradeText = "将第7代帐本升级成第8代中，可能要化好多时间，请耐心等待一下。";
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 struct ButtonText {
     const char* caption;
@@ -112,22 +111,13 @@ Form2::Form2(QWidget* owner) : QDialog(owner)
     BuildControls();
     LoadWindow();
 
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer2_->setSingleShot(true);
-    timer2_->setInterval(10);
-    connect(timer2_, &QTimer::timeout, this, [this] {
+    timer2_ = FirstTick(this, 10, [this] {
         ReadRecentBooks();
         加载帐本();
     });
-    timer2_->start();
-
-    timerOk_ = new QTimer(this);
+    timer2_->setObjectName(QStringLiteral("Timer2"));
+    timerOk_ = FirstTick(this, 100, [this] { SetTopmost(this, AlwaysOnTop); });
     timerOk_->setObjectName(QStringLiteral("Timerok"));
-    timerOk_->setSingleShot(true);
-    timerOk_->setInterval(100);
-    connect(timerOk_, &QTimer::timeout, this, [this] { SetTopmost(this, AlwaysOnTop); });
-    timerOk_->start();
 }
 
 Form2::~Form2()
@@ -195,7 +185,7 @@ void Form2::BuildControls()
     help_->model().Set按钮类型(3);
     help_->model().Set色彩配置(1);
     help_->model().Set背景色(0x00C8D0D4);
-    help_->setToolTip(QStringLiteral("打开与此窗口相关的详细描述，帮助你更好的使用他。"));
+    help_->setToolTip(Q(HelpTip));
     connect(help_, &Command::Click, this, [] { ShowHelp("zb"); });
 
     text1_ = new QLineEdit(QStringLiteral("说明"), this);

@@ -2,6 +2,7 @@
 
 #include "books/ListPrintAdapter.h"
 #include "books/UserAdmin.h"
+#include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
@@ -27,8 +28,6 @@ constexpr const char* CrLf = "\r\n";
 constexpr const char* Section = "用户列表";
 const QColor PanelColour(0xCC, 0xEC, 0xF4); // &H00F4ECCC&
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 struct ColumnSpec {
     const char* header;
     int width;
@@ -38,26 +37,6 @@ constexpr ColumnSpec UserColumns[] = {
     {"名称 ", 70, 0},   {"性质", 35, 0}, {"禁止", 30, 0},     {"禁止者", 45, 0},
     {"禁止日期", 60, 0}, {"备注 ", 90, 0}, {"登入次数", 50, 2}, {"最后登入日期", 80, 0},
 };
-
-Command* MakeButton(QWidget* parent, const char* name, const std::string& caption, const QRect& place)
-{
-    auto* button = new Command(parent, QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->SetCaption(caption);
-    button->model().Set按钮类型(3);
-    button->model().Set色彩配置(1);
-    button->model().SetFont(MakeControlFont(9, "宋体"));
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const std::string& text, const QRect& place)
-{
-    auto* label = new QLabel(Q(text), parent);
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    return label;
-}
 
 void Refusal(const std::string& text)
 {
@@ -82,15 +61,11 @@ Form8::Form8(QWidget* owner) : QDialog(owner)
     BuildPanel();
     加载用户();
 
-    timerOk_ = new QTimer(this);
-    timerOk_->setObjectName(QStringLiteral("Timerok"));
-    timerOk_->setSingleShot(true);
-    timerOk_->setInterval(100);
-    connect(timerOk_, &QTimer::timeout, this, [this] {
+    timerOk_ = FirstTick(this, 100, [this] {
         SetTopmost(this, AlwaysOnTop);
         ApplyColumnWidths();
     });
-    timerOk_->start();
+    timerOk_->setObjectName(QStringLiteral("Timerok"));
 }
 
 void Form8::BuildControls()
@@ -103,22 +78,17 @@ void Form8::BuildControls()
         listView1_->IA_增加列表头(column.header, column.alignment, 0, column.width);
     connect(listView1_, &ListView::Click, this, &Form8::SelectionChanged);
 
-    help_ = MakeButton(this, "帮助按钮", "帮助", TwipsRect(960, 3135, 885, 330));
-    help_->setToolTip(QStringLiteral("打开与此窗口相关的详细描述，帮助你更好的使用他。"));
-    connect(help_, &Command::Click, this, [] { ShowHelp("yh"); });
-    command6_ = MakeButton(this, "Command6", "打印", TwipsRect(2115, 3135, 945, 330));
-    connect(command6_, &Command::Click, this, &Form8::PrintClicked);
-    command2_ = MakeButton(this, "Command2", "新增", TwipsRect(3270, 3120, 900, 345));
-    connect(command2_, &Command::Click, this, &Form8::AddClicked);
-    command3_ = MakeButton(this, "Command3", "删除", TwipsRect(4575, 3120, 900, 345));
-    connect(command3_, &Command::Click, this, &Form8::DeleteClicked);
-    command1_ = MakeButton(this, "Command1", "修改", TwipsRect(5940, 3120, 900, 345));
-    connect(command1_, &Command::Click, this, &Form8::ModifyClicked);
+    help_ = PlaceButton(this, "帮助", 960, 3135, 885, 330, [] { ShowHelp("yh"); });
+    help_->setToolTip(Q(HelpTip));
+    command6_ = PlaceButton(this, "打印", 2115, 3135, 945, 330, [this] { PrintClicked(); });
+    command2_ = PlaceButton(this, "新增", 3270, 3120, 900, 345, [this] { AddClicked(); });
+    command3_ = PlaceButton(this, "删除", 4575, 3120, 900, 345, [this] { DeleteClicked(); });
+    command1_ = PlaceButton(this, "修改", 5940, 3120, 900, 345, [this] { ModifyClicked(); });
 
-    MakeLabel(this, "总裁：是这个帐本的创建者，也是拥有此帐本的最高操作权。", TwipsRect(150, 3555, 6690, 270));
-    MakeLabel(this, "经理：基本上与总裁相同，只是不能删除客户", TwipsRect(150, 3825, 6690, 270));
-    MakeLabel(this, "员工：只可以录入帐目，不可以修改设置与帐目", TwipsRect(150, 4095, 6690, 270));
-    MakeLabel(this, "客人：只能是查看帐目，一切修改及用户管理都不能。", TwipsRect(165, 4365, 6690, 270));
+    PlaceLabel(this, "总裁：是这个帐本的创建者，也是拥有此帐本的最高操作权。", 150, 3555, 6690, 270);
+    PlaceLabel(this, "经理：基本上与总裁相同，只是不能删除客户", 150, 3825, 6690, 270);
+    PlaceLabel(this, "员工：只可以录入帐目，不可以修改设置与帐目", 150, 4095, 6690, 270);
+    PlaceLabel(this, "客人：只能是查看帐目，一切修改及用户管理都不能。", 165, 4365, 6690, 270);
 }
 
 void Form8::BuildPanel()
@@ -131,30 +101,26 @@ void Form8::BuildPanel()
     palette.setColor(QPalette::Window, PanelColour);
     frame1_->setPalette(palette);
 
-    MakeLabel(frame1_, "名称：", TwipsRect(105, 240, 1020, 315));
-    text1_[0] = new QLineEdit(frame1_);
-    text1_[0]->setGeometry(TwipsRect(690, 195, 1545, 285));
-    MakeLabel(frame1_, "性质：", TwipsRect(2370, 240, 930, 315));
+    PlaceLabel(frame1_, "名称：", 105, 240, 1020, 315);
+    text1_[0] = PlaceBox(frame1_, 690, 195, 1545, 285);
+    PlaceLabel(frame1_, "性质：", 2370, 240, 930, 315);
     combo1_ = new QComboBox(frame1_);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setGeometry(TwipsRect(3015, 195, 1395, 300));
-    MakeLabel(frame1_, "禁止使用的理由：没有输入时（没有文字）为取消禁止", TwipsRect(195, 600, 4530, 240));
-    text1_[1] = new QLineEdit(frame1_);
-    text1_[1]->setGeometry(TwipsRect(195, 855, 4575, 540));
+    PlaceLabel(frame1_, "禁止使用的理由：没有输入时（没有文字）为取消禁止", 195, 600, 4530, 240);
+    text1_[1] = PlaceBox(frame1_, 195, 855, 4575, 540);
     text1_[1]->setMaxLength(50);
-    MakeLabel(frame1_, "备注： 暂时没什么用处", TwipsRect(210, 1515, 2850, 405));
-    text1_[2] = new QLineEdit(frame1_);
-    text1_[2]->setGeometry(TwipsRect(195, 1710, 3195, 555));
+    // The remark's box covers the lower part of its label: the text sits at the top.
+    PlaceLabel(frame1_, "备注： 暂时没什么用处", 210, 1515, 2850, 405)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text1_[2] = PlaceBox(frame1_, 195, 1710, 3195, 555);
     for (size_t i = 0; i < text1_.size(); ++i)
         text1_[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-    command4_ = MakeButton(frame1_, "Command4", "完成", TwipsRect(4020, 1845, 1005, 345));
-    connect(command4_, &Command::Click, this, &Form8::SaveClicked);
-    command5_ = MakeButton(frame1_, "Command5", "取消", TwipsRect(4035, 2340, 975, 345));
-    connect(command5_, &Command::Click, this, &Form8::ClosePanel);
-    MakeLabel(frame1_,
-              "新增的用户，第一密码和第二密码全为空，需用户自己登入后重新设置，密码是64位MD5算法，不可逆加密处理的，"
-              "除了自己，任何人都没办法也不可能在帐本中获得密码内容的。",
-              TwipsRect(150, 2325, 3630, 825));
+    command4_ = PlaceButton(frame1_, "完成", 4020, 1845, 1005, 345, [this] { SaveClicked(); });
+    command5_ = PlaceButton(frame1_, "取消", 4035, 2340, 975, 345, [this] { ClosePanel(); });
+    PlaceLabel(frame1_,
+               "新增的用户，第一密码和第二密码全为空，需用户自己登入后重新设置，密码是64位MD5算法，不可逆加密处理的，"
+               "除了自己，任何人都没办法也不可能在帐本中获得密码内容的。",
+               150, 2325, 3630, 825);
     frame1_->hide();
 }
 
