@@ -7,6 +7,7 @@
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/dialogs/PasswordBox.h"
+#include "core/dialogs/PasswordMisses.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookHeaderDisguise.h"
@@ -203,6 +204,11 @@ TEST_F(BookOperationsTest, ABookOpenElsewhereIsNotOptimisedRenamedOrDeleted)
 // The 总裁 password question of a deletion, answered as the user would.
 class DeleteBookTest : public BookOperationsTest {
 protected:
+    void TearDown() override
+    {
+        PasswordMissCount() = 0; // the box counts wrong entries for the whole run
+        BookOperationsTest::TearDown();
+    }
     bool DeleteAnswering(std::function<void(PasswordBox&)> answer)
     {
         WhenShown<PasswordBox>(std::move(answer));
