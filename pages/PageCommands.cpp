@@ -78,36 +78,32 @@ void PlaceViewOnPage()
     EditPort().MarkPageNode(CurrentPage, true);
 }
 
-struct PageValues {
-    std::string filter, category, name;
-};
-
-PageValues StoredPage(int page)
+// The stored value of a setting as it is (nullopt: no row). A failed read
+// throws, so nothing is written from a value that was not read.
+std::optional<std::string> StoredValue(BookDatabase& db, const std::string& key)
 {
-    return {ReadBookSetting(PageFilterKey(page)), ReadBookSetting(PageCategoryKey(page)),
-            ReadBookSetting(PageNameKey(page))};
+    Recordset row = db.OpenRecordset("select 内容 from 配置 where 名称=?", {FieldValue(key)});
+    if (row.Eof())
+        return std::nullopt;
+    return row.Field(0).ToText();
 }
 
 // The settings of the pages after `closed` move down one number and those of
 // the last page go, in one transaction.
 void MovePageSettingsDown(int closed, int pages)
 {
+    using KeyOf = std::string (*)(int);
+    constexpr KeyOf keys[] = {&PageFilterKey, &PageCategoryKey, &PageNameKey};
     BookDatabase& db = TheBookDatabase();
-    std::vector<PageValues> moved;
-    for (int n = closed + 1; n < pages; ++n)
-        moved.push_back(StoredPage(n));
     Transaction transaction(db);
-    for (int n = closed; n < pages; ++n)
-        for (const std::string& key : {PageFilterKey(n), PageCategoryKey(n), PageNameKey(n)})
-            db.Execute("delete from 配置 where 名称=?", {FieldValue(key)});
-    auto store = [&](const std::string& key, const std::string& value) {
-        db.Execute("insert into 配置 (名称,内容) values (?,?)", {FieldValue(key), FieldValue(value.empty() ? " " : value)});
-    };
-    for (int n = closed; n + 1 < pages; ++n) {
-        const PageValues& values = moved[static_cast<std::size_t>(n - closed)];
-        store(PageFilterKey(n), values.filter);
-        store(PageCategoryKey(n), values.category);
-        store(PageNameKey(n), values.name);
+    for (int n = closed; n < pages; ++n) {
+        for (KeyOf key : keys) {
+            const std::optional<std::string> next =
+                n + 1 < pages ? StoredValue(db, key(n + 1)) : std::optional<std::string>();
+            db.Execute("delete from 配置 where 名称=?", {FieldValue(key(n))});
+            if (next)
+                db.Execute("insert into 配置 (名称,内容) values (?,?)", {FieldValue(key(n)), FieldValue(*next)});
+        }
     }
     transaction.Commit();
 }
