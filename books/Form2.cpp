@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -275,7 +276,8 @@ void Form2::LoadWindow()
 {
     std::string folder = IniRead(SettingsFilePath(), "帐本", "路径", IniNoRecord);
     if (folder.empty() || folder == IniNoRecord || !SetFolder(folder))
-        SetFolder(AppDir);
+        if (!SetFolder(AppDir))
+            SetFolder(QDir::homePath().toStdString()); // never list no folder at all
 }
 
 std::string Form2::currentFolder() const { return dir1_->folder(); }
