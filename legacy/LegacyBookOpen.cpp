@@ -5,6 +5,7 @@
 #include "legacy/LegacyBookLayout.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace LegacyBookLayout;
@@ -55,7 +56,13 @@ bool Upgrade(File& file, const LegacyBookOpenOptions& options)
 
 } // namespace
 
-bool IsWritableFile(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool IsWritableFile(const std::string& path)
+{
+    // The owner's write bit is the file's read-only mark; access() adds what
+    // this user may do (it lets an administrator write anything).
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
 
 std::string 新开帐本(File& file, const std::string& path, const LegacyBookOpenOptions& options)
 {

@@ -66,10 +66,11 @@ int ColumnsToRead(const Pieces& pieces, int n) { return std::min(pieces.count(),
 void ReadNames(const std::string& text, LegacyColumnTable& columns)
 {
     const std::vector<std::string> names = SplitAtCarriageReturns(text);
-    for (std::size_t c = 0; c < names.size(); ++c) {
-        columns.resize(c + 1);
+    if (names.empty())
+        return;
+    columns.resize(names.size());
+    for (std::size_t c = 0; c < names.size(); ++c)
         columns[c].栏目名 = names[c];
-    }
 }
 
 void ReadPositions(const std::string& text, LegacyColumnTable& columns, int n)
