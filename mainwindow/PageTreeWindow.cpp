@@ -31,13 +31,13 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 constexpr int SearchDelayMs = 1000;
 constexpr int SyncSwitchButton = 24;
 
-struct MenuItemSpec {
+struct PageMenuEntry {
     const char* name;
     const char* caption;
     void (*run)();
 };
 
-constexpr MenuItemSpec PageMenuItems[] = {
+constexpr PageMenuEntry PageMenuItems[] = {
     {"本页重新加载", "重新加载(刷新)", &本页重新加载}, {"修改本页名", "修改本页名", &修改本页名},
     {nullptr, nullptr, nullptr},                  {"关闭本页", "关闭本页", &关闭本页},
     {nullptr, nullptr, nullptr},                  {"新增所有帐目", "新增[所有帐目]", &新增所有帐目},
@@ -79,7 +79,7 @@ void PageTreeWindow::BuildPageMenu()
 {
     pageMenu_ = new QMenu(&form_);
     pageMenu_->setObjectName(QStringLiteral("关页a"));
-    for (const MenuItemSpec& item : PageMenuItems) {
+    for (const PageMenuEntry& item : PageMenuItems) {
         if (!item.name) {
             pageMenu_->addSeparator();
             continue;
