@@ -18,14 +18,17 @@ constexpr const char* ColumnMismatchText =
 
 void AppendEntries(std::vector<EntryRecord>& entries)
 {
+    const int first = EntryCount() + 1;
+    for (EntryRecord& entry : entries)
+        PageEntries.push_back(std::move(entry));
+    SettleBalancesFrom(PageEntries, ColumnAttributes, first);
     std::string payload;
     EntryRowWriter writer;
-    for (EntryRecord& entry : entries) {
-        PageEntries.push_back(std::move(entry));
-        const int row = EntryCount();
-        结算余额(row);
-        writer.Write(PageEntries.back());
-        payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(PageEntries.back())) + "|";
+    for (int row = first; row <= EntryCount(); ++row) {
+        EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+        writer.Write(entry);
+        payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(entry)) + "|";
+        CountInTotals(entry, ColumnAttributes, true);
     }
     PushUndoStep("插入：从Windows粘贴板中粘贴了帐目," + payload);
     ChangedFlag = true;
@@ -81,10 +84,8 @@ bool PasteEntries(bool allowModification, const std::optional<std::string>& clip
         return false;
     }
     const bool done = RunAsOneEntryChange("帐目粘贴", EntryCount() + 1, [&] { AppendEntries(reading.entries); });
-    if (done) {
+    if (done)
         FitVerticalScrollToEntries(EntryCount());
-        RecomputeAllTotals();
-    }
     port.RedrawColumnStrip();
     port.RedrawRows();
     port.ShowNormalPointer();

@@ -134,28 +134,25 @@ void EntryRowWriter::Prepare(const std::vector<StoredField>& fields)
 
 void EntryRowWriter::Write(EntryRecord& entry)
 {
-    EntryRecord stored = entry;
-    NormaliseCellsForWrite(stored, ColumnAttributes);
-    const std::vector<StoredField> fields = StoredRowFields(stored, ColumnAttributes);
+    NormaliseCellsForWrite(entry, ColumnAttributes);
+    const std::vector<StoredField> fields = StoredRowFields(entry, ColumnAttributes);
     if (!prepared_)
         Prepare(fields);
-    SqlParams params;
-    params.reserve(storedNames_.size() + 1);
+    params_.clear();
     std::size_t next = 0;
     for (const StoredField& field : fields)
         if (next < storedNames_.size() && field.name == storedNames_[next]) {
-            params.push_back(field.value);
+            params_.push_back(field.value);
             ++next;
         }
     BookDatabase& db = TheBookDatabase();
-    if (stored.ID == 0) {
-        db.RunSql(insertSql_, params);
-        stored.ID = static_cast<int>(db.LastInsertRowId());
+    if (entry.ID == 0) {
+        db.RunSql(insertSql_, params_);
+        entry.ID = static_cast<int>(db.LastInsertRowId());
     } else {
-        params.emplace_back(stored.ID);
+        params_.emplace_back(entry.ID);
         // The row is gone (another computer removed it): nothing to edit.
-        if (db.RunSql(updateSql_, params) != 1)
+        if (db.RunSql(updateSql_, params_) != 1)
             ThrowBookError(JetError::NoCurrentRecord);
     }
-    entry = std::move(stored);
 }

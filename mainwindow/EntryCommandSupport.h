@@ -4,6 +4,7 @@
 // a change of several rows as one whole, and writing many rows of the current
 // category's entry table quickly. Nothing here owns a widget.
 #include "pages/PageModel.h"
+#include "core/storage/SqlStatement.h"
 #include "pages/RowFields.h"
 
 #include <functional>
@@ -79,8 +80,8 @@ class EntryRowWriter {
 public:
     EntryRowWriter();
     // Stores the entry (a new row for ID 0, whose ID it then takes); the
-    // entry's cells are normalised as the book stores them. Throws BookError;
-    // the entry is unchanged then.
+    // entry's cells are normalised as the book stores them, also when the
+    // write then fails (BookError): the caller puts the page back as a whole.
     void Write(EntryRecord& entry);
 
 private:
@@ -88,6 +89,7 @@ private:
     std::vector<std::string> storedNames_;   // the fields written, in write order
     std::string updateSql_;
     std::string insertSql_;
+    SqlParams params_;
     bool prepared_ = false;
     void Prepare(const std::vector<StoredField>& fields);
 };
