@@ -254,6 +254,9 @@ int 加载类别()
     });
     if (noted != 0)
         result = tree.FindKey(noted);
+    // A rebuild while a page is on screen keeps that page's node marked.
+    if (CurrentPage >= 0)
+        EditPort().MarkPageNode(CurrentPage, true);
     std::vector<CategoryRow> categories;
     CustomerNodeCounter = FirstCountedKey;
     Skipping([&] { categories = ReadCategories(); });

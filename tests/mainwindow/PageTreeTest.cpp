@@ -117,6 +117,14 @@ TEST_F(PageTreeTest, OpeningListsThePagesThenEachCategoryWithItsRangesAndCustome
     EXPECT_EQ(tree->X_选中(), tree->F_查Key(102));
     EXPECT_EQ(CurrentCategoryId, Fixture::SalesCategory);
     EXPECT_EQ(PageIds(), IdsInBook(Fixture::SalesCategory, "1=1"));
+
+    // Rebuilt after a new customer (as the new-customer window does): the
+    // customer is listed and the page on screen stays marked.
+    TheBookDatabase().Execute("insert into 客户 (名称,编号,类别ID) values (?,?,?)",
+                              {FieldValue("赵六"), FieldValue(2002), FieldValue(Fixture::SalesCategory)});
+    EXPECT_EQ(加载类别(), tree->F_查Key(102));
+    EXPECT_EQ(TextOfKey(316), "赵六");
+    EXPECT_TRUE(tree->X_选则(tree->F_查Key(102)));
 }
 
 TEST_F(PageTreeTest, BookWithoutAPageZeroFilterShowsTheRootAndTheCategoriesOnly)
