@@ -16,6 +16,12 @@ enum : std::uint16_t {
     SstRecord = 0x00FC,
     DimensionsRecord = 0x0200,
     MergeCellsRecord = 0x00E5,
+    ContinueRecord = 0x003C,
+    FormatRecord = 0x041E,
+    FontRecord = 0x0031,
+    LabelSstRecord = 0x00FD,
+    LabelRecord = 0x0204,
+    RichStringRecord = 0x00D6,
 };
 
 bool IsFormulaRecord(std::uint16_t id)
@@ -106,6 +112,100 @@ bool ReadShortName(std::string_view body, std::size_t at, std::string& name)
     return true;
 }
 
+// A string with a two-byte length and a flags byte inside one record
+// (LABEL, RSTRING, FORMAT): its characters must lie within the record.
+bool StringFits(std::string_view body, std::size_t at)
+{
+    if (at + 3 > body.size())
+        return false;
+    const std::size_t count = Read16(body, at);
+    const std::size_t width = (static_cast<std::uint8_t>(body[at + 2]) & 1) ? 2 : 1;
+    return count * width <= body.size() - at - 3;
+}
+
+// The shared string table: the SST record's strings and those continued in
+// the CONTINUE records after it, walked exactly as a reader takes them (a
+// string's characters may go on in the next record after a new flags byte;
+// its formatting runs and extension bytes may go on without one).
+class SharedStringWalk {
+public:
+    explicit SharedStringWalk(std::vector<std::string_view> segments) : segments_(std::move(segments)) {}
+
+    // True when `count` whole strings are there.
+    bool Check(std::uint32_t count)
+    {
+        for (std::uint32_t n = 0; n < count; ++n)
+            if (!OneString())
+                return false;
+        return true;
+    }
+
+private:
+    std::size_t Available() const { return segment_ < segments_.size() ? segments_[segment_].size() - at_ : 0; }
+    bool NextSegment()
+    {
+        if (segment_ + 1 >= segments_.size())
+            return false;
+        ++segment_;
+        at_ = 0;
+        return true;
+    }
+    bool ReadBytes(std::size_t count, std::uint32_t* value = nullptr)
+    {
+        if (Available() == 0 && !NextSegment())
+            return false;
+        if (Available() < count)
+            return false; // a header never spans two records
+        if (value) {
+            *value = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                *value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(segments_[segment_][at_ + i])) << (8 * i);
+        }
+        at_ += count;
+        return true;
+    }
+    bool Skip(std::uint64_t count)
+    {
+        while (count > 0) {
+            if (Available() == 0 && !NextSegment())
+                return false;
+            const std::uint64_t take = std::min<std::uint64_t>(count, Available());
+            at_ += static_cast<std::size_t>(take);
+            count -= take;
+        }
+        return true;
+    }
+    bool OneString()
+    {
+        std::uint32_t characters = 0, flags = 0, runs = 0, extension = 0;
+        if (!ReadBytes(2, &characters) || !ReadBytes(1, &flags))
+            return false;
+        if ((flags & 0x08) && !ReadBytes(2, &runs))
+            return false;
+        if ((flags & 0x04) && !ReadBytes(4, &extension))
+            return false;
+        std::size_t width = (flags & 1) ? 2 : 1;
+        while (characters > 0) {
+            if (Available() == 0) {
+                std::uint32_t continued = 0;
+                if (!NextSegment() || !ReadBytes(1, &continued))
+                    return false;
+                width = (continued & 1) ? 2 : 1;
+            }
+            const std::size_t fit = std::min<std::size_t>(characters, Available() / width);
+            if (fit == 0)
+                return false; // a character split between two records
+            at_ += fit * width;
+            characters -= static_cast<std::uint32_t>(fit);
+        }
+        return Skip(std::uint64_t{runs} * 4 + extension);
+    }
+
+    std::vector<std::string_view> segments_;
+    std::size_t segment_ = 0;
+    std::size_t at_ = 0;
+};
+
 WorkbookProblem CheckBof(const Record& record, std::uint32_t substreamType)
 {
     if (record.id != BofRecord || record.body.size() < 4)
@@ -120,6 +220,7 @@ WorkbookProblem CheckBof(const Record& record, std::uint32_t substreamType)
 struct GlobalsScan {
     WorkbookProblem problem = WorkbookProblem::None;
     std::vector<SheetEntry> sheets;
+    std::uint32_t sharedStrings = 0;
 };
 
 GlobalsScan ScanGlobals(std::string_view stream)
@@ -149,13 +250,40 @@ GlobalsScan ScanGlobals(std::string_view stream)
             scan.sheets.push_back(std::move(sheet));
             break;
         }
-        case SstRecord:
+        case SstRecord: {
             // Every string takes at least three bytes of the stream.
             if (record.body.size() < 8 || Read32(record.body, 4) > stream.size() / 3) {
                 scan.problem = WorkbookProblem::Damaged;
                 return scan;
             }
+            scan.sharedStrings = Read32(record.body, 4);
+            std::vector<std::string_view> segments{record.body.substr(8)};
+            RecordWalker ahead = walker;
+            Record next;
+            while (ahead.Next(next) && next.id == ContinueRecord) {
+                segments.push_back(next.body);
+                walker = ahead;
+            }
+            if (!SharedStringWalk(std::move(segments)).Check(scan.sharedStrings)) {
+                scan.problem = WorkbookProblem::Damaged;
+                return scan;
+            }
             break;
+        }
+        case FormatRecord:
+            if (!StringFits(record.body, 2)) {
+                scan.problem = WorkbookProblem::Damaged;
+                return scan;
+            }
+            break;
+        case FontRecord: {
+            std::string name;
+            if (record.body.size() < 14 || !ReadShortName(record.body, 14, name)) {
+                scan.problem = WorkbookProblem::Damaged;
+                return scan;
+            }
+            break;
+        }
         default:
             break;
         }
@@ -169,7 +297,7 @@ struct SheetScan {
     std::size_t cells = 0;
 };
 
-SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool target)
+SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool target, std::uint32_t sharedStrings)
 {
     if (sheet.position >= stream.size())
         return {WorkbookProblem::Damaged, 0};
@@ -210,14 +338,18 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
             scan.cells = std::size_t{rows} * columns;
             continue;
         }
-        if (!target)
-            continue;
-        if (IsFormulaRecord(record.id))
-            return {WorkbookProblem::Formula, 0};
-        if (record.id == MergeCellsRecord)
+        if (IsFormulaRecord(record.id) && (target || record.body.size() < 20))
+            return {target ? WorkbookProblem::Formula : WorkbookProblem::Damaged, 0};
+        if (record.id == MergeCellsRecord && target)
             return {WorkbookProblem::Merged, 0};
         if (IsCellRecord(record.id)) {
             if (record.body.size() < 6)
+                return {WorkbookProblem::Damaged, 0};
+            if (record.id == LabelSstRecord && (record.body.size() < 10 || Read32(record.body, 6) >= sharedStrings))
+                return {WorkbookProblem::Damaged, 0};
+            if ((record.id == LabelRecord || record.id == RichStringRecord) && !StringFits(record.body, 6))
+                return {WorkbookProblem::Damaged, 0};
+            if ((record.id == 0x00BD || record.id == 0x00BE) && record.body.size() < 8)
                 return {WorkbookProblem::Damaged, 0};
             anyCell = true;
             lastRow = std::max(lastRow, Read16(record.body, 0));
@@ -244,7 +376,7 @@ WorkbookProblem ScanBiff8Workbook(std::string_view stream, const std::string& sh
             continue;
         bool target = !found && sheet.name == sheetName;
         found = found || target;
-        SheetScan scan = ScanSheet(stream, sheet, target);
+        SheetScan scan = ScanSheet(stream, sheet, target, globals.sharedStrings);
         if (scan.problem != WorkbookProblem::None)
             return scan.problem;
         cells += scan.cells;

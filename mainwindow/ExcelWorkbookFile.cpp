@@ -239,10 +239,17 @@ WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std:
         return {stream.problem, {}};
     if (WorkbookProblem problem = ScanBiff8Workbook(stream.bytes, sheetName); problem != WorkbookProblem::None)
         return {problem, {}};
-    // The cells are read from a private copy of the bytes just checked, so a
-    // file changed in the meantime is never read unchecked.
+    // FreeXL reads the cells from a compound file of our own holding only the
+    // stream just checked: its parser never sees the outside file's sector
+    // tables (which it does not read safely), nor a file changed meanwhile.
+    std::string rebuilt;
+    try {
+        rebuilt = CompoundFileBytes(stream.bytes);
+    } catch (const WorkbookWriteError&) {
+        return {WorkbookProblem::Damaged, {}};
+    }
     QTemporaryFile copy;
-    if (!copy.open() || copy.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+    if (!copy.open() || copy.write(rebuilt.data(), static_cast<qint64>(rebuilt.size())) != static_cast<qint64>(rebuilt.size()) ||
         !copy.flush())
         return {WorkbookProblem::Unreadable, {}};
     return ReadCells(copy.fileName().toStdString(), sheetName);

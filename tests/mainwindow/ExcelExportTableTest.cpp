@@ -204,6 +204,18 @@ std::string StreamDeclaring(std::uint32_t rows, std::uint32_t columns)
     return stream;
 }
 
+// The first shared string claims more characters than its table holds (a
+// reader that trusts the length copies past the record).
+std::string StreamWithOverlongString()
+{
+    std::string stream = SmallStream();
+    ForEachRecord(stream, [&](std::size_t at, std::uint32_t id) {
+        if (id == 0x00FC)
+            Set16(stream, at + 4 + 8, 0xFFFF);
+    });
+    return stream;
+}
+
 struct BadFile {
     const char* what;
     std::function<void(const std::string& path)> make;
@@ -226,6 +238,7 @@ TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
         {"truncated", [&](const std::string& p) { WriteBytes(p, goodBytes.substr(0, goodBytes.size() / 2)); }, WorkbookProblem::Damaged},
         {"cut stream", [](const std::string& p) { WriteWorkbookFile(p, SmallStream().substr(0, 300)); }, WorkbookProblem::Damaged},
         {"encrypted", [](const std::string& p) { WriteWorkbookFile(p, EncryptedStream()); }, WorkbookProblem::Encrypted},
+        {"overlong string", [](const std::string& p) { WriteWorkbookFile(p, StreamWithOverlongString()); }, WorkbookProblem::Damaged},
         {"other sheet", [](const std::string& p) { WriteWorkbookFile(p, BuildBiff8Workbook("Sheet1", {{"日期"}})); }, WorkbookProblem::NoSheet},
         {"rows beyond", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(70000, 2)); }, WorkbookProblem::BeyondLimits},
         {"columns beyond", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(2, 300)); }, WorkbookProblem::BeyondLimits},
