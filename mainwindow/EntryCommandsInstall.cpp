@@ -44,9 +44,10 @@ void InstallStatusCommands(Form1& form)
         if (!toggle.refusal.empty()) {
             form.ShowDeferredRefusal(toggle.refusal);
             form.LockModification();
-            return;
+        } else {
+            form.Commands().SetChecked("帐目允许修改", toggle.checked);
         }
-        form.Commands().SetChecked("帐目允许修改", toggle.checked);
+        // The open editor takes the lock the switch now gives it.
         if (PageEditing* editing = PageEditingOf(form))
             editing->AllowModificationChanged();
     });
