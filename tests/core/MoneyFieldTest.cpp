@@ -1,6 +1,7 @@
 // A money (CURRENCY) field only ever holds its whole count of 1/10000 or Null:
 // a statement that would store anything else there fails whole, with the old
 // engine's overflow or type error, and the book stays as it was.
+#include "RaisingStatements.h"
 #include "support/FixtureBook.h"
 
 #include "core/ErrorReport.h"
@@ -14,18 +15,10 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 
 namespace {
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 constexpr Currency Largest = Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
 constexpr Currency Smallest = Currency::fromRaw(std::numeric_limits<std::int64_t>::min());
@@ -43,12 +36,6 @@ protected:
     {
         return TheBookDatabase().OpenRecordset("select 收入 from 1 where ID=?", {id}).Field("收入");
     }
-};
-
-struct FailingStatement {
-    const char* what;
-    std::function<void()> action;
-    int number;
 };
 
 // The storage class of every value of every CURRENCY field of a plain copy
@@ -90,7 +77,7 @@ TEST_F(MoneyFields, AnythingButAWholeCountFailsTheWholeStatement)
     BookDatabase& db = TheBookDatabase();
     SetIncome(1, Largest);
     SetIncome(2, Smallest);
-    const FailingStatement cases[] = {
+    const RaisingCase cases[] = {
         {"adding past the top", [&] { db.Execute("update 1 set 收入=收入+? where ID=1", {Currency::fromRaw(1)}); },
          JetError::NumericOverflow},
         {"subtracting past the bottom", [&] { db.Execute("update 1 set 收入=收入-? where ID=2", {Currency::fromRaw(1)}); },
@@ -112,17 +99,7 @@ TEST_F(MoneyFields, AnythingButAWholeCountFailsTheWholeStatement)
              rs.SetField("收入", FieldValue("922337203685477.5808"));
          }, JetError::NumericOverflow},
     };
-    const std::string before = FileBytes(book.path());
-    for (const FailingStatement& c : cases) {
-        SCOPED_TRACE(c.what);
-        try {
-            c.action();
-            ADD_FAILURE() << "no error";
-        } catch (const BookError& e) {
-            EXPECT_EQ(e.number(), c.number) << e.description();
-        }
-    }
-    EXPECT_TRUE(FileBytes(book.path()) == before) << "the book file changed";
+    ExpectEachRaisesAndTheFileStays(cases, book.path());
     EXPECT_EQ(Income(1).ToCurrency(), Largest);
     EXPECT_EQ(Income(2).ToCurrency(), Smallest);
     EXPECT_EQ(Income(4).ToCurrency(), Currency::fromInteger(3000));
@@ -154,11 +131,7 @@ TEST_F(MoneyFields, ATableRebuiltForAnotherTypeOrGivenANewFieldGetsTheGuarantee)
     EXPECT_TRUE(RecordedErrorReports().empty());
     for (const char* field : {"金额", "说明", "新金额"}) {
         SCOPED_TRACE(field);
-        try {
-            db.Execute("update 旧表 set " + JetName(field) + "=? where ID=1", {0.25});
-            ADD_FAILURE() << "no error";
-        } catch (const BookError& e) {
-            EXPECT_EQ(e.number(), JetError::ConversionError);
-        }
+        EXPECT_TRUE(RaisesBookError([&] { db.Execute("update 旧表 set " + JetName(field) + "=? where ID=1", {0.25}); },
+                                    JetError::ConversionError));
     }
 }

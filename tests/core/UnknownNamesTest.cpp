@@ -1,6 +1,7 @@
 // A misspelt or missing table or field name is an error through every
 // operation of the book layer, never a text compared with itself, and the book
 // file stays byte for byte as it was.
+#include "RaisingStatements.h"
 #include "support/FixtureBook.h"
 
 #include "core/ErrorReport.h"
@@ -11,17 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace {
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 class UnknownNames : public FixtureBookTest {
 protected:
@@ -30,12 +23,6 @@ protected:
         FixtureBookTest::SetUp();
         ClearRecordedErrorReports();
     }
-};
-
-struct RaisingCase {
-    const char* what;
-    std::function<void()> action;
-    int number;
 };
 
 } // namespace
@@ -69,17 +56,7 @@ TEST_F(UnknownNames, RaiseTheOldEnginesErrorAndChangeNothing)
              rs.SetField("无此栏", FieldValue("x"));
          }, JetError::ItemNotFound},
     };
-    const std::string before = FileBytes(book.path());
-    for (const RaisingCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        try {
-            c.action();
-            ADD_FAILURE() << "no error";
-        } catch (const BookError& e) {
-            EXPECT_EQ(e.number(), c.number) << e.description();
-        }
-    }
-    EXPECT_TRUE(FileBytes(book.path()) == before) << "the book file changed";
+    ExpectEachRaisesAndTheFileStays(cases, book.path());
     EXPECT_EQ(SelectValue("1", "ID=?", "摘要", {1}), "期初");
 }
 
@@ -122,18 +99,10 @@ TEST_F(UnknownNames, EveryConnectionOfTheLayerRefusesThemAlsoOnACompactedCopy)
     TheBookDatabase().CompactInto(copy);
     BookDatabase other;
     other.Open(copy, FixtureBook::password());
-    try {
-        other.Execute("delete from 1 where [不存在的栏]<>?", {"x"});
-        ADD_FAILURE() << "no error";
-    } catch (const BookError& e) {
-        EXPECT_EQ(e.number(), JetError::TooFewParameters);
-    }
+    EXPECT_TRUE(RaisesBookError([&] { other.Execute("delete from 1 where [不存在的栏]<>?", {"x"}); },
+                                JetError::TooFewParameters));
     // The copy keeps the guard of its money fields too.
-    try {
-        other.Execute("update 1 set 收入=? where ID=1", {0.5});
-        ADD_FAILURE() << "no error";
-    } catch (const BookError& e) {
-        EXPECT_EQ(e.number(), JetError::ConversionError);
-    }
+    EXPECT_TRUE(RaisesBookError([&] { other.Execute("update 1 set 收入=? where ID=1", {0.5}); },
+                                JetError::ConversionError));
     EXPECT_EQ(other.OpenRecordset("select * from 1").RecordCount(), 9);
 }
