@@ -257,9 +257,10 @@ void CellEditor::DoubleClicked()
             return;
         const std::string type = ColumnType(cell.column);
         if (type == ColumnType::日期) {
-            const QPoint origin = context_.host.windowOriginTwips ? context_.host.windowOriginTwips() : QPoint();
-            const std::string picked = pickDate(static_cast<float>(origin.x() + 15 * Text1->x()),
-                                                static_cast<float>(origin.y() + 15 * Text1->y()),
+            // The picker opens at the cell: the editor's own corner on the
+            // screen, whatever boxes the grid sits in.
+            const QPoint corner = Text1->mapToGlobal(QPoint(0, 0)) * 15;
+            const std::string picked = pickDate(static_cast<float>(corner.x()), static_cast<float>(corner.y()),
                                                 Text1->Text().toStdString());
             if (!picked.empty()) // "" when another picker is open: the cell keeps its text
                 Text1->SetText(QString::fromStdString(picked));

@@ -3,11 +3,60 @@
 #include "core/Drawing.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Lays the text out in the grid's character cells: half the font's pixel
+// height for an ASCII character and the whole height for any other, as the
+// rows draw it, so that a text that fits its cell in the grid fits the
+// editor too. The font's own advances (7 pixels for a digit of the 12-pixel
+// font) would wrap a full date onto a second line.
+class CellWidthLayout : public QSyntaxHighlighter {
+public:
+    CellWidthLayout(QTextDocument* document, const QFont& font)
+        : QSyntaxHighlighter(document), metrics_(font), pixel_(std::max(2, font.pixelSize()))
+    {
+    }
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        for (qsizetype i = 0; i < text.size();) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const qsizetype length = pair ? 2 : 1;
+            const int cell = text[i].unicode() < 0x80 ? pixel_ / 2 : pixel_;
+            QTextCharFormat format;
+            format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            format.setFontLetterSpacing(cell - metrics_.horizontalAdvance(text.mid(i, length)));
+            setFormat(static_cast<int>(i), static_cast<int>(length), format);
+            i += length;
+        }
+    }
+
+private:
+    QFontMetrics metrics_;
+    int pixel_;
+};
+
+// The grid's font with whole-pixel advances, so the cells add up exactly.
+QFont CellFont()
+{
+    QFont font = MakeControlFont(9, "宋体");
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+} // namespace
 
 CellTextBox::CellTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -17,7 +66,8 @@ CellTextBox::CellTextBox(QWidget* parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setFont(MakeControlFont(9, "宋体"));
+    setFont(CellFont());
+    new CellWidthLayout(document(), font());
     document()->setDocumentMargin(0);
     setContentsMargins(0, 0, 0, 0);
     setViewportMargins(0, 0, 0, 0);
@@ -115,8 +165,23 @@ void CellTextBox::insertFromMimeData(const QMimeData* source)
     textCursor().insertText(text);
 }
 
+void CellTextBox::mousePressEvent(QMouseEvent* event)
+{
+    pressedBefore_ = lastPress_ != 0;
+    pressBefore_ = lastPress_;
+    lastPress_ = std::max<quint64>(event->timestamp(), 1);
+    QPlainTextEdit::mousePressEvent(event);
+}
+
 void CellTextBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A click that opened the box over its cell and a second click on the box
+    // make no double click of the box.
+    const auto interval = static_cast<quint64>(QApplication::doubleClickInterval());
+    if (!pressedBefore_ || event->timestamp() < pressBefore_ || event->timestamp() - pressBefore_ > interval) {
+        event->accept();
+        return;
+    }
     QPlainTextEdit::mouseDoubleClickEvent(event);
     if (doubleClicked)
         doubleClicked();

@@ -38,7 +38,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // Times of the last two presses on the box: a double click counts only
+    // when its first click was on the box too, not on the cell the box
+    // opened over.
+    quint64 lastPress_ = 0;
+    quint64 pressBefore_ = 0;
+    bool pressedBefore_ = false;
 };

@@ -25,8 +25,6 @@ struct EditingHost {
     std::function<void(int)> setHorizontalValue;
     // Picture1, the page-view container, in the main window's client pixels.
     std::function<QRect()> pageArea;
-    // The main window's top-left corner on the screen, in twips (date picker).
-    std::function<QPoint()> windowOriginTwips;
     // A command of the main window's command table, run as a click on its
     // menu item; whether it is enabled now (absent: disabled).
     std::function<void(const std::string& name)> runCommand;

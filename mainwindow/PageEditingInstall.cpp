@@ -46,7 +46,6 @@ void ConnectHost(Form1& window, PageEditing& editing)
     host.horizontalMaximum = [&window] { return window.HScroll1()->maximum(); };
     host.setHorizontalValue = [&window](int value) { window.HScroll1()->setValue(value); };
     host.pageArea = [&window] { return window.Picture1()->geometry(); };
-    host.windowOriginTwips = [&window] { return window.mapToGlobal(QPoint(0, 0)) * 15; };
     host.runCommand = [&window](const std::string& name) { window.Commands().Run(name); };
     host.commandEnabled = [&window](const std::string& name) { return window.Commands().IsEnabled(name); };
     host.setWheelTarget = [&window](int target) { window.WheelTarget = target; };

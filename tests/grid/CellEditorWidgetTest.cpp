@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,29 @@ using namespace EditColumn;
 
 class CellEditorWidgetTest : public EditingPageTest {
 protected:
+    // A double click as the system delivers it: press, release, press, double
+    // click, release, the second click's events going to `second` (the widget
+    // under the pointer by then).
+    void DoubleClickAt(QWidget* first, QPoint at, QWidget* second = nullptr)
+    {
+        second = second ? second : first;
+        const QPoint secondAt = second->mapFromGlobal(first->mapToGlobal(at));
+        static quint64 time = 1000000;
+        time += 10000;
+        Send(first, QEvent::MouseButtonPress, at, time);
+        Send(first, QEvent::MouseButtonRelease, at, time + 60);
+        Send(second, QEvent::MouseButtonPress, secondAt, time + 120);
+        Send(second, QEvent::MouseButtonDblClick, secondAt, time + 120);
+        Send(second, QEvent::MouseButtonRelease, secondAt, time + 180);
+    }
+    static void Send(QWidget* widget, QEvent::Type type, QPoint at, quint64 time)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(widget, &event);
+    }
+
     CellEditor& Editor() { return editing->Editor(); }
     std::string Tag() { return editing->CellEditorTag(); }
     QColor EditorBack() { return Editor().Text1->palette().color(QPalette::Base); }
@@ -183,7 +207,7 @@ TEST_F(CellEditorWidgetTest, CustomerCandidatesAcceptedStoreTheRowId)
     TypeKeys("5%");
     EXPECT_EQ(ListItems(), (std::vector<std::string>{"03001_5%折扣"}));
     // A double click in the cell lists the whole category.
-    QTest::mouseDClick(Editor().Text1->viewport(), Qt::LeftButton);
+    DoubleClickAt(Editor().Text1->viewport(), QPoint(3, 3));
     EXPECT_EQ(ListItems().size(), 5u);
 }
 
@@ -218,14 +242,58 @@ TEST_F(CellEditorWidgetTest, PastedLineBreaksVanishAndTheEditorGrowsWithItsLines
     EXPECT_EQ(Editor().Text1->height(), opened); // never below the opening height
 }
 
-TEST_F(CellEditorWidgetTest, DoubleClickInADateCellTakesThePickedDate)
+TEST_F(CellEditorWidgetTest, DoubleClickInADateCellOpensThePickerAtTheCellAndTakesThePickedDate)
 {
+    window.move(130, 90);
+    std::vector<QPointF> pickedAt;
+    Editor().pickDate = [&pickedAt](float left, float top, const std::string&) {
+        pickedAt.emplace_back(left, top);
+        return std::string("2024-02-02");
+    };
     ClickCell(日期, 2);
-    QTest::mouseDClick(Editor().Text1->viewport(), Qt::LeftButton);
+    DoubleClickAt(Editor().Text1->viewport(), QPoint(3, 3));
+    ASSERT_EQ(pickedAt.size(), 1u);
+    // Screen twips of the editor's corner, not the grid's own pixels.
+    EXPECT_EQ(pickedAt[0], QPointF(Editor().Text1->mapToGlobal(QPoint(0, 0)) * 15));
     EXPECT_EQ(EditorText(), "2024-02-02");
     EXPECT_TRUE(EditorDirty);
     ClickCell(摘要, 2);
     EXPECT_EQ(Row(2).Cells[日期], "2024-02-02");
+}
+
+TEST_F(CellEditorWidgetTest, DoubleClickUnderTheLastRowOpensTheNewDateCellWithoutThePicker)
+{
+    int pickerRuns = 0;
+    Editor().pickDate = [&pickerRuns](float, float, const std::string& text) {
+        ++pickerRuns;
+        return text;
+    };
+    // The first click opens the new entry's date cell under the pointer; the
+    // second lands on the editor, which never saw the first.
+    const QPoint below(CellPoint(日期, 1).x(), view->RowBottoms[static_cast<std::size_t>(DrawnRows())] + 5);
+    DoubleClickAt(view->Picture6, below, Editor().Text1->viewport());
+    ASSERT_EQ(EntryCount(), 8);
+    EXPECT_TRUE(Editor().IsOpen());
+    EXPECT_EQ(pickerRuns, 0);
+}
+
+TEST_F(CellEditorWidgetTest, EditorSetsTextInTheGridsCharacterCells)
+{
+    // A full date fills its ten-character column and stays on one line, as
+    // does a text of the 摘要 column's twenty half-width places.
+    const struct {
+        int column;
+        QString text;
+    } cases[] = {{日期, "2024-01-13"}, {摘要, QString(10, QChar(u'长'))}, {摘要, "abcdefghij长长长长长"}};
+    for (const auto& c : cases) {
+        ClickCell(c.column, 2);
+        SetEditorText(c.text);
+        EXPECT_EQ(Editor().Text1->LineCount(), 1) << c.text.toStdString();
+        EXPECT_EQ(Editor().Text1->height(), Editor().EditorOpenHeight) << c.text.toStdString();
+    }
+    ClickCell(日期, 2);
+    SetEditorText("2024-01-13X");
+    EXPECT_EQ(Editor().Text1->LineCount(), 2); // one more place wraps
 }
 
 TEST_F(CellEditorWidgetTest, EnterWalksToThreeBeforeTheLastColumnThenAppendsAtThePagesEnd)
