@@ -77,8 +77,11 @@ void PageView::显示帐头()
     }
     const std::string title = IniRead(settings, "注册", "后追文本", IniNoRecord);
     Label2[0]->setText(LabelText(title == IniNoRecord ? std::string() : title));
-    for (HeaderItemLabel* label : Label2)
+    // A label with no text shows nothing, not an empty patch over the logo.
+    for (HeaderItemLabel* label : Label2) {
         label->adjustSize();
+        label->setVisible(!label->text().isEmpty());
+    }
 }
 
 void PageView::ConnectHeaderDrags()

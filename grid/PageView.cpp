@@ -67,6 +67,9 @@ PageView::PageView(QWidget* parent)
     }
     Image1->setPixmap(BuiltInLogo());
     Image1->adjustSize();
+    // Where the user drags a label over the logo, the text stays readable.
+    for (HeaderItemLabel* label : Label2)
+        label->raise();
     Image2->hide();
     Picture6->lower();
     ConnectHeaderDrags();

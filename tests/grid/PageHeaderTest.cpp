@@ -54,6 +54,29 @@ TEST_F(PageHeader, ItemsStandWhereTheCategoryKeepsThem)
     EXPECT_EQ(view->Image1->pos(), QPoint(0, 0));
 }
 
+TEST_F(PageHeader, TextsStayReadableWhereTheyStandOverTheLogo)
+{
+    // The template's text and the logo both near the top-left corner.
+    HeaderPositions = {"0090000300", "0001000060", "0020000005", "0001000005"};
+    view->显示帐头();
+    const QImage header = view->GrabHeader();
+    for (HeaderItemLabel* label : {view->Label2[1], view->Label2[2]}) {
+        ASSERT_TRUE(label->geometry().intersects(view->Image1->geometry()) || label == view->Label2[1]);
+        EXPECT_EQ(header.copy(label->geometry()), label->grab().toImage().convertToFormat(header.format()))
+            << label->objectName().toStdString();
+    }
+    // The empty title hides nothing of the logo.
+    const QRect logo = view->Image1->geometry();
+    const QImage logoShown = header.copy(logo);
+    const QImage logoOwn = view->Image1->grab().toImage().convertToFormat(header.format());
+    int differing = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            if (!view->Label2[2]->geometry().contains(logo.topLeft() + QPoint(x, y)))
+                differing += logoShown.pixel(x, y) != logoOwn.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(PageHeader, LogoChangesOnlyForAReadablePicture)
 {
     const QImage builtIn = Logo();
