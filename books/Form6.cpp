@@ -1,6 +1,6 @@
 #include "books/Form6.h"
 
-#include "books/LoginAttemptLadder.h"
+#include "books/PasswordAnswer.h"
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
@@ -13,7 +13,6 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookSchema.h"
-#include "core/storage/Recordset.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -73,29 +72,18 @@ void Form6::buildControls()
 void Form6::reset()
 {
     const std::string user = S(text2_[0]->text());
-    if (text2_[3]->text() != text2_[2]->text()) {
-        ShowMessage("校对密码后发现前后输入不正确，请重新设置密码。", "错误", MessageIcon::Error);
-        FocusWholeText(text2_[3]);
+    if (!NewPasswordRepeated(text2_[2], text2_[3]))
         return;
-    }
     if (user.empty()) {
         ShowMessage("不能没有用户名称的，请重新输入。", "错误", MessageIcon::Error);
         return;
     }
     try {
         const std::string second = Md5Hex(S(text2_[1]->text()));
-        BookDatabase& db = TheBookDatabase();
-        Recordset found = db.OpenRecordset("select * from 用户 where 名称=? and 第二密码=?", {user, second});
-        LoginAttemptLadder ladder(LoginAttemptLadder::Kind::Reset);
-        if (found.Eof()) {
-            found.Close();
-            if (ladder.Miss(user) == LoginAttemptLadder::Outcome::Stopped)
-                reject();
+        if (!RightPasswordAnswer(*this, LoginAttemptLadder::Kind::Reset, user, "第二密码", second))
             return;
-        }
-        found.Close();
-        ladder.Success();
-        db.Execute("update 用户 set 密码=? where 名称=? and 第二密码=?", {Md5Hex(S(text2_[3]->text())), user, second});
+        TheBookDatabase().Execute("update 用户 set 密码=? where 名称=? and 第二密码=?",
+                                  {Md5Hex(S(text2_[3]->text())), user, second});
         ChangedFlag = true;
         succeeded_ = true;
         ShowMessage("设置成功，请重新登入帐本试试。", "成功", MessageIcon::Warning);

@@ -1,6 +1,6 @@
 #include "books/Form7.h"
 
-#include "books/LoginAttemptLadder.h"
+#include "books/PasswordAnswer.h"
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
@@ -10,7 +10,6 @@
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
-#include "core/storage/Recordset.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -69,29 +68,17 @@ void Form7::firstTick()
 
 void Form7::change()
 {
-    if (text1_[3]->text() != text1_[2]->text()) {
-        ShowMessage("校对密码后发现前后输入不正确，请重新设置密码。", "错误", MessageIcon::Error);
-        FocusWholeText(text1_[3]);
+    if (!NewPasswordRepeated(text1_[2], text1_[3]))
         return;
-    }
     // The field is chosen from two fixed names, never from typed text.
     const std::string field = option1_[0]->isChecked() ? "密码" : "第二密码";
     const std::string user = S(text1_[0]->text());
     try {
         const std::string old = Md5Hex(S(text1_[1]->text()));
-        BookDatabase& db = TheBookDatabase();
-        Recordset found = db.OpenRecordset("select * from 用户 where 名称=? and " + field + "=?", {user, old});
-        LoginAttemptLadder ladder(LoginAttemptLadder::Kind::Change);
-        if (found.Eof()) {
-            found.Close();
-            if (ladder.Miss(user) == LoginAttemptLadder::Outcome::Stopped)
-                reject();
+        if (!RightPasswordAnswer(*this, LoginAttemptLadder::Kind::Change, user, field, old))
             return;
-        }
-        found.Close();
-        ladder.Success();
-        db.Execute("update 用户 set " + field + "=? where 名称=? and " + field + "=?",
-                   {Md5Hex(S(text1_[3]->text())), user, old});
+        TheBookDatabase().Execute("update 用户 set " + field + "=? where 名称=? and " + field + "=?",
+                                  {Md5Hex(S(text1_[3]->text())), user, old});
         ShowMessage("设置成功，请重新登入帐本试试。", "成功", MessageIcon::Warning);
         ChangedFlag = true;
         succeeded_ = true;
