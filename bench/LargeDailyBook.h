@@ -10,9 +10,19 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+
+// The i-th of many dates spread over 2010-2024, in no order: every month,
+// days 1-28.
+inline std::string SpreadDate(int i)
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "20%02d-%02d-%02d 00:00:00", 10 + i % 15, 1 + i % 12, 1 + i % 28);
+    return std::string(date);
+}
 
 // Adds `count` entries to category 1 of the open book in one transaction:
 // amounts that vary from entry to entry, every 50th entry cancelled (注销),

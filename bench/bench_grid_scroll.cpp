@@ -19,7 +19,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -35,11 +34,7 @@ public:
     ScrolledPage()
     {
         book_.Open();
-        AddDailyEntries(kEntries, [](int i) {
-            char date[32];
-            std::snprintf(date, sizeof date, "20%02d-%02d-%02d 00:00:00", 10 + i % 15, 1 + i % 12, 1 + i % 28);
-            return std::string(date);
-        });
+        AddDailyEntries(kEntries, SpreadDate);
         CurrentCategoryId = Fixture::DailyCategory;
         CurrentUserId = Fixture::President;
         CurrentFilter = "全部的帐目";

@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,11 +37,7 @@ public:
     Setting()
     {
         fixture_.Open();
-        AddDailyEntries(kEntries, [](int i) {
-            char date[32];
-            std::snprintf(date, sizeof date, "20%02d-%02d-%02d 00:00:00", 10 + i % 15, 1 + i % 12, 1 + i % 28);
-            return std::string(date);
-        });
+        AddDailyEntries(kEntries, SpreadDate);
         fixture_.Close();
     }
     const std::string& book() const { return fixture_.path(); }

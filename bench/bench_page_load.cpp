@@ -14,7 +14,6 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -40,11 +39,7 @@ public:
     BigBook()
     {
         book_.Open();
-        AddDailyEntries(kEntries, [](int i) {
-            char date[32];
-            std::snprintf(date, sizeof date, "20%02d-%02d-%02d 00:00:00", 10 + i % 15, 1 + i % 12, 1 + i % 28);
-            return std::string(date);
-        });
+        AddDailyEntries(kEntries, SpreadDate);
         CurrentCategoryId = Fixture::DailyCategory;
         CurrentUserId = Fixture::President;
         CurrentFilter = kFilter;

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -34,11 +33,7 @@ public:
     SwitchedWindow()
     {
         book_.Open();
-        AddDailyEntries(kEntries, [](int i) {
-            char date[32];
-            std::snprintf(date, sizeof date, "20%02d-%02d-%02d 00:00:00", 10 + i % 15, 1 + i % 12, 1 + i % 28);
-            return std::string(date);
-        });
+        AddDailyEntries(kEntries, SpreadDate);
         AppDir = book_.folder() + "/"; // the window keeps its settings file beside the book
         WriteBookSetting(PageFilterKey(kBigPage), kFilter);
         CurrentUserId = Fixture::President;
