@@ -167,7 +167,6 @@ void CellTextBox::insertFromMimeData(const QMimeData* source)
 
 void CellTextBox::mousePressEvent(QMouseEvent* event)
 {
-    pressedBefore_ = lastPress_ != 0;
     pressBefore_ = lastPress_;
     lastPress_ = std::max<quint64>(event->timestamp(), 1);
     QPlainTextEdit::mousePressEvent(event);
@@ -176,9 +175,12 @@ void CellTextBox::mousePressEvent(QMouseEvent* event)
 void CellTextBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // A click that opened the box over its cell and a second click on the box
-    // make no double click of the box.
+    // make no double click of the box. The second press may or may not have
+    // come as a press of its own before this event.
+    const quint64 at = event->timestamp();
+    const quint64 first = lastPress_ == std::max<quint64>(at, 1) ? pressBefore_ : lastPress_;
     const auto interval = static_cast<quint64>(QApplication::doubleClickInterval());
-    if (!pressedBefore_ || event->timestamp() < pressBefore_ || event->timestamp() - pressBefore_ > interval) {
+    if (first == 0 || at < first || at - first > interval) {
         event->accept();
         return;
     }

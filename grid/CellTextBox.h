@@ -49,5 +49,4 @@ private:
     // opened over.
     quint64 lastPress_ = 0;
     quint64 pressBefore_ = 0;
-    bool pressedBefore_ = false;
 };

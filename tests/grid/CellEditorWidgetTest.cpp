@@ -23,9 +23,9 @@ using namespace EditColumn;
 
 class CellEditorWidgetTest : public EditingPageTest {
 protected:
-    // A double click as the system delivers it: press, release, press, double
-    // click, release, the second click's events going to `second` (the widget
-    // under the pointer by then).
+    // A double click as the system delivers it: press, release, double click,
+    // release, the second click's events going to `second` (the widget under
+    // the pointer by then).
     void DoubleClickAt(QWidget* first, QPoint at, QWidget* second = nullptr)
     {
         second = second ? second : first;
@@ -34,7 +34,6 @@ protected:
         time += 10000;
         Send(first, QEvent::MouseButtonPress, at, time);
         Send(first, QEvent::MouseButtonRelease, at, time + 60);
-        Send(second, QEvent::MouseButtonPress, secondAt, time + 120);
         Send(second, QEvent::MouseButtonDblClick, secondAt, time + 120);
         Send(second, QEvent::MouseButtonRelease, secondAt, time + 180);
     }
