@@ -38,17 +38,8 @@ QRgb RgbOf(ColorRef colour) { return ToQColor(colour).rgb(); }
 
 void DrawnPageTest::SetUp()
 {
-    FixtureBookTest::SetUp();
-    savedAppDir = AppDir;
-    AppDir = book.folder() + "/";
-    CurrentUserId = Fixture::President;
-    CurrentUserName = "老板";
-    RoleToken = MakeRoleToken("总裁", "123456");
-    CurrentCategoryId = Fixture::DailyCategory;
-    CurrentCategoryName = "日常收支";
-    CurrentCustomerId = 0;
+    DailyPageTest::SetUp();
     CurrentFilter = "全部的帐目";
-    EditorDirty = false;
 
     container.resize(700, 400);
     view = std::make_unique<PageView>(&container);
@@ -73,11 +64,8 @@ void DrawnPageTest::SetUp()
 void DrawnPageTest::TearDown()
 {
     view.reset();
-    AppDir = savedAppDir;
-    RoleToken.clear();
-    CurrentFilter.clear();
     ShowColumnNumbers = false;
-    FixtureBookTest::TearDown();
+    DailyPageTest::TearDown();
 }
 
 void DrawnPageTest::Redraw()

@@ -6,6 +6,7 @@
 // Rows 1..7 are the live entries with IDs 1, 2, 3 (voided), 4 (protected), 5,
 // 6 and 9. Columns: [2]日期 10 [3]摘要 20 [4]客户 10 [5]物品 8 [6]收入 10
 // [7]支出 10 [8]差额 10 [9]余额 12 [10]操作员 6 [11]修改时间 19.
+#include "DailyPageTest.h"
 #include "grid/PageView.h"
 #include "support/FixtureBook.h"
 
@@ -21,7 +22,7 @@ namespace DailyColumn {
 inline constexpr int 日期 = 2, 摘要 = 3, 客户 = 4, 收入 = 6, 支出 = 7;
 }
 
-class DrawnPageTest : public FixtureBookTest {
+class DrawnPageTest : public DailyPageTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -38,7 +39,6 @@ protected:
     std::string hint;
     std::string openedFilterTag;
     ScopedClock clock{QDateTime(QDate(2024, 1, 13), QTime(12, 0, 0))};
-    std::string savedAppDir;
 };
 
 // True when the image shows the text at (x, y) in that colour over that

@@ -43,19 +43,10 @@ void EditingWindowPort::RedrawRows()
 
 void EditingPageTest::SetUp()
 {
-    FixtureBookTest::SetUp();
+    DailyPageTest::SetUp();
     ClearRecordedErrorReports();
-    savedAppDir = AppDir;
-    AppDir = book.folder() + "/";
-    CurrentUserId = Fixture::President;
-    CurrentUserName = "老板";
-    RoleToken = MakeRoleToken("总裁", "123456");
-    CurrentCategoryId = Fixture::DailyCategory;
-    CurrentCategoryName = "日常收支";
-    CurrentCustomerId = 0;
     ShowCustomerNumbers = false;
     ShowGoodsNumbers = false;
-    EditorDirty = false;
     ChangedFlag = false;
     SelectionAnchor = 0;
     WheelTarget = 0;
@@ -103,11 +94,8 @@ void EditingPageTest::TearDown()
     SetEditPort(previousPort);
     editing.reset();
     view.reset();
-    AppDir = savedAppDir;
-    RoleToken.clear();
-    CurrentFilter.clear();
     SelectionAnchor = 0;
-    FixtureBookTest::TearDown();
+    DailyPageTest::TearDown();
 }
 
 void EditingPageTest::Reload()

@@ -8,6 +8,7 @@
 // 5 (protected 3), 6 (protected 4) and 9. Columns: [2]日期 10 [3]摘要 20
 // [4]客户 10 [5]物品 8 [6]收入 10 [7]支出 10 [8]差额 10 [9]余额 12 [10]操作员 6
 // [11]修改时间 19.
+#include "DailyPageTest.h"
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
 #include "grid/PageEditing.h"
@@ -46,7 +47,7 @@ public:
     int verticalMaximum = 0;
 };
 
-class EditingPageTest : public FixtureBookTest {
+class EditingPageTest : public DailyPageTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -82,5 +83,4 @@ protected:
     int horizontalMaximum = 200;
     std::string hint;
     std::vector<std::string> commandsRun;
-    std::string savedAppDir;
 };
