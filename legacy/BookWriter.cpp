@@ -10,6 +10,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/TableDef.h"
+#include "core/storage/Transaction.h"
 #include "legacy/ConversionSteps.h"
 #include "legacy/LegacyBookError.h"
 #include "legacy/LegacyBookReader.h"
@@ -18,9 +19,11 @@
 #include "legacy/UserIdMap.h"
 
 #include <QDate>
+#include <QTime>
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <set>
 
 using namespace LegacyBookLayout;
@@ -99,10 +102,42 @@ Currency MoneyValue(std::string_view text)
     return *money;
 }
 
+// "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" read without a detour through local
+// time, which costs a look at the system's time zone file per call; the
+// result is the one ReadDateTime gives for these texts. Other forms: nullopt.
+std::optional<std::string> StoredFormDateTime(std::string_view text)
+{
+    if (text.size() != 10 && text.size() != 19)
+        return std::nullopt;
+    const auto digits = [&](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (year < 100 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    if (text.size() == 10)
+        return std::string(text) + " 00:00:00";
+    if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    if (!QTime::isValid(digits(11, 2), digits(14, 2), digits(17, 2)))
+        return std::nullopt;
+    return std::string(text);
+}
+
 FieldValue DateTimeValue(const std::string& text)
 {
     if (text.empty())
         return FieldValue::StoredDateTime(EmptyDateTime);
+    if (const std::optional<std::string> stored = StoredFormDateTime(text))
+        return FieldValue::StoredDateTime(*stored);
     const std::optional<QDateTime> at = ReadDateTime(text);
     if (!at)
         throw LegacyBookError("“" + text + "”不是日期");
@@ -175,8 +210,7 @@ public:
             long long customerId = 0;
             if (!steps_.RunInSavepoint(db_, "客户", [&] { customerId = Customer(customer, categoryId); }))
                 continue;
-            for (const std::string& line : customer.lines)
-                Entry(line, columns, insert, customerId);
+            Entries(customer.lines, columns, insert, customerId);
         }
     }
 
@@ -235,19 +269,56 @@ private:
                marks + ")";
     }
 
-    void Entry(const std::string& line, const LegacyColumnTable& columns, const std::string& insert,
-               long long customerId)
+    // A customer's entries: each line split and read first (a failing line
+    // or field prompts on its own), then all rows stored under one
+    // savepoint. When that fails, it is taken back and the rows are stored
+    // again one step each, so the prompt names the one that fails and Retry
+    // or Ignore act on it alone.
+    void Entries(const std::vector<std::string>& lines, const LegacyColumnTable& columns, const std::string& insert,
+                 long long customerId)
+    {
+        std::vector<SqlParams> rows;
+        rows.reserve(lines.size());
+        for (const std::string& line : lines)
+            if (std::optional<SqlParams> row = EntryRow(line, columns, customerId))
+                rows.push_back(std::move(*row));
+        if (StoreTogether(rows, insert))
+            return;
+        for (const SqlParams& row : rows)
+            steps_.RunInSavepoint(db_, "帐目", [&] { db_.RunSql(insert, row); });
+    }
+
+    std::optional<SqlParams> EntryRow(const std::string& line, const LegacyColumnTable& columns, long long customerId)
     {
         std::vector<std::string> fields;
         if (!steps_.Run("帐目", [&] { 分解帐条(line, fields, columns, users_); }))
-            return;
+            return std::nullopt;
         const std::size_t n = columns.size() - 1;
-        params_.clear();
-        params_.emplace_back(StatusOf(fields[0]));
-        params_.emplace_back(customerId);
+        SqlParams row;
+        row.reserve(n);
+        row.emplace_back(StatusOf(fields[0]));
+        row.emplace_back(customerId);
         for (std::size_t s = 3; s < n; ++s)
-            params_.push_back(FieldOf(columns[s].类型, fields[s]));
-        steps_.RunInSavepoint(db_, "帐目", [&] { db_.RunSql(insert, params_); });
+            row.push_back(FieldOf(columns[s].类型, fields[s]));
+        return row;
+    }
+
+    bool StoreTogether(const std::vector<SqlParams>& rows, const std::string& insert)
+    {
+        try {
+            Transaction savepoint(db_);
+            for (const SqlParams& row : rows) {
+                db_.RunSql(insert, row);
+                if (steps_.atStep)
+                    steps_.atStep("帐目");
+            }
+            savepoint.Commit();
+            return true;
+        } catch (const ConversionAborted&) {
+            throw;
+        } catch (...) {
+            return false;
+        }
     }
 
     // A field that cannot be read as its type is a failing step of its own;
@@ -266,7 +337,6 @@ private:
     BookDatabase& db_;
     ConversionSteps& steps_;
     UserIdMap users_;
-    SqlParams params_;
 };
 
 } // namespace

@@ -210,11 +210,32 @@ TEST_F(ConversionTest, RetryRepeatsTheFailedStep)
 TEST_F(ConversionTest, IgnoreGoesOnWithoutTheFailedStep)
 {
     Write(SampleBook());
-    // Each entry passes the stage twice: split, then stored inside its savepoint.
-    FailOnce fail{"帐目", 4};
+    // The first customer's three lines are read (arrivals 1 to 3) and stored
+    // together (4 to 6). The second row fails there (5): the rows are taken
+    // back and stored one step each (6 to 8), where it fails again (7).
+    int seen = 0;
+    ConversionOptions options;
+    options.failAt = [&](std::string_view stage) {
+        if (stage == "帐目" && (++seen == 5 || seen == 7))
+            throw std::runtime_error("injected");
+    };
     messages->answers = {MessageAnswer::Ignore};
-    ASSERT_EQ(Convert("Book.KX7", Failing(fail)), ConversionResult::Converted);
+    ASSERT_EQ(Convert("Book.KX7", options), ConversionResult::Converted);
+    EXPECT_EQ(messages->shown.size(), 1u) << "one prompt, for the row that failed alone";
     EXPECT_EQ(Rows("1", {"摘要"}), (Table{{"买纸"}, {"房租"}, {"利息"}})) << "the second entry's row was taken back";
+}
+
+TEST_F(ConversionTest, FieldsThatAreNoDateOrTooLargeArePromptedAndLeftEmptyOnIgnore)
+{
+    Gen7Book book = SampleBook();
+    book.pages[0].customers[1].lines = {StandardLine("", "坏日期", "2004-13-45", "1e30", "", "")};
+    Write(book);
+    messages->answers = {MessageAnswer::Ignore, MessageAnswer::Ignore};
+    ASSERT_EQ(Convert(), ConversionResult::Converted);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_NE(messages->shown[0].text.find("“2004-13-45”不是日期"), std::string::npos) << messages->shown[0].text;
+    EXPECT_NE(messages->shown[1].text.find("数值字段溢出"), std::string::npos) << messages->shown[1].text;
+    EXPECT_EQ(Rows("1", {"摘要", "日期", "金额"}).back(), (std::vector<std::string>{"坏日期", "", ""}));
 }
 
 TEST_F(ConversionTest, ColumnNumbersNamingNoColumnArePrompted)
