@@ -153,10 +153,7 @@ void NewBookDialog::loadSources()
 
 void NewBookDialog::chooseTemplate(int row)
 {
-    list1_->setCurrentRow(row);
-    text1_->setText(list1_->item(row)->text());
-    sourceFile_ = S(list1_->item(row)->data(Qt::UserRole).toString());
-    sourceIsTemplate_ = true;
+    takeSource(list1_, row, true);
     option1_[2]->setChecked(true);
     option1_[1]->setEnabled(false);
     applyMode();
@@ -164,12 +161,17 @@ void NewBookDialog::chooseTemplate(int row)
 
 void NewBookDialog::chooseBook(int row)
 {
-    list2_->setCurrentRow(row);
-    text1_->setText(list2_->item(row)->text());
-    sourceFile_ = S(list2_->item(row)->data(Qt::UserRole).toString());
-    sourceIsTemplate_ = false;
+    takeSource(list2_, row, false);
     option1_[1]->setEnabled(true);
     applyMode();
+}
+
+void NewBookDialog::takeSource(QListWidget* list, int row, bool isTemplate)
+{
+    list->setCurrentRow(row);
+    text1_->setText(list->item(row)->text());
+    sourceFile_ = S(list->item(row)->data(Qt::UserRole).toString());
+    sourceIsTemplate_ = isTemplate;
 }
 
 void NewBookDialog::applyMode()

@@ -45,6 +45,8 @@ private:
     void loadSources();
     void chooseTemplate(int row);
     void chooseBook(int row);
+    // The row of a list becomes the source of the new book.
+    void takeSource(QListWidget* list, int row, bool isTemplate);
     void applyMode();
     void focusBox(int index);
     void enterIn(int index);
