@@ -148,6 +148,22 @@ TEST_F(ConversionTest, UnknownVersionsAndReadOnlyOldVersionsAreRefusedUnchanged)
     EXPECT_EQ(display.begun, 0);
 }
 
+TEST_F(ConversionTest, VersionIsWrittenOnlyAfterEveryOtherUpgradeWrite)
+{
+    Write(BookOfVersion("7.2"));
+    // Writes: two removals, four list pages, the version. The last list page fails.
+    FailOnce fail{"升级", 6};
+    EXPECT_EQ(Convert("Book.KX7", Failing(fail)), ConversionResult::Aborted);
+    EXPECT_EQ(VersionOf(Path("Book.KX7")), "7.2") << "a book without its list pages is not marked 7.3";
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"Book.KX7"}));
+
+    EXPECT_EQ(Convert(), ConversionResult::Converted) << "the next attempt finishes the upgrade";
+    EXPECT_EQ(VersionOf(Path("Book.KX7")), "7.3");
+    EXPECT_EQ(Directories(Path("Book.KX7"), "帐本"),
+              (std::vector<std::string>{"日常收支", "客户列表", "用户列表", "日志列表", "统计列表"}));
+    EXPECT_EQ(Rows("类别", {"名称"}), (Table{{"日常收支"}})) << "list pages never become categories";
+}
+
 const char* const Stages[] = {"读取", "升级", "建表", "用户", "类别", "客户", "帐目", "完成", "更名"};
 
 TEST_F(ConversionTest, AbortAtAnyStageLeavesTheFolderAsBeforeAndANewAttemptWorks)
