@@ -89,13 +89,20 @@ TEST_F(BookManagerConversionTest, AbortTakesTheFrameAwayAndLeavesNoBook)
     Write(book);
     auto form = Manager();
     form->SelectBookRow(RowOf(*form, "Book.KX7"));
-    bool frameShown = false;
-    messages->onShown = [&](const MessageRequest&) { frameShown = form->Frame2()->isVisible(); };
+    bool frameShown = false, spinning = false, dirOff = false;
+    messages->onShown = [&](const MessageRequest&) {
+        frameShown = form->Frame2()->isVisible();
+        spinning = form->Timer1()->isActive();
+        dirOff = !form->Dir1()->isEnabled();
+    };
     Click(form->Command2(7));
 
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_NE(messages->shown[0].text.find("客户余额“not a number”不是数字"), std::string::npos);
     EXPECT_TRUE(frameShown) << "the prompt comes while the progress frame is up";
+    EXPECT_TRUE(spinning);
+    EXPECT_TRUE(dirOff);
+    EXPECT_FALSE(form->Timer1()->isActive());
     EXPECT_FALSE(form->Frame2()->isVisible());
     EXPECT_TRUE(form->Drive1()->isEnabled());
     EXPECT_TRUE(form->Dir1()->isEnabled());
