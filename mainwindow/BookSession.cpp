@@ -72,6 +72,7 @@ void BookSession::帐本关闭()
     CurrentPage = -1;
     EditorDirty = false;
     CloseBookDatabase();
+    presence_.Release(); // only now: closing its descriptor would drop the database's own locks
     Quietly([&] { form_.EnterClosedState(); });
     Quietly([] { FreeAllPageCacheSlots(); });
     ClearLoggedInUser();
@@ -91,6 +92,8 @@ void BookSession::帐本管理()
     const std::string path = Form2::InputBX(&form_);
     if (path.empty())
         return;
+    if (!presence_.HoldShared(path))
+        return; // another computer is optimising it
     CurrentBookPath = path;
     Quietly([&] { form_.自动升级提醒数据库(); });
     Form3::Login(&form_);
@@ -100,6 +103,8 @@ void BookSession::帐本管理()
     form_.ProcessPendingEvents();
     if (!CurrentUserName.empty())
         OpenChosenBook();
+    if (!TheBookDatabase().IsOpen())
+        presence_.Release();
     form_.ShowNormalPointer();
     form_.HideProgress();
 }

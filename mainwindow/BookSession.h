@@ -8,6 +8,12 @@
 // Failing steps of opening and closing are skipped silently; the user switch
 // reports its errors. Every login, by opening or switching, turns the
 // allow-modification switch 帐目允许修改 off.
+//
+// From the login on until its database is closed, the book is marked as open
+// by this program (BookPresence), so that the book manager of another
+// computer does not optimise, rename or delete it meanwhile; a book being
+// optimised elsewhere is not opened.
+#include "core/BookPresence.h"
 #include "mainwindow/BookBackups.h"
 
 #include <string>
@@ -33,6 +39,7 @@ private:
 
     Form1& form_;
     BookBackups backups_;
+    BookPresence presence_;
 };
 
 // The counts of table 用户 after a login of the user `userId` on the open

@@ -3,6 +3,7 @@
 #include "SessionDriver.h"
 
 #include "core/AppGlobals.h"
+#include "core/BookPresence.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookDatabase.h"
@@ -177,4 +178,50 @@ TEST_F(BookSessionTest, AUserSwitchThatCannotReopenTheBookClosesIt)
     EXPECT_FALSE(TheBookDatabase().IsOpen());
     EXPECT_TRUE(CurrentUserName.empty());
     EXPECT_EQ(Title(), BookSession::ProgramTitle());
+}
+
+// What the book manager of another computer checks before optimising,
+// renaming or deleting a book.
+TEST_F(BookSessionTest, OtherComputersSeeTheBookOpenFromItsLoginUntilItIsClosed)
+{
+    Open("甲.kx8");
+    ASSERT_TRUE(form->BookIsOpen());
+    EXPECT_TRUE(IsBookOpenElsewhere(Book("甲.kx8")));
+    EXPECT_FALSE(IsBookOpenElsewhere(Book("乙.kx8")));
+    BookPresence optimiser;
+    EXPECT_FALSE(optimiser.HoldExclusive(Book("甲.kx8")));
+
+    // The login window closes and reopens the database; the book stays marked throughout.
+    AnswerLogin("", "");
+    form->Commands().RunHandler("用户切换");
+    EXPECT_TRUE(IsBookOpenElsewhere(Book("甲.kx8")));
+    AnswerLogin("王经理", Fixture::UserPassword);
+    form->Commands().RunHandler("用户切换");
+    ASSERT_EQ(CurrentUserName, "王经理");
+    EXPECT_TRUE(IsBookOpenElsewhere(Book("甲.kx8")));
+
+    form->Commands().RunHandler("帐本关闭");
+    EXPECT_FALSE(IsBookOpenElsewhere(Book("甲.kx8")));
+    EXPECT_TRUE(optimiser.HoldExclusive(Book("甲.kx8")));
+}
+
+TEST_F(BookSessionTest, ABookBeingOptimisedElsewhereIsNotOpenedAndACancelledLoginLeavesItUnmarked)
+{
+    BookPresence optimiser;
+    ASSERT_TRUE(optimiser.HoldExclusive(Book("甲.kx8")));
+    ChooseInManager(folder, "甲.kx8");
+    form->Commands().RunHandler("帐本管理");
+    EXPECT_FALSE(form->BookIsOpen());
+    EXPECT_FALSE(TheBookDatabase().IsOpen());
+    EXPECT_TRUE(CurrentBookPath.empty());
+    EXPECT_FALSE(Exists(Program(BookFiles::OpeningCopyName("甲"))));
+    optimiser.Release();
+
+    Open("甲.kx8", "");
+    EXPECT_FALSE(form->BookIsOpen());
+    EXPECT_FALSE(IsBookOpenElsewhere(Book("甲.kx8")));
+
+    Open("甲.kx8");
+    EXPECT_TRUE(form->BookIsOpen());
+    EXPECT_TRUE(IsBookOpenElsewhere(Book("甲.kx8")));
 }
