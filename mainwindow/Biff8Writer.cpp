@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <string_view>
 
 namespace {
 
@@ -57,9 +57,9 @@ void PutRecord(std::string& out, std::uint16_t id, const std::string& body)
     out += body;
 }
 
-std::u16string ToUtf16(const std::string& text)
+void ToUtf16(std::string_view text, std::u16string& units)
 {
-    std::u16string units;
+    units.clear();
     units.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t c = Utf8Next(text, pos);
@@ -71,6 +71,12 @@ std::u16string ToUtf16(const std::string& text)
             units.push_back(static_cast<char16_t>(c));
         }
     }
+}
+
+std::u16string ToUtf16(std::string_view text)
+{
+    std::u16string units;
+    ToUtf16(text, units);
     return units;
 }
 
@@ -81,11 +87,13 @@ bool FitsOneByte(const std::u16string& units)
 
 void PutCharacters(std::string& out, const std::u16string& units, std::size_t from, std::size_t count, bool wide)
 {
+    const std::size_t at = out.size();
+    out.resize(at + count * (wide ? 2 : 1));
+    char* to = out.data() + at;
     for (std::size_t i = from; i < from + count; ++i) {
+        *to++ = static_cast<char>(units[i] & 0xFF);
         if (wide)
-            Put16(out, units[i]);
-        else
-            Put8(out, units[i]);
+            *to++ = static_cast<char>(units[i] >> 8);
     }
 }
 
@@ -102,18 +110,60 @@ void PutShortString(std::string& out, const std::string& text)
 }
 
 // The distinct texts of the sheet in first-use order, and each cell's index.
-struct SharedStrings {
-    std::vector<std::string> texts;
-    std::unordered_map<std::string, std::uint32_t> index;
+// The texts are views into the caller's rows, which outlive the build. A
+// full sheet has hundreds of thousands of cells: the look-up is an open
+// table of indexes probed in place, which keeps it in few cache lines.
+class SharedStrings {
+public:
+    std::vector<std::string_view> texts;
     std::uint32_t references = 0;
 
-    std::uint32_t Add(const std::string& text)
+    void Reserve(std::size_t distinct) { Rehash(std::max<std::size_t>(64, distinct * 2)); }
+
+    std::uint32_t Add(std::string_view text)
     {
         ++references;
-        auto [it, added] = index.emplace(text, static_cast<std::uint32_t>(texts.size()));
-        if (added)
-            texts.push_back(text);
-        return it->second;
+        if ((texts.size() + 1) * 2 > slots_.size())
+            Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+        const std::size_t mask = slots_.size() - 1;
+        const std::size_t hash = std::hash<std::string_view>{}(text);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.index == 0) {
+                texts.push_back(text);
+                hashes_.push_back(hash);
+                slot = {static_cast<std::uint32_t>(texts.size()), tag};
+                return slot.index - 1;
+            }
+            if (slot.tag == tag && texts[slot.index - 1] == text)
+                return slot.index - 1;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t index = 0; // index + 1 into texts; 0 = free
+        std::uint32_t tag = 0;   // the hash's upper half, compared before the text
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::size_t> hashes_;
+
+    void Rehash(std::size_t wanted)
+    {
+        std::size_t size = 64;
+        while (size < wanted)
+            size *= 2;
+        if (size <= slots_.size())
+            return;
+        slots_.assign(size, Slot{});
+        const std::size_t mask = size - 1;
+        for (std::uint32_t n = 0; n < texts.size(); ++n) {
+            std::size_t i = hashes_[n] & mask;
+            while (slots_[i].index != 0)
+                i = (i + 1) & mask;
+            slots_[i] = {n + 1, static_cast<std::uint32_t>(hashes_[n] >> 32)};
+        }
     }
 };
 
@@ -136,8 +186,9 @@ void PutSharedStringTable(std::string& out, const SharedStrings& strings)
         recordId = ContinueRecord;
     };
 
+    std::u16string units;
     for (std::size_t n = 0; n < count; ++n) {
-        std::u16string units = ToUtf16(strings.texts[n]);
+        ToUtf16(strings.texts[n], units);
         if (units.size() > static_cast<std::size_t>(Biff8Limit::CellCharacters))
             throw Biff8LimitError("cell text too long");
         const bool wide = !FitsOneByte(units);
@@ -229,15 +280,45 @@ void PutFormatting(std::string& out)
     PutRecord(out, StyleRecord, style);
 }
 
-std::string SheetStream(const std::vector<std::vector<std::string>>& rows, SharedStrings& strings)
+// The sheet's rows: an optional first row, then a list of rows.
+struct SheetRows {
+    const std::vector<std::string>* first = nullptr;
+    const std::vector<std::vector<std::string>>& rest;
+
+    std::size_t size() const { return rest.size() + (first ? 1 : 0); }
+    const std::vector<std::string>& operator[](std::size_t r) const
+    {
+        return first ? (r == 0 ? *first : rest[r - 1]) : rest[r];
+    }
+};
+
+// The first pass over the cells: each text's index in the string table, in
+// cell order (empty texts have no cell and no index).
+std::vector<std::uint32_t> IndexCells(const SheetRows& rows, SharedStrings& strings)
+{
+    std::size_t cells = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        if (row.size() > static_cast<std::size_t>(Biff8Limit::Columns))
+            throw Biff8LimitError("too many columns");
+        cells += row.size();
+    }
+    strings.Reserve(rows.size());
+    std::vector<std::uint32_t> indexes;
+    indexes.reserve(cells);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const std::string& text : rows[r])
+            if (!text.empty())
+                indexes.push_back(strings.Add(text));
+    return indexes;
+}
+
+void PutSheet(std::string& out, const SheetRows& rows, const std::vector<std::uint32_t>& indexes)
 {
     std::size_t columns = 0;
-    for (const auto& row : rows)
-        columns = std::max(columns, row.size());
-    if (columns > static_cast<std::size_t>(Biff8Limit::Columns))
-        throw Biff8LimitError("too many columns");
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        columns = std::max(columns, rows[r].size());
 
-    std::string out;
     PutRecord(out, BofRecord, BofBody(0x0010));
     std::string dimensions;
     Put32(dimensions, 0);
@@ -253,34 +334,38 @@ std::string SheetStream(const std::vector<std::vector<std::string>>& rows, Share
         Put16(window, v);
     PutRecord(out, Window2Record, window);
 
-    out.reserve(out.size() + rows.size() * columns * 14);
+    std::size_t next = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            const std::string& text = rows[r][c];
-            if (text.empty())
+        const auto& row = rows[r];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (row[c].empty())
                 continue;
-            Put16(out, LabelSstRecord);
-            Put16(out, 10);
-            Put16(out, static_cast<unsigned>(r));
-            Put16(out, static_cast<unsigned>(c));
-            Put16(out, CellXf);
-            Put32(out, strings.Add(text));
+            const std::uint32_t index = indexes[next++];
+            const char record[14] = {
+                static_cast<char>(LabelSstRecord & 0xFF), static_cast<char>(LabelSstRecord >> 8), 10, 0,
+                static_cast<char>(r & 0xFF), static_cast<char>(r >> 8),
+                static_cast<char>(c & 0xFF), static_cast<char>(c >> 8),
+                static_cast<char>(CellXf & 0xFF), static_cast<char>(CellXf >> 8),
+                static_cast<char>(index & 0xFF), static_cast<char>((index >> 8) & 0xFF),
+                static_cast<char>((index >> 16) & 0xFF), static_cast<char>(index >> 24)};
+            out.append(record, sizeof record);
         }
     }
     PutRecord(out, EofRecord, {});
-    return out;
 }
 
-} // namespace
-
-std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::vector<std::string>>& rows)
+std::string BuildSheetWorkbook(const std::string& sheetName, const SheetRows& rows)
 {
     if (rows.size() > static_cast<std::size_t>(Biff8Limit::Rows))
         throw Biff8LimitError("too many rows");
     SharedStrings strings;
-    const std::string sheet = SheetStream(rows, strings);
+    const std::vector<std::uint32_t> indexes = IndexCells(rows, strings);
+    std::size_t textBytes = 0;
+    for (std::string_view text : strings.texts)
+        textBytes += text.size() + 3;
 
     std::string out;
+    out.reserve(4096 + textBytes + textBytes / 8224 * 5 + indexes.size() * 14);
     PutRecord(out, BofRecord, BofBody(0x0005));
     PutFormatting(out);
     std::string boundSheet;
@@ -294,8 +379,21 @@ std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<s
     PutRecord(out, EofRecord, {});
 
     Patch32(out, sheetPositionAt, static_cast<std::uint32_t>(out.size()));
-    out += sheet;
+    PutSheet(out, rows, indexes);
     if (out.size() < SmallStreamLimit)
         out.resize(SmallStreamLimit, '\0');
     return out;
+}
+
+} // namespace
+
+std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::vector<std::string>>& rows)
+{
+    return BuildSheetWorkbook(sheetName, SheetRows{nullptr, rows});
+}
+
+std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::string>& firstRow,
+                               const std::vector<std::vector<std::string>>& rowsBelow)
+{
+    return BuildSheetWorkbook(sheetName, SheetRows{&firstRow, rowsBelow});
 }

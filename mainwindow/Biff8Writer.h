@@ -25,3 +25,6 @@ public:
 // The rows of the sheet from row 0, each a list of cell texts (UTF-8) from
 // column 0; an empty text leaves the cell out. Throws Biff8LimitError.
 std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::vector<std::string>>& rows);
+// The same with row 0 given apart from the rows below it.
+std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::string>& firstRow,
+                               const std::vector<std::vector<std::string>>& rowsBelow);

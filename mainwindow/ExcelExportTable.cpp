@@ -39,11 +39,7 @@ void WriteExcelExportTable(const std::string& path, const ExcelExportTable& tabl
 {
     if (table.rows.size() > static_cast<std::size_t>(MaxExcelTableRows))
         throw Biff8LimitError("too many rows");
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(table.rows.size() + 1);
-    rows.push_back(table.fieldNames);
-    rows.insert(rows.end(), table.rows.begin(), table.rows.end());
-    WriteWorkbookFile(path, BuildBiff8Workbook(ExcelSheetName, rows));
+    WriteWorkbookFile(path, BuildBiff8Workbook(ExcelSheetName, table.fieldNames, table.rows));
 }
 
 ExcelTableReading ReadExcelExportTable(const std::string& path)

@@ -39,6 +39,21 @@ std::string NameAfterNumber(const std::string& text)
     return underscore == std::string::npos ? text : text.substr(underscore + 1);
 }
 
+// The row a reference cell names: the page keeps it in plain digits, read
+// here directly; any other text by the general rule.
+std::int64_t ReferencedRow(const std::string& cell)
+{
+    if (cell.empty() || cell.size() > 18)
+        return ReferenceId(cell);
+    std::int64_t id = 0;
+    for (char c : cell) {
+        if (c < '0' || c > '9')
+            return ReferenceId(cell);
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
 } // namespace
 
 std::vector<int> ExchangedColumns(const std::vector<ColumnRecord>& columns)
@@ -52,15 +67,15 @@ std::vector<int> ExchangedColumns(const std::vector<ColumnRecord>& columns)
 
 std::string BookReferenceNames::ExportText(std::string_view type, std::int64_t id)
 {
-    std::string key = std::string(type) + "#" + std::to_string(id);
-    if (auto found = texts_.find(key); found != texts_.end())
+    auto& texts = type == ColumnType::客户 ? customerTexts_ : goodsTexts_;
+    if (auto found = texts.find(id); found != texts.end())
         return found->second;
     Recordset row = TheBookDatabase().OpenRecordset(
         std::string("select 编号, 名称 from ") + ReferenceTable(type) + " where ID=?", {FieldValue(static_cast<long long>(id))});
     std::string text;
     if (!row.Eof())
         text = showNumbers_ ? FourDigits(row.Text("编号")) + "_" + row.Text("名称") : row.Text("名称");
-    texts_.emplace(std::move(key), text);
+    texts.emplace(id, text);
     return text;
 }
 
@@ -106,7 +121,7 @@ ExcelExportTable BuildExportTable(const std::vector<EntryRecord>& entries, const
                 row.push_back(cell);
                 continue;
             }
-            const std::int64_t id = ReferenceId(cell);
+            const std::int64_t id = ReferencedRow(cell);
             row.push_back(id > 0 ? names.ExportText(type, id) : std::string());
         }
         table.rows.push_back(std::move(row));

@@ -38,7 +38,7 @@ public:
 
 private:
     bool showNumbers_;
-    std::unordered_map<std::string, std::string> texts_;
+    std::unordered_map<std::int64_t, std::string> customerTexts_, goodsTexts_;
     std::unordered_map<std::string, std::int64_t> ids_;
 };
 

@@ -32,7 +32,13 @@ constexpr unsigned char CompoundFileSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1
 void InitGsf()
 {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        gsf_init();
+        // A damaged file is reported to the user once, as a problem of the
+        // file; the library's own complaints about it stay out of the log.
+        g_log_set_handler("libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    });
 }
 
 struct GObjectRelease {
@@ -45,7 +51,9 @@ struct GObjectRelease {
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectRelease>;
 
-std::string CompoundFileBytes(const std::string& workbookStream)
+// The compound file in memory, handed to `use` (valid only during the call).
+template <typename Use>
+void WithCompoundFile(const std::string& workbookStream, Use&& use)
 {
     InitGsf();
     GObjectPtr<GsfOutput> memory(gsf_output_memory_new());
@@ -66,7 +74,14 @@ std::string CompoundFileBytes(const std::string& workbookStream)
     gsf_off_t size = gsf_output_size(memory.get());
     if (!bytes || size <= 0)
         throw WorkbookWriteError("无法写入工作簿。");
-    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    use(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
+std::string CompoundFileBytes(const std::string& workbookStream)
+{
+    std::string bytes;
+    WithCompoundFile(workbookStream, [&bytes](const char* data, std::size_t size) { bytes.assign(data, size); });
+    return bytes;
 }
 
 // --- reading ---
@@ -212,14 +227,15 @@ WorkbookSheetReading ReadCells(const std::string& path, const std::string& sheet
 
 void WriteWorkbookFile(const std::string& path, const std::string& workbookStream)
 {
-    const std::string bytes = CompoundFileBytes(workbookStream);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        throw WorkbookWriteError(file.errorString().toStdString());
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-        throw WorkbookWriteError(file.errorString().toStdString()); // the target is left alone
-    if (!file.commit())
-        throw WorkbookWriteError(file.errorString().toStdString());
+    WithCompoundFile(workbookStream, [&path](const char* data, std::size_t size) {
+        QSaveFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly))
+            throw WorkbookWriteError(file.errorString().toStdString());
+        if (file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
+            throw WorkbookWriteError(file.errorString().toStdString()); // the target is left alone
+        if (!file.commit())
+            throw WorkbookWriteError(file.errorString().toStdString());
+    });
 }
 
 WorkbookSheetReading ReadWorkbookSheet(const std::string& path, const std::string& sheetName)
