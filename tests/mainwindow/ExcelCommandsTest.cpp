@@ -347,6 +347,38 @@ TEST_F(ExcelCommandsTest, ExportThenImportIntoAnotherCategoryGivesTheEntriesBack
     EXPECT_EQ(DiskRows(CategoryB).size(), 4u);
 }
 
+TEST_F(ExcelCommandsTest, GoodsTravelByNumberAndNameAndComeBackWithinTheCategory)
+{
+    OpenPage(0); // 日常收支: 日期 摘要 客户 物品 收入 支出 差额 are exchanged
+    ShowGoodsNumbers = true;
+    PageEntries[2].Cells[5] = "3"; // 食用油, kept for every category
+    Select({1, 2});
+    const std::string path = Path("日常.XLS");
+    (*dialogs)->answers.push_back(FileDialogAnswer{{path}, 0});
+    Menu("帐目输出到文件");
+
+    ExcelTableReading written = ReadExcelExportTable(path);
+    ASSERT_EQ(written.problem, WorkbookProblem::None);
+    EXPECT_EQ(written.table.fieldNames,
+              (std::vector<std::string>{"日期", "摘要", "客户", "物品", "收入", "支出", "差额"}));
+    ASSERT_EQ(written.table.rows.size(), 2u);
+    EXPECT_EQ(written.table.rows[0][2], "1001_张三公司");
+    EXPECT_EQ(written.table.rows[0][3], "0001_大米");
+    EXPECT_EQ(written.table.rows[1][2], "1002_李四商行");
+    EXPECT_EQ(written.table.rows[1][3], "0003_食用油");
+
+    const int before = EntryCount();
+    Import(path);
+    ASSERT_EQ(EntryCount(), before + 2);
+    const EntryRecord& first = PageEntries[static_cast<std::size_t>(before + 1)];
+    const EntryRecord& second = PageEntries[static_cast<std::size_t>(before + 2)];
+    EXPECT_EQ(first.Cells[4], "1");
+    EXPECT_EQ(first.Cells[5], "1");
+    EXPECT_EQ(second.Cells[4], "2");
+    EXPECT_EQ(second.Cells[5], "") << "goods kept for every category are not matched";
+    EXPECT_EQ(first.Cells[3], PageEntries[1].Cells[3]);
+}
+
 TEST_F(ExcelCommandsTest, BadWorkbooksChangeNeitherPageNorBook)
 {
     AddEntriesToA();
@@ -378,8 +410,8 @@ TEST_F(ExcelCommandsTest, BadWorkbooksChangeNeitherPageNorBook)
         {"换序.xls", [&](const std::string& p) {
              WriteWorkbook(p, R"([{"s": "客户"}, {"s": "日期"}, {"s": "摘要"}, {"s": "金额"}])");
          }, true},
-        {"拼接.xls", [&](const std::string& p) {
-             WriteWorkbook(p, R"([{"s": "日期客户"}, {"s": "摘要"}, {"s": "金额"}, null])");
+        {"拼接.xls", [&](const std::string& p) { // joined, the names would pass
+             WriteWorkbook(p, R"([{"s": "日期客"}, {"s": "户"}, {"s": "摘要"}, {"s": "金额"}])");
          }, true},
     };
     const PageAndBook before = TakePageAndBook(std::to_string(CategoryA));
