@@ -102,7 +102,7 @@ void PutShortString(std::string& out, const std::string& text)
 {
     std::u16string units = ToUtf16(text);
     if (units.size() > 255)
-        throw Biff8LimitError("name too long");
+        throw Biff8LimitError("工作表或字体的名称超过 255 个字符。");
     bool wide = !FitsOneByte(units);
     Put8(out, static_cast<unsigned>(units.size()));
     Put8(out, wide ? 1 : 0);
@@ -190,7 +190,7 @@ void PutSharedStringTable(std::string& out, const SharedStrings& strings)
     for (std::size_t n = 0; n < count; ++n) {
         ToUtf16(strings.texts[n], units);
         if (units.size() > static_cast<std::size_t>(Biff8Limit::CellCharacters))
-            throw Biff8LimitError("cell text too long");
+            throw Biff8LimitError("有单元格的文字超过 32767 个字符，Excel 工作表放不下。");
         const bool wide = !FitsOneByte(units);
         const std::size_t width = wide ? 2 : 1;
         // The header (length and flags) stays whole with at least one character.
@@ -300,7 +300,7 @@ std::vector<std::uint32_t> IndexCells(const SheetRows& rows, SharedStrings& stri
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto& row = rows[r];
         if (row.size() > static_cast<std::size_t>(Biff8Limit::Columns))
-            throw Biff8LimitError("too many columns");
+            throw Biff8LimitError("栏目超过 256 个，Excel 工作表放不下。");
         cells += row.size();
     }
     strings.Reserve(rows.size());
@@ -357,7 +357,7 @@ void PutSheet(std::string& out, const SheetRows& rows, const std::vector<std::ui
 std::string BuildSheetWorkbook(const std::string& sheetName, const SheetRows& rows)
 {
     if (rows.size() > static_cast<std::size_t>(Biff8Limit::Rows))
-        throw Biff8LimitError("too many rows");
+        throw Biff8LimitError("行数超过 65536 行，Excel 工作表放不下。");
     SharedStrings strings;
     const std::vector<std::uint32_t> indexes = IndexCells(rows, strings);
     std::size_t textBytes = 0;

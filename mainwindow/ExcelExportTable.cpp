@@ -38,7 +38,7 @@ ExcelTableReading TableFromSheet(WorkbookSheetReading sheet)
 void WriteExcelExportTable(const std::string& path, const ExcelExportTable& table)
 {
     if (table.rows.size() > static_cast<std::size_t>(MaxExcelTableRows))
-        throw Biff8LimitError("too many rows");
+        throw Biff8LimitError("帐目超过 65535 条，一个 Excel 工作表放不下。");
     WriteWorkbookFile(path, BuildBiff8Workbook(ExcelSheetName, table.fieldNames, table.rows));
 }
 

@@ -229,12 +229,15 @@ void WriteWorkbookFile(const std::string& path, const std::string& workbookStrea
 {
     WithCompoundFile(workbookStream, [&path](const char* data, std::size_t size) {
         QSaveFile file(QString::fromStdString(path));
+        auto failure = [&file, &path] {
+            return WorkbookWriteError("无法写入文件［" + path + "］：" + file.errorString().toStdString());
+        };
         if (!file.open(QIODevice::WriteOnly))
-            throw WorkbookWriteError(file.errorString().toStdString());
+            throw failure();
         if (file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
-            throw WorkbookWriteError(file.errorString().toStdString()); // the target is left alone
+            throw failure(); // the target is left alone
         if (!file.commit())
-            throw WorkbookWriteError(file.errorString().toStdString());
+            throw failure();
     });
 }
 
