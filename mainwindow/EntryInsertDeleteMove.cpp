@@ -13,7 +13,6 @@
 #include "pages/UndoRedo.h"
 
 #include <algorithm>
-
 #include <optional>
 
 namespace {
