@@ -3,6 +3,7 @@
 
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
 #include "core/storage/BookDatabase.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageDisplay.h"
@@ -196,6 +197,21 @@ TEST_F(EntryClipboardTest, CutWithTheSwitchOffCopiesAndThenRefuses)
     Button(11);
     EXPECT_EQ(EntryCount(), 0);
     EXPECT_EQ(BookField(std::to_string(CurrentCategoryId), 1, "状态"), "200");
+}
+
+TEST_F(EntryClipboardTest, CategoryWithoutOperatorOrTimeColumnTakesItsOwnEntriesBack)
+{
+    Open(5);
+    SwitchOn();
+    Shortcut(Qt::Key_A);
+    Menu("帐目复制");
+    EXPECT_EQ(Clipboard(), "澄岚记簿8\r序号日期金额\r\r2020-01-01\r5\r\n\r2020-01-01\r7\r\n");
+    Menu("帐目粘贴");
+    ASSERT_EQ(EntryCount(), 4);
+    const std::string table = std::to_string(CurrentCategoryId);
+    EXPECT_EQ(BookRows(table).size(), 4u);
+    EXPECT_EQ(BookField(table, PageEntries[4].ID, "金额"), "7");
+    EXPECT_TRUE(RecordedErrorReports().empty());
 }
 
 } // namespace
