@@ -44,6 +44,11 @@ bool IsCellRecord(std::uint16_t id)
 
 constexpr std::size_t MaxRecordData = 8224;
 
+// A sheet may declare an area larger than its cells (a sparse sheet), up to
+// this many cells or sixteen times the cells it holds, whichever is more:
+// the reader holds the whole area, so a small file cannot make it hold much.
+constexpr std::size_t SparseCellAllowance = std::size_t{1} << 20;
+
 std::uint32_t Read16(std::string_view data, std::size_t at)
 {
     return static_cast<std::uint8_t>(data[at]) | (static_cast<std::uint8_t>(data[at + 1]) << 8);
@@ -310,6 +315,7 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
     std::uint32_t rows = 0, columns = 0;
     std::uint32_t lastRow = 0, lastColumn = 0;
     bool anyCell = false;
+    std::size_t cellsSeen = 0;
     int embedded = 0; // substreams inside the sheet (charts), each with its own EOF
     SheetScan scan;
     while (walker.Next(record)) {
@@ -320,6 +326,8 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
         if (record.id == EofRecord) {
             if (anyCell && (lastRow >= rows || lastColumn >= columns))
                 scan.problem = WorkbookProblem::Damaged; // cells outside the declared area
+            else if (scan.cells > std::max(SparseCellAllowance, 16 * cellsSeen))
+                scan.problem = WorkbookProblem::TooLarge; // an area far beyond what the file fills
             return scan;
         }
         if (record.id == BofRecord) {
@@ -353,9 +361,11 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
                 return {WorkbookProblem::Damaged, 0};
             anyCell = true;
             lastRow = std::max(lastRow, Read16(record.body, 0));
-            std::uint32_t column = Read16(record.body, 2);
+            const std::uint32_t first = Read16(record.body, 2);
+            std::uint32_t column = first;
             if (record.id == 0x00BD || record.id == 0x00BE)
                 column = std::max(column, Read16(record.body, record.body.size() - 2));
+            cellsSeen += column - first + 1;
             lastColumn = std::max(lastColumn, column);
         }
     }

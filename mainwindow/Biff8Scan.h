@@ -11,7 +11,8 @@
 #include <string_view>
 
 // At most this many cells over all worksheets (rows × columns as each
-// declares them) are read into memory.
+// declares them) are read into memory; a sheet's declared area may exceed
+// the cells it holds only within a margin (see Biff8Scan.cpp).
 inline constexpr std::size_t MaxWorkbookCells = std::size_t{1} << 22;
 
 WorkbookProblem ScanBiff8Workbook(std::string_view stream, const std::string& sheetName);

@@ -243,6 +243,7 @@ TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
         {"rows beyond", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(70000, 2)); }, WorkbookProblem::BeyondLimits},
         {"columns beyond", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(2, 300)); }, WorkbookProblem::BeyondLimits},
         {"too many cells", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(65536, 256)); }, WorkbookProblem::TooLarge},
+        {"area beyond its cells", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(65536, 20)); }, WorkbookProblem::TooLarge},
         {"cells outside", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(1, 2)); }, WorkbookProblem::Damaged},
         {"huge file", [](const std::string& p) { QFile f(QString::fromStdString(p)); f.open(QIODevice::WriteOnly); f.resize(MaxWorkbookFileBytes + 1); }, WorkbookProblem::TooLarge},
         {"formula", [&](const std::string& p) {
