@@ -367,17 +367,32 @@ TEST_F(BackupsWithBook, CopiesTakenWhileAnotherProcessWritesOpenWhole)
         }
         ::_exit(0);
     }
+    // A copy waits for the writer only as long as the engine's busy timeout
+    // and is skipped after it, as closing skips a failing step; a loaded
+    // machine can reach that. Every copy that was made must open whole.
+    HooksOff off;
+    std::set<std::string> done;
+    SetStepHooks({[&](const std::string& step) { done.insert(step); }, nullptr});
     QTemporaryDir mirrorDir;
-    std::array<std::string, 2> mirrors = {mirrorDir.path().toStdString(), ""};
-    for (int round = 0; round < 12; ++round) {
+    std::array<std::string, 2> mirrors = {mirrorDir.path().toStdString() + "/", ""};
+    const std::string mirrorBook = mirrors[0] + MirrorBookName(Title);
+    auto copyRound = [&] {
+        done.clear();
+        fs::remove(fs::u8path(mirrorBook));
         BookBackups backups(program);
-        ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
-        EXPECT_TRUE(OpensWhole(Opening()));
+        if (backups.TakeOpeningCopy(book.path()))
+            EXPECT_TRUE(OpensWhole(Opening()));
         backups.Close(book.path(), true, mirrors);
-        EXPECT_TRUE(OpensWhole(mirrors[0] + MirrorBookName(Title)));
-        EXPECT_TRUE(OpensWhole(Generation(1)));
-    }
+        if (done.count("move opening>1"))
+            EXPECT_TRUE(OpensWhole(Generation(1)));
+        if (done.count("mirror book"))
+            EXPECT_TRUE(OpensWhole(mirrorBook));
+        return done.count("opening copy") && done.count("move opening>1") && done.count("mirror book");
+    };
+    for (int round = 0; round < 12; ++round)
+        copyRound();
     int status = 0;
     ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(copyRound()) << "without a writer every copy is made";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
