@@ -5,7 +5,6 @@
 #include <QTime>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -33,17 +32,26 @@ int Number(std::string_view s)
     return n;
 }
 
-// Splits at any of the separators; an empty part makes the split fail.
-std::optional<std::vector<std::string_view>> SplitNumbers(std::string_view s, std::string_view separators)
+// The numbers of a date or time part: at most three, each of 1..4 digits.
+struct NumberParts {
+    std::string_view part[3];
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t i) const { return part[i]; }
+};
+
+// Splits at any of the separators; an empty or overlong part, or more than
+// three parts, makes the split fail.
+std::optional<NumberParts> SplitNumbers(std::string_view s, std::string_view separators)
 {
-    std::vector<std::string_view> parts;
+    NumberParts parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= s.size(); ++i) {
         if (i == s.size() || separators.find(s[i]) != std::string_view::npos) {
             const std::string_view part = s.substr(start, i - start);
-            if (!AllDigits(part) || part.size() > 4)
+            if (!AllDigits(part) || part.size() > 4 || parts.count == 3)
                 return std::nullopt;
-            parts.push_back(part);
+            parts.part[parts.count++] = part;
             start = i + 1;
         }
     }
@@ -92,7 +100,7 @@ std::optional<QDate> ReadDatePart(std::string_view s)
     if (s.find("年") != std::string_view::npos)
         return ReadChineseDate(s);
     const auto parts = SplitNumbers(s, "-/.");
-    if (!parts || parts->size() < 2 || parts->size() > 3)
+    if (!parts || parts->size() < 2)
         return std::nullopt;
     const auto& p = *parts;
     if (p.size() == 3) {
@@ -112,10 +120,10 @@ std::optional<QDate> ReadDatePart(std::string_view s)
 std::optional<QTime> ReadTimePart(std::string_view s)
 {
     const auto parts = SplitNumbers(s, ":");
-    if (!parts || parts->size() < 2 || parts->size() > 3)
+    if (!parts || parts->size() < 2)
         return std::nullopt;
-    for (auto part : *parts)
-        if (part.size() > 2)
+    for (std::size_t i = 0; i < parts->size(); ++i)
+        if ((*parts)[i].size() > 2)
             return std::nullopt;
     const int h = Number((*parts)[0]), m = Number((*parts)[1]);
     const int sec = parts->size() == 3 ? Number((*parts)[2]) : 0;
@@ -125,21 +133,55 @@ std::optional<QTime> ReadTimePart(std::string_view s)
     return t;
 }
 
+// Writes `value` as `width` digits ending just before `end`.
+void PutDigits(char* end, int value, int width)
+{
+    for (int i = 1; i <= width; ++i, value /= 10)
+        end[-i] = static_cast<char>('0' + value % 10);
+}
+
+std::string FormatDateTime(const QDate& date, const QTime* time)
+{
+    char text[] = "0000-00-00 00:00:00";
+    PutDigits(text + 4, date.year(), 4);
+    PutDigits(text + 7, date.month(), 2);
+    PutDigits(text + 10, date.day(), 2);
+    if (!time)
+        return std::string(text, 10);
+    PutDigits(text + 13, time->hour(), 2);
+    PutDigits(text + 16, time->minute(), 2);
+    PutDigits(text + 19, time->second(), 2);
+    return std::string(text, 19);
+}
+
+bool PlainYear(const QDate& date) { return date.year() >= 1 && date.year() <= 9999; }
+
 } // namespace
 
 std::string DateText(const QDate& date)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-    return buffer;
+    if (!PlainYear(date)) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+        return buffer;
+    }
+    return FormatDateTime(date, nullptr);
 }
 
 std::string DateTimeText(const QDateTime& dateTime)
 {
-    const QTime t = dateTime.time();
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
-    return DateText(dateTime.date()) + buffer;
+    return DateTimeText(DateAndTime{dateTime.date(), dateTime.time()});
+}
+
+std::string DateTimeText(const DateAndTime& moment)
+{
+    if (!PlainYear(moment.date) || !moment.time.isValid()) {
+        const QTime& t = moment.time;
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
+        return DateText(moment.date) + buffer;
+    }
+    return FormatDateTime(moment.date, &moment.time);
 }
 
 std::string LocalDateTimeText()
@@ -167,7 +209,7 @@ ScopedClock::ScopedClock(const QDateTime& fixed) : ScopedClock([fixed] { return 
 ScopedClock::ScopedClock(std::function<QDateTime()> clock) { SetClock(std::move(clock)); }
 ScopedClock::~ScopedClock() { SetClock(nullptr); }
 
-std::optional<QDateTime> ReadDateTime(std::string_view text)
+std::optional<DateAndTime> ReadDateAndTime(std::string_view text)
 {
     const std::string_view s = TrimSpacesAndTabs(text);
     const std::size_t blank = s.find_first_of(" \t");
@@ -176,24 +218,40 @@ std::optional<QDateTime> ReadDateTime(std::string_view text)
     if (!date)
         return std::nullopt;
     if (blank == std::string_view::npos)
-        return QDateTime(*date, QTime(0, 0));
+        return DateAndTime{*date, QTime(0, 0)};
     const auto time = ReadTimePart(TrimSpacesAndTabs(s.substr(blank)));
     if (!time)
         return std::nullopt;
-    return QDateTime(*date, *time);
+    return DateAndTime{*date, *time};
+}
+
+std::optional<QDateTime> ReadDateTime(std::string_view text)
+{
+    const auto read = ReadDateAndTime(text);
+    if (!read)
+        return std::nullopt;
+    return QDateTime(read->date, read->time);
 }
 
 std::optional<QDate> ReadDate(std::string_view text)
 {
-    const auto dt = ReadDateTime(text);
-    if (!dt)
+    const auto read = ReadDateAndTime(text);
+    if (!read)
         return std::nullopt;
-    return dt->date();
+    return read->date;
 }
 
 bool ReadsAsDate(std::string_view text)
 {
-    return ReadDateTime(text).has_value();
+    return ReadDateAndTime(text).has_value();
+}
+
+std::optional<std::string> DateTimeTextOf(std::string_view text)
+{
+    const auto read = ReadDateAndTime(text);
+    if (!read)
+        return std::nullopt;
+    return DateTimeText(*read);
 }
 
 std::string FormatIfDate(std::string_view text)
@@ -204,8 +262,8 @@ std::string FormatIfDate(std::string_view text)
 
 std::string FormatIfDateTime(std::string_view text)
 {
-    const auto dt = ReadDateTime(text);
-    return dt ? DateTimeText(*dt) : std::string(text);
+    auto formatted = DateTimeTextOf(text);
+    return formatted ? std::move(*formatted) : std::string(text);
 }
 
 QDate AddMonths(const QDate& date, int months)

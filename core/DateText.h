@@ -4,6 +4,7 @@
 // replaceable clock, so tests can fix the day.
 #include <QDate>
 #include <QDateTime>
+#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -41,6 +42,17 @@ public:
 std::optional<QDateTime> ReadDateTime(std::string_view text);
 std::optional<QDate> ReadDate(std::string_view text);
 bool ReadsAsDate(std::string_view text);
+
+// The same reading as a calendar date and a time of day, as written: no time
+// zone is consulted (a local QDateTime looks up the zone on every conversion).
+struct DateAndTime {
+    QDate date;
+    QTime time;
+};
+std::optional<DateAndTime> ReadDateAndTime(std::string_view text);
+std::string DateTimeText(const DateAndTime& moment); // "2014-02-03 09:05:07"
+// A text that reads as a date, as "yyyy-mm-dd hh:mm:ss"; nothing otherwise.
+std::optional<std::string> DateTimeTextOf(std::string_view text);
 
 // A text that reads as a date rewritten as "yyyy-mm-dd" (or, with the time,
 // "yyyy-mm-dd hh:mm:ss"); any other text is returned unchanged.

@@ -201,10 +201,10 @@ std::optional<std::int64_t> WrittenSeconds(std::string_view text)
         if (date.isValid() && time.isValid())
             return WrittenSeconds(date, time);
     }
-    const std::optional<QDateTime> read = ReadDateTime(text);
+    const std::optional<DateAndTime> read = ReadDateAndTime(text);
     if (!read)
         return std::nullopt;
-    return WrittenSeconds(read->date(), read->time());
+    return WrittenSeconds(read->date, read->time);
 }
 
 // An entry may be edited without the switch when the current user changed it

@@ -72,14 +72,14 @@ std::optional<SqlFragment> NumberRange(const std::string& field, const RangeOper
 // takes in that whole day (a time of change later that day included).
 std::optional<SqlFragment> DateRange(const std::string& field, const RangeOperand& range)
 {
-    const std::optional<QDateTime> low = ReadDateTime(range.low);
-    const std::optional<QDateTime> high = ReadDateTime(range.high);
+    const std::optional<DateAndTime> low = ReadDateAndTime(range.low);
+    const std::optional<DateAndTime> high = ReadDateAndTime(range.high);
     if (!low || !high)
         return std::nullopt;
-    if (high->time() == QTime(0, 0))
+    if (high->time == QTime(0, 0))
         return Fragment(field + ">=? AND " + field + "<?",
                         {FieldValue::StoredDateTime(DateTimeText(*low)),
-                         FieldValue::StoredDateTime(DateTimeText(QDateTime(high->date().addDays(1), QTime(0, 0))))});
+                         FieldValue::StoredDateTime(DateTimeText(DateAndTime{high->date.addDays(1), QTime(0, 0)}))});
     return Fragment(field + ">=? AND " + field + "<=?", {FieldValue::StoredDateTime(DateTimeText(*low)), FieldValue::StoredDateTime(DateTimeText(*high))});
 }
 

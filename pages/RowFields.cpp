@@ -17,8 +17,10 @@ constexpr int TextFieldBytes = 200;
 // a longer one any text that reads as a date; anything else gives today.
 std::string NormalisedDate(const std::string& cell)
 {
-    const QDate today = Today();
+    // Today is read only where the cell needs it: the clock's local time
+    // costs a time-zone lookup, and a row write normalises every date cell.
     if (CharCount(cell) <= 2) {
+        const QDate today = Today();
         const double day = Val(cell);
         if (day >= 1 && day <= 31 && day == std::floor(day)) {
             const QDate date(today.year(), today.month(), static_cast<int>(day));
@@ -29,7 +31,7 @@ std::string NormalisedDate(const std::string& cell)
     }
     if (const auto date = ReadDate(cell))
         return DateText(*date);
-    return DateText(today);
+    return DateText(Today());
 }
 
 FieldValue MoneyFieldValue(const std::string& cell)

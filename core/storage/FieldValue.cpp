@@ -130,10 +130,10 @@ std::string FieldValue::StoredText() const
 
 FieldValue FieldValue::DateTimeFromText(std::string_view text)
 {
-    const auto read = ReadDateTime(text);
-    if (!read)
+    const auto stored = DateTimeTextOf(text);
+    if (!stored)
         return {};
-    return StoredDateTime(DateTimeText(*read));
+    return StoredDateTime(*stored);
 }
 
 std::string FieldValue::ToText() const

@@ -34,11 +34,11 @@ bool IsDecimalText(std::string_view text)
 // Day count of a stored date-time text, days since 1899-12-30 plus the day's fraction.
 double DateSerial(const std::string& stored)
 {
-    const auto read = ReadDateTime(stored);
+    const auto read = ReadDateAndTime(stored);
     if (!read)
         ThrowBookError(JetError::ConversionError, stored);
-    const double days = static_cast<double>(SerialBase.daysTo(read->date()));
-    const double seconds = read->time().msecsSinceStartOfDay() / 1000.0;
+    const double days = static_cast<double>(SerialBase.daysTo(read->date));
+    const double seconds = read->time.msecsSinceStartOfDay() / 1000.0;
     return days + (days < 0 ? -seconds : seconds) / 86400.0;
 }
 
@@ -50,8 +50,7 @@ FieldValue DateFromSerial(double serial)
     const double fraction = std::fabs(serial - whole);
     const QDate date = SerialBase.addDays(static_cast<qint64>(whole));
     const int seconds = static_cast<int>(std::nearbyint(fraction * 86400.0));
-    const QDateTime moment(date, QTime(0, 0).addSecs(std::min(seconds, 86399)));
-    return FieldValue::StoredDateTime(DateTimeText(moment));
+    return FieldValue::StoredDateTime(DateTimeText(DateAndTime{date, QTime(0, 0).addSecs(std::min(seconds, 86399))}));
 }
 
 // A number read from a value: text must be a plain decimal number.

@@ -67,15 +67,15 @@ std::string SqlString(std::string_view text)
 // "#2024-01-05#", also Jet's own month/day/year form.
 std::string DateLiteral(std::string_view inner)
 {
-    if (auto read = ReadDateTime(inner))
-        return SqlString(DateTimeText(*read));
+    if (auto stored = DateTimeTextOf(inner))
+        return SqlString(*stored);
     int month = 0, day = 0, year = 0;
     char rest[64] = {};
     const std::string text(inner);
     if (std::sscanf(text.c_str(), "%d/%d/%d%63[^\n]", &month, &day, &year, rest) >= 3) {
         const std::string rebuilt = std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day) + rest;
-        if (auto read = ReadDateTime(rebuilt))
-            return SqlString(DateTimeText(*read));
+        if (auto stored = DateTimeTextOf(rebuilt))
+            return SqlString(*stored);
     }
     ThrowBookError(JetError::SyntaxError, "#" + text + "#");
 }

@@ -23,11 +23,16 @@ TEST(DateText, ReadsDatesInTheUsualForms)
         {"2014-02-03 09:05:07", "2014-02-03 09:05:07"}, {"2014年2月3日", "2014-02-03 00:00:00"},
         {"02-03-2014", "2014-02-03 00:00:00"}, {"2014-2", "2014-02-01 00:00:00"},
         {"12-25", "2020-12-25 00:00:00"}, {"2024-02-29", "2024-02-29 00:00:00"},
+        {"999-1-2 3:4:5", "0999-01-02 03:04:05"}, {"9999-12-31 23:59:59", "9999-12-31 23:59:59"},
     };
     for (const auto& c : cases) {
         const auto dt = ReadDateTime(c.text);
         ASSERT_TRUE(dt.has_value()) << c.text;
         EXPECT_EQ(DateTimeText(*dt), c.expected) << c.text;
+        // The reading without a time zone gives the same text.
+        EXPECT_EQ(DateTimeTextOf(c.text).value_or("none"), c.expected) << c.text;
+        EXPECT_EQ(FormatIfDateTime(c.text), c.expected) << c.text;
+        EXPECT_EQ(FormatIfDate(c.text), std::string(c.expected, 10)) << c.text;
     }
 }
 
