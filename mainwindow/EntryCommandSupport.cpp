@@ -127,9 +127,21 @@ void EntryRowWriter::Prepare(const std::vector<StoredField>& fields)
         names += comma + JetName(name);
         marks += std::string(comma) + "?";
     }
-    updateSql_ = TranslateJetSql("update " + table + " set " + sets + " where [ID]=?");
-    insertSql_ = TranslateJetSql("insert into " + table + " (" + names + ") values (" + marks + ")");
+    BookDatabase& db = TheBookDatabase();
+    update_.emplace(db.Prepare(TranslateJetSql("update " + table + " set " + sets + " where [ID]=?")));
+    insert_.emplace(db.Prepare(TranslateJetSql("insert into " + table + " (" + names + ") values (" + marks + ")")));
     prepared_ = true;
+}
+
+int EntryRowWriter::BindFields(SqlStatement& statement, const std::vector<StoredField>& fields) const
+{
+    std::size_t next = 0;
+    for (const StoredField& field : fields)
+        if (next < storedNames_.size() && field.name == storedNames_[next]) {
+            statement.Bind(static_cast<int>(next) + 1, field.value);
+            ++next;
+        }
+    return static_cast<int>(next) + 1;
 }
 
 void EntryRowWriter::Write(EntryRecord& entry)
@@ -138,21 +150,17 @@ void EntryRowWriter::Write(EntryRecord& entry)
     const std::vector<StoredField> fields = StoredRowFields(entry, ColumnAttributes);
     if (!prepared_)
         Prepare(fields);
-    params_.clear();
-    std::size_t next = 0;
-    for (const StoredField& field : fields)
-        if (next < storedNames_.size() && field.name == storedNames_[next]) {
-            params_.push_back(field.value);
-            ++next;
-        }
     BookDatabase& db = TheBookDatabase();
+    SqlStatement& statement = entry.ID == 0 ? *insert_ : *update_;
+    const int next = BindFields(statement, fields);
+    if (entry.ID != 0)
+        statement.Bind(next, FieldValue(entry.ID));
+    statement.Run();
+    statement.Reset();
     if (entry.ID == 0) {
-        db.RunSql(insertSql_, params_);
         entry.ID = static_cast<int>(db.LastInsertRowId());
-    } else {
-        params_.emplace_back(entry.ID);
+    } else if (db.Changes() != 1) {
         // The row is gone (another computer removed it): nothing to edit.
-        if (db.RunSql(updateSql_, params_) != 1)
-            ThrowBookError(JetError::NoCurrentRecord);
+        ThrowBookError(JetError::NoCurrentRecord);
     }
 }

@@ -8,6 +8,7 @@
 #include "pages/RowFields.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,9 +88,11 @@ public:
 private:
     std::vector<std::string> missingStamps_; // operator / time fields the table lacks
     std::vector<std::string> storedNames_;   // the fields written, in write order
-    std::string updateSql_;
-    std::string insertSql_;
-    SqlParams params_;
+    // Both statements are prepared at the first row and kept for the rest.
+    std::optional<SqlStatement> update_;
+    std::optional<SqlStatement> insert_;
     bool prepared_ = false;
     void Prepare(const std::vector<StoredField>& fields);
+    // Binds the stored fields from position 1 on; returns the next position.
+    int BindFields(SqlStatement& statement, const std::vector<StoredField>& fields) const;
 };
