@@ -276,14 +276,11 @@ bool CommandTable::MenuEnabled(const std::string& menu) const
 
 bool CommandTable::IsEnabled(const std::string& name) const
 {
-    Entry* entry = Lookup(name);
-    if (!entry || !entry->handler)
+    // A menu item is enabled as its button is, and only while its menu is.
+    const Entry* entry = Lookup(name);
+    if (entry && !entry->info.menu.empty() && !MenuEnabled(entry->info.menu))
         return false;
-    if (!entry->info.menu.empty() && !MenuEnabled(entry->info.menu))
-        return false;
-    if (entry->info.needsBook && !bookOpen_)
-        return false;
-    return !entry->rule || entry->rule();
+    return IsButtonEnabled(name);
 }
 
 bool CommandTable::IsButtonEnabled(const std::string& name) const
