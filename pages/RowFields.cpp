@@ -34,6 +34,14 @@ std::string NormalisedDate(const std::string& cell)
     return DateText(Today());
 }
 
+// No character is wider in GBK than in UTF-8 (one byte for one, "?" or two
+// bytes for two to four), so a cell of at most 200 UTF-8 bytes fits without
+// being encoded.
+bool FitsTextField(const std::string& cell)
+{
+    return cell.size() <= TextFieldBytes || GbkWidth(cell) <= TextFieldBytes;
+}
+
 FieldValue MoneyFieldValue(const std::string& cell)
 {
     const auto money = ValCurrency(cell);
@@ -88,7 +96,7 @@ std::vector<StoredField> StoredRowFields(const EntryRecord& entry, const std::ve
         else if (type == ColumnType::日期)
             fields.push_back({column.栏目名, FieldValue::DateTimeFromText(cell)});
         else if (type == ColumnType::文本)
-            fields.push_back({column.栏目名, FieldValue(GbkWidth(cell) > TextFieldBytes ? GbkCut(cell, TextFieldBytes) : cell)});
+            fields.push_back({column.栏目名, FieldValue(FitsTextField(cell) ? cell : GbkCut(cell, TextFieldBytes))});
     }
     return fields;
 }

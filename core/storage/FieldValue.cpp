@@ -110,30 +110,44 @@ FieldValue FieldValue::StoredDateTime(std::string_view text)
     return value;
 }
 
-std::string FieldValue::StoredText() const
+std::string_view FieldValue::StoredTextView(char (&buffer)[19]) const
 {
     if (kind_ != Kind::DateTime || hasText_)
-        return std::string(TextView());
-    char text[20];
+        return TextView();
     std::int64_t n = s_.n.integer;
     static constexpr char Shape[] = "dddd-dd-dd dd:dd:dd";
     for (int i = 18; i >= 0; --i) {
         if (Shape[i] == 'd') {
-            text[i] = static_cast<char>('0' + n % 10);
+            buffer[i] = static_cast<char>('0' + n % 10);
             n /= 10;
         } else {
-            text[i] = Shape[i];
+            buffer[i] = Shape[i];
         }
     }
-    return std::string(text, 19);
+    return {buffer, 19};
+}
+
+std::string FieldValue::StoredText() const
+{
+    char buffer[19];
+    return std::string(StoredTextView(buffer));
 }
 
 FieldValue FieldValue::DateTimeFromText(std::string_view text)
 {
-    const auto stored = DateTimeTextOf(text);
-    if (!stored)
+    const auto read = ReadDateAndTime(text);
+    if (!read)
         return {};
-    return StoredDateTime(*stored);
+    const QDate& d = read->date;
+    const QTime& t = read->time;
+    if (d.year() < 1 || d.year() > 9999 || !t.isValid())
+        return StoredDateTime(DateTimeText(*read));
+    // Packed as StoredDateTime packs "yyyy-mm-dd hh:mm:ss", without the text.
+    FieldValue value;
+    value.kind_ = Kind::DateTime;
+    value.s_.n.integer = ((((static_cast<std::int64_t>(d.year()) * 100 + d.month()) * 100 + d.day()) * 100 + t.hour()) * 100 +
+                          t.minute()) * 100 + t.second();
+    return value;
 }
 
 std::string FieldValue::ToText() const

@@ -62,9 +62,13 @@ public:
 
 private:
     static constexpr std::uint32_t SmallText = 16;
+    // Binding reads text and the stored form of a date-time without a copy.
+    friend class SqlStatement;
 
     void SetText(std::string_view text);
     std::string_view TextView() const;
+    // The stored form of a date-time, written into `buffer` where it is packed.
+    std::string_view StoredTextView(char (&buffer)[19]) const;
     void Release() noexcept;
 
     // 24 bytes: recordsets hold one per field of every row.

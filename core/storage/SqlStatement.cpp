@@ -34,8 +34,10 @@ void SqlStatement::Bind(int position, const FieldValue& value)
     case FieldValue::Kind::Double: rc = sqlite3_bind_double(stmt_, position, value.ToDouble()); break;
     case FieldValue::Kind::Text:
     case FieldValue::Kind::DateTime: {
-        const std::string text = value.kind() == FieldValue::Kind::Text ? value.ToText() : value.StoredText();
-        rc = sqlite3_bind_text(stmt_, position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        char buffer[19];
+        const std::string_view text = value.kind() == FieldValue::Kind::Text ? value.TextView() : value.StoredTextView(buffer);
+        // An empty text is bound as text, never as Null.
+        rc = sqlite3_bind_text(stmt_, position, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_TRANSIENT);
         break;
     }
     }
