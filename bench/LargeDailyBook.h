@@ -3,9 +3,13 @@
 // entries in category 1 (日常收支: 收入, 支出, the formula column 差额 and the
 // balance column 余额 "[6]-[7]").
 #include "bench/BenchSupport.h"
+#include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/Transaction.h"
+#include "pages/ColumnReader.h"
+#include "pages/EditingPort.h"
+#include "pages/EntryLoader.h"
 #include "support/FixtureBook.h"
 
 #include <QCoreApplication>
@@ -42,6 +46,39 @@ inline void AddDailyEntries(int count, const std::function<std::string(int)>& da
     }
     transaction.Commit();
 }
+
+// Makes the president's page "全部的帐目" of category 1 the current page and
+// loads it.
+inline void LoadWholeDailyPage()
+{
+    CurrentCategoryId = Fixture::DailyCategory;
+    CurrentUserId = Fixture::President;
+    CurrentFilter = "全部的帐目";
+    读取栏目属性();
+    加载帐目();
+}
+
+// The fixture book with `count` more entries in category 1, all of one date,
+// loaded as the page "全部的帐目" with `port` as the editing port while it
+// lives.
+class LargeDailyPage {
+public:
+    LargeDailyPage(int count, EditingPort& port)
+    {
+        book_.Open();
+        AddDailyEntries(count, [](int) { return std::string("2024-01-05 00:00:00"); });
+        LoadWholeDailyPage();
+        SetEditPort(&port);
+    }
+    ~LargeDailyPage()
+    {
+        SetEditPort(nullptr);
+        book_.Close();
+    }
+
+private:
+    FixtureBook book_;
+};
 
 // Runs the page benchmarks. A page this big warns the user; here nobody is
 // there to answer.

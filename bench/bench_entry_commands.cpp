@@ -38,27 +38,9 @@ public:
 
 // The fixture book with 100,000 more entries in category 1, loaded as one page.
 class BigPage {
-public:
-    BigPage()
-    {
-        book_.Open();
-        AddDailyEntries(kEntries, [](int) { return std::string("2024-01-05 00:00:00"); });
-        CurrentCategoryId = Fixture::DailyCategory;
-        CurrentUserId = Fixture::President;
-        CurrentFilter = "全部的帐目";
-        读取栏目属性();
-        加载帐目();
-        SetEditPort(&port_);
-    }
-    ~BigPage()
-    {
-        SetEditPort(nullptr);
-        book_.Close();
-    }
-
 private:
     BenchPort port_;
-    FixtureBook book_;
+    LargeDailyPage page_{kEntries, port_};
 };
 
 BigPage& Page()

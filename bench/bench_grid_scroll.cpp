@@ -35,11 +35,7 @@ public:
     {
         book_.Open();
         AddDailyEntries(kEntries, SpreadDate);
-        CurrentCategoryId = Fixture::DailyCategory;
-        CurrentUserId = Fixture::President;
-        CurrentFilter = "全部的帐目";
-        读取栏目属性();
-        加载帐目();
+        LoadWholeDailyPage();
 
         container.resize(kWidth, kHeight);
         view = std::make_unique<PageView>(&container);
