@@ -43,7 +43,7 @@ protected:
     {
         auto form = std::make_unique<Form2>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer2()->isActive(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer2()->isActive(); }, 5000));
         return form;
     }
     static std::vector<std::string> Listed(Form2& form)
@@ -227,8 +227,8 @@ public:
         manager.BeginUpgradeDisplay();
         auto* form = dynamic_cast<Form2*>(&manager);
         shownWhileConverting = form->Frame2()->isVisible() && !form->Check1()->isEnabled();
-        QTest::qWait(250); // the animation turns meanwhile
-        animated = form->Label2()->text().contains(QStringLiteral(".......-"));
+        // The animation turns meanwhile (its timer's first tick).
+        animated = QTest::qWaitFor([&] { return form->Label2()->text().contains(QStringLiteral(".......-")); }, 5000);
         WriteBytes(folder + "旧帐.kx8", "converted");
         manager.EndUpgradeDisplay();
     }

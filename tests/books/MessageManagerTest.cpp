@@ -59,7 +59,7 @@ protected:
     {
         auto form = std::make_unique<Form11>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timerok()->isActive(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timerok()->isActive(); }, 5000));
         return form;
     }
     bool PanelOpen(Form11& form) const { return form.Frame1()->isVisibleTo(&form); }

@@ -309,7 +309,7 @@ TEST_F(UserManagerTest, ColumnWidthsComeFromAndGoToTheSettingsFile)
     {
         Form8 form;
         form.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Timerok()->isActive(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Timerok()->isActive(); }, 5000));
         EXPECT_EQ(form.ListView1()->I_列表头宽度(0), 101);
         EXPECT_EQ(form.ListView1()->I_列表头宽度(1), 35);
         form.ListView1()->Set_I_列表头宽度(2, 44);

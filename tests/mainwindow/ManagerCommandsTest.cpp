@@ -29,9 +29,9 @@ TEST_F(ManagerCommandsTest, UserManagerOpensModallyExceptForGuests)
 
     LogIn(Fixture::Guest, "访客", "客人");
     form.Commands().Run("用户管理");
-    QTest::qWait(150); // the refusal comes from the window's deferred box
+    // The refusal comes from the window's deferred box, once its timer has run.
+    ASSERT_TRUE(WaitUntil([&] { return !messages->shown.empty(); }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_FALSE(messages->shown.empty());
 }
 
 TEST_F(ManagerCommandsTest, MessageManagerOpensModelessAndOnlyOnce)
