@@ -154,6 +154,28 @@ std::string FormatDateTime(const QDate& date, const QTime* time)
     return std::string(text, 19);
 }
 
+// The forms the program itself writes, "yyyy-mm-dd" and "yyyy-mm-dd
+// hh:mm:ss", read directly: the general reading gives the same for them.
+// Nothing when the text has another shape or gives no valid date and time.
+std::optional<DateAndTime> ReadWrittenForm(std::string_view s)
+{
+    static constexpr std::string_view Shape = "0000-00-00 00:00:00";
+    if (s.size() != 10 && s.size() != Shape.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (Shape[i] == '0' ? s[i] < '0' || s[i] > '9' : s[i] != Shape[i])
+            return std::nullopt;
+    const auto date = MakeDate(Number(s.substr(0, 4)), Number(s.substr(5, 2)), Number(s.substr(8, 2)));
+    if (!date)
+        return std::nullopt;
+    if (s.size() == 10)
+        return DateAndTime{*date, QTime(0, 0)};
+    const QTime time(Number(s.substr(11, 2)), Number(s.substr(14, 2)), Number(s.substr(17, 2)));
+    if (!time.isValid())
+        return std::nullopt;
+    return DateAndTime{*date, time};
+}
+
 bool PlainYear(const QDate& date) { return date.year() >= 1 && date.year() <= 9999; }
 
 } // namespace
@@ -212,6 +234,8 @@ ScopedClock::~ScopedClock() { SetClock(nullptr); }
 std::optional<DateAndTime> ReadDateAndTime(std::string_view text)
 {
     const std::string_view s = TrimSpacesAndTabs(text);
+    if (const auto written = ReadWrittenForm(s))
+        return written;
     const std::size_t blank = s.find_first_of(" \t");
     const std::string_view datePart = s.substr(0, blank);
     const auto date = ReadDatePart(datePart);
