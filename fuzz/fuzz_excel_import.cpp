@@ -48,12 +48,11 @@ const std::vector<ColumnRecord>& Columns()
 
 } // namespace
 
-// libgsf keeps a few bytes of a damaged directory entry it gives up on, and
-// FreeXL its buffers of a file it cannot parse; those leaks are the
-// libraries' (bounded per file), not the reader's.
+// libgsf keeps a few bytes of a damaged directory entry it gives up on; the
+// leak is the library's (bounded per file), not the reader's.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libglib-2.0.so\nleak:libgsf-1.so\nleak:libfreexl.so\n";
+    return "leak:libglib-2.0.so\nleak:libgsf-1.so\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

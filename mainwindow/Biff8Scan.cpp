@@ -136,13 +136,16 @@ class SharedStringWalk {
 public:
     explicit SharedStringWalk(std::vector<std::string_view> segments) : segments_(std::move(segments)) {}
 
-    // True when `count` whole strings are there.
-    bool Check(std::uint32_t count)
+    // None when `count` whole strings are there.
+    WorkbookProblem Check(std::uint32_t count)
     {
-        for (std::uint32_t n = 0; n < count; ++n)
+        for (std::uint32_t n = 0; n < count; ++n) {
             if (!OneString())
-                return false;
-        return true;
+                return WorkbookProblem::Damaged;
+            if (continuations_ > 1)
+                return WorkbookProblem::LongText;
+        }
+        return WorkbookProblem::None;
     }
 
 private:
@@ -190,8 +193,10 @@ private:
         if ((flags & 0x04) && !ReadBytes(4, &extension))
             return false;
         std::size_t width = (flags & 1) ? 2 : 1;
+        continuations_ = 0;
         while (characters > 0) {
             if (Available() == 0) {
+                ++continuations_;
                 std::uint32_t continued = 0;
                 if (!NextSegment() || !ReadBytes(1, &continued))
                     return false;
@@ -209,6 +214,9 @@ private:
     std::vector<std::string_view> segments_;
     std::size_t segment_ = 0;
     std::size_t at_ = 0;
+    // Records a string's characters went on into. FreeXL reads no string
+    // whose characters span three records or more (thousands of characters).
+    int continuations_ = 0;
 };
 
 WorkbookProblem CheckBof(const Record& record, std::uint32_t substreamType)
@@ -231,6 +239,7 @@ struct GlobalsScan {
 GlobalsScan ScanGlobals(std::string_view stream)
 {
     GlobalsScan scan;
+    int sharedStringTables = 0;
     RecordWalker walker(stream, 0);
     Record record;
     if (!walker.Next(record))
@@ -256,8 +265,8 @@ GlobalsScan ScanGlobals(std::string_view stream)
             break;
         }
         case SstRecord: {
-            // Every string takes at least three bytes of the stream.
-            if (record.body.size() < 8 || Read32(record.body, 4) > stream.size() / 3) {
+            // One table; every string takes at least three bytes of the stream.
+            if (record.body.size() < 8 || Read32(record.body, 4) > stream.size() / 3 || sharedStringTables++ > 0) {
                 scan.problem = WorkbookProblem::Damaged;
                 return scan;
             }
@@ -269,10 +278,9 @@ GlobalsScan ScanGlobals(std::string_view stream)
                 segments.push_back(next.body);
                 walker = ahead;
             }
-            if (!SharedStringWalk(std::move(segments)).Check(scan.sharedStrings)) {
-                scan.problem = WorkbookProblem::Damaged;
+            scan.problem = SharedStringWalk(std::move(segments)).Check(scan.sharedStrings);
+            if (scan.problem != WorkbookProblem::None)
                 return scan;
-            }
             break;
         }
         case FormatRecord:
@@ -316,6 +324,7 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
     std::uint32_t lastRow = 0, lastColumn = 0;
     bool anyCell = false;
     std::size_t cellsSeen = 0;
+    int dimensionsSeen = 0;
     int embedded = 0; // substreams inside the sheet (charts), each with its own EOF
     SheetScan scan;
     while (walker.Next(record)) {
@@ -335,7 +344,8 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
             continue;
         }
         if (record.id == DimensionsRecord) {
-            if (record.body.size() < 12)
+            // One area per sheet: a reader allocating per record would lose the first.
+            if (record.body.size() < 12 || dimensionsSeen++ > 0)
                 return {WorkbookProblem::Damaged, 0};
             std::uint32_t firstRow = Read32(record.body, 0);
             rows = Read32(record.body, 4);

@@ -34,8 +34,8 @@ std::string Repeat(const std::string& piece, int times)
 // Texts that must come back exactly: Chinese, quotes, numbers and dates as
 // written, customers with their number, and enough distinct texts (one of
 // them longer than a record) for the string table to continue over many
-// records. (FreeXL reads no text that spans three records or more; the
-// book's texts stay far below that.)
+// records. (A text spanning three records or more is refused on reading:
+// FreeXL cannot read it; the book's texts stay far below that.)
 ExcelExportTable SampleTable()
 {
     ExcelExportTable table;
@@ -246,6 +246,9 @@ TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
         {"area beyond its cells", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(65536, 20)); }, WorkbookProblem::TooLarge},
         {"cells outside", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(1, 2)); }, WorkbookProblem::Damaged},
         {"huge file", [](const std::string& p) { QFile f(QString::fromStdString(p)); f.open(QIODevice::WriteOnly); f.resize(MaxWorkbookFileBytes + 1); }, WorkbookProblem::TooLarge},
+        {"long text", [](const std::string& p) {
+             WriteExcelExportTable(p, ExcelExportTable{{"摘要"}, {{Repeat("长", 9000)}, {"短"}}});
+         }, WorkbookProblem::LongText},
         {"formula", [&](const std::string& p) {
              WriteWithXlwt(R"({"path": ")" + p + R"(", "sheet": "电脑记簿8", "rows": [)" + xlwtRow + R"(, [{"s": "x"}, {"f": "1+2"}]]})");
          }, WorkbookProblem::Formula},
