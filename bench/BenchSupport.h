@@ -7,7 +7,9 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 // Runs the benchmarks the command line names inside a Qt application of type App.
 template <class App>
@@ -36,4 +38,40 @@ inline double MillisecondsOf(const std::function<void()>& work)
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The milliseconds a comparison has summed: the benchmark's own work and the
+// floor it is measured against.
+struct ComparedMilliseconds {
+    double own = 0;
+    double floor = 0;
+};
+
+// One iteration of a comparison: the floor runs before the own work in odd
+// rounds and after it in even ones, so both see the same machine load; only
+// the own work counts in the benchmark's time. `settle` runs untimed last.
+inline void TimeBesideFloor(benchmark::State& state, std::int64_t round, ComparedMilliseconds& ms,
+                            const std::function<void()>& own, const std::function<void()>& floor,
+                            const std::function<void()>& settle = {})
+{
+    state.PauseTiming();
+    if (round % 2)
+        ms.floor += MillisecondsOf(floor);
+    state.ResumeTiming();
+    ms.own += MillisecondsOf(own);
+    state.PauseTiming();
+    if (!(round % 2))
+        ms.floor += MillisecondsOf(floor);
+    if (settle)
+        settle();
+    state.ResumeTiming();
+}
+
+// The comparison's counters: the own work's mean under `ownCounter`, the
+// floor's as raw_ms, and their ratio.
+inline void CountComparison(benchmark::State& state, const std::string& ownCounter, const ComparedMilliseconds& ms)
+{
+    state.counters[ownCounter] = ms.own / static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = ms.floor / static_cast<double>(state.iterations());
+    state.counters["ratio"] = ms.own / ms.floor;
 }

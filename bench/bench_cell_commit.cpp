@@ -87,7 +87,7 @@ void BM_CommitAmountNearTheTop(benchmark::State& state)
 {
     BigPage& page = Page();
     RawCommit raw;
-    double commitMs = 0, rawMs = 0;
+    ComparedMilliseconds ms;
     std::int64_t round = 0;
     for (auto _ : state) {
         ++round;
@@ -98,20 +98,10 @@ void BM_CommitAmountNearTheTop(benchmark::State& state)
             EditorDirty = true;
             保存帐条();
         };
-        state.PauseTiming();
-        if (round % 2)
-            rawMs += MillisecondsOf([&] { raw.Run(amount, difference); });
-        state.ResumeTiming();
-        commitMs += MillisecondsOf(commit);
-        state.PauseTiming();
-        if (!(round % 2))
-            rawMs += MillisecondsOf([&] { raw.Run(amount, difference); });
-        state.ResumeTiming();
+        TimeBesideFloor(state, round, ms, commit, [&] { raw.Run(amount, difference); });
     }
     state.counters["entries"] = EntryCount();
-    state.counters["commit_ms"] = commitMs / static_cast<double>(state.iterations());
-    state.counters["raw_ms"] = rawMs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = commitMs / rawMs;
+    CountComparison(state, "commit_ms", ms);
 }
 
 BENCHMARK(BM_CommitAmountNearTheTop)->Unit(benchmark::kMillisecond)->MinTime(3);

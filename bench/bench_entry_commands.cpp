@@ -128,25 +128,13 @@ void BM_InsertAtRowOne(benchmark::State& state)
 {
     Page();
     const EntryEditorAccess editor = EditorOnRowOne();
-    double insertMs = 0, rawMs = 0;
+    ComparedMilliseconds ms;
     std::int64_t round = 0;
-    for (auto _ : state) {
-        ++round;
-        state.PauseTiming();
-        if (round % 2)
-            rawMs += MillisecondsOf(RawInsertAtRowOne);
-        state.ResumeTiming();
-        insertMs += MillisecondsOf([&] { InsertEntryAtEditor(editor, true); });
-        state.PauseTiming();
-        if (!(round % 2))
-            rawMs += MillisecondsOf(RawInsertAtRowOne);
-        ClearUndoHistory();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        TimeBesideFloor(state, ++round, ms, [&] { InsertEntryAtEditor(editor, true); }, RawInsertAtRowOne,
+                        ClearUndoHistory);
     state.counters["entries"] = EntryCount();
-    state.counters["insert_ms"] = insertMs / static_cast<double>(state.iterations());
-    state.counters["raw_ms"] = rawMs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = insertMs / rawMs;
+    CountComparison(state, "insert_ms", ms);
 }
 
 // The clipboard text of the page's first 10,000 entries, and those entries.
@@ -182,27 +170,19 @@ void BM_PasteTenThousandEntries(benchmark::State& state)
     Page();
     const PastedEntries pasted = CopyFirstEntries();
     const int n = EntryCount();
-    double pasteMs = 0, rawMs = 0;
+    ComparedMilliseconds ms;
     std::int64_t round = 0;
-    for (auto _ : state) {
-        ++round;
-        state.PauseTiming();
-        if (round % 2)
-            rawMs += MillisecondsOf([&] { RawInsertEntries(pasted.entries); });
-        state.ResumeTiming();
-        pasteMs += MillisecondsOf([&] { PasteEntries(true, pasted.text, {}); });
-        state.PauseTiming();
-        if (!(round % 2))
-            rawMs += MillisecondsOf([&] { RawInsertEntries(pasted.entries); });
-        // The page keeps its size (the book keeps the pasted rows).
-        PageEntries.resize(static_cast<std::size_t>(n) + 1);
-        ClearUndoHistory();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        TimeBesideFloor(
+            state, ++round, ms, [&] { PasteEntries(true, pasted.text, {}); },
+            [&] { RawInsertEntries(pasted.entries); },
+            [&] {
+                // The page keeps its size (the book keeps the pasted rows).
+                PageEntries.resize(static_cast<std::size_t>(n) + 1);
+                ClearUndoHistory();
+            });
     state.counters["pasted"] = kPasted;
-    state.counters["paste_ms"] = pasteMs / static_cast<double>(state.iterations());
-    state.counters["raw_ms"] = rawMs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = pasteMs / rawMs;
+    CountComparison(state, "paste_ms", ms);
 }
 
 BENCHMARK(BM_InsertAtRowOne)->Unit(benchmark::kMillisecond)->MinTime(3);
