@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <exception>
 
@@ -327,10 +328,34 @@ void Form1::EnterClosedState()
 {
     commands_->SetBookOpen(false);
     picture1_->setEnabled(false);
+    tree_->C_清空();
     tree_->SetEnabled(false);
-    vscroll_->hide();
+    ClearPageView();
     pageView_->ShowWelcome();
     SyncToolbarStates();
+}
+
+void Form1::ClearPageView()
+{
+    PageView& view = *pageView_;
+    for (PictureBox* strip : {view.Picture3, view.Picture2, view.Picture5}) {
+        strip->Cls();
+        strip->Refresh();
+    }
+    for (HeaderItemLabel* label : {view.Label2[1], view.Label2[2]}) {
+        label->clear();
+        label->hide();
+    }
+    // Both bars go back to 0 without running their change handlers: no
+    // redraw of a book that is gone.
+    {
+        const QSignalBlocker quietVertical(vscroll_);
+        const QSignalBlocker quietHorizontal(hscroll_);
+        vscroll_->SetValue(0);
+        hscroll_->setValue(0);
+    }
+    vscroll_->hide();
+    view.Picture6->move(GridLeft(0), view.Picture6->y());
 }
 
 void Form1::EnterOpenState()

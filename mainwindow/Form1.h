@@ -58,8 +58,10 @@ public:
     CommandTable& Commands() { return *commands_; }
 
     // The closed state: book menus, 帐本关闭 and toolbar buttons 1–21 off,
-    // the page view and the tree disabled, the welcome text in the grid. It
-    // does not close the book (the close command does, then calls this).
+    // the page view and the tree disabled, nothing of the closed book left on
+    // screen (tree emptied, strips and header texts cleared, scroll bars at
+    // 0), the welcome text in the grid. It does not close the book (the close
+    // command does, then calls this).
     void EnterClosedState();
     // The open state for a book already open with a logged-in user: menus,
     // buttons 1–21, the tree and the page view on, and the page stored under
@@ -194,6 +196,7 @@ private:
     void Unload();
     void SaveGeometry();
     void PlacePageView();
+    void ClearPageView();
     void SyncToolbarStates();
     void ClickToolTab(int index);
     void EchoToolTip(int index);

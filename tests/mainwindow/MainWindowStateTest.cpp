@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QTest>
 
@@ -27,6 +28,16 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons b
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+// One colour all over: nothing drawn on the box.
+bool IsPlain(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
 }
 
 bool HasColour(const QImage& image, QRgb colour)
@@ -156,9 +167,22 @@ TEST_F(MainWindowTest, OpenStateEnablesTheBookAndShowsTheStoredPage)
         EXPECT_EQ(QColor(fill), ToQColor(RowFillColour(entry.EditableFlag != 0, entry.Selected != 0, row))) << row;
     }
 
+    form.VScroll1()->SetValue(2);
+    form.HScroll1()->setValue(std::min(3, form.HScroll1()->maximum()));
     form.EnterClosedState();
     EXPECT_FALSE(form.ToolTab(14)->Enabled());
     EXPECT_TRUE(HasColour(form.PageView1().Picture6->surface(), qRgb(0, 0, 250)));
+    // Nothing of the closed book stays on screen.
+    EXPECT_EQ(form.TreeView1()->L_总数(), 0);
+    for (const PictureBox* strip : {view.Picture3, view.Picture2, view.Picture5})
+        EXPECT_TRUE(IsPlain(strip->surface())) << strip->objectName().toStdString();
+    for (const HeaderItemLabel* label : {view.Label2[1], view.Label2[2]}) {
+        EXPECT_TRUE(label->text().isEmpty());
+        EXPECT_FALSE(label->isVisibleTo(form.Picture1()));
+    }
+    EXPECT_EQ(form.HScroll1()->value(), 0);
+    EXPECT_EQ(form.VScroll1()->value(), 0);
+    EXPECT_EQ(view.Picture6->x(), GridLeft(0));
 }
 
 TEST_F(MainWindowTest, StartupTimerReadsOptionsOnceAndRunsTheOpenBookCommand)
