@@ -216,6 +216,19 @@ std::string StreamWithOverlongString()
     return stream;
 }
 
+// The sheet declares its area twice.
+std::string StreamWithTwoAreas()
+{
+    std::string stream = SmallStream();
+    std::size_t at = 0;
+    ForEachRecord(stream, [&](std::size_t position, std::uint32_t id) {
+        if (id == 0x0200)
+            at = position;
+    });
+    stream.insert(at, stream.substr(at, 18));
+    return stream;
+}
+
 struct BadFile {
     const char* what;
     std::function<void(const std::string& path)> make;
@@ -246,6 +259,7 @@ TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
         {"area beyond its cells", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(65536, 20)); }, WorkbookProblem::TooLarge},
         {"cells outside", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(1, 2)); }, WorkbookProblem::Damaged},
         {"huge file", [](const std::string& p) { QFile f(QString::fromStdString(p)); f.open(QIODevice::WriteOnly); f.resize(MaxWorkbookFileBytes + 1); }, WorkbookProblem::TooLarge},
+        {"two areas", [](const std::string& p) { WriteWorkbookFile(p, StreamWithTwoAreas()); }, WorkbookProblem::Damaged},
         {"long text", [](const std::string& p) {
              WriteExcelExportTable(p, ExcelExportTable{{"摘要"}, {{Repeat("长", 9000)}, {"短"}}});
          }, WorkbookProblem::LongText},
