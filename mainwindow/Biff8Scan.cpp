@@ -22,6 +22,8 @@ enum : std::uint16_t {
     LabelSstRecord = 0x00FD,
     LabelRecord = 0x0204,
     RichStringRecord = 0x00D6,
+    MulRkRecord = 0x00BD,
+    MulBlankRecord = 0x00BE,
 };
 
 bool IsFormulaRecord(std::uint16_t id)
@@ -63,28 +65,24 @@ struct Record {
     std::string_view body;
 };
 
-// Walks records from a position; every step is checked against the stream's end.
+// Walks records from a position; every step is checked against the stream's
+// end. A record that does not fit ends the walk as the end of the stream
+// does: the caller, finding no EOF record, takes the stream as damaged.
 class RecordWalker {
 public:
     RecordWalker(std::string_view stream, std::size_t at) : stream_(stream), at_(at) {}
-    // False at the end of the stream; `damaged` when a record does not fit.
     bool Next(Record& record)
     {
-        if (at_ + 4 > stream_.size()) {
-            damaged = at_ != stream_.size();
+        if (at_ + 4 > stream_.size())
             return false;
-        }
         std::uint32_t length = Read16(stream_, at_ + 2);
-        if (length > MaxRecordData || at_ + 4 + length > stream_.size()) {
-            damaged = true;
+        if (length > MaxRecordData || at_ + 4 + length > stream_.size())
             return false;
-        }
         record.id = static_cast<std::uint16_t>(Read16(stream_, at_));
         record.body = stream_.substr(at_ + 4, length);
         at_ += 4 + length;
         return true;
     }
-    bool damaged = false;
 
 private:
     std::string_view stream_;
@@ -367,13 +365,13 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
                 return {WorkbookProblem::Damaged, 0};
             if ((record.id == LabelRecord || record.id == RichStringRecord) && !StringFits(record.body, 6))
                 return {WorkbookProblem::Damaged, 0};
-            if ((record.id == 0x00BD || record.id == 0x00BE) && record.body.size() < 8)
+            if ((record.id == MulRkRecord || record.id == MulBlankRecord) && record.body.size() < 8)
                 return {WorkbookProblem::Damaged, 0};
             anyCell = true;
             lastRow = std::max(lastRow, Read16(record.body, 0));
             const std::uint32_t first = Read16(record.body, 2);
             std::uint32_t column = first;
-            if (record.id == 0x00BD || record.id == 0x00BE)
+            if (record.id == MulRkRecord || record.id == MulBlankRecord)
                 column = std::max(column, Read16(record.body, record.body.size() - 2));
             cellsSeen += column - first + 1;
             lastColumn = std::max(lastColumn, column);
