@@ -89,7 +89,10 @@ void CellEditor::TextChanged()
             Text1->setFocus();
         }
         const std::string key = 去除非法字符aa(std::string(TrimSpaces(cleaned.toStdString())));
-        const int height = std::max((Text1->LineCount() - 1) * 12 + 15, EditorOpenHeight);
+        // Each further line adds the box's own line step, so that every line
+        // stays in view: the box scrolls by whole lines when one is cut off.
+        const int lineStep = std::max(12, Text1->LineStep());
+        const int height = std::max((Text1->LineCount() - 1) * lineStep + 15, EditorOpenHeight);
         Text1->resize(Text1->width(), height);
         Label3->resize(Label3->width(), height + 6);
         Cell cell;

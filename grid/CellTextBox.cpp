@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -119,6 +120,17 @@ int CellTextBox::LineCount() const
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     }
     return std::max(1, lines);
+}
+
+int CellTextBox::LineStep() const
+{
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    const QTextBlock first = document()->begin();
+    if (layout)
+        layout->ensureBlockLayout(first);
+    if (first.layout() && first.layout()->lineCount() > 0)
+        return static_cast<int>(std::ceil(first.layout()->lineAt(0).height()));
+    return fontMetrics().lineSpacing();
 }
 
 void CellTextBox::keyPressEvent(QKeyEvent* event)

@@ -33,6 +33,8 @@ public:
     void CaretToEnd();
     // The number of lines as shown (wrapped lines count).
     int LineCount() const;
+    // The height of one laid-out line, whole pixels (the box scrolls by lines).
+    int LineStep() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -293,6 +294,13 @@ TEST_F(CellEditorWidgetTest, EditorSetsTextInTheGridsCharacterCells)
     ClickCell(日期, 2);
     SetEditorText("2024-01-13X");
     EXPECT_EQ(Editor().Text1->LineCount(), 2); // one more place wraps
+
+    // Typed past the width, the editor grows so that every line shows.
+    ClickCell(摘要, 2);
+    TypeKeys(QString(25, QChar(u'长')));
+    ASSERT_EQ(Editor().Text1->LineCount(), 3);
+    EXPECT_EQ(Editor().Text1->verticalScrollBar()->value(), 0);
+    EXPECT_GE(Editor().Text1->height(), 3 * Editor().Text1->LineStep());
 }
 
 TEST_F(CellEditorWidgetTest, EnterWalksToThreeBeforeTheLastColumnThenAppendsAtThePagesEnd)
