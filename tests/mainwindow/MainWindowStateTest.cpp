@@ -321,6 +321,11 @@ TEST_F(MainWindowTest, ScrollBarAndResizingDrawTheRowsThatFit)
 {
     Form1& form = OpenWindow();
     PageView& view = form.PageView1();
+    // A row strip of whole 20-pixel rows: the count of rows that fit is then no
+    // rounding of a half row (which the menu bar's font could tip either way),
+    // and 100 pixels more are exactly five rows more.
+    form.resize(form.width(), form.height() + (20 - view.Picture2->height() % 20) % 20);
+    ASSERT_EQ(view.Picture2->height() % 20, 0);
     form.VScroll1()->SetValue(4);
     EXPECT_EQ(static_cast<int>(view.RowBottoms.size()) - 1, 3); // entries 5..7 drawn
     form.VScroll1()->SetValue(0);
