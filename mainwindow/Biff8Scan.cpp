@@ -24,6 +24,7 @@ enum : std::uint16_t {
     RichStringRecord = 0x00D6,
     MulRkRecord = 0x00BD,
     MulBlankRecord = 0x00BE,
+    XfRecord = 0x00E0,
 };
 
 bool IsFormulaRecord(std::uint16_t id)
@@ -217,6 +218,23 @@ private:
     int continuations_ = 0;
 };
 
+// Every format number a cell record names is one of the workbook's XF
+// records (a reader looks the format up to tell dates from numbers). Single
+// cells name it at 4; MULRK lists (format, value) pairs of six bytes from 4,
+// MULBLANK formats of two bytes from 4, both before the last column.
+bool FormatsKnown(const Record& record, std::uint32_t formats)
+{
+    const std::string_view body = record.body;
+    if (record.id == MulRkRecord || record.id == MulBlankRecord) {
+        const std::size_t step = record.id == MulRkRecord ? 6 : 2;
+        for (std::size_t at = 4; at + step + 2 <= body.size(); at += step)
+            if (Read16(body, at) >= formats)
+                return false;
+        return true;
+    }
+    return Read16(body, 4) < formats;
+}
+
 WorkbookProblem CheckBof(const Record& record, std::uint32_t substreamType)
 {
     if (record.id != BofRecord || record.body.size() < 4)
@@ -232,6 +250,7 @@ struct GlobalsScan {
     WorkbookProblem problem = WorkbookProblem::None;
     std::vector<SheetEntry> sheets;
     std::uint32_t sharedStrings = 0;
+    std::uint32_t formats = 0; // XF records: cells name their format by its number
 };
 
 GlobalsScan ScanGlobals(std::string_view stream)
@@ -287,6 +306,9 @@ GlobalsScan ScanGlobals(std::string_view stream)
                 return scan;
             }
             break;
+        case XfRecord:
+            ++scan.formats;
+            break;
         case FontRecord: {
             std::string name;
             if (record.body.size() < 14 || !ReadShortName(record.body, 14, name)) {
@@ -308,7 +330,8 @@ struct SheetScan {
     std::size_t cells = 0;
 };
 
-SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool target, std::uint32_t sharedStrings)
+SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool target, std::uint32_t sharedStrings,
+                    std::uint32_t formats)
 {
     if (sheet.position >= stream.size())
         return {WorkbookProblem::Damaged, 0};
@@ -319,8 +342,7 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
     if (WorkbookProblem bof = CheckBof(record, 0); bof != WorkbookProblem::None)
         return {bof, 0};
     std::uint32_t rows = 0, columns = 0;
-    std::uint32_t lastRow = 0, lastColumn = 0;
-    bool anyCell = false;
+    std::vector<bool> filled; // the declared area, cell by cell
     std::size_t cellsSeen = 0;
     int dimensionsSeen = 0;
     int embedded = 0; // substreams inside the sheet (charts), each with its own EOF
@@ -331,9 +353,7 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
             continue;
         }
         if (record.id == EofRecord) {
-            if (anyCell && (lastRow >= rows || lastColumn >= columns))
-                scan.problem = WorkbookProblem::Damaged; // cells outside the declared area
-            else if (scan.cells > std::max(SparseCellAllowance, 16 * cellsSeen))
+            if (scan.cells > std::max(SparseCellAllowance, 16 * cellsSeen))
                 scan.problem = WorkbookProblem::TooLarge; // an area far beyond what the file fills
             return scan;
         }
@@ -352,6 +372,7 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
                 columns > static_cast<std::uint32_t>(Biff8Limit::Columns) || firstRow > rows)
                 return {WorkbookProblem::BeyondLimits, 0};
             scan.cells = std::size_t{rows} * columns;
+            filled.assign(scan.cells, false);
             continue;
         }
         if (IsFormulaRecord(record.id) && (target || record.body.size() < 20))
@@ -367,14 +388,28 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
                 return {WorkbookProblem::Damaged, 0};
             if ((record.id == MulRkRecord || record.id == MulBlankRecord) && record.body.size() < 8)
                 return {WorkbookProblem::Damaged, 0};
-            anyCell = true;
-            lastRow = std::max(lastRow, Read16(record.body, 0));
+            if (!FormatsKnown(record, formats))
+                return {WorkbookProblem::Damaged, 0};
+            // Inside the declared area, and each cell once: a reader keeps one
+            // value per cell and loses what a second record puts there.
+            const std::uint32_t row = Read16(record.body, 0);
             const std::uint32_t first = Read16(record.body, 2);
-            std::uint32_t column = first;
-            if (record.id == MulRkRecord || record.id == MulBlankRecord)
-                column = std::max(column, Read16(record.body, record.body.size() - 2));
-            cellsSeen += column - first + 1;
-            lastColumn = std::max(lastColumn, column);
+            std::uint32_t last = first;
+            if (record.id == MulRkRecord || record.id == MulBlankRecord) {
+                last = Read16(record.body, record.body.size() - 2);
+                const std::size_t step = record.id == MulRkRecord ? 6 : 2;
+                if (last < first || (record.body.size() - 6) % step != 0 || (record.body.size() - 6) / step != last - first + 1)
+                    return {WorkbookProblem::Damaged, 0};
+            }
+            if (row >= rows || last >= columns)
+                return {WorkbookProblem::Damaged, 0};
+            for (std::uint32_t c = first; c <= last; ++c) {
+                auto cell = filled[std::size_t{row} * columns + c];
+                if (cell)
+                    return {WorkbookProblem::Damaged, 0};
+                cell = true;
+            }
+            cellsSeen += last - first + 1;
         }
     }
     return {WorkbookProblem::Damaged, 0}; // no end of the sheet
@@ -394,7 +429,7 @@ WorkbookProblem ScanBiff8Workbook(std::string_view stream, const std::string& sh
             continue;
         bool target = !found && sheet.name == sheetName;
         found = found || target;
-        SheetScan scan = ScanSheet(stream, sheet, target, globals.sharedStrings);
+        SheetScan scan = ScanSheet(stream, sheet, target, globals.sharedStrings, globals.formats);
         if (scan.problem != WorkbookProblem::None)
             return scan.problem;
         cells += scan.cells;

@@ -216,16 +216,19 @@ std::string StreamWithOverlongString()
     return stream;
 }
 
-// The sheet declares its area twice.
-std::string StreamWithTwoAreas()
+// A copy of a record of the sheet right after it (a cell stored twice, the
+// area declared twice).
+std::string StreamRepeating(std::uint32_t recordId)
 {
     std::string stream = SmallStream();
-    std::size_t at = 0;
+    std::size_t at = 0, length = 0;
     ForEachRecord(stream, [&](std::size_t position, std::uint32_t id) {
-        if (id == 0x0200)
+        if (id == recordId && at == 0) {
             at = position;
+            length = 4 + Get16(stream, position + 2);
+        }
     });
-    stream.insert(at, stream.substr(at, 18));
+    stream.insert(at, stream.substr(at, length));
     return stream;
 }
 
@@ -259,7 +262,8 @@ TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
         {"area beyond its cells", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(65536, 20)); }, WorkbookProblem::TooLarge},
         {"cells outside", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(1, 2)); }, WorkbookProblem::Damaged},
         {"huge file", [](const std::string& p) { QFile f(QString::fromStdString(p)); f.open(QIODevice::WriteOnly); f.resize(MaxWorkbookFileBytes + 1); }, WorkbookProblem::TooLarge},
-        {"two areas", [](const std::string& p) { WriteWorkbookFile(p, StreamWithTwoAreas()); }, WorkbookProblem::Damaged},
+        {"two areas", [](const std::string& p) { WriteWorkbookFile(p, StreamRepeating(0x0200)); }, WorkbookProblem::Damaged},
+        {"a cell twice", [](const std::string& p) { WriteWorkbookFile(p, StreamRepeating(0x00FD)); }, WorkbookProblem::Damaged},
         {"long text", [](const std::string& p) {
              WriteExcelExportTable(p, ExcelExportTable{{"摘要"}, {{Repeat("长", 9000)}, {"短"}}});
          }, WorkbookProblem::LongText},
