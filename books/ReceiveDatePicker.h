@@ -1,9 +1,7 @@
 #pragma once
 // The message manager picks a receive date with the date picker of the entry
 // aids, which come later in the order of building. The program installs the
-// picker at start (app/main.cpp):
-//   SetReceiveDatePicker([](float left, float top, const std::string& text) {
-//       return InRQ::InputRQ(left, top, text); });
+// picker at start (entryaids/EntryAidsInstall.h, called by app/main.cpp).
 // Tests install their own answer.
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
-#include "entryaids/DatePicker.h"
 #include "grid/CellTextBox.h"
+#include "grid/EntryAidsPort.h"
 #include "grid/GridGeometry.h"
 #include "grid/HoverFrame.h"
 #include "grid/PageView.h"
@@ -92,7 +92,7 @@ CellEditor::CellEditor(EditingContext context) : context_(context)
     List1->setFont(Text1->font());
     List1->hide();
 
-    pickDate = [](float left, float top, const std::string& text) { return InRQ::InputRQ(left, top, text); };
+    pickDate = [](float left, float top, const std::string& text) { return PickGridDate(left, top, text); };
 
     QObject::connect(Text1, &QPlainTextEdit::textChanged, [this] { TextChanged(); });
     Text1->keyDown = [this](QKeyEvent* event) { return KeyDown(event); };

@@ -2,12 +2,12 @@
 
 #include "core/DateText.h"
 #include "core/Utf8Text.h"
-#include "entryaids/LunarCalendar.h"
+#include "grid/EntryAidsPort.h"
 #include "pages/PageModel.h"
 
 std::string DateAgeText(const QDate& date, const QDate& today)
 {
-    return "农历：" + SolarToLunar(date, 0) + "   星期" + WeekdayChar(date.year(), date.month(), date.day())
+    return "农历：" + GridLunarDateText(date) + "   星期" + GridWeekdayChar(date)
         + "  距离今天有" + std::to_string(date.daysTo(today)) + "天了";
 }
 

@@ -5,7 +5,7 @@
 #include "core/RoleToken.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
-#include "entryaids/LunarCalendar.h"
+#include "grid/EntryAidsPort.h"
 
 #include <utility>
 
@@ -66,7 +66,7 @@ HeaderTemplateValues CurrentHeaderTemplateValues()
     values.客户名 = CurrentCustomerName;
     const QDate today = Today();
     values.公历日期 = today.toString(QStringLiteral("yyyy年MM月dd日")).toStdString();
-    values.农历日期 = SolarToLunar(today, 0);
+    values.农历日期 = GridLunarDateText(today);
     values.customer = CurrentCustomerFields();
     return values;
 }

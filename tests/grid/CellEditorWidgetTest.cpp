@@ -7,12 +7,14 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "grid/CellTextBox.h"
+#include "grid/EntryAidsPort.h"
 #include "grid/HoverFrame.h"
 #include "pages/PageState.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -245,11 +247,13 @@ TEST_F(CellEditorWidgetTest, PastedLineBreaksVanishAndTheEditorGrowsWithItsLines
 TEST_F(CellEditorWidgetTest, DoubleClickInADateCellOpensThePickerAtTheCellAndTakesThePickedDate)
 {
     window.move(130, 90);
+    // Through the picker the program installs, as the real window does.
     std::vector<QPointF> pickedAt;
-    Editor().pickDate = [&pickedAt](float left, float top, const std::string&) {
+    const GridEntryAids previous = SetGridEntryAids({[&pickedAt](float left, float top, const std::string&) {
         pickedAt.emplace_back(left, top);
         return std::string("2024-02-02");
-    };
+    }, {}, {}});
+    const auto restore = qScopeGuard([&previous] { SetGridEntryAids(previous); });
     ClickCell(日期, 2);
     DoubleClickAt(Editor().Text1->viewport(), QPoint(3, 3));
     ASSERT_EQ(pickedAt.size(), 1u);

@@ -1,6 +1,7 @@
 // The plain rules under the editing widgets: row selection with its anchor,
 // candidate acceptance and list keys, the editor's moves through the grid,
 // the column menus and the hints.
+#include "entryaids/EntryAidsInstall.h"
 #include "grid/CandidateAccept.h"
 #include "grid/CellHints.h"
 #include "grid/ColumnMenuModel.h"
@@ -269,6 +270,7 @@ TEST(ColumnMenuModelTest, DragMovesTheBarByHalfTheDistanceRoundedDown)
 
 TEST(CellHintsTest, DateHintsTellTheLunarDateWeekdayAndAge)
 {
+    InstallEntryAids();
     const QDate today(2013, 8, 16);
     const std::string hint = DateCellHint("2013-08-06", today);
     EXPECT_EQ(hint.rfind("农历：", 0), 0u);

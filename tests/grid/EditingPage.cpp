@@ -77,7 +77,11 @@ void EditingPageTest::SetUp()
     editing->host.pageArea = [this] { return pageArea->geometry(); };
     editing->host.runCommand = [this](const std::string& name) { commandsRun.push_back(name); };
     editing->host.commandEnabled = [](const std::string&) { return true; };
-    editing->Editor().pickDate = [](float, float, const std::string&) { return std::string("2024-02-02"); };
+    // The date cell's picker answers at once, through the aids the program installs.
+    previousAids = SetGridEntryAids({});
+    GridEntryAids aids = previousAids;
+    aids.pickDate = [](float, float, const std::string&) { return std::string("2024-02-02"); };
+    SetGridEntryAids(aids);
     port.view = view.get();
     port.editing = editing.get();
     previousPort = SetEditPort(&port);
@@ -92,6 +96,7 @@ void EditingPageTest::SetUp()
 void EditingPageTest::TearDown()
 {
     SetEditPort(previousPort);
+    SetGridEntryAids(previousAids);
     editing.reset();
     view.reset();
     SelectionAnchor = 0;

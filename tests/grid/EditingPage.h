@@ -11,6 +11,7 @@
 #include "DailyPageTest.h"
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
+#include "grid/EntryAidsPort.h"
 #include "grid/PageEditing.h"
 #include "grid/PageView.h"
 #include "pages/EditingPort.h"
@@ -79,6 +80,7 @@ protected:
     std::unique_ptr<PageEditing> editing;
     EditingWindowPort port;
     EditingPort* previousPort = nullptr;
+    GridEntryAids previousAids;
     int horizontalValue = 0;
     int horizontalMaximum = 200;
     std::string hint;

@@ -5,6 +5,7 @@
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/RoleToken.h"
+#include "entryaids/EntryAidsInstall.h"
 #include "support/FixtureBook.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ protected:
     void SetUp() override
     {
         FixtureBookTest::SetUp();
+        InstallEntryAids();
         CurrentCategoryName = "现金";
         CurrentUserName = "王经理";
         RoleToken = MakeRoleToken("经理", "654321");

@@ -1,0 +1,31 @@
+#include "grid/EntryAidsPort.h"
+
+namespace {
+GridEntryAids& Installed()
+{
+    static GridEntryAids aids;
+    return aids;
+}
+} // namespace
+
+GridEntryAids SetGridEntryAids(GridEntryAids aids)
+{
+    GridEntryAids previous = std::move(Installed());
+    Installed() = std::move(aids);
+    return previous;
+}
+
+std::string PickGridDate(float left, float top, const std::string& text)
+{
+    return Installed().pickDate ? Installed().pickDate(left, top, text) : text;
+}
+
+std::string GridLunarDateText(const QDate& date)
+{
+    return Installed().lunarDateText ? Installed().lunarDateText(date) : std::string();
+}
+
+std::string GridWeekdayChar(const QDate& date)
+{
+    return Installed().weekdayChar ? Installed().weekdayChar(date) : std::string();
+}
