@@ -79,6 +79,7 @@ void Form3::buildControls()
     combo1_->installEventFilter(this);
     PlaceLabel(this, "用户密码：", 1860, 945, 1485, 255);
     text1_[2] = PlaceBox(this, 2760, 885, 1485, 285, true);
+    text1_[2]->installEventFilter(this);
     command1_ = PlaceButton(this, "登录", 3015, 1335, 1155, 330, [this] { login(); });
     command3_ = PlaceButton(this, "密码重设", 3015, 1750, 1155, 330, [this] { resetPassword(); });
     help_ = PlaceButton(this, "帮助", 3015, 2165, 1155, 330, [] { ShowHelp("yhdr"); });
@@ -163,13 +164,22 @@ void Form3::done(int result)
     QDialog::done(result);
 }
 
+// Enter walks the keyboard user through the window: from the user list to the
+// password box, and from the password box to 登录 (a drawn button, so no
+// default-button Enter would reach it).
 bool Form3::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == combo1_ && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusPassword();
-            return true;
+            if (watched == combo1_) {
+                focusPassword();
+                return true;
+            }
+            if (watched == text1_[2]) {
+                login();
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

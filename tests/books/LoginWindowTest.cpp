@@ -58,6 +58,33 @@ TEST_F(LoginWindowTest, AdmitsAUserWithTheRightPasswordOnly)
     EXPECT_EQ(CurrentUserId, Fixture::Guest);
 }
 
+TEST_F(LoginWindowTest, EnterAloneLeadsFromTheUserListThroughThePasswordToTheLogin)
+{
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        Misses() = 0;
+        const std::size_t boxesBefore = ShownTexts().size();
+        bool passwordFocused = false;
+        bool openAfterMiss = false;
+        const bool admitted = RunLogin(book.path(), [&](Form3& login) {
+            login.userList()->setCurrentIndex(login.userList()->findText("王经理"));
+            QTest::keyClick(login.userList(), enter);
+            passwordFocused = login.passwordBox()->hasFocus();
+            TypeText(login.passwordBox(), "wrong");
+            QTest::keyClick(login.passwordBox(), enter);
+            openAfterMiss = login.isVisible();
+            TypeText(login.passwordBox(), "1234");
+            QTest::keyClick(login.passwordBox(), enter);
+        });
+        EXPECT_TRUE(passwordFocused) << enter;
+        EXPECT_TRUE(openAfterMiss) << enter;
+        ASSERT_EQ(ShownTexts().size(), boxesBefore + 1) << enter;
+        EXPECT_EQ(ShownTexts().back(), PlainMiss);
+        EXPECT_TRUE(admitted) << enter;
+        EXPECT_EQ(CurrentUserName, "王经理");
+        EXPECT_EQ(Misses(), 0) << "the login after the miss clears the count";
+    }
+}
+
 TEST_F(LoginWindowTest, ABanIsShownOnlyForTheRightPasswordAndIsNoMiss)
 {
     Misses() = 2;
