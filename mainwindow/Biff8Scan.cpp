@@ -25,6 +25,7 @@ enum : std::uint16_t {
     MulRkRecord = 0x00BD,
     MulBlankRecord = 0x00BE,
     XfRecord = 0x00E0,
+    CodepageRecord = 0x0042,
 };
 
 bool IsFormulaRecord(std::uint16_t id)
@@ -257,6 +258,7 @@ GlobalsScan ScanGlobals(std::string_view stream)
 {
     GlobalsScan scan;
     int sharedStringTables = 0;
+    int codepages = 0;
     RecordWalker walker(stream, 0);
     Record record;
     if (!walker.Next(record))
@@ -266,6 +268,8 @@ GlobalsScan ScanGlobals(std::string_view stream)
     while (walker.Next(record)) {
         switch (record.id) {
         case EofRecord:
+            if (codepages == 0)
+                scan.problem = WorkbookProblem::Damaged;
             return scan;
         case FilePassRecord:
             scan.problem = WorkbookProblem::Encrypted;
@@ -308,6 +312,14 @@ GlobalsScan ScanGlobals(std::string_view stream)
             break;
         case XfRecord:
             ++scan.formats;
+            break;
+        case CodepageRecord:
+            // Texts of a BIFF8 workbook are UTF-16 (code page 1200); the reader
+            // converts by this record and mishandles any other value.
+            if (record.body.size() < 2 || Read16(record.body, 0) != 1200 || codepages++ > 0) {
+                scan.problem = WorkbookProblem::Damaged;
+                return scan;
+            }
             break;
         case FontRecord: {
             std::string name;
