@@ -232,6 +232,17 @@ std::string StreamRepeating(std::uint32_t recordId)
     return stream;
 }
 
+// The globals name a single-byte code page instead of UTF-16.
+std::string StreamWithCodePage(std::uint32_t codePage)
+{
+    std::string stream = SmallStream();
+    ForEachRecord(stream, [&](std::size_t at, std::uint32_t id) {
+        if (id == 0x0042)
+            Set16(stream, at + 4, codePage);
+    });
+    return stream;
+}
+
 struct BadFile {
     const char* what;
     std::function<void(const std::string& path)> make;
@@ -263,6 +274,7 @@ TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
         {"cells outside", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(1, 2)); }, WorkbookProblem::Damaged},
         {"huge file", [](const std::string& p) { QFile f(QString::fromStdString(p)); f.open(QIODevice::WriteOnly); f.resize(MaxWorkbookFileBytes + 1); }, WorkbookProblem::TooLarge},
         {"two areas", [](const std::string& p) { WriteWorkbookFile(p, StreamRepeating(0x0200)); }, WorkbookProblem::Damaged},
+        {"code page", [](const std::string& p) { WriteWorkbookFile(p, StreamWithCodePage(1252)); }, WorkbookProblem::Damaged},
         {"a cell twice", [](const std::string& p) { WriteWorkbookFile(p, StreamRepeating(0x00FD)); }, WorkbookProblem::Damaged},
         {"long text", [](const std::string& p) {
              WriteExcelExportTable(p, ExcelExportTable{{"摘要"}, {{Repeat("长", 9000)}, {"短"}}});
