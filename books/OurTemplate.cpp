@@ -37,16 +37,19 @@ const std::vector<TemplateColumn>& Columns()
         {"支出", Type::数字, 10, 2, 2, "", true},
         {"余额", Type::余额, 12, 2, 2, "[4]-[5]", false},
         {"操作员", Type::操作员, 6, 0, 0, "", false},
-        {"修改时间", Type::修改时间, 18, 0, 0, "", false},
+        {"修改时间", Type::修改时间, 19, 0, 0, "", false}, // "yyyy-mm-dd hh:mm:ss"
     };
     return columns;
 }
 
 int AddCategory(BookDatabase& db)
 {
+    // The header's title area (41 px high, places in twips): the logo (40 × 32
+    // px) at the left, the title beside it with the filter text under it, and
+    // the template text on the right, so that none covers another.
     db.Execute("INSERT INTO 类别 (名称,文本1,文本2,文本1xy,文本2xy,注册名xy,图标xy) VALUES (?,?,?,?,?,?,?)",
-               {CategoryName, "", "[类别]  [用户名]  [公历日期]", BookSchema::PositionText(10, 40),
-                BookSchema::PositionText(10, 60), BookSchema::PositionText(200, 5), BookSchema::PositionText(10, 5)});
+               {CategoryName, "", "[类别]  [用户名]  [公历日期]", BookSchema::PositionText(780, 390),
+                BookSchema::PositionText(4680, 60), BookSchema::PositionText(780, 30), BookSchema::PositionText(60, 60)});
     const int id = static_cast<int>(db.LastInsertRowId());
     std::vector<BookSchema::EntryColumn> entryColumns;
     int position = 0;
