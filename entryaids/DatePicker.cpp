@@ -47,15 +47,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, ColorRef colour = Rgb(0,
     return label;
 }
 
-// The year box holds four digits in its 27 pixels: digits in 6-pixel cells
-// and no inner margin beyond the caret's.
+// The year box is as wide as four digits of its font, with no inner margin
+// beyond the caret's, so that "年" can follow the year closely; the designed
+// 27 pixels only held digits of 6 pixels, and even those ran under "年".
 void FitYearBox(QLineEdit* box)
 {
-    QFont font = MakeControlFont(9, kLabelFace);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 6 - QFontMetrics(font).horizontalAdvance(QLatin1Char('0')));
-    box->setFont(font);
+    box->setFont(MakeControlFont(9, kLabelFace));
     box->setFrame(false);
     box->setTextMargins(-2, 0, -1, 0);
+    // Inside the margins the box keeps 1 pixel of its width for itself and
+    // needs 1 for the caret after the last digit.
+    box->resize(QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("0000")) + 2, box->height());
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, ToQColor(SystemColour(SysButtonFace)));
     box->setPalette(palette);
@@ -129,11 +131,11 @@ InRQ::InRQ(std::string_view startText, QWidget* parent)
 
 void InRQ::BuildControls()
 {
-    Label1 = Place(MakeLabel(this, QStringLiteral("年")), 570, 45, 180, 180);
     Text1 = Place(new QLineEdit(this), 255, 45, 405, 180);
     FitYearBox(Text1);
     Text1->installEventFilter(this);
-    Label1->raise();
+    Label1 = Place(MakeLabel(this, QStringLiteral("年")), 570, 45, 180, 180);
+    Label1->move(Text1->geometry().right() + 1, Label1->y()); // right after the year
 
     HScroll3 = Place(MakeBar(this, kFirstPickerYear, kLastPickerYear, 1), 915, 0, 555, 270);
     connect(HScroll3, &QScrollBar::valueChanged, this, [this](int value) { YearBarChanged(value); });

@@ -7,13 +7,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -266,5 +269,66 @@ TEST_F(DatePickerWindow, LunarMonthStartsAreDrawnInRed)
         EXPECT_EQ(CountPixels(days, lunarArea(23), qRgb(0, 128, 0)), 0);
         EXPECT_GT(CountPixels(days, lunarArea(24), qRgb(0, 128, 0)), 5); // 初二
         EXPECT_EQ(CountPixels(days, lunarArea(24), qRgb(255, 0, 0)), 0);
+    });
+}
+
+namespace {
+
+// The first and last columns where an image shows anything but its background
+// (its most frequent colour).
+std::pair<int, int> InkedColumns(const QImage& image)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    int first = INT_MAX, last = INT_MIN;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// The same for what a widget draws, in its window's coordinates.
+std::pair<int, int> InkedColumns(QWidget* widget)
+{
+    const auto [first, last] = InkedColumns(widget->grab().toImage());
+    const int offset = widget->mapTo(widget->window(), QPoint(0, 0)).x();
+    return {first + offset, last + offset};
+}
+
+} // namespace
+
+TEST_F(DatePickerWindow, TheYearStandsWholeBeforeItsLabelAndTheLabelBeforeTheYearBar)
+{
+    Run("2026-12-14", [](InRQ& picker) {
+        ASSERT_EQ(picker.Text1->text().toStdString(), "2026");
+        picker.HScroll3->setFocus(); // no caret among the digits
+        QImage alone(100, 20, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        {
+            QPainter painter(&alone);
+            painter.setFont(picker.Text1->font());
+            painter.drawText(10, 15, QStringLiteral("2026"));
+        }
+        const auto whole = InkedColumns(alone);
+        // Scrolled to its first digit or to its last, the box shows every
+        // column of the year.
+        picker.Text1->setCursorPosition(4);
+        const auto yearToEnd = InkedColumns(picker.Text1);
+        picker.Text1->setCursorPosition(0);
+        const auto year = InkedColumns(picker.Text1);
+        EXPECT_EQ(year.second - year.first, whole.second - whole.first);
+        EXPECT_EQ(yearToEnd, year);
+        const auto label = InkedColumns(picker.Label1);
+        EXPECT_LT(year.second, label.first);
+        EXPECT_LT(label.second, picker.HScroll3->x());
+        EXPECT_FALSE(picker.Text1->geometry().intersects(picker.Label1->geometry()));
     });
 }
