@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -50,14 +51,29 @@ struct ColumnSource {
 };
 
 // The entries of the page last emptied by a load: the next load writes into
-// their memory instead of asking the heap for all of it again.
+// their memory instead of asking the heap for all of it again. Those a
+// smaller page leaves over wait as spares for a larger one, so going back to
+// a large page reuses its memory too (no more entries are kept than the
+// largest page loaded had).
 std::vector<EntryRecord> recycledEntries;
+std::vector<EntryRecord> spareEntries;
 
 void RecreateEntriesReusingMemory(int count)
 {
+    const std::size_t wanted = static_cast<std::size_t>(count) + 1;
     std::vector<EntryRecord> entries = std::move(recycledEntries);
     recycledEntries = {};
-    entries.resize(static_cast<std::size_t>(count) + 1);
+    if (entries.size() > wanted) {
+        spareEntries.insert(spareEntries.end(), std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(wanted)),
+                            std::make_move_iterator(entries.end()));
+        entries.resize(wanted);
+    }
+    entries.reserve(wanted);
+    while (entries.size() < wanted && !spareEntries.empty()) {
+        entries.push_back(std::move(spareEntries.back()));
+        spareEntries.pop_back();
+    }
+    entries.resize(wanted);
     for (EntryRecord& entry : entries)
         entry.ResetKeepingMemory();
     PageEntries = std::move(entries);
@@ -385,7 +401,11 @@ void FinishLoad()
 
 } // namespace
 
-void ReleaseRecycledEntries() { recycledEntries = {}; }
+void ReleaseRecycledEntries()
+{
+    recycledEntries = {};
+    spareEntries = {};
+}
 
 void 加载帐目()
 {

@@ -10,8 +10,9 @@
 // Nothing is reported: a filter the book cannot answer leaves the page empty.
 void 加载帐目();
 
-// A load keeps the memory of the page it replaces for its own entries. This
-// gives that memory back (when a book is closed).
+// A load keeps the memory of the page it replaces (and of a larger page
+// before it) for its own entries. This gives that memory back (when a book is
+// closed).
 void ReleaseRecycledEntries();
 
 // An entry changed by the current user less than this long ago (or with a

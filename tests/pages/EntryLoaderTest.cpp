@@ -356,6 +356,24 @@ TEST_F(PageLoadTest, SalesCategoryLoadsItsLiveRows)
     EXPECT_EQ(Load("客户：＝通用客户"), std::vector<int>{});
 }
 
+// Loads reuse the memory of earlier pages, also of a larger one left before a
+// smaller: nothing of what those entries held may show through.
+TEST_F(PageLoadTest, APageLoadedAgainAfterSmallerOnesIsReadAfresh)
+{
+    Load("全部的帐目");
+    const std::vector<EntryRecord> first = PageEntries;
+    for (EntryRecord& entry : PageEntries) {
+        entry.Selected = FlagTrue;
+        entry.RowText = "drawn";
+        entry.Cells[3] = "edited";
+    }
+    EXPECT_EQ(Load("添加帐目"), (std::vector<int>{5, 6, 9}));
+    PageEntries[1].Cells[4] = "edited";
+    EXPECT_EQ(Load("收入：100～1000"), (std::vector<int>{1, 6}));
+    Load("全部的帐目");
+    EXPECT_TRUE(PageEntries == first);
+}
+
 TEST_F(PageLoadTest, MoreThan9999EntriesAreAllLoadedThenTheUserIsWarned)
 {
     ChooseCategory(Fixture::SalesCategory);
