@@ -160,26 +160,16 @@ void BM_ExportFullSheet(benchmark::State& state)
     FullSheet& sheet = Sheet();
     ScopedFileDialogRecorder dialogs;
     const ExcelExportTable texts = SheetTexts();
-    double exportMs = 0, csvMs = 0;
+    const auto answerSaveDialog = [&] { dialogs->answers.push_back(FileDialogAnswer{{sheet.Path("sheet.XLS")}, 0}); };
+    answerSaveDialog();
+    ComparedMilliseconds ms;
     std::int64_t round = 0;
-    for (auto _ : state) {
-        ++round;
-        const auto floor = [&] { WriteCsv(sheet.Path("floor.csv"), texts); };
-        state.PauseTiming();
-        dialogs->answers.push_back(FileDialogAnswer{{sheet.Path("sheet.XLS")}, 0});
-        if (round % 2)
-            csvMs += MillisecondsOf(floor);
-        state.ResumeTiming();
-        exportMs += MillisecondsOf([] { ExportSelectedEntries(nullptr); });
-        state.PauseTiming();
-        if (!(round % 2))
-            csvMs += MillisecondsOf(floor);
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        TimeBesideFloor(
+            state, ++round, ms, [] { ExportSelectedEntries(nullptr); },
+            [&] { WriteCsv(sheet.Path("floor.csv"), texts); }, answerSaveDialog);
     state.counters["entries"] = kEntries;
-    state.counters["export_ms"] = exportMs / static_cast<double>(state.iterations());
-    state.counters["csv_ms"] = csvMs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = exportMs / csvMs;
+    CountComparison(state, "export_ms", ms);
 }
 
 std::vector<std::string> SplitCsvLine(const std::string& line)
@@ -248,33 +238,24 @@ void BM_ImportFullSheet(benchmark::State& state)
     const std::string csv = sheet.Path("import.csv");
     WriteExcelExportTable(workbook, texts);
     WriteCsv(csv, texts);
-    double importMs = 0, rawMs = 0;
+    const auto answerOpenDialog = [&] { dialogs->answers.push_back(FileDialogAnswer{{workbook}, 0}); };
+    answerOpenDialog();
+    ComparedMilliseconds ms;
     std::int64_t round = 0;
-    for (auto _ : state) {
-        ++round;
-        const auto floor = [&] { RawImport(csv, sheet); };
-        state.PauseTiming();
-        dialogs->answers.push_back(FileDialogAnswer{{workbook}, 0});
-        if (round % 2) {
-            rawMs += MillisecondsOf(floor);
-            sheet.DropRowsAfterTheSheet();
-        }
-        state.ResumeTiming();
-        importMs += MillisecondsOf([] { ImportEntriesFromWorkbook(nullptr, true); });
-        state.PauseTiming();
-        if (EntryCount() != 2 * kEntries)
-            state.SkipWithError("the import did not append the sheet");
-        sheet.DropRowsAfterTheSheet();
-        if (!(round % 2)) {
-            rawMs += MillisecondsOf(floor);
-            sheet.DropRowsAfterTheSheet();
-        }
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        TimeBesideFloor(
+            state, ++round, ms,
+            [&] {
+                if (!ImportEntriesFromWorkbook(nullptr, true) || EntryCount() != 2 * kEntries)
+                    state.SkipWithError("the import did not append the sheet");
+            },
+            [&] { RawImport(csv, sheet); },
+            [&] {
+                sheet.DropRowsAfterTheSheet();
+                answerOpenDialog();
+            });
     state.counters["entries"] = kEntries;
-    state.counters["import_ms"] = importMs / static_cast<double>(state.iterations());
-    state.counters["raw_ms"] = rawMs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = importMs / rawMs;
+    CountComparison(state, "import_ms", ms);
 }
 
 BENCHMARK(BM_ExportFullSheet)->Unit(benchmark::kMillisecond)->Iterations(6);

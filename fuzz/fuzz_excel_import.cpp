@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     ExcelExportTable limited = reading.table;
     if (limited.fieldNames.size() <= 100)
-        EntriesFromTable(limited, columns, names, 1, ImportStamp{1, "2024-01-01 00:00:00"});
+        EntriesFromTable(std::move(limited), columns, names, 1, ImportStamp{1, "2024-01-01 00:00:00"});
     return 0;
 }

@@ -193,7 +193,7 @@ bool ImportEntriesFromWorkbook(QWidget* owner, bool allowModification)
     std::vector<EntryRecord> entries;
     try {
         BookReferenceNames names(ShowGoodsNumbers);
-        entries = EntriesFromTable(reading.table, ColumnAttributes, names, CurrentCategoryId,
+        entries = EntriesFromTable(std::move(reading.table), ColumnAttributes, names, CurrentCategoryId,
                                    ImportStamp{CurrentUserId, LocalDateTimeText()});
     } catch (const std::exception& error) {
         出错报告::报告("480", ImportPlace, ImportTitle(fileName), error.what());

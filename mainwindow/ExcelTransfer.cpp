@@ -81,14 +81,19 @@ std::string BookReferenceNames::ExportText(std::string_view type, std::int64_t i
 
 std::int64_t BookReferenceNames::IdByName(std::string_view type, const std::string& name, int categoryId)
 {
-    std::string key = std::string(type) + "#" + std::to_string(categoryId) + "#" + name;
-    if (auto found = ids_.find(key); found != ids_.end())
+    if (categoryId != idsCategory_) {
+        customerIds_.clear();
+        goodsIds_.clear();
+        idsCategory_ = categoryId;
+    }
+    auto& ids = type == ColumnType::客户 ? customerIds_ : goodsIds_;
+    if (auto found = ids.find(name); found != ids.end())
         return found->second;
     Recordset row = TheBookDatabase().OpenRecordset(
         std::string("select ID from ") + ReferenceTable(type) + " where 名称=? and 类别ID=?",
         {FieldValue(name), FieldValue(categoryId)});
     std::int64_t id = row.Eof() ? 0 : static_cast<std::int64_t>(Val(row.Text("ID")));
-    ids_.emplace(std::move(key), id);
+    ids.emplace(name, id);
     return id;
 }
 
@@ -140,19 +145,19 @@ bool FieldsMatchColumns(const std::vector<std::string>& fieldNames, const std::v
     return true;
 }
 
-std::vector<EntryRecord> EntriesFromTable(const ExcelExportTable& table, const std::vector<ColumnRecord>& columns,
+std::vector<EntryRecord> EntriesFromTable(ExcelExportTable table, const std::vector<ColumnRecord>& columns,
                                           ReferenceNames& names, int categoryId, const ImportStamp& stamp)
 {
     const std::vector<int> exchanged = ExchangedColumns(columns);
     std::vector<EntryRecord> entries;
     entries.reserve(table.rows.size());
-    for (const std::vector<std::string>& row : table.rows) {
+    for (std::vector<std::string>& row : table.rows) {
         EntryRecord entry;
         for (std::size_t i = 0; i < exchanged.size() && i < row.size(); ++i) {
             const int k = exchanged[i];
             const std::string& type = columns[static_cast<std::size_t>(k)].类型;
             if (!IsReference(type)) {
-                entry.Cells[k] = row[i];
+                entry.Cells[k] = std::move(row[i]);
                 continue;
             }
             const std::int64_t id = row[i].empty() ? 0 : names.IdByName(type, NameAfterNumber(row[i]), categoryId);

@@ -39,7 +39,8 @@ public:
 private:
     bool showNumbers_;
     std::unordered_map<std::int64_t, std::string> customerTexts_, goodsTexts_;
-    std::unordered_map<std::string, std::int64_t> ids_;
+    int idsCategory_ = 0; // the category the names below were looked up in
+    std::unordered_map<std::string, std::int64_t> customerIds_, goodsIds_;
 };
 
 // The selected entries of a page (elements 1..n) as a table: one field per
@@ -65,5 +66,6 @@ struct ImportStamp {
 // texts and dates as read, customers and goods by the name after the first
 // "_" looked up in the category (empty when not found); normal, unselected,
 // editable and stamped.
-std::vector<EntryRecord> EntriesFromTable(const ExcelExportTable& table, const std::vector<ColumnRecord>& columns,
+// The table's texts move into the entries.
+std::vector<EntryRecord> EntriesFromTable(ExcelExportTable table, const std::vector<ColumnRecord>& columns,
                                           ReferenceNames& names, int categoryId, const ImportStamp& stamp);
