@@ -258,8 +258,8 @@ void BM_ImportFullSheet(benchmark::State& state)
     CountComparison(state, "import_ms", ms);
 }
 
-BENCHMARK(BM_ExportFullSheet)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_ImportFullSheet)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ExportFullSheet)->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(BM_ImportFullSheet)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace
 
