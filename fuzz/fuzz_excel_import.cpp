@@ -18,11 +18,12 @@ namespace {
 // Names without a book: every name is found, every ID has a name.
 class FakeNames : public ReferenceNames {
 public:
-    std::string ExportText(std::string_view, std::int64_t id) override { return std::to_string(id); }
+    const std::string& ExportText(std::string_view, std::int64_t id) override { return text = std::to_string(id); }
     std::int64_t IdByName(std::string_view, const std::string& name, int) override
     {
         return static_cast<std::int64_t>(name.size()) + 1;
     }
+    std::string text;
 };
 
 ColumnRecord Column(const std::string& name, std::string_view type)

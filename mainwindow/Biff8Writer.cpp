@@ -280,49 +280,56 @@ void PutFormatting(std::string& out)
     PutRecord(out, StyleRecord, style);
 }
 
-// The sheet's rows: an optional first row, then a list of rows.
-struct SheetRows {
-    const std::vector<std::string>* first = nullptr;
-    const std::vector<std::vector<std::string>>& rest;
-
-    std::size_t size() const { return rest.size() + (first ? 1 : 0); }
-    const std::vector<std::string>& operator[](std::size_t r) const
+// Rows kept as lists of texts: an optional first row, then a list of rows.
+class ListedCells : public Biff8Cells {
+public:
+    ListedCells(const std::vector<std::string>* first, const std::vector<std::vector<std::string>>& rest)
+        : first_(first), rest_(rest)
     {
-        return first ? (r == 0 ? *first : rest[r - 1]) : rest[r];
     }
+    std::size_t Rows() const override { return rest_.size() + (first_ ? 1 : 0); }
+    std::size_t Columns(std::size_t r) const override { return Row(r).size(); }
+    std::string_view Text(std::size_t r, std::size_t c) const override { return Row(r)[c]; }
+
+private:
+    const std::vector<std::string>& Row(std::size_t r) const
+    {
+        return first_ ? (r == 0 ? *first_ : rest_[r - 1]) : rest_[r];
+    }
+    const std::vector<std::string>* first_;
+    const std::vector<std::vector<std::string>>& rest_;
 };
 
 // The first pass over the cells: each text's index in the string table, in
 // cell order (empty texts have no cell and no index).
-std::vector<std::uint32_t> IndexCells(const SheetRows& rows, SharedStrings& strings)
+std::vector<std::uint32_t> IndexCells(const Biff8Cells& cells, SharedStrings& strings)
 {
-    std::size_t cells = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto& row = rows[r];
-        if (row.size() > static_cast<std::size_t>(Biff8Limit::Columns))
+    std::size_t count = 0;
+    for (std::size_t r = 0; r < cells.Rows(); ++r) {
+        if (cells.Columns(r) > static_cast<std::size_t>(Biff8Limit::Columns))
             throw Biff8LimitError("栏目超过 256 个，Excel 工作表放不下。");
-        cells += row.size();
+        count += cells.Columns(r);
     }
-    strings.Reserve(rows.size());
+    strings.Reserve(cells.Rows());
     std::vector<std::uint32_t> indexes;
-    indexes.reserve(cells);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (const std::string& text : rows[r])
-            if (!text.empty())
+    indexes.reserve(count);
+    for (std::size_t r = 0; r < cells.Rows(); ++r)
+        for (std::size_t c = 0; c < cells.Columns(r); ++c)
+            if (std::string_view text = cells.Text(r, c); !text.empty())
                 indexes.push_back(strings.Add(text));
     return indexes;
 }
 
-void PutSheet(std::string& out, const SheetRows& rows, const std::vector<std::uint32_t>& indexes)
+void PutSheet(std::string& out, const Biff8Cells& cells, const std::vector<std::uint32_t>& indexes)
 {
     std::size_t columns = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        columns = std::max(columns, rows[r].size());
+    for (std::size_t r = 0; r < cells.Rows(); ++r)
+        columns = std::max(columns, cells.Columns(r));
 
     PutRecord(out, BofRecord, BofBody(0x0010));
     std::string dimensions;
     Put32(dimensions, 0);
-    Put32(dimensions, static_cast<std::uint32_t>(rows.size()));
+    Put32(dimensions, static_cast<std::uint32_t>(cells.Rows()));
     Put16(dimensions, 0);
     Put16(dimensions, static_cast<unsigned>(columns));
     Put16(dimensions, 0);
@@ -335,10 +342,9 @@ void PutSheet(std::string& out, const SheetRows& rows, const std::vector<std::ui
     PutRecord(out, Window2Record, window);
 
     std::size_t next = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto& row = rows[r];
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (row[c].empty())
+    for (std::size_t r = 0; r < cells.Rows(); ++r) {
+        for (std::size_t c = 0; c < cells.Columns(r); ++c) {
+            if (cells.Text(r, c).empty())
                 continue;
             const std::uint32_t index = indexes[next++];
             const char record[14] = {
@@ -354,12 +360,12 @@ void PutSheet(std::string& out, const SheetRows& rows, const std::vector<std::ui
     PutRecord(out, EofRecord, {});
 }
 
-std::string BuildSheetWorkbook(const std::string& sheetName, const SheetRows& rows)
+std::string BuildSheetWorkbook(const std::string& sheetName, const Biff8Cells& cells)
 {
-    if (rows.size() > static_cast<std::size_t>(Biff8Limit::Rows))
+    if (cells.Rows() > static_cast<std::size_t>(Biff8Limit::Rows))
         throw Biff8LimitError("行数超过 65536 行，Excel 工作表放不下。");
     SharedStrings strings;
-    const std::vector<std::uint32_t> indexes = IndexCells(rows, strings);
+    const std::vector<std::uint32_t> indexes = IndexCells(cells, strings);
     std::size_t textBytes = 0;
     for (std::string_view text : strings.texts)
         textBytes += text.size() + 3;
@@ -379,7 +385,7 @@ std::string BuildSheetWorkbook(const std::string& sheetName, const SheetRows& ro
     PutRecord(out, EofRecord, {});
 
     Patch32(out, sheetPositionAt, static_cast<std::uint32_t>(out.size()));
-    PutSheet(out, rows, indexes);
+    PutSheet(out, cells, indexes);
     if (out.size() < SmallStreamLimit)
         out.resize(SmallStreamLimit, '\0');
     return out;
@@ -389,11 +395,16 @@ std::string BuildSheetWorkbook(const std::string& sheetName, const SheetRows& ro
 
 std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::vector<std::string>>& rows)
 {
-    return BuildSheetWorkbook(sheetName, SheetRows{nullptr, rows});
+    return BuildSheetWorkbook(sheetName, ListedCells(nullptr, rows));
 }
 
 std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::string>& firstRow,
                                const std::vector<std::vector<std::string>>& rowsBelow)
 {
-    return BuildSheetWorkbook(sheetName, SheetRows{&firstRow, rowsBelow});
+    return BuildSheetWorkbook(sheetName, ListedCells(&firstRow, rowsBelow));
+}
+
+std::string BuildBiff8Workbook(const std::string& sheetName, const Biff8Cells& cells)
+{
+    return BuildSheetWorkbook(sheetName, cells);
 }

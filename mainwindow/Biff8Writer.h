@@ -5,7 +5,9 @@
 // The stream becomes a workbook file once it is put into a compound file
 // (ExcelWorkbookFile.h).
 #include <stdexcept>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Limits of the format: a worksheet holds rows 0..65535 and columns 0..255,
@@ -28,3 +30,15 @@ std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<s
 // The same with row 0 given apart from the rows below it.
 std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<std::string>& firstRow,
                                const std::vector<std::vector<std::string>>& rowsBelow);
+
+// The texts of a sheet read where they are kept: Text(r, c) for rows
+// 0..Rows()-1 and columns 0..Columns(r)-1, "" for no cell. The views stay
+// valid while the workbook is built; each cell is read twice.
+class Biff8Cells {
+public:
+    virtual ~Biff8Cells() = default;
+    virtual std::size_t Rows() const = 0;
+    virtual std::size_t Columns(std::size_t row) const = 0;
+    virtual std::string_view Text(std::size_t row, std::size_t column) const = 0;
+};
+std::string BuildBiff8Workbook(const std::string& sheetName, const Biff8Cells& cells);

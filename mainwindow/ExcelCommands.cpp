@@ -153,7 +153,7 @@ bool ExportSelectedEntries(QWidget* owner)
     path = WithWorkbookExtension(path);
     try {
         BookReferenceNames names(ShowGoodsNumbers);
-        WriteExcelExportTable(path, BuildExportTable(PageEntries, ColumnAttributes, names));
+        WriteSelectedEntries(path, PageEntries, ColumnAttributes, names);
     } catch (const std::exception& error) {
         出错报告::报告("480", ExportPlace, ExportTitle, error.what());
         return false;

@@ -33,7 +33,29 @@ ExcelTableReading TableFromSheet(WorkbookSheetReading sheet)
     return reading;
 }
 
+// The view as the workbook's cells: row 0 the field names.
+class ViewCells : public Biff8Cells {
+public:
+    explicit ViewCells(const ExcelTableView& table) : table_(table) {}
+    std::size_t Rows() const override { return table_.rowCount + 1; }
+    std::size_t Columns(std::size_t) const override { return table_.fieldNames.size(); }
+    std::string_view Text(std::size_t r, std::size_t c) const override
+    {
+        return r == 0 ? std::string_view(table_.fieldNames[c]) : table_.text(r - 1, c);
+    }
+
+private:
+    const ExcelTableView& table_;
+};
+
 } // namespace
+
+void WriteExcelExportTable(const std::string& path, const ExcelTableView& table)
+{
+    if (table.rowCount > static_cast<std::size_t>(MaxExcelTableRows))
+        throw Biff8LimitError("帐目超过 65535 条，一个 Excel 工作表放不下。");
+    WriteWorkbookFile(path, BuildBiff8Workbook(ExcelSheetName, ViewCells(table)));
+}
 
 void WriteExcelExportTable(const std::string& path, const ExcelExportTable& table)
 {

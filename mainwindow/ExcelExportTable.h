@@ -4,7 +4,10 @@
 // text cell. No widgets, no book: the commands (ExcelCommands.h) fill and read it.
 #include "mainwindow/WorkbookProblem.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr const char* ExcelSheetName = "电脑记簿8";
@@ -24,6 +27,16 @@ struct ExcelExportTable {
 // ExcelWorkbookFile.h) or Biff8LimitError (more than MaxExcelTableRows rows,
 // 256 fields, or a text over 32,767 characters) before anything is written.
 void WriteExcelExportTable(const std::string& path, const ExcelExportTable& table);
+
+// A table read where its texts are kept (the page on screen): rowCount rows
+// of one text per field, text(row, field) ("" = no value). The views must
+// stay valid until the call returns.
+struct ExcelTableView {
+    const std::vector<std::string>& fieldNames;
+    std::size_t rowCount = 0;
+    std::function<std::string_view(std::size_t row, std::size_t field)> text;
+};
+void WriteExcelExportTable(const std::string& path, const ExcelTableView& table);
 
 struct ExcelTableReading {
     WorkbookProblem problem = WorkbookProblem::None;

@@ -65,7 +65,7 @@ std::vector<int> ExchangedColumns(const std::vector<ColumnRecord>& columns)
     return numbers;
 }
 
-std::string BookReferenceNames::ExportText(std::string_view type, std::int64_t id)
+const std::string& BookReferenceNames::ExportText(std::string_view type, std::int64_t id)
 {
     auto& texts = type == ColumnType::客户 ? customerTexts_ : goodsTexts_;
     if (auto found = texts.find(id); found != texts.end())
@@ -75,8 +75,7 @@ std::string BookReferenceNames::ExportText(std::string_view type, std::int64_t i
     std::string text;
     if (!row.Eof())
         text = showNumbers_ ? FourDigits(row.Text("编号")) + "_" + row.Text("名称") : row.Text("名称");
-    texts.emplace(id, text);
-    return text;
+    return texts.emplace(id, std::move(text)).first->second;
 }
 
 std::int64_t BookReferenceNames::IdByName(std::string_view type, const std::string& name, int categoryId)
@@ -105,33 +104,65 @@ int SelectedEntryCount(const std::vector<EntryRecord>& entries)
     return count;
 }
 
+namespace {
+
+// The exchanged texts of the selected entries, read in place.
+class SelectedEntryTexts {
+public:
+    SelectedEntryTexts(const std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
+                       ReferenceNames& names)
+        : columns_(columns), exchanged_(ExchangedColumns(columns)), names_(names)
+    {
+        for (std::size_t r = 1; r < entries.size(); ++r)
+            if (entries[r].Selected)
+                selected_.push_back(&entries[r]);
+        for (int k : exchanged_)
+            fieldNames_.push_back(columns[static_cast<std::size_t>(k)].栏目名);
+    }
+    const std::vector<std::string>& FieldNames() const { return fieldNames_; }
+    std::size_t Rows() const { return selected_.size(); }
+    std::string_view Text(std::size_t row, std::size_t field) const
+    {
+        const int k = exchanged_[field];
+        const std::string& type = columns_[static_cast<std::size_t>(k)].类型;
+        const std::string& cell = selected_[row]->Cells[k];
+        if (!IsReference(type))
+            return cell;
+        const std::int64_t id = ReferencedRow(cell);
+        return id > 0 ? std::string_view(names_.ExportText(type, id)) : std::string_view();
+    }
+
+private:
+    const std::vector<ColumnRecord>& columns_;
+    std::vector<int> exchanged_;
+    ReferenceNames& names_;
+    std::vector<const EntryRecord*> selected_;
+    std::vector<std::string> fieldNames_;
+};
+
+} // namespace
+
 ExcelExportTable BuildExportTable(const std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
                                   ReferenceNames& names)
 {
-    const std::vector<int> exchanged = ExchangedColumns(columns);
+    const SelectedEntryTexts texts(entries, columns, names);
     ExcelExportTable table;
-    for (int k : exchanged)
-        table.fieldNames.push_back(columns[static_cast<std::size_t>(k)].栏目名);
-    table.rows.reserve(static_cast<std::size_t>(SelectedEntryCount(entries)));
-    for (std::size_t r = 1; r < entries.size(); ++r) {
-        const EntryRecord& entry = entries[r];
-        if (!entry.Selected)
-            continue;
-        std::vector<std::string> row;
-        row.reserve(exchanged.size());
-        for (int k : exchanged) {
-            const std::string& type = columns[static_cast<std::size_t>(k)].类型;
-            const std::string& cell = entry.Cells[k];
-            if (!IsReference(type)) {
-                row.push_back(cell);
-                continue;
-            }
-            const std::int64_t id = ReferencedRow(cell);
-            row.push_back(id > 0 ? names.ExportText(type, id) : std::string());
-        }
-        table.rows.push_back(std::move(row));
-    }
+    table.fieldNames = texts.FieldNames();
+    table.rows.resize(texts.Rows());
+    for (std::size_t r = 0; r < texts.Rows(); ++r)
+        for (std::size_t f = 0; f < table.fieldNames.size(); ++f)
+            table.rows[r].emplace_back(texts.Text(r, f));
     return table;
+}
+
+void WriteSelectedEntries(const std::string& path, const std::vector<EntryRecord>& entries,
+                          const std::vector<ColumnRecord>& columns, ReferenceNames& names)
+{
+    const SelectedEntryTexts texts(entries, columns, names);
+    WriteExcelExportTable(path, ExcelTableView{texts.FieldNames(), texts.Rows(),
+                                               [&texts](std::size_t row, std::size_t field) {
+                                                   return texts.Text(row, field);
+                                               }});
 }
 
 bool FieldsMatchColumns(const std::vector<std::string>& fieldNames, const std::vector<ColumnRecord>& columns)

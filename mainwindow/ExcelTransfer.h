@@ -21,8 +21,8 @@ public:
     virtual ~ReferenceNames() = default;
     // The exported text of a customer or goods row ("客户" or "物品"): its
     // name, or with goods numbers shown its 编号 in four digits, "_" and the
-    // name; "" when no row has that ID.
-    virtual std::string ExportText(std::string_view type, std::int64_t id) = 0;
+    // name; "" when no row has that ID. The text stays valid as long as the source.
+    virtual const std::string& ExportText(std::string_view type, std::int64_t id) = 0;
     // The row ID of the customer or goods item of that name in the category
     // (rows kept for every category are not matched); 0 when there is none.
     virtual std::int64_t IdByName(std::string_view type, const std::string& name, int categoryId) = 0;
@@ -33,7 +33,7 @@ public:
 class BookReferenceNames : public ReferenceNames {
 public:
     explicit BookReferenceNames(bool showNumbers) : showNumbers_(showNumbers) {}
-    std::string ExportText(std::string_view type, std::int64_t id) override;
+    const std::string& ExportText(std::string_view type, std::int64_t id) override;
     std::int64_t IdByName(std::string_view type, const std::string& name, int categoryId) override;
 
 private:
@@ -48,6 +48,11 @@ private:
 // order; a reference cell that names no row gives no value.
 ExcelExportTable BuildExportTable(const std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
                                   ReferenceNames& names);
+
+// The same table written as a workbook at `path`, its texts read in place
+// from the page (see WriteExcelExportTable).
+void WriteSelectedEntries(const std::string& path, const std::vector<EntryRecord>& entries,
+                          const std::vector<ColumnRecord>& columns, ReferenceNames& names);
 
 // The number of selected entries of a page.
 int SelectedEntryCount(const std::vector<EntryRecord>& entries);
