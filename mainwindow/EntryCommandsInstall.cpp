@@ -25,12 +25,14 @@ void InstallStatusCommands(Form1& form)
     const std::pair<const char*, StatusCommand> status[] = {
         {"帐目正常", StatusCommand::Normal}, {"帐目注销", StatusCommand::Void}, {"帐目保护", StatusCommand::Protect}};
     for (const auto& [name, command] : status)
-        commands.SetHandler(name, [&form, command] { ChangeSelectedStatus(command, form.AllowModificationChecked()); });
+        commands.SetHandler(name, [&form, command = command] {
+            ChangeSelectedStatus(command, form.AllowModificationChecked());
+        });
 
     const std::pair<const char*, void (*)()> selection[] = {
         {"帐目全选", SelectAllEntries}, {"帐目取消选取", DeselectAllEntries}, {"帐目反向选取", InvertEntrySelection}};
     for (const auto& [name, change] : selection)
-        commands.SetHandler(name, [&form, change] {
+        commands.SetHandler(name, [&form, change = change] {
             change();
             form.RedrawRows();
         });
