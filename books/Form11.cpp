@@ -85,6 +85,7 @@ void Form11::BuildControls()
     help_ = PlaceButton(this, "帮助", 720, 3930, 885, 330, [] { ShowHelp("tx"); });
     help_->setToolTip(Q(HelpTip));
     command7_ = PlaceButton(this, "打印", 1920, 3930, 915, 345, [this] { PrintClicked(); });
+    command7_->SetEnabled(PrintPort().CanPrint());
     command2_ = PlaceButton(this, "新增", 3180, 3930, 900, 345, [this] { AddClicked(); });
     command3_ = PlaceButton(this, "删除", 4485, 3930, 900, 345, [this] { DeleteClicked(); });
     command1_ = PlaceButton(this, "修改", 5850, 3930, 900, 345, [this] { ModifyClicked(); });

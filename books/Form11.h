@@ -48,6 +48,7 @@ public:
     Command* Command3() const { return command3_; }
     Command* Command4() const { return command4_; }
     Command* Command5() const { return command5_; }
+    Command* Command7() const { return command7_; }
     QTimer* Timerok() const { return timerOk_; }
 
 private:

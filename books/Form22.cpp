@@ -33,6 +33,7 @@ Form22::Form22(QWidget* owner) : QDialog(owner)
     listView2_->IA_增加列表头("日期", 0, 0, 80);
     listView2_->IA_增加列表头("内容", 0, 0, 215);
     command1_ = PlaceButton(this, "打印", 3750, 5400, 990, 345, [this] { print(); });
+    command1_->SetEnabled(PrintPort().CanPrint());
     timer1_ = FirstTick(this, 100, [this] {
         SetTopmost(this, AlwaysOnTop);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

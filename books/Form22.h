@@ -1,6 +1,7 @@
 #pragma once
 // The log window "日志": every line of the open book's log, oldest first,
-// filled once 100 ms after it opens; 打印 prints the list (ListPrintAdapter.h).
+// filled once 100 ms after it opens; 打印 prints the list (ListPrintAdapter.h)
+// and stays disabled while no print window is installed.
 // Modeless, owned by the main window, deleted when closed.
 #include <QDialog>
 

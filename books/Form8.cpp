@@ -81,6 +81,7 @@ void Form8::BuildControls()
     help_ = PlaceButton(this, "帮助", 960, 3135, 885, 330, [] { ShowHelp("yh"); });
     help_->setToolTip(Q(HelpTip));
     command6_ = PlaceButton(this, "打印", 2115, 3135, 945, 330, [this] { PrintClicked(); });
+    command6_->SetEnabled(PrintPort().CanPrint());
     command2_ = PlaceButton(this, "新增", 3270, 3120, 900, 345, [this] { AddClicked(); });
     command3_ = PlaceButton(this, "删除", 4575, 3120, 900, 345, [this] { DeleteClicked(); });
     command1_ = PlaceButton(this, "修改", 5940, 3120, 900, 345, [this] { ModifyClicked(); });

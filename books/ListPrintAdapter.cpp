@@ -70,6 +70,7 @@ ListPrintPort* SetListPrintPort(ListPrintPort* port) { return Installed().instal
 
 void PrintList(QWidget* window, ListView& list, const ListPrintTexts& texts)
 {
+    if (!PrintPort().CanPrint()) return;
     if (list.列表个数() == 0) {
         ShowMessage(texts.emptyText, texts.emptyTitle, MessageIcon::Question, MessageButtons::Ok);
         return;

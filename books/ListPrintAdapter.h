@@ -18,6 +18,9 @@ public:
     virtual ~ListPrintPort() = default;
     virtual std::string HeaderCaption() const { return caption_; }
     virtual void SetHeaderCaption(const std::string& caption) { caption_ = caption; }
+    // Whether a print window is there to show; the list windows enable their
+    // 打印 button from it when they open.
+    virtual bool CanPrint() const { return false; }
     // Shows the print window modally, owned by `owner`, over PageEntries and
     // ColumnAttributes; returns when the user closed it.
     virtual void ShowPrintWindow(QWidget* owner) { (void)owner; }
@@ -37,5 +40,6 @@ struct ListPrintTexts {
 };
 
 // Prints `list`, owned by `window` (whose font measures "A" for the column
-// widths). An empty list shows the empty-list box and prints nothing.
+// widths). An empty list shows the empty-list box and prints nothing; with no
+// print window installed nothing happens at all.
 void PrintList(QWidget* window, ListView& list, const ListPrintTexts& texts);

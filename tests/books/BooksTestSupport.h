@@ -34,6 +34,7 @@ public:
 // Records what the print window would print, and the caption while it is up.
 class FakePrint : public ListPrintPort {
 public:
+    bool CanPrint() const override { return true; }
     void ShowPrintWindow(QWidget*) override
     {
         ++shown;

@@ -206,6 +206,7 @@ TEST_F(MessageManagerTest, DeleteAsksAndNeedsASelection)
 
 class CapturingPrintPort : public ListPrintPort {
 public:
+    bool CanPrint() const override { return true; }
     void ShowPrintWindow(QWidget*) override
     {
         caption = HeaderCaption();

@@ -271,6 +271,7 @@ TEST_F(UserManagerTest, DeleteAsksAndCancelDeletesNothing)
 
 class CapturingPrintPort : public ListPrintPort {
 public:
+    bool CanPrint() const override { return true; }
     void ShowPrintWindow(QWidget*) override
     {
         caption = HeaderCaption();
