@@ -143,6 +143,8 @@ TEST_F(MainWindowTest, OpenStateEnablesTheBookAndShowsTheStoredPage)
     EXPECT_TRUE(form.ToolTab(14)->Enabled());
     EXPECT_TRUE(form.ToolTab(9)->Enabled());
     EXPECT_FALSE(form.ToolTab(5)->Enabled()); // its window comes later: no stand-in
+    EXPECT_FALSE(form.ToolTab(19)->Enabled()); // 打印 too, until the print window is there
+    EXPECT_FALSE(form.Commands().Action("工具打印")->isEnabled());
     EXPECT_TRUE(form.Picture1()->isEnabled());
 
     EXPECT_EQ(CurrentPage, 0);
