@@ -18,17 +18,6 @@ int DigitValue(std::string_view character, const std::vector<std::string_view>& 
     return -2;
 }
 
-std::vector<std::string_view> Characters(std::string_view text)
-{
-    std::vector<std::string_view> chars;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t begin = pos;
-        Utf8Next(text, pos);
-        chars.push_back(text.substr(begin, pos - begin));
-    }
-    return chars;
-}
-
 } // namespace
 
 std::string Base64EncodeWithAlphabet(std::string_view text, std::string_view alphabet)
@@ -55,8 +44,8 @@ std::string Base64EncodeWithAlphabet(std::string_view text, std::string_view alp
 
 std::string Base64DecodeWithAlphabet(std::string_view text, std::string_view alphabet)
 {
-    const std::vector<std::string_view> alpha = Characters(alphabet);
-    const std::vector<std::string_view> chars = Characters(text);
+    const std::vector<std::string_view> alpha = Utf8Characters(alphabet);
+    const std::vector<std::string_view> chars = Utf8Characters(text);
     const auto value = [&](std::size_t i) { return i < chars.size() ? DigitValue(chars[i], alpha) : -1; };
     std::string bytes;
     for (std::size_t i = 0; i < chars.size(); i += 4) {

@@ -29,6 +29,17 @@ char32_t Utf8Next(std::string_view text, std::size_t& pos)
     return cp;
 }
 
+std::vector<std::string_view> Utf8Characters(std::string_view text)
+{
+    std::vector<std::string_view> characters;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t begin = pos;
+        Utf8Next(text, pos);
+        characters.push_back(text.substr(begin, pos - begin));
+    }
+    return characters;
+}
+
 void Utf8Append(std::string& out, char32_t cp)
 {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))

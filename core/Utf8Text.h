@@ -5,10 +5,15 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Decodes the code point at pos and advances pos past it. A malformed byte
 // gives U+FFFD and advances by one byte, so every text can be walked.
 char32_t Utf8Next(std::string_view text, std::size_t& pos);
+
+// The text cut into its characters, each a view into the text (a malformed
+// byte stands alone).
+std::vector<std::string_view> Utf8Characters(std::string_view text);
 
 // Appends the UTF-8 form of a code point (surrogates and values beyond
 // U+10FFFF become U+FFFD).

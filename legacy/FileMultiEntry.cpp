@@ -11,22 +11,11 @@ using namespace container;
 
 namespace {
 
-std::vector<std::string> Characters(const std::string& utf8)
-{
-    std::vector<std::string> characters;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t begin = pos;
-        Utf8Next(utf8, pos);
-        characters.push_back(utf8.substr(begin, pos - begin));
-    }
-    return characters;
-}
-
 // The next name to try when a name is taken: "_001" appended, or the number
 // after a "_" in the fourth place from the end counted up.
 std::string NextFreeCandidate(const std::string& name)
 {
-    const std::vector<std::string> characters = Characters(name);
+    const std::vector<std::string_view> characters = Utf8Characters(name);
     const std::size_t n = characters.size();
     if (n < 4 || characters[n - 4] != "_")
         return name + "_001";
@@ -266,20 +255,9 @@ std::string File::保存二进制(const std::string& path, const std::vector<std
         const std::vector<std::string> names = SplitContainerPath(path);
         const std::string last = names.back();
         DirectoryChange change;
+        const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         change.apply = [&](std::vector<DirectoryEntry>& entries, Appender& appender, int& added, bool& changed) {
-            int i = FindNamed(entries, last);
-            if (i < 0) {
-                if (entries.size() >= static_cast<std::size_t>(MaxEntries))
-                    return std::string("项目个数过多");
-                entries.push_back({StoredName(RawName(last)), 0, 0});
-                i = static_cast<int>(entries.size()) - 1;
-                ++added;
-            }
-            DirectoryEntry& e = entries[static_cast<std::size_t>(i)];
-            e.length = static_cast<std::int32_t>(bytes.size());
-            e.position = appender.Add(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            changed = true;
-            return std::string();
+            return StoreItem(entries, appender, added, changed, last, raw);
         };
         failure = ChangeAlongPath({names.begin(), names.end() - 1}, change);
     } catch (const std::exception& error) {

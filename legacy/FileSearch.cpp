@@ -92,25 +92,14 @@ private:
     std::ifstream file_;
 };
 
-std::vector<std::string> CharactersOf(const std::string& utf8)
-{
-    std::vector<std::string> characters;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t begin = pos;
-        Utf8Next(utf8, pos);
-        characters.push_back(utf8.substr(begin, pos - begin));
-    }
-    return characters;
-}
-
 // Positions (from 1) at or after `start` where the initials match, at most
 // `limit` of them; the table is read once per text.
 std::vector<std::int32_t> MatchInitials(PinyinTable* table, std::int32_t start, const std::string& text,
                                         const std::string& initials, std::size_t limit)
 {
     std::vector<std::int32_t> found;
-    const std::vector<std::string> letters = CharactersOf(initials);
-    const auto n = static_cast<std::int64_t>(CharactersOf(text).size());
+    const std::vector<std::string_view> letters = Utf8Characters(initials);
+    const auto n = static_cast<std::int64_t>(Utf8Characters(text).size());
     const auto m = static_cast<std::int64_t>(letters.size());
     if (start < 1 || n < m || start > n - m + 1)
         return found;
