@@ -184,6 +184,10 @@ private:
     void RewriteDirectory(std::int32_t pointerPosition, const std::vector<container::DirectoryEntry>& entries,
                           bool& undoMade);
     std::string ChangeAlongPath(const std::vector<std::string>& directories, const DirectoryChange& change);
+    // Stores bytes as the item `name` of a directory's entries, adding the
+    // entry when it is missing (refused when the directory is full).
+    static std::string StoreItem(std::vector<container::DirectoryEntry>& entries, Appender& appender, int& added,
+                                 bool& changed, const std::string& name, std::string_view bytes);
     std::string SaveBatch(const std::string& path, const std::vector<std::string>& names,
                           const std::vector<std::string>& values, bool merge);
     std::string ListDirectory(const std::string& path, std::vector<std::string>& names, bool items);

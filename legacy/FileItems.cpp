@@ -72,6 +72,24 @@ std::string File::新建目录(const std::string& path)
     return failure;
 }
 
+std::string File::StoreItem(std::vector<DirectoryEntry>& entries, Appender& appender, int& added, bool& changed,
+                            const std::string& name, std::string_view bytes)
+{
+    int i = FindNamed(entries, name);
+    if (i < 0) {
+        if (entries.size() >= static_cast<std::size_t>(MaxEntries))
+            return "项目个数过多";
+        entries.push_back({StoredName(RawName(name)), 0, 0});
+        i = static_cast<int>(entries.size()) - 1;
+        ++added;
+    }
+    DirectoryEntry& e = entries[static_cast<std::size_t>(i)];
+    e.length = static_cast<std::int32_t>(bytes.size());
+    e.position = appender.Add(bytes);
+    changed = true;
+    return {};
+}
+
 std::string File::保存(const std::string& path, const std::string& text)
 {
     if (path.empty())
@@ -82,20 +100,7 @@ std::string File::保存(const std::string& path, const std::string& text)
         const std::string last = names.back();
         DirectoryChange change;
         change.apply = [&](std::vector<DirectoryEntry>& entries, Appender& appender, int& added, bool& changed) {
-            int i = FindNamed(entries, last);
-            if (i < 0) {
-                if (entries.size() >= static_cast<std::size_t>(MaxEntries))
-                    return std::string("项目个数过多");
-                entries.push_back({StoredName(RawName(last)), 0, 0});
-                i = static_cast<int>(entries.size()) - 1;
-                ++added;
-            }
-            const std::string bytes = EncodeText(text);
-            DirectoryEntry& e = entries[static_cast<std::size_t>(i)];
-            e.length = static_cast<std::int32_t>(bytes.size());
-            e.position = appender.Add(bytes);
-            changed = true;
-            return std::string();
+            return StoreItem(entries, appender, added, changed, last, EncodeText(text));
         };
         failure = ChangeAlongPath(AllButLast(names), change);
         if (failure == "记录出错")
