@@ -10,6 +10,8 @@
 #include "core/storage/TableDef.h"
 #include "core/storage/Transaction.h"
 #include "pages/Balances.h"
+#include "pages/CellCommit.h"
+#include "pages/EditingPort.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 
@@ -22,6 +24,17 @@ const char* const AllowModificationRefusalText =
     "这是预防帐目被意外修改，\r\n\r\n如过你是【员工】或【客】的身份登入，\r\n\r\n是不允许修改帐目的。";
 
 void ShowAllowModificationRefusal() { ShowHint(AllowModificationRefusalText); }
+
+EditingPort& BeginEntryWork(const std::function<void()>& beforeSaving)
+{
+    EditingPort& port = EditPort();
+    port.ShowBusyPointer();
+    port.ProcessPendingEvents();
+    if (beforeSaving)
+        beforeSaving();
+    保存帐条();
+    return port;
+}
 
 void ShowHint(const std::string& text) { ShowMessage(text, "提示", MessageIcon::Warning); }
 
@@ -80,24 +93,6 @@ void RecomputeAllTotals()
         重新计算总计();
     } catch (const std::exception&) {
         // Totals that cannot be summed keep their old values.
-    }
-}
-
-void ShiftEntryStatus(const std::vector<int>& ids, int delta)
-{
-    // SQLite takes at most 32766 bound values in one statement.
-    constexpr std::size_t IdsPerStatement = 30000;
-    const std::string sql = TranslateJetSql("update " + JetName(BookSchema::EntryTableName(CurrentCategoryId)) +
-                                            " set [状态]=[状态]+? where [ID] in (");
-    for (std::size_t start = 0; start < ids.size(); start += IdsPerStatement) {
-        const std::size_t end = std::min(ids.size(), start + IdsPerStatement);
-        std::string marks;
-        SqlParams params{FieldValue(delta)};
-        for (std::size_t i = start; i < end; ++i) {
-            marks += i == start ? "?" : ",?";
-            params.emplace_back(ids[i]);
-        }
-        TheBookDatabase().RunSql(sql + marks + ")", params);
     }
 }
 

@@ -19,6 +19,12 @@ void ShowAllowModificationRefusal();
 // A warning box titled "提示".
 void ShowHint(const std::string& text);
 
+class EditingPort;
+// How every command that changes entries starts its work: the hourglass, one
+// round of pending events, `beforeSaving` (when given), then the open edit
+// committed. Returns the editing port for the rest of the command.
+EditingPort& BeginEntryWork(const std::function<void()>& beforeSaving = {});
+
 // The cell editor Text1 as the commands read and move it. Every hook is
 // optional: a missing one reads as a closed, unlocked editor without a cell.
 struct EntryEditorAccess {
@@ -68,10 +74,6 @@ bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::func
 
 // 重新计算总计; totals that cannot be summed keep their values.
 void RecomputeAllTotals();
-
-// Adds `delta` to 状态 of the rows with these IDs (bound values, quoted table
-// name), in as few statements as the engine's limit of bound values allows.
-void ShiftEntryStatus(const std::vector<int>& ids, int delta);
 
 // Writes whole entries of the current category's entry table through one
 // prepared statement for updates and one for inserts, by the same field rules

@@ -8,6 +8,7 @@
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 #include "pages/UndoPayload.h"
 #include "pages/UndoRedo.h"
@@ -18,15 +19,6 @@
 namespace {
 
 EntryRecord& Entry(int row) { return PageEntries[static_cast<std::size_t>(row)]; }
-
-// The hourglass, one round of pending events and the open edit committed:
-// how every command here starts its work.
-void BeginWork()
-{
-    EditPort().ShowBusyPointer();
-    EditPort().ProcessPendingEvents();
-    保存帐条();
-}
 
 void EndWork() { EditPort().ShowNormalPointer(); }
 
@@ -106,7 +98,7 @@ bool Move(const EntryEditorAccess& editor, bool allowModification, bool up)
         ShowHint(up ? "有选中的帐目在最上一条，那能上移" : "有选中的帐目在最下一条，那能下移");
         return false;
     }
-    BeginWork();
+    BeginEntryWork();
     const std::optional<CellAddress> cell = EditorCell(editor);
     std::string list;
     std::string newTag;
@@ -167,7 +159,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         ShowHint("没有编辑输入框");
         return false;
     }
-    BeginWork();
+    BeginEntryWork();
     const std::optional<CellAddress> cell = ParseCellAddress(editor.Tag());
     if (!cell || cell->row < 1 || cell->row > EntryCount()) {
         EndWork();
@@ -209,7 +201,7 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         ShowAllowModificationRefusal();
         return false;
     }
-    BeginWork();
+    BeginEntryWork();
     std::vector<int> rows;
     bool protectedMet = false;
     for (int i = 1; i <= EntryCount(); ++i) {

@@ -4,10 +4,13 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookError.h"
 #include "core/storage/BookSchema.h"
+#include "core/storage/JetSql.h"
 #include "core/ErrorReport.h"
 #include "core/storage/Recordset.h"
 #include "pages/EntryRefresh.h"
 #include "pages/PageState.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -75,5 +78,23 @@ bool 直接保存帐目(int row)
         if (entry.ID != 0)
             RefreshEntryFromBook(row);
         return false;
+    }
+}
+
+void ShiftEntryStatus(const std::vector<int>& ids, int delta)
+{
+    // SQLite takes at most 32766 bound values in one statement.
+    constexpr std::size_t IdsPerStatement = 30000;
+    const std::string sql = TranslateJetSql("update " + JetName(BookSchema::EntryTableName(CurrentCategoryId)) +
+                                            " set [状态]=[状态]+? where [ID] in (");
+    for (std::size_t start = 0; start < ids.size(); start += IdsPerStatement) {
+        const std::size_t end = std::min(ids.size(), start + IdsPerStatement);
+        std::string marks;
+        SqlParams params{FieldValue(delta)};
+        for (std::size_t i = start; i < end; ++i) {
+            marks += i == start ? "?" : ",?";
+            params.emplace_back(ids[i]);
+        }
+        TheBookDatabase().RunSql(sql + marks + ")", params);
     }
 }

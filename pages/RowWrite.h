@@ -24,6 +24,10 @@ void WriteWholeEntry(EntryRecord& entry);
 // success a new row's ID goes into the entry. Throws BookError.
 void WriteEntryFields(EntryRecord& entry, const std::vector<StoredField>& fields);
 
+// Adds `delta` to 状态 of the rows with these IDs (bound values, quoted table
+// name), in as few statements as the engine's limit of bound values allows.
+void ShiftEntryStatus(const std::vector<int>& ids, int delta);
+
 // The error report of a row write that failed: place "帐目" + row.
 void ReportRowWriteFailure(int row, const std::string& title, const std::exception& error);
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr std::size_t IdsPerStatement = 500;
-
 // Runs a change of the page (and, when it touches the book, of the book) as one
 // whole: on any failure the transaction rolls back, the page and the undo store
 // are put back as they were and the failure is reported.
@@ -72,17 +70,7 @@ void WriteRow(int row)
 // 状态 of the listed rows moved by `delta` (+200 deletes, -200 revives).
 void ShiftStatusInBook(const std::vector<int>& ids, int delta)
 {
-    const std::string table = BookSchema::EntryTableName(CurrentCategoryId);
-    for (std::size_t start = 0; start < ids.size(); start += IdsPerStatement) {
-        const std::size_t end = std::min(ids.size(), start + IdsPerStatement);
-        std::string marks;
-        SqlParams params{FieldValue(delta)};
-        for (std::size_t i = start; i < end; ++i) {
-            marks += i == start ? "?" : ",?";
-            params.emplace_back(ids[i]);
-        }
-        TheBookDatabase().Execute("update " + table + " set 状态=状态+? where ID in (" + marks + ")", params);
-    }
+    ShiftEntryStatus(ids, delta);
     ChangedFlag = true;
 }
 
