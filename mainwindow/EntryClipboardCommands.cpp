@@ -67,12 +67,7 @@ bool PasteEntries(bool allowModification, const std::optional<std::string>& clip
         ShowAllowModificationRefusal();
         return false;
     }
-    EditingPort& port = EditPort();
-    port.ShowBusyPointer();
-    port.ProcessPendingEvents();
-    if (releaseSyncSwitch)
-        releaseSyncSwitch();
-    保存帐条();
+    EditingPort& port = BeginEntryWork(releaseSyncSwitch);
 
     EntryClipboardReading reading;
     if (clipboardText)

@@ -113,10 +113,7 @@ bool ChangeSelectedStatus(StatusCommand command, bool allowModification)
         ShowAllowModificationRefusal();
         return false;
     }
-    EditingPort& port = EditPort();
-    port.ShowBusyPointer();
-    port.ProcessPendingEvents();
-    保存帐条();
+    EditingPort& port = BeginEntryWork();
 
     const CommandTexts& texts = TextsOf(command);
     const int level = StatusCommandLevel(DecodeRoleToken(RoleToken));
