@@ -1,6 +1,6 @@
 // The book commands of the main window: opening through the book manager and
 // the login window, closing with backups and mirror copies, the user switch.
-#include "SessionDriver.h"
+#include "SessionFixture.h"
 
 #include "core/AppGlobals.h"
 #include "core/BookPresence.h"
@@ -39,52 +39,30 @@ std::string ValueOnDisk(const std::string& book, const std::string& sql, const s
 
 } // namespace
 
-class BookSessionTest : public ::testing::Test {
+class BookSessionTest : public SessionFixture {
 protected:
     void SetUp() override
     {
-        savedAppDir = AppDir;
-        AppDir = programDir.path().toStdString() + "/";
-        folder = bookDir.path().toStdString() + "/";
-        fs::copy_file(fs::u8path(fixture.path()), fs::u8path(folder + "甲.kx8"));
-        fs::copy_file(fs::u8path(fixture.path()), fs::u8path(folder + "乙.kx8"));
+        PrepareFolders();
+        CopyFixtureAs("乙.kx8");
         MirrorFolders = {mirrorDir.path().toStdString(), ""};
         CurrentBookPath.clear();
-        ClearLoggedInUser();
         ChangedFlag = false;
-        savedSink = SetErrorReportSink([](const ErrorReportRecord&) {});
-        form = std::make_unique<Form1>();
-        form->Timer1().stop(); // each test runs the commands itself
-        InstallBookSessionCommands(*form);
+        StartWindow();
         form->show();
     }
     void TearDown() override
     {
-        form->close();
-        form.reset();
-        CloseBookDatabase();
-        SetErrorReportSink(savedSink);
+        SessionFixture::TearDown();
         MirrorFolders = {"", ""};
-        AppDir = savedAppDir;
     }
 
-    void Open(const std::string& name, const std::string& user = "老板")
-    {
-        ChooseInManager(folder, name);
-        AnswerLogin(user, user.empty() ? "" : Fixture::UserPassword);
-        form->Commands().RunHandler("帐本管理");
-    }
     std::string Book(const std::string& name) const { return folder + name; }
     std::string Program(const std::string& name) const { return AppDir + name; }
     std::string Mirror(const std::string& name) const { return mirrorDir.path().toStdString() + "/" + name; }
     std::string Title() const { return form->windowTitle().toStdString(); }
 
-    FixtureBook fixture;
-    QTemporaryDir programDir, bookDir, mirrorDir;
-    std::string folder, savedAppDir;
-    ScopedMessageRecorder messages;
-    ErrorReportSink savedSink;
-    std::unique_ptr<Form1> form;
+    QTemporaryDir mirrorDir;
 };
 
 TEST_F(BookSessionTest, OpeningLogsTheUserInWithAnOpeningCopyAndModificationOff)

@@ -1,7 +1,7 @@
 // The page tree in the program's real opening of a book: chosen in the book
 // manager, logged in, the tree built and the stored page clicked; closing
 // the book keeps the page shown last for the next opening.
-#include "SessionDriver.h"
+#include "SessionFixture.h"
 
 #include "controls/TreeView.h"
 #include "core/AppGlobals.h"
@@ -27,37 +27,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PageTreeSessionTest : public ::testing::Test {
+class PageTreeSessionTest : public SessionFixture {
 protected:
     void SetUp() override
     {
-        savedAppDir = AppDir;
-        AppDir = programDir.path().toStdString() + "/";
-        folder = bookDir.path().toStdString() + "/";
-        fs::copy_file(fs::u8path(fixture.path()), fs::u8path(folder + "甲.kx8"));
-        ClearLoggedInUser();
-        savedSink = SetErrorReportSink([](const ErrorReportRecord&) {});
-        form = std::make_unique<Form1>();
-        form->Timer1().stop();
-        InstallBookSessionCommands(*form);
+        PrepareFolders();
+        StartWindow();
         InstallPageTreeCommands(*form);
         form->resize(900, 700);
         form->show();
     }
     void TearDown() override
     {
-        form->close();
-        form.reset();
-        CloseBookDatabase();
-        SetErrorReportSink(savedSink);
-        AppDir = savedAppDir;
+        SessionFixture::TearDown();
         CurrentPage = -1;
-    }
-    void Open()
-    {
-        ChooseInManager(folder, "甲.kx8");
-        AnswerLogin("老板", Fixture::UserPassword);
-        form->Commands().RunHandler("帐本管理");
     }
     void Click(int key)
     {
@@ -69,13 +52,6 @@ protected:
         const int row = static_cast<int>(std::find(rows.begin(), rows.end(), index) - rows.begin());
         QTest::mouseClick(tree, Qt::LeftButton, Qt::NoModifier, QPoint(tree->width() - 40, 5 + 15 * row + 7));
     }
-
-    FixtureBook fixture;
-    QTemporaryDir programDir, bookDir;
-    std::string folder, savedAppDir;
-    ScopedMessageRecorder messages;
-    ErrorReportSink savedSink;
-    std::unique_ptr<Form1> form;
 };
 
 } // namespace
