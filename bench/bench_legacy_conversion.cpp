@@ -10,6 +10,7 @@
 #include "core/MessageBoxes.h"
 #include "legacy/BookConversion.h"
 #include "legacy/File.h"
+#include "legacy/Gen7StandardPage.h"
 #include "legacy/LegacyBookLayout.h"
 #include "legacy/LegacyColumns.h"
 #include "legacy/LegacyTextCipher.h"
@@ -31,21 +32,6 @@ constexpr int Customers = 100;
 constexpr int EntriesPerCustomer = 1000;
 const char* const PageName = "日常收支";
 const char* const Users[] = {"张三", "李四", "王五"};
-
-PageAttributes Page()
-{
-    PageAttributes a;
-    a[栏目名] = "序号\r备注\r客户\r摘要\r日期\r金额\r操作员\r修改时间\r余额";
-    a[栏目位置] = "000102030405060708";
-    a[栏目类型] = "数字文字文字文字日期数字文字日期数字";
-    a[栏目宽度] = "004010010020010012008016012";
-    a[对齐方式] = "100002002";
-    a[计算公式] = "\r\r\r\r\r\r\r\rF";
-    a[打印] = "是否是是是是否否是";
-    a[小数保留] = "000000000002000000";
-    a[抄袭] = "0\r0\r0\r1\r0\r0\r0\r0\r0\r";
-    return a;
-}
 
 std::string CustomerDirectory(int c)
 {
@@ -72,7 +58,7 @@ Book& Shared()
             file.保存批量(JoinPath({UsersDirectory, "U00" + std::to_string(u) + Users[u]}), {"密码", "回答", "性质", "禁止"},
                       {字符加密("pw"), 字符加密(""), 字符加密("员工"), 字符加密("")});
         const std::string page = JoinPath({PagesDirectory, PageName});
-        file.保存批量(page, AttributeNameList(), AttributeValueList(Page()));
+        file.保存批量(page, AttributeNameList(), AttributeValueList(StandardColumns()));
         for (int c = 0; c < Customers; ++c) {
             const std::string customer = page + "\\" + CustomerDirectory(c);
             file.保存批量(customer, {"余额", "电话", "新建日期"}, {"12.5", "010-1234", "2004-01-02"});
@@ -82,8 +68,8 @@ Book& Shared()
                 char date[16], time[24];
                 std::snprintf(date, sizeof date, "2004-%02d-%02d", e % 12 + 1, e % 28 + 1);
                 std::snprintf(time, sizeof time, "2005-01-02 %02d:%02d:%02d", e / 3600 % 24, e / 60 % 60, e % 60);
-                lines.push_back((e % 50 ? "" : "注销") + std::string("\r摘要文字第") + std::to_string(e) + "条\r" +
-                                date + "\r" + std::to_string(e) + ".25\r" + Users[e % 3] + "\r" + time + "\r");
+                lines.push_back(StandardLine(e % 50 ? "" : "注销", "摘要文字第" + std::to_string(e) + "条", date,
+                                             std::to_string(e) + ".25", Users[e % 3], time));
             }
             file.保存批量(customer + "\\" + EntriesDirectory, names, lines);
         }

@@ -11,16 +11,7 @@ using namespace LegacyBookLayout;
 
 LegacyBookLayout::PageAttributes StandardPage()
 {
-    PageAttributes a;
-    a[栏目名] = "序号\r备注\r客户\r摘要\r日期\r金额\r操作员\r修改时间\r余额";
-    a[栏目位置] = "000102030405060708";
-    a[栏目类型] = "数字文字文字文字日期数字文字日期数字";
-    a[栏目宽度] = "004010010020010012008016012";
-    a[对齐方式] = "100002002";
-    a[计算公式] = "\r\r\r\r\r\r\r\rF";
-    a[打印] = "是否是是是是否否是";
-    a[小数保留] = "000000000002000000";
-    a[抄袭] = "0\r0\r0\r1\r0\r0\r0\r0\r0\r";
+    PageAttributes a = StandardColumns();
     a[文本1] = "流水帐【[类别]】";
     a[文本2] = "用户名称：[用户名]";
     a[文本1xy] = "0147000420";
@@ -29,12 +20,6 @@ LegacyBookLayout::PageAttributes StandardPage()
     a[图标xy] = "0027000030";
     a[允许结总] = "";
     return a;
-}
-
-std::string StandardLine(const std::string& status, const std::string& text, const std::string& date,
-                         const std::string& amount, const std::string& op, const std::string& time)
-{
-    return status + "\r" + text + "\r" + date + "\r" + amount + "\r" + op + "\r" + time + "\r";
 }
 
 Gen7Book SampleBook()

@@ -2,6 +2,7 @@
 // Builds generation-7 books for the tests with the container writer: users
 // with their fields in the hidden form, pages with their sixteen attribute
 // items, customers with their items and entry lines, and the list pages.
+#include "Gen7StandardPage.h"
 #include "legacy/LegacyBookLayout.h"
 
 #include <map>
@@ -33,12 +34,8 @@ struct Gen7Book {
     std::vector<Gen7Page> pages;
 };
 
-// A page of nine columns: 序号, 备注 (not carried), 客户, 摘要 (text),
-// 日期 (date), 金额 (number, 2 decimals), 操作员, 修改时间, 余额 (formula F).
+// The page of StandardColumns() with its title texts and their places.
 LegacyBookLayout::PageAttributes StandardPage();
-// An entry line of that page: status, 摘要, 日期, 金额, operator, time.
-std::string StandardLine(const std::string& status, const std::string& text, const std::string& date,
-                         const std::string& amount, const std::string& op, const std::string& time);
 
 // A book with two users, one page of two customers and four entries.
 Gen7Book SampleBook();
