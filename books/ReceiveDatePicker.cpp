@@ -1,5 +1,7 @@
 #include "books/ReceiveDatePicker.h"
 
+#include <utility>
+
 namespace {
 ReceiveDatePicker& Installed()
 {
@@ -10,9 +12,7 @@ ReceiveDatePicker& Installed()
 
 ReceiveDatePicker SetReceiveDatePicker(ReceiveDatePicker picker)
 {
-    ReceiveDatePicker previous = std::move(Installed());
-    Installed() = std::move(picker);
-    return previous;
+    return std::exchange(Installed(), std::move(picker));
 }
 
 std::string PickReceiveDate(float left, float top, const std::string& text)

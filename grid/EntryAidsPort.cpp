@@ -1,5 +1,7 @@
 #include "grid/EntryAidsPort.h"
 
+#include <utility>
+
 namespace {
 GridEntryAids& Installed()
 {
@@ -10,9 +12,7 @@ GridEntryAids& Installed()
 
 GridEntryAids SetGridEntryAids(GridEntryAids aids)
 {
-    GridEntryAids previous = std::move(Installed());
-    Installed() = std::move(aids);
-    return previous;
+    return std::exchange(Installed(), std::move(aids));
 }
 
 std::string PickGridDate(float left, float top, const std::string& text)
