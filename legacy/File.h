@@ -184,10 +184,15 @@ private:
     void RewriteDirectory(std::int32_t pointerPosition, const std::vector<container::DirectoryEntry>& entries,
                           bool& undoMade);
     std::string ChangeAlongPath(const std::vector<std::string>& directories, const DirectoryChange& change);
-    // Stores bytes as the item `name` of a directory's entries, adding the
-    // entry when it is missing (refused when the directory is full).
-    static std::string StoreItem(std::vector<container::DirectoryEntry>& entries, Appender& appender, int& added,
-                                 bool& changed, const std::string& name, std::string_view bytes);
+    // A change of the directory that holds the last name of a path, as
+    // DirectoryChange::apply does it, told that name.
+    using NamedEntryChange = std::function<std::string(std::vector<container::DirectoryEntry>& entries,
+                                                       Appender& appender, int& added, bool& changed,
+                                                       const std::string& name)>;
+    std::string ChangeHolderOf(const std::string& path, const NamedEntryChange& change);
+    // Stores bytes as the item at `path`, adding its entry when it is missing
+    // (refused when the directory is full).
+    std::string StoreAlongPath(const std::string& path, std::string_view bytes);
     std::string SaveBatch(const std::string& path, const std::vector<std::string>& names,
                           const std::vector<std::string>& values, bool merge);
     std::string ListDirectory(const std::string& path, std::vector<std::string>& names, bool items);

@@ -50,20 +50,17 @@ std::string File::新建目录(const std::string& path)
         return {};
     std::string failure;
     try {
-        const std::vector<std::string> names = SplitContainerPath(path);
-        const std::string last = names.back();
-        DirectoryChange change;
-        change.apply = [&](std::vector<DirectoryEntry>& entries, Appender& appender, int& added, bool& changed) {
-            if (FindNamed(entries, last) >= 0)
+        failure = ChangeHolderOf(path, [](std::vector<DirectoryEntry>& entries, Appender& appender, int& added,
+                                          bool& changed, const std::string& name) {
+            if (FindNamed(entries, name) >= 0)
                 return std::string();
             if (entries.size() >= static_cast<std::size_t>(MaxEntries))
                 return std::string("项目个数过多");
-            entries.push_back({StoredName(RawName(last)), 0, appender.Add(Int32Bytes(0))});
+            entries.push_back({StoredName(RawName(name)), 0, appender.Add(Int32Bytes(0))});
             ++added;
             changed = true;
             return std::string();
-        };
-        failure = ChangeAlongPath(AllButLast(names), change);
+        });
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -72,22 +69,35 @@ std::string File::新建目录(const std::string& path)
     return failure;
 }
 
-std::string File::StoreItem(std::vector<DirectoryEntry>& entries, Appender& appender, int& added, bool& changed,
-                            const std::string& name, std::string_view bytes)
+std::string File::ChangeHolderOf(const std::string& path, const NamedEntryChange& change)
 {
-    int i = FindNamed(entries, name);
-    if (i < 0) {
-        if (entries.size() >= static_cast<std::size_t>(MaxEntries))
-            return "项目个数过多";
-        entries.push_back({StoredName(RawName(name)), 0, 0});
-        i = static_cast<int>(entries.size()) - 1;
-        ++added;
-    }
-    DirectoryEntry& e = entries[static_cast<std::size_t>(i)];
-    e.length = static_cast<std::int32_t>(bytes.size());
-    e.position = appender.Add(bytes);
-    changed = true;
-    return {};
+    const std::vector<std::string> names = SplitContainerPath(path);
+    const std::string last = names.back();
+    DirectoryChange holderChange;
+    holderChange.apply = [&](std::vector<DirectoryEntry>& entries, Appender& appender, int& added, bool& changed) {
+        return change(entries, appender, added, changed, last);
+    };
+    return ChangeAlongPath(AllButLast(names), holderChange);
+}
+
+std::string File::StoreAlongPath(const std::string& path, std::string_view bytes)
+{
+    return ChangeHolderOf(path, [bytes](std::vector<DirectoryEntry>& entries, Appender& appender, int& added,
+                                        bool& changed, const std::string& name) {
+        int i = FindNamed(entries, name);
+        if (i < 0) {
+            if (entries.size() >= static_cast<std::size_t>(MaxEntries))
+                return std::string("项目个数过多");
+            entries.push_back({StoredName(RawName(name)), 0, 0});
+            i = static_cast<int>(entries.size()) - 1;
+            ++added;
+        }
+        DirectoryEntry& e = entries[static_cast<std::size_t>(i)];
+        e.length = static_cast<std::int32_t>(bytes.size());
+        e.position = appender.Add(bytes);
+        changed = true;
+        return std::string();
+    });
 }
 
 std::string File::保存(const std::string& path, const std::string& text)
@@ -96,13 +106,7 @@ std::string File::保存(const std::string& path, const std::string& text)
         return {};
     std::string failure;
     try {
-        const std::vector<std::string> names = SplitContainerPath(path);
-        const std::string last = names.back();
-        DirectoryChange change;
-        change.apply = [&](std::vector<DirectoryEntry>& entries, Appender& appender, int& added, bool& changed) {
-            return StoreItem(entries, appender, added, changed, last, EncodeText(text));
-        };
-        failure = ChangeAlongPath(AllButLast(names), change);
+        failure = StoreAlongPath(path, EncodeText(text));
         if (failure == "记录出错")
             return failure; // returned, not shown
     } catch (const std::exception& error) {

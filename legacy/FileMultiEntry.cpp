@@ -252,14 +252,7 @@ std::string File::保存二进制(const std::string& path, const std::vector<std
         // An item of no bytes would have the length that marks a directory.
         if (bytes.empty())
             throw ContainerError("不能保存没有内容的二进制项目");
-        const std::vector<std::string> names = SplitContainerPath(path);
-        const std::string last = names.back();
-        DirectoryChange change;
-        const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        change.apply = [&](std::vector<DirectoryEntry>& entries, Appender& appender, int& added, bool& changed) {
-            return StoreItem(entries, appender, added, changed, last, raw);
-        };
-        failure = ChangeAlongPath({names.begin(), names.end() - 1}, change);
+        failure = StoreAlongPath(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const std::exception& error) {
         failure = error.what();
     }
