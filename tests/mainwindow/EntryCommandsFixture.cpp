@@ -113,10 +113,9 @@ void EntryCommandsTest::ReplaceDailyEntries(std::initializer_list<int> ids, std:
     }
 }
 
-std::vector<std::string> EntryCommandsTest::BookRows(const std::string& table)
+std::vector<std::string> RowTexts(Recordset& rs)
 {
     std::vector<std::string> rows;
-    Recordset rs = TheBookDatabase().OpenRecordset("select * from " + table + " order by ID");
     for (; !rs.Eof(); rs.MoveNext()) {
         std::string row;
         for (int i = 0; i < rs.FieldCount(); ++i)
@@ -124,6 +123,12 @@ std::vector<std::string> EntryCommandsTest::BookRows(const std::string& table)
         rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<std::string> EntryCommandsTest::BookRows(const std::string& table)
+{
+    Recordset rs = TheBookDatabase().OpenRecordset("select * from " + table + " order by ID");
+    return RowTexts(rs);
 }
 
 std::string EntryCommandsTest::BookField(const std::string& table, int id, const std::string& field)

@@ -139,16 +139,9 @@ protected:
     {
         BookDatabase disk;
         disk.Open(book.path(), FixtureBook::password());
-        std::vector<std::string> rows;
         Recordset rs = disk.OpenRecordset("select ID, 状态, 日期, 客户, 摘要, 金额, 操作员, 修改时间 from " +
                                           std::to_string(category) + " order by ID");
-        for (; !rs.Eof(); rs.MoveNext()) {
-            std::string row;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                row += rs.Field(i).ToText() + "|";
-            rows.push_back(row);
-        }
-        return rows;
+        return RowTexts(rs);
     }
 
     static std::vector<std::string> Column(int column)
