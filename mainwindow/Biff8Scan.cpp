@@ -1,6 +1,7 @@
 #include "mainwindow/Biff8Scan.h"
 
 #include "core/Utf8Text.h"
+#include "mainwindow/Biff8Records.h"
 #include "mainwindow/Biff8Writer.h"
 
 #include <cstdint>
@@ -8,25 +9,7 @@
 
 namespace {
 
-enum : std::uint16_t {
-    BofRecord = 0x0809,
-    EofRecord = 0x000A,
-    FilePassRecord = 0x002F,
-    BoundSheetRecord = 0x0085,
-    SstRecord = 0x00FC,
-    DimensionsRecord = 0x0200,
-    MergeCellsRecord = 0x00E5,
-    ContinueRecord = 0x003C,
-    FormatRecord = 0x041E,
-    FontRecord = 0x0031,
-    LabelSstRecord = 0x00FD,
-    LabelRecord = 0x0204,
-    RichStringRecord = 0x00D6,
-    MulRkRecord = 0x00BD,
-    MulBlankRecord = 0x00BE,
-    XfRecord = 0x00E0,
-    CodepageRecord = 0x0042,
-};
+using namespace Biff8Records;
 
 bool IsFormulaRecord(std::uint16_t id)
 {

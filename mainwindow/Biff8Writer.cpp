@@ -1,6 +1,7 @@
 #include "mainwindow/Biff8Writer.h"
 
 #include "core/Utf8Text.h"
+#include "mainwindow/Biff8Records.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,23 +9,7 @@
 
 namespace {
 
-// Record numbers of the format.
-enum : std::uint16_t {
-    BofRecord = 0x0809,
-    EofRecord = 0x000A,
-    CodepageRecord = 0x0042,
-    Window1Record = 0x003D,
-    FontRecord = 0x0031,
-    XfRecord = 0x00E0,
-    StyleRecord = 0x0293,
-    BoundSheetRecord = 0x0085,
-    SstRecord = 0x00FC,
-    ContinueRecord = 0x003C,
-    ExtSstRecord = 0x00FF,
-    DimensionsRecord = 0x0200,
-    Window2Record = 0x023E,
-    LabelSstRecord = 0x00FD,
-};
+using namespace Biff8Records;
 
 constexpr std::size_t MaxRecordData = 8224;
 constexpr std::uint16_t TextFormat = 49; // the built-in number format "@"
