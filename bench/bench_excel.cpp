@@ -19,6 +19,7 @@
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 #include "support/FixtureBook.h"
+#include "support/SimpleCategory.h"
 
 #include <QApplication>
 
@@ -41,20 +42,10 @@ constexpr int kCustomers = 50;
 // 序号 日期 摘要 收入 支出 客户 余额 操作员 修改时间, on its own category.
 int AddBenchCategory(BookDatabase& db)
 {
-    db.Execute("INSERT INTO 类别 (名称,文本1,文本2,文本1xy,文本2xy,注册名xy,图标xy) VALUES (?,?,?,?,?,?,?)",
-               {"往来", "", "[类别]", BookSchema::PositionText(10, 40), BookSchema::PositionText(10, 60),
-                BookSchema::PositionText(200, 5), BookSchema::PositionText(10, 5)});
-    const int id = static_cast<int>(db.LastInsertRowId());
-    const std::vector<BookSchema::EntryColumn> columns = {{"序号", "序号"}, {"日期", "日期"},   {"摘要", "文本"},
-                                                          {"收入", "数字"}, {"支出", "数字"},   {"客户", "客户"},
-                                                          {"余额", "余额"}, {"操作员", "操作员"}, {"修改时间", "修改时间"}};
-    int position = 0;
-    for (const auto& c : columns)
-        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {id, c.name, ++position, 12, 0, true, 2, 0, c.type == "余额" ? "[4]-[5]" : "", c.type == "数字", c.type});
-    db.Execute(BookSchema::EntryTableCreateSql(id, columns));
-    return id;
+    return AddSimpleCategory(db, "往来",
+                             {{"序号", "序号"}, {"日期", "日期"}, {"摘要", "文本"}, {"收入", "数字"}, {"支出", "数字"},
+                              {"客户", "客户"}, {"余额", "余额"}, {"操作员", "操作员"}, {"修改时间", "修改时间"}},
+                             12, "[4]-[5]");
 }
 
 std::string TableName(int category) { return "\"" + std::to_string(category) + "\""; }

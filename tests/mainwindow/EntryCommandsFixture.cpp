@@ -13,34 +13,16 @@
 #include "mainwindow/PageEditingInstall.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "support/SimpleCategory.h"
 
 #include <QAction>
 #include <QTest>
 
 namespace {
 
-struct ColumnSpec {
-    const char* name;
-    const char* type;
-};
-
-int AddCategory(BookDatabase& db, const char* name, std::initializer_list<ColumnSpec> columns)
+int AddCategory(BookDatabase& db, const char* name, const std::vector<BookSchema::EntryColumn>& columns)
 {
-    db.Execute("INSERT INTO 类别 (名称,文本1,文本2,文本1xy,文本2xy,注册名xy,图标xy) VALUES (?,?,?,?,?,?,?)",
-               {name, "", "[类别]", BookSchema::PositionText(10, 40), BookSchema::PositionText(10, 60),
-                BookSchema::PositionText(200, 5), BookSchema::PositionText(10, 5)});
-    const int id = static_cast<int>(db.LastInsertRowId());
-    std::vector<BookSchema::EntryColumn> entryColumns;
-    int position = 0;
-    for (const ColumnSpec& c : columns) {
-        ++position;
-        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {id, c.name, position, 10, 0, true, 2, 0, "", std::string(c.type) == "数字", c.type});
-        entryColumns.push_back({c.name, c.type});
-    }
-    db.Execute(BookSchema::EntryTableCreateSql(id, entryColumns));
-    return id;
+    return AddSimpleCategory(db, name, columns, 10);
 }
 
 void AddPage(BookDatabase& db, int page, int category, const char* name)

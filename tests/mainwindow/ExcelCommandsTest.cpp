@@ -18,6 +18,7 @@
 #include "mainwindow/ExcelExportTable.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "support/SimpleCategory.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,20 +38,10 @@ constexpr const char* Signature = R"([{"s": "日期"}, {"s": "客户"}, {"s": "�
 
 int AddTradeCategory(BookDatabase& db, const char* name)
 {
-    db.Execute("INSERT INTO 类别 (名称,文本1,文本2,文本1xy,文本2xy,注册名xy,图标xy) VALUES (?,?,?,?,?,?,?)",
-               {name, "", "[类别]", BookSchema::PositionText(10, 40), BookSchema::PositionText(10, 60),
-                BookSchema::PositionText(200, 5), BookSchema::PositionText(10, 5)});
-    const int id = static_cast<int>(db.LastInsertRowId());
-    const std::vector<BookSchema::EntryColumn> columns = {{"序号", "序号"}, {"日期", "日期"},   {"客户", "客户"},
-                                                          {"摘要", "文本"}, {"金额", "数字"},   {"余额", "余额"},
-                                                          {"操作员", "操作员"}, {"修改时间", "修改时间"}};
-    int position = 0;
-    for (const auto& c : columns)
-        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {id, c.name, ++position, 12, 0, true, 2, 0, c.type == "余额" ? "[5]" : "", c.type == "数字", c.type});
-    db.Execute(BookSchema::EntryTableCreateSql(id, columns));
-    return id;
+    return AddSimpleCategory(db, name,
+                             {{"序号", "序号"}, {"日期", "日期"}, {"客户", "客户"}, {"摘要", "文本"}, {"金额", "数字"},
+                              {"余额", "余额"}, {"操作员", "操作员"}, {"修改时间", "修改时间"}},
+                             12, "[5]");
 }
 
 int AddCustomer(BookDatabase& db, const char* name, int number, int category)

@@ -1,0 +1,20 @@
+#include "support/SimpleCategory.h"
+
+#include "core/storage/BookDatabase.h"
+
+int AddSimpleCategory(BookDatabase& db, const std::string& name, const std::vector<BookSchema::EntryColumn>& columns,
+                      int width, const std::string& balanceFormula)
+{
+    db.Execute("INSERT INTO 类别 (名称,文本1,文本2,文本1xy,文本2xy,注册名xy,图标xy) VALUES (?,?,?,?,?,?,?)",
+               {name, "", "[类别]", BookSchema::PositionText(10, 40), BookSchema::PositionText(10, 60),
+                BookSchema::PositionText(200, 5), BookSchema::PositionText(10, 5)});
+    const int id = static_cast<int>(db.LastInsertRowId());
+    int position = 0;
+    for (const BookSchema::EntryColumn& c : columns)
+        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
+                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                   {id, c.name, ++position, width, 0, true, 2, 0, c.type == "余额" ? balanceFormula : "",
+                    c.type == "数字", c.type});
+    db.Execute(BookSchema::EntryTableCreateSql(id, columns));
+    return id;
+}
