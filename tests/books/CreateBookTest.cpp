@@ -16,18 +16,17 @@ void FillSource(BookDatabase& db)
     for (int id = 1; id <= 5; ++id) {
         db.Execute("INSERT INTO 类别 (名称,文本1,文本2,文本1xy,文本2xy,注册名xy,图标xy) VALUES (?,?,?,?,?,?,?)",
                    {"类" + std::to_string(id), Quoted, "[类别]", "0001000040", "0001000060", "0020000005", "0001000005"});
-        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {id, "序号", 1, 4, 0, true, 0, 0, "", false, "序号"});
-        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {id, "摘要", 2, 20, 0, true, 0, 1, "", false, "文本"});
-        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {id, "金额", 3, 10, 2, true, 2, 0, "", true, "数字"});
-        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {id, "余额", 4, 10, 2, true, 2, 0, "[3]", false, "余额"});
+        // 栏目名, 栏目位置, 显示字数, 对齐方式, 打印, 小数点, 抄袭, 公式, 允许结总, 类型
+        const std::vector<SqlParams> columns = {{"序号", 1, 4, 0, true, 0, 0, "", false, "序号"},
+                                                {"摘要", 2, 20, 0, true, 0, 1, "", false, "文本"},
+                                                {"金额", 3, 10, 2, true, 2, 0, "", true, "数字"},
+                                                {"余额", 4, 10, 2, true, 2, 0, "[3]", false, "余额"}};
+        for (SqlParams column : columns) {
+            column.insert(column.begin(), FieldValue(id));
+            db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
+                       "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                       column);
+        }
         // An older book made its text fields TEXT(50).
         db.Execute("CREATE TABLE " + std::to_string(id) + " ([ID] COUNTER PRIMARY KEY,[状态] BYTE,[摘要] TEXT(50),[金额] CURRENCY)");
         db.Execute("INSERT INTO " + std::to_string(id) + " ([状态],[摘要],[金额]) VALUES (?,?,?)", {0, "帐目", Currency()});
