@@ -36,7 +36,7 @@ const std::vector<TemplateColumn>& Columns()
         {"收入", Type::数字, 10, 2, 2, "", true},
         {"支出", Type::数字, 10, 2, 2, "", true},
         {"余额", Type::余额, 12, 2, 2, "[4]-[5]", false},
-        {"操作员", Type::操作员, 6, 0, 0, "", false},
+        {"操作员", Type::操作员, 8, 0, 0, "", false}, // a four-character name on one line
         {"修改时间", Type::修改时间, 19, 0, 0, "", false}, // "yyyy-mm-dd hh:mm:ss"
     };
     return columns;
