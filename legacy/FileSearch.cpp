@@ -5,6 +5,7 @@
 #include "core/AppGlobals.h"
 #include "core/Gbk.h"
 #include "core/MessageBoxes.h"
+#include "core/TrimBlanks.h"
 #include "core/Utf8Text.h"
 
 #include <algorithm>
@@ -65,10 +66,9 @@ private:
         if (!file_.read(bytes.data(), PinyinRecordWidth))
             return five; // beyond the table: no readings
         const std::string text = GbkDecode(bytes);
-        const std::size_t first = text.find_first_not_of(' ');
-        if (first == std::string::npos)
+        const std::string_view trimmed = TrimSpaces(text);
+        if (trimmed.empty())
             return five;
-        const std::string trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
         std::vector<std::string> letters;
         std::size_t pos = 0;
         letters.push_back(NextCharacter(trimmed, pos));
@@ -82,11 +82,11 @@ private:
         return five;
     }
 
-    static std::string NextCharacter(const std::string& text, std::size_t& pos)
+    static std::string NextCharacter(std::string_view text, std::size_t& pos)
     {
         const std::size_t begin = pos;
         Utf8Next(text, pos);
-        return text.substr(begin, pos - begin);
+        return std::string(text.substr(begin, pos - begin));
     }
 
     std::ifstream file_;
