@@ -1,6 +1,6 @@
 #include "legacy/LegacyColumns.h"
 
-#include "core/Utf8Text.h"
+#include "legacy/CodePoints.h"
 #include "legacy/LegacyBookError.h"
 
 #include <cmath>
@@ -11,22 +11,6 @@ using namespace LegacyBookLayout;
 
 namespace {
 
-std::u32string Characters(std::string_view text)
-{
-    std::u32string out;
-    for (std::size_t pos = 0; pos < text.size();)
-        out.push_back(Utf8Next(text, pos));
-    return out;
-}
-
-std::string Utf8(std::u32string_view characters)
-{
-    std::string out;
-    for (char32_t c : characters)
-        Utf8Append(out, c);
-    return out;
-}
-
 // Piece k of `width` characters (the last one may be shorter); the text lasts
 // while piece k begins inside it.
 struct Pieces {
@@ -36,7 +20,7 @@ struct Pieces {
     std::u32string at(int k) const { return text.substr(static_cast<std::size_t>(k) * width, width); }
 };
 
-Pieces PiecesOf(const std::string& text, std::size_t width) { return {Characters(text), width}; }
+Pieces PiecesOf(const std::string& text, std::size_t width) { return {CodePoints(text), width}; }
 
 [[noreturn]] void Fail(const std::string& attribute, const std::string& why)
 {
@@ -51,11 +35,11 @@ int WholeNumber(std::u32string_view text, const char* attribute)
     while (!text.empty() && text.back() == U' ')
         text.remove_suffix(1);
     if (text.empty() || text.size() > 6)
-        Fail(attribute, "“" + Utf8(text) + "”不是数字");
+        Fail(attribute, "“" + Utf8FromCodePoints(text) + "”不是数字");
     int value = 0;
     for (char32_t c : text) {
         if (c < U'0' || c > U'9')
-            Fail(attribute, "“" + Utf8(text) + "”不是数字");
+            Fail(attribute, "“" + Utf8FromCodePoints(text) + "”不是数字");
         value = value * 10 + static_cast<int>(c - U'0');
     }
     return value;
@@ -88,7 +72,7 @@ void ReadTypes(const std::string& text, LegacyColumnTable& columns, int n)
 {
     const Pieces pairs = PiecesOf(text, 2);
     for (int k = 0; k < ColumnsToRead(pairs, n); ++k) {
-        const std::string word = Utf8(pairs.at(k));
+        const std::string word = Utf8FromCodePoints(pairs.at(k));
         columns[static_cast<std::size_t>(k)].类型 =
             word == "文字" ? "TEXT(200)" : word == "日期" ? "DATETIME" : "CURRENCY";
     }
@@ -112,7 +96,7 @@ void ForEachPiece(const std::string& text, std::size_t width, int n, Apply apply
 // columns 26..51; positions 0 and 1 count as one more.
 std::string ResolveFormulaLetters(const std::string& text, const LegacyColumnTable& columns, int n)
 {
-    std::u32string formula = Characters(text);
+    std::u32string formula = CodePoints(text);
     for (std::size_t i = formula.size(); i-- > 0;) {
         const char32_t c = formula[i];
         int column = -1;
@@ -123,7 +107,7 @@ std::string ResolveFormulaLetters(const std::string& text, const LegacyColumnTab
         if (column < 0)
             continue;
         if (column > n)
-            Fail("计算公式", "字母" + Utf8(std::u32string(1, c)) + "所指的栏目不存在");
+            Fail("计算公式", "字母" + Utf8FromCodePoints(std::u32string(1, c)) + "所指的栏目不存在");
         int p = columns[static_cast<std::size_t>(column)].栏目位置;
         if (p == 0 || p == 1)
             ++p;
@@ -134,7 +118,7 @@ std::string ResolveFormulaLetters(const std::string& text, const LegacyColumnTab
             formula.replace(i, 1, reference);
         }
     }
-    return Utf8(formula);
+    return Utf8FromCodePoints(formula);
 }
 
 int RoundedNumber(const std::string& piece)

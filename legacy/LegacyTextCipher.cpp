@@ -1,6 +1,6 @@
 #include "legacy/LegacyTextCipher.h"
 
-#include "core/Utf8Text.h"
+#include "legacy/CodePoints.h"
 
 #include <chrono>
 #include <random>
@@ -19,14 +19,6 @@ constexpr char32_t FirstPrintable = 33;
 constexpr char32_t LastPrintable = 126;
 constexpr int SecondKeyAt = 11;
 
-std::u32string Characters(std::string_view text)
-{
-    std::u32string out;
-    for (std::size_t pos = 0; pos < text.size();)
-        out.push_back(Utf8Next(text, pos));
-    return out;
-}
-
 bool Printable(char32_t c) { return c >= FirstPrintable && c <= LastPrintable; }
 int LengthAt(char32_t key) { return 1 + static_cast<int>(key - FirstPrintable) % 8; }
 int TextAt(char32_t key) { return 12 + 5 * static_cast<int>(key - FirstPrintable); }
@@ -35,7 +27,7 @@ int TextAt(char32_t key) { return 12 + 5 * static_cast<int>(key - FirstPrintable
 
 std::string HideText(std::string_view text, std::uint64_t seed)
 {
-    std::u32string characters = Characters(text);
+    std::u32string characters = CodePoints(text);
     if (characters.size() > static_cast<std::size_t>(LongestText))
         characters.resize(LongestText);
     const int k = static_cast<int>(characters.size());
@@ -53,10 +45,7 @@ std::string HideText(std::string_view text, std::uint64_t seed)
 
     std::u32string hidden = filler;
     hidden.insert(static_cast<std::size_t>(TextAt(filler[SecondKeyAt])), characters);
-    std::string out;
-    for (char32_t c : hidden)
-        Utf8Append(out, c);
-    return out;
+    return Utf8FromCodePoints(hidden);
 }
 
 std::string 字符加密(std::string_view text)
@@ -67,7 +56,7 @@ std::string 字符加密(std::string_view text)
 
 std::string 字符解密(std::string_view hidden)
 {
-    const std::u32string characters = Characters(hidden);
+    const std::u32string characters = CodePoints(hidden);
     const int size = static_cast<int>(characters.size());
     if (size < ShortestHidden || !Printable(characters[0]) || !Printable(characters[SecondKeyAt]))
         return {};
@@ -82,8 +71,5 @@ std::string 字符解密(std::string_view hidden)
     const int at = TextAt(characters[SecondKeyAt]);
     if (at + k > size)
         return {};
-    std::string out;
-    for (int i = 0; i < k; ++i)
-        Utf8Append(out, characters[static_cast<std::size_t>(at + i)]);
-    return out;
+    return Utf8FromCodePoints(std::u32string_view(characters).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(k)));
 }
