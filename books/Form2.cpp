@@ -84,13 +84,6 @@ public:
     Hourglass& operator=(const Hourglass&) = delete;
 };
 
-void ShowModalNote(const std::string& text)
-{
-    MessageRequest request;
-    request.text = text;
-    ShowMessage(request);
-}
-
 std::string WithoutExtension(const std::string& name)
 {
     QString text = Q(name);
@@ -395,7 +388,7 @@ bool Form2::RefuseReadOnly(const std::string& path)
     if (IsWritableBook(path))
         return false;
     StepBack();
-    ShowModalNote(std::string("此帐本文件是只读的文件。") + CrLf + CrLf + "无法打开只允许读出内容的帐本。");
+    ShowMessage(std::string("此帐本文件是只读的文件。") + CrLf + CrLf + "无法打开只允许读出内容的帐本。");
     return true;
 }
 
@@ -411,7 +404,7 @@ void Form2::ChooseBook(const std::string& folder, const std::string& name)
 void Form2::OpenSelectedBook()
 {
     if (!command2_[1]->Enabled()) {
-        ShowModalNote(std::string("此帐本文件不是第八代的文件。") + CrLf + CrLf + "请先升级后，再打开8代文件。");
+        ShowMessage(std::string("此帐本文件不是第八代的文件。") + CrLf + CrLf + "请先升级后，再打开8代文件。");
         return;
     }
     if (RefuseReadOnly(selectedPath()))
@@ -429,7 +422,7 @@ void Form2::OpenRecentBook()
     const std::string path = JoinFolder(folder, name);
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error)) {
-        ShowModalNote(name + CrLf + CrLf + folder + CrLf + CrLf + "无法找到此帐本文件，可能被删除或移动");
+        ShowMessage(name + CrLf + CrLf + folder + CrLf + CrLf + "无法找到此帐本文件，可能被删除或移动");
         return;
     }
     if (RefuseReadOnly(path))
