@@ -1,5 +1,7 @@
 #include "mainwindow/EntryClipboardText.h"
 
+#include "core/TrimBlanks.h"
+
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -19,10 +21,7 @@ const std::string& TypeOf(const std::vector<ColumnRecord>& columns, int k)
 // A whole number in the range of an operator ID, blanks around it allowed.
 std::optional<std::int32_t> WholeNumber(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    text = TrimSpaces(text);
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
