@@ -1,5 +1,6 @@
 // What a conversion does to the old file and the folder when versions differ,
 // steps fail, the user answers a prompt, or the old file is damaged.
+#include "ContainerTestSupport.h"
 #include "ConversionTestSupport.h"
 
 #include "legacy/File.h"
@@ -87,9 +88,9 @@ TEST_F(ConversionTest, Version73ContainerStaysByteForByte)
 {
     Write(SampleBook());
     ::chmod(Path("Book.KX7").c_str(), 0444);
-    const std::string before = FileBytes(Path("Book.KX7"));
+    const std::string before = ReadWholeFile(Path("Book.KX7"));
     ASSERT_EQ(Convert(), ConversionResult::Converted) << "a read-only 7.3 book needs no write";
-    EXPECT_EQ(FileBytes(Path("Book.KX7")), before);
+    EXPECT_EQ(ReadWholeFile(Path("Book.KX7")), before);
 }
 
 TEST_F(ConversionTest, Version70IsUpgradedInPlaceAndStaysSoWhenTheConversionFailsLater)
@@ -136,13 +137,13 @@ TEST_F(ConversionTest, UnknownVersionsAndReadOnlyOldVersionsAreRefusedUnchanged)
         Write(BookOfVersion(c.version), name);
         if (c.readOnly)
             ::chmod(Path(name).c_str(), 0444);
-        const std::string before = FileBytes(Path(name));
+        const std::string before = ReadWholeFile(Path(name));
         messages->shown.clear();
         EXPECT_EQ(Convert(name), ConversionResult::Refused) << c.version;
         ASSERT_EQ(messages->shown.size(), 1u) << c.version;
         EXPECT_EQ(messages->shown[0].text, c.text);
         EXPECT_EQ(messages->shown[0].title, c.title);
-        EXPECT_EQ(FileBytes(Path(name)), before) << c.version;
+        EXPECT_EQ(ReadWholeFile(Path(name)), before) << c.version;
         EXPECT_FALSE(std::filesystem::exists(Path(ConvertedBookName(name))));
     }
     EXPECT_EQ(display.begun, 0);
@@ -172,7 +173,7 @@ TEST_F(ConversionTest, AbortAtAnyStageLeavesTheFolderAsBeforeAndANewAttemptWorks
         const std::string sub = folder + stage + "/";
         std::filesystem::create_directory(std::filesystem::u8path(sub));
         WriteGen7Book(sub + "Book.KX7", BookOfVersion("7.0"));
-        const std::string before = FileBytes(sub + "Book.KX7");
+        const std::string before = ReadWholeFile(sub + "Book.KX7");
         FailOnce fail{stage, 1, 0, true};
         messages->shown.clear();
         CountingDisplay shown;
@@ -186,7 +187,7 @@ TEST_F(ConversionTest, AbortAtAnyStageLeavesTheFolderAsBeforeAndANewAttemptWorks
         const bool upgraded = std::string(stage) != "读取" && std::string(stage) != "升级";
         EXPECT_EQ(VersionOf(sub + "Book.KX7"), upgraded ? "7.3" : "7.0") << stage;
         if (!upgraded && std::string(stage) == "读取")
-            EXPECT_EQ(FileBytes(sub + "Book.KX7"), before) << "nothing is written before the read pass ends";
+            EXPECT_EQ(ReadWholeFile(sub + "Book.KX7"), before) << "nothing is written before the read pass ends";
         CountingDisplay again;
         EXPECT_EQ(升级帐本(sub, "Book.KX7", again), ConversionResult::Converted) << stage;
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(sub + "BOOK.kx8"))) << stage;
@@ -308,11 +309,11 @@ TEST_F(ConversionTest, DamagedBooksGiveAMessageAndAreNeitherConvertedNorWritten)
         const std::string name = "damaged" + std::to_string(++n) + ".KX7";
         Write(BookOfVersion("7.0"), name);
         damage.apply(Path(name));
-        const std::string before = FileBytes(Path(name));
+        const std::string before = ReadWholeFile(Path(name));
         messages->shown.clear();
         EXPECT_NE(Convert(name), ConversionResult::Converted) << damage.what;
         EXPECT_FALSE(messages->shown.empty()) << damage.what;
-        EXPECT_EQ(FileBytes(Path(name)), before) << damage.what;
+        EXPECT_EQ(ReadWholeFile(Path(name)), before) << damage.what;
         EXPECT_FALSE(std::filesystem::exists(Path(ConvertedBookName(name)))) << damage.what;
     }
     EXPECT_EQ(FolderNames().size(), Damages().size()) << "no temporary file stays";
@@ -322,14 +323,14 @@ TEST_F(ConversionTest, IgnoredDamageConvertsTheRestAndLeavesTheOldFileAlone)
 {
     Write(BookOfVersion("7.0"));
     Damages()[2].apply(Path("Book.KX7"));
-    const std::string before = FileBytes(Path("Book.KX7"));
+    const std::string before = ReadWholeFile(Path("Book.KX7"));
     messages->answers = {MessageAnswer::Ignore};
     ASSERT_EQ(Convert(), ConversionResult::Converted) << ::testing::PrintToString(PromptTexts());
     bool prompted = false;
     for (const std::string& text : PromptTexts())
         prompted = prompted || text.find("目录重复或循环引用") != std::string::npos;
     EXPECT_TRUE(prompted) << ::testing::PrintToString(PromptTexts());
-    EXPECT_EQ(FileBytes(Path("Book.KX7")), before) << "a damaged book is not upgraded";
+    EXPECT_EQ(ReadWholeFile(Path("Book.KX7")), before) << "a damaged book is not upgraded";
     EXPECT_EQ(Rows("客户", {"名称"}), (Table{{"大明公司"}, {"小红"}}));
     EXPECT_EQ(Rows("1", {"摘要"}), (Table{{"利息"}})) << "the looping entry directory gives no entries";
 }

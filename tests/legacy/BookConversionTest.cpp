@@ -1,4 +1,5 @@
 // A generation-7 book converted into a current book, checked table by table.
+#include "ContainerTestSupport.h"
 #include "ConversionTestSupport.h"
 
 #include "core/CellText.h"
@@ -117,7 +118,7 @@ TEST_F(ConversionTest, PagesWithoutCustomersOrEntriesAndABookOfListPagesOnly)
 TEST_F(ConversionTest, NamesAreCheckedBeforeAnythingIsOpened)
 {
     Write(SampleBook());
-    const std::string before = FileBytes(Path("Book.KX7"));
+    const std::string before = ReadWholeFile(Path("Book.KX7"));
     std::filesystem::copy_file(std::filesystem::u8path(Path("Book.KX7")), std::filesystem::u8path(Path("Book.KX6")));
 
     EXPECT_EQ(Convert("Book.KX6"), ConversionResult::Refused);
@@ -135,7 +136,7 @@ TEST_F(ConversionTest, NamesAreCheckedBeforeAnythingIsOpened)
               "【Book.KX7】\r\n\r\n此名称的第八代帐本已经存在了，\r\n这样会删除帐本8的文件，所以不能升级。");
     EXPECT_EQ(messages->shown[0].title, "错误");
     EXPECT_EQ(display.begun, 0) << "the old file is not opened";
-    EXPECT_EQ(FileBytes(Path("Book.KX7")), before);
+    EXPECT_EQ(ReadWholeFile(Path("Book.KX7")), before);
     EXPECT_EQ(ConvertedBookName("帐本 Book.v2.KX7"), "帐本 BOOK.V2.kx8");
 }
 

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 void ConversionTest::TearDown() { CloseBookDatabase(); }
 
@@ -77,12 +75,4 @@ std::map<std::string, std::vector<std::vector<std::string>>> ConversionTest::Who
     }
     CloseBookDatabase();
     return tables;
-}
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
 }

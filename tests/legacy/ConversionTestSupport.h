@@ -47,5 +47,3 @@ protected:
     // Every table of the converted book as text: a fingerprint of its content.
     std::map<std::string, std::vector<std::vector<std::string>>> WholeBook(const std::string& book = "BOOK.kx8");
 };
-
-std::string FileBytes(const std::string& path);
