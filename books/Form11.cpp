@@ -218,14 +218,11 @@ bool Form11::Refuse(const std::string& text, QWidget* focus)
 // are written, so a failed write keeps it.
 bool Form11::Write(int replacedId)
 {
-    const bool changedBefore = ChangedFlag;
-    ChangedFlag = false;
-    创建提醒(CurrentUserName, receiveDate(), combo1_->currentText().toStdString(), text1_->text().toStdString(),
-             text2_->toPlainText().toStdString());
-    const bool written = ChangedFlag; // set only when every row was written
-    ChangedFlag = changedBefore || written;
-    if (!written || replacedId == 0)
-        return written;
+    if (!创建提醒(CurrentUserName, receiveDate(), combo1_->currentText().toStdString(), text1_->text().toStdString(),
+                  text2_->toPlainText().toStdString()))
+        return false;
+    if (replacedId == 0)
+        return true;
     try {
         TheBookDatabase().Execute("Delete from 提醒 where id=?", {FieldValue(replacedId)});
     } catch (const BookError& failure) {

@@ -47,7 +47,7 @@ std::vector<std::string> UserNames()
 
 } // namespace
 
-void 创建提醒(const std::string& sender, const std::string& receiveDate, const std::string& receiver,
+bool 创建提醒(const std::string& sender, const std::string& receiveDate, const std::string& receiver,
               const std::string& title, const std::string& content)
 {
     try {
@@ -60,8 +60,10 @@ void 创建提醒(const std::string& sender, const std::string& receiveDate, con
         }
         messages.Close();
         ChangedFlag = true;
+        return true;
     } catch (const std::exception& error) {
         出错报告::报告("480", "创建提醒:" + sender + receiveDate + receiver + title + content, "创建提醒", error.what());
+        return false;
     }
 }
 

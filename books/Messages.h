@@ -12,8 +12,9 @@ inline constexpr const char* SystemReceiveDate = "2000-1-1"; // due at once
 
 // Writes a message into the open book (every value bound). Sets ChangedFlag.
 // Failures are reported (出错报告, "创建提醒") and swallowed; rows already
-// written stay and ChangedFlag is then left as it was.
-void 创建提醒(const std::string& sender, const std::string& receiveDate, const std::string& receiver,
+// written stay and ChangedFlag is then left as it was. Returns whether every
+// row was written.
+bool 创建提醒(const std::string& sender, const std::string& receiveDate, const std::string& receiver,
               const std::string& title, const std::string& content);
 
 // Brings the book at CurrentBookPath up to date while no book is open: an old
