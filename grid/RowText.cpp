@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/CellText.h"
+#include "core/Utf8Text.h"
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
@@ -34,18 +35,6 @@ std::string NumberedName(Recordset& row, bool showNumber, int digits)
     if (!showNumber)
         return name;
     return ZeroPadded(row.Text("编号"), digits) + "_" + name;
-}
-
-// Bytes of the first n UTF-8 characters of a text.
-std::size_t Utf8PrefixBytes(const std::string& text, int n)
-{
-    std::size_t i = 0;
-    for (int k = 0; k < n && i < text.size(); ++k) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return i;
 }
 
 constexpr int kHeadCharacters = 5; // the mark and the four-character number
@@ -159,13 +148,13 @@ std::string BuildRowText(const EntryRecord& entry, int rowNumber, const std::vec
 
 std::string RowTextHead(const std::string& rowText)
 {
-    return rowText.substr(0, Utf8PrefixBytes(rowText, kHeadCharacters));
+    return CharLeft(rowText, kHeadCharacters);
 }
 
 std::vector<std::string> RowTextLines(const std::string& rowText)
 {
     std::vector<std::string> lines;
-    std::size_t start = Utf8PrefixBytes(rowText, kHeadCharacters);
+    std::size_t start = RowTextHead(rowText).size();
     for (;;) {
         const std::size_t end = rowText.find(kLineBreak, start);
         lines.push_back(rowText.substr(start, end == std::string::npos ? std::string::npos : end - start));
