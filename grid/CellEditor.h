@@ -111,7 +111,8 @@ private:
 
     void TextChanged();
     void PlaceList(int top);
-    void FillCandidates(const std::string& type, const std::string& key);
+    std::vector<Candidate> CandidatesFor(const Cell& cell, const std::string& key) const;
+    void ShowCandidates(const std::vector<Candidate>& candidates);
     bool KeyDown(QKeyEvent* event);
     bool ListKey(QKeyEvent* event);
     void Typed(const QString& text);
@@ -122,7 +123,6 @@ private:
 
     OwnedWidgets owned_;
     EditingContext context_;
-    std::vector<Candidate> candidates_;
     bool locked_ = false;
     bool closed_ = true;
     bool quiet_ = false;

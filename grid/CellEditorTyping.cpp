@@ -74,7 +74,6 @@ void CellEditor::TextChanged()
     EditorDirty = true;
     try {
         List1->clear();
-        candidates_.clear();
         PlaceList(Text1->y() + 10);
         QString text = Text1->Text();
         QString cleaned;
@@ -97,25 +96,32 @@ void CellEditor::TextChanged()
         Label3->resize(Label3->width(), height + 6);
         Cell cell;
         if (!key.empty() && CurrentCell(cell))
-            FillCandidates(ColumnType(cell.column), key);
-        List1->setVisible(List1->count() > 0);
-        if (List1->count() > 0)
-            List1->raise();
+            ShowCandidates(CandidatesFor(cell, key));
+        else
+            ShowCandidates({});
     } catch (const std::exception&) {
         // A failing candidate query leaves the list as it was.
     }
 }
 
-void CellEditor::FillCandidates(const std::string& type, const std::string& key)
+std::vector<Candidate> CellEditor::CandidatesFor(const Cell& cell, const std::string& key) const
 {
-    Cell cell;
-    CurrentCell(cell);
+    const std::string type = ColumnType(cell.column);
     if (type == ColumnType::客户 || type == ColumnType::物品)
-        candidates_ = ReferenceCandidates(type, CurrentCategoryId, key);
-    else if (type == ColumnType::文本)
-        candidates_ = TextCandidates(CurrentCategoryId, ColumnAttributes[static_cast<std::size_t>(cell.column)], key);
-    for (const Candidate& candidate : candidates_)
+        return ReferenceCandidates(type, CurrentCategoryId, key);
+    if (type == ColumnType::文本)
+        return TextCandidates(CurrentCategoryId, ColumnAttributes[static_cast<std::size_t>(cell.column)], key);
+    return {};
+}
+
+// Adds the candidates to the (cleared) list, which shows only when it has any.
+void CellEditor::ShowCandidates(const std::vector<Candidate>& candidates)
+{
+    for (const Candidate& candidate : candidates)
         List1->addItem(QString::fromStdString(candidate.text));
+    List1->setVisible(List1->count() > 0);
+    if (List1->count() > 0)
+        List1->raise();
 }
 
 void CellEditor::AcceptSelectedCandidate()
@@ -269,12 +275,7 @@ void CellEditor::DoubleClicked()
                 Text1->SetText(QString::fromStdString(picked));
         } else if (type == ColumnType::客户 || type == ColumnType::物品) {
             List1->clear();
-            candidates_ = AllReferenceCandidates(type, CurrentCategoryId);
-            for (const Candidate& candidate : candidates_)
-                List1->addItem(QString::fromStdString(candidate.text));
-            List1->setVisible(List1->count() > 0);
-            if (List1->count() > 0)
-                List1->raise();
+            ShowCandidates(AllReferenceCandidates(type, CurrentCategoryId));
         }
     } catch (const std::exception& error) {
         出错报告::报告(ErrorContext{"480", "Text1_DblClick", "编辑帐目"}, error.what());
