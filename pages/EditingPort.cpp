@@ -17,11 +17,13 @@ EditingPort* SetEditPort(EditingPort* port)
     return previous;
 }
 
-void FitVerticalScrollToEntries(int entries)
+void FitVerticalScrollToEntries(int entries, int position)
 {
     constexpr int ScrollBarFromEntries = 6;
     if (entries < ScrollBarFromEntries)
         PagePort().SetVerticalScroll(false, entries - 1, 0);
     else
-        PagePort().SetVerticalScroll(true, entries - 1, std::min(EditPort().VerticalScrollValue(), entries - 1));
+        PagePort().SetVerticalScroll(true, entries - 1, std::clamp(position, 0, entries - 1));
 }
+
+void FitVerticalScrollToEntries(int entries) { FitVerticalScrollToEntries(entries, EditPort().VerticalScrollValue()); }

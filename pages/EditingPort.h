@@ -67,3 +67,5 @@ EditingPort* SetEditPort(EditingPort* port);
 // at value 0 below six entries, otherwise shown up to the last entry with its
 // value kept within the new range.
 void FitVerticalScrollToEntries(int entries);
+// The same, with the bar's value taken from `position` (a restored page).
+void FitVerticalScrollToEntries(int entries, int position);

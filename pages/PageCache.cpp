@@ -5,8 +5,6 @@
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 
-#include <algorithm>
-
 namespace {
 
 PageCacheSlot* SlotOfPage(int page)
@@ -59,11 +57,7 @@ bool 加载缓存()
     // The scroll bar takes its range and place without drawing the rows: the
     // caller draws the page once it is whole.
     port.SetRedrawSuppressed(true);
-    const int entries = EntryCount();
-    if (entries < 6)
-        port.SetVerticalScroll(false, entries - 1, 0);
-    else
-        port.SetVerticalScroll(true, entries - 1, std::clamp(slot->verticalPosition, 0, entries - 1));
+    FitVerticalScrollToEntries(EntryCount(), slot->verticalPosition);
     port.SetRedrawSuppressed(false);
     UndoStore = slot->undoStore;
     UndoOperationList = slot->undoTexts;
