@@ -40,13 +40,11 @@ void RowStripMouse::Tick()
 int RowStripMouse::RowAt(int y) const
 {
     const auto& bottoms = context_.view.RowBottoms;
-    const int n = static_cast<int>(bottoms.size()) - 1;
-    for (int i = 1; i <= n; ++i)
-        if (y < bottoms[static_cast<std::size_t>(i)]) {
-            const int row = i + context_.VerticalValue();
-            return row >= 1 && row <= EntryCount() ? row : 0;
-        }
-    return 0;
+    const int drawn = DrawnRowAt(bottoms, y);
+    if (drawn < 1 || drawn >= static_cast<int>(bottoms.size()))
+        return 0; // above the rows, or the band under the last one
+    const int row = drawn + context_.VerticalValue();
+    return row >= 1 && row <= EntryCount() ? row : 0;
 }
 
 void RowStripMouse::Pressed(QMouseEvent* event)
