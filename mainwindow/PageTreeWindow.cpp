@@ -185,7 +185,11 @@ void PageTreeWindow::SortByColumn(int index)
 
 // ---- PageTreePort -------------------------------------------------------------------
 
-void PageTreeWindow::ClearTree() { form_.TreeView1()->C_清空(); }
+void PageTreeWindow::ClearTree()
+{
+    form_.TreeView1()->C_清空();
+    selectionOutlivedClear_ = true;
+}
 
 bool PageTreeWindow::AddNode(int parentKey, const std::string& text, int key, const std::string& tag)
 {
@@ -201,7 +205,18 @@ int PageTreeWindow::NodeKey(int index) { return form_.TreeView1()->Key(index); }
 std::string PageTreeWindow::NodeText(int index) { return form_.TreeView1()->L_数据(index).toStdString(); }
 void PageTreeWindow::SetNodeText(int index, const std::string& text) { form_.TreeView1()->SetL_数据(index, Q(text)); }
 std::string PageTreeWindow::NodeTag(int index) { return form_.TreeView1()->Tag_数据(index).toStdString(); }
-void PageTreeWindow::SelectNode(int index) { form_.TreeView1()->SetX_选中(index); }
+void PageTreeWindow::SelectNode(int index)
+{
+    TreeView* tree = form_.TreeView1();
+    // The drawn tree keeps its selected position through C_清空 and ignores a
+    // selection of that same position, which would leave the rebuilt tree's
+    // branch collapsed with the node hidden: step onto the root first, which
+    // needs no branch opened.
+    if (selectionOutlivedClear_ && index > 0 && index == tree->X_选中())
+        tree->SetX_选中(0);
+    selectionOutlivedClear_ = false;
+    tree->SetX_选中(index);
+}
 void PageTreeWindow::RepaintTree() { form_.TreeView1()->显示(); }
 bool PageTreeWindow::TreeEnabled() { return form_.TreeView1()->Enabled(); }
 void PageTreeWindow::SetTreeEnabled(bool enabled) { form_.TreeView1()->SetEnabled(enabled); }

@@ -74,6 +74,9 @@ private:
     QMenu* pageMenu_ = nullptr;
     std::function<std::string()> customerChooser_;
     PageTreePort* previousPort_ = nullptr;
+    // The tree was emptied since the last selection; the control still holds
+    // the old selected position.
+    bool selectionOutlivedClear_ = false;
 };
 
 // Builds the window side of the page tree for the main window (it lives as
