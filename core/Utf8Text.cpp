@@ -29,6 +29,14 @@ char32_t Utf8Next(std::string_view text, std::size_t& pos)
     return cp;
 }
 
+std::u32string CodePoints(std::string_view text)
+{
+    std::u32string out;
+    for (std::size_t pos = 0; pos < text.size();)
+        out.push_back(Utf8Next(text, pos));
+    return out;
+}
+
 std::vector<std::string_view> Utf8Characters(std::string_view text)
 {
     std::vector<std::string_view> characters;

@@ -11,6 +11,9 @@
 // gives U+FFFD and advances by one byte, so every text can be walked.
 char32_t Utf8Next(std::string_view text, std::size_t& pos);
 
+// The text's code points (a malformed byte gives U+FFFD).
+std::u32string CodePoints(std::string_view text);
+
 // The text cut into its characters, each a view into the text (a malformed
 // byte stands alone).
 std::vector<std::string_view> Utf8Characters(std::string_view text);

@@ -423,15 +423,6 @@ bool MatchPattern(const std::u32string& p, const std::u32string& t)
     return pi == p.size();
 }
 
-std::u32string Decode(std::string_view text)
-{
-    std::u32string out;
-    std::size_t pos = 0;
-    while (pos < text.size())
-        out += Utf8Next(text, pos);
-    return out;
-}
-
 // The whole text of a value, an embedded NUL included.
 std::string_view TextOfValue(sqlite3_value* value)
 {
@@ -462,7 +453,7 @@ void NowFunction(sqlite3_context* context, int, sqlite3_value**)
 
 bool JetLikeMatch(std::string_view pattern, std::string_view text)
 {
-    return MatchPattern(Decode(pattern), Decode(text));
+    return MatchPattern(CodePoints(pattern), CodePoints(text));
 }
 
 int JetCompareText(std::string_view a, std::string_view b)
