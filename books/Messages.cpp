@@ -78,7 +78,7 @@ void 自动升级提醒数据库()
     if (!db.TableExists(BookSchema::提醒) || db.GetTableDef(BookSchema::提醒).fields.size() < CurrentMessageFieldCount) {
         if (db.TableExists(BookSchema::提醒))
             db.DropTable(BookSchema::提醒);
-        db.Execute(BookSchema::FixedTables()[8].createSql);
+        db.Execute(BookSchema::FixedTableNamed(BookSchema::提醒).createSql);
     }
     const FieldDef* value = db.GetTableDef(BookSchema::配置).Find("内容");
     if (value && value->type.dao == DaoType::Text)

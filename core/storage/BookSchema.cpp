@@ -6,6 +6,7 @@
 #include "core/SettingsFile.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace BookSchema {
 
@@ -36,6 +37,14 @@ const std::array<FixedTable, 9>& FixedTables()
                "接收用户 TEXT(50),标题 TEXT(50),内容 TEXT(200),已读 BIT)"},
     }};
     return tables;
+}
+
+const FixedTable& FixedTableNamed(std::string_view name)
+{
+    for (const FixedTable& table : FixedTables())
+        if (name == table.name)
+            return table;
+    throw std::invalid_argument("no fixed table " + std::string(name));
 }
 
 void CreateFixedTables(BookDatabase& db)

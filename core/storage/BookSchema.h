@@ -33,6 +33,8 @@ struct FixedTable {
     const char* createSql;
 };
 const std::array<FixedTable, 9>& FixedTables();
+// The fixed table of that name; std::invalid_argument when none has it.
+const FixedTable& FixedTableNamed(std::string_view name);
 // Creates the nine fixed tables in order on an open (new) book.
 void CreateFixedTables(BookDatabase& db);
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 class BookSchemaOps : public FixtureBookTest {
 protected:
     void SetUp() override
@@ -156,9 +158,12 @@ TEST(BookSchema, ANewBookHoldsTheNineTablesAndEntryTablesFollowTheColumns)
     db.Create(path, BookSchema::DefaultBookPassword);
     BookSchema::CreateFixedTables(db);
     std::vector<std::string> expected;
-    for (const auto& table : BookSchema::FixedTables())
+    for (const auto& table : BookSchema::FixedTables()) {
         expected.push_back(table.name);
+        EXPECT_EQ(&BookSchema::FixedTableNamed(table.name), &table);
+    }
     EXPECT_EQ(db.TableNames(), expected);
+    EXPECT_THROW(BookSchema::FixedTableNamed("帐目"), std::invalid_argument);
 
     db.Execute(BookSchema::EntryTableCreateSql(5, {{"序号", "序号"}, {"余额", "余额"}}));
     EXPECT_EQ(db.GetTableDef("5").fields.size(), 2u);
