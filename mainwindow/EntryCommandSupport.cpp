@@ -43,8 +43,7 @@ PageSnapshot PageSnapshot::Take(int firstRow)
     PageSnapshot snapshot;
     snapshot.firstRow_ = std::clamp(firstRow, 1, static_cast<int>(PageEntries.size()));
     snapshot.entries_.assign(PageEntries.begin() + snapshot.firstRow_, PageEntries.end());
-    for (const ColumnRecord& column : ColumnAttributes)
-        snapshot.totals_.push_back(column.Total);
+    snapshot.totals_ = SavedTotals(ColumnAttributes);
     snapshot.undoStoreSize_ = UndoStore.size();
     if (UndoCount + 1 < static_cast<int>(UndoOperationList.size()))
         snapshot.undoTail_.assign(UndoOperationList.begin() + UndoCount + 1, UndoOperationList.end());
@@ -58,8 +57,7 @@ void PageSnapshot::Restore()
 {
     PageEntries.resize(static_cast<std::size_t>(firstRow_));
     std::move(entries_.begin(), entries_.end(), std::back_inserter(PageEntries));
-    for (std::size_t i = 0; i < totals_.size() && i < ColumnAttributes.size(); ++i)
-        ColumnAttributes[i].Total = totals_[i];
+    totals_.RestoreTo(ColumnAttributes);
     UndoStore.resize(undoStoreSize_);
     UndoOperationList.resize(static_cast<std::size_t>(undoCount_) + 1);
     std::move(undoTail_.begin(), undoTail_.end(), std::back_inserter(UndoOperationList));

@@ -3,6 +3,7 @@
 // allow-modification refusal, the cell editor as the commands see it, running
 // a change of several rows as one whole, and writing many rows of the current
 // category's entry table quickly. Nothing here owns a widget.
+#include "pages/Balances.h"
 #include "pages/PageModel.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/RowFields.h"
@@ -53,7 +54,7 @@ public:
 private:
     int firstRow_ = 1;
     std::vector<EntryRecord> entries_; // rows firstRow..n
-    std::vector<Currency> totals_;
+    SavedTotals totals_;
     std::size_t undoStoreSize_ = 1;
     std::vector<std::string> undoTail_; // steps after UndoCount, which a push drops
     int undoCount_ = 0;

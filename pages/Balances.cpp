@@ -302,6 +302,19 @@ void CountInTotals(const EntryRecord& entry, std::vector<ColumnRecord>& columns,
     }
 }
 
+SavedTotals::SavedTotals(const std::vector<ColumnRecord>& columns)
+{
+    totals_.reserve(columns.size());
+    for (const ColumnRecord& column : columns)
+        totals_.push_back(column.Total);
+}
+
+void SavedTotals::RestoreTo(std::vector<ColumnRecord>& columns) const
+{
+    for (std::size_t i = 0; i < totals_.size() && i < columns.size(); ++i)
+        columns[i].Total = totals_[i];
+}
+
 void AdjustTotal(ColumnRecord& column, Currency amount, bool add)
 {
     const std::optional<Currency> total = add ? column.Total.checkedAdd(amount) : column.Total.checkedSub(amount);

@@ -82,6 +82,18 @@ void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<Column
 // One entry's numbers enter (count) or leave (!count) the totals of the
 // "数字" columns; a voided entry is in no total, so it changes none.
 void CountInTotals(const EntryRecord& entry, std::vector<ColumnRecord>& columns, bool count);
+// The column totals as they were before a change that moves them, to be put
+// back when the change fails. Putting back reaches only the columns that
+// exist both then and now.
+class SavedTotals {
+public:
+    SavedTotals() = default;
+    explicit SavedTotals(const std::vector<ColumnRecord>& columns);
+    void RestoreTo(std::vector<ColumnRecord>& columns) const;
+
+private:
+    std::vector<Currency> totals_;
+};
 // Adds an amount to (or takes it from) one column's total; a total that would
 // leave the money range keeps its value, as loading does.
 void AdjustTotal(ColumnRecord& column, Currency amount, bool add);

@@ -18,23 +18,6 @@ namespace {
 
 EntryRecord& Entry(int row) { return PageEntries[static_cast<std::size_t>(row)]; }
 
-// The totals of the "数字" columns, which only a voided entry stays out of.
-struct TotalsSnapshot {
-    std::vector<Currency> totals;
-    static TotalsSnapshot Take()
-    {
-        TotalsSnapshot snapshot;
-        for (const ColumnRecord& column : ColumnAttributes)
-            snapshot.totals.push_back(column.Total);
-        return snapshot;
-    }
-    void Restore() const
-    {
-        for (std::size_t i = 0; i < totals.size() && i < ColumnAttributes.size(); ++i)
-            ColumnAttributes[i].Total = totals[i];
-    }
-};
-
 void StoreStatus(EntryRecord& entry)
 {
     if (entry.ID == 0) {
@@ -48,14 +31,14 @@ void StoreStatus(EntryRecord& entry)
 }
 
 // The book refused the change: the page shows again what the book holds.
-void GoBackToBook(int row, const EntryRecord& before, const TotalsSnapshot& totals)
+void GoBackToBook(int row, const EntryRecord& before, const SavedTotals& totals)
 {
     if (before.ID != 0 && RefreshEntryFromBook(row))
         return;
     const Currency changedBalance = Entry(row).Balance;
     Entry(row) = before;
     Entry(row).RowText.clear();
-    totals.Restore();
+    totals.RestoreTo(ColumnAttributes);
     try {
         余额改变(row, changedBalance);
     } catch (const std::exception&) {
@@ -96,7 +79,8 @@ StatusClickResult ClickStatusMark(int row, bool allowModification)
     创建为撤消修改操作(row);
 
     const EntryRecord before = entry;
-    const TotalsSnapshot totals = TotalsSnapshot::Take();
+    // The totals of the "数字" columns, which only a voided entry stays out of.
+    const SavedTotals totals(ColumnAttributes);
     if (status == EntryStatus::Normal) {
         CountInTotals(entry, ColumnAttributes, false);
         entry.状态 = EntryStatus::Voided;
