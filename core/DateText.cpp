@@ -154,26 +154,15 @@ std::string FormatDateTime(const QDate& date, const QTime* time)
     return std::string(text, 19);
 }
 
-// The forms the program itself writes, "yyyy-mm-dd" and "yyyy-mm-dd
-// hh:mm:ss", read directly: the general reading gives the same for them.
-// Nothing when the text has another shape or gives no valid date and time.
+// The forms the program itself writes, read directly: the general reading
+// gives the same for them.
 std::optional<DateAndTime> ReadWrittenForm(std::string_view s)
 {
-    static constexpr std::string_view Shape = "0000-00-00 00:00:00";
-    if (s.size() != 10 && s.size() != Shape.size())
+    const auto written = ReadWrittenDateTime(s);
+    if (!written)
         return std::nullopt;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (Shape[i] == '0' ? s[i] < '0' || s[i] > '9' : s[i] != Shape[i])
-            return std::nullopt;
-    const auto date = MakeDate(Number(s.substr(0, 4)), Number(s.substr(5, 2)), Number(s.substr(8, 2)));
-    if (!date)
-        return std::nullopt;
-    if (s.size() == 10)
-        return DateAndTime{*date, QTime(0, 0)};
-    const QTime time(Number(s.substr(11, 2)), Number(s.substr(14, 2)), Number(s.substr(17, 2)));
-    if (!time.isValid())
-        return std::nullopt;
-    return DateAndTime{*date, time};
+    return DateAndTime{QDate(written->year, written->month, written->day),
+                       QTime(written->hour, written->minute, written->second)};
 }
 
 bool PlainYear(const QDate& date) { return date.year() >= 1 && date.year() <= 9999; }
@@ -230,6 +219,31 @@ void SetClock(std::function<QDateTime()> clock)
 ScopedClock::ScopedClock(const QDateTime& fixed) : ScopedClock([fixed] { return fixed; }) {}
 ScopedClock::ScopedClock(std::function<QDateTime()> clock) { SetClock(std::move(clock)); }
 ScopedClock::~ScopedClock() { SetClock(nullptr); }
+
+std::optional<WrittenDateTime> ReadWrittenDateTime(std::string_view s)
+{
+    static constexpr std::string_view Shape = "0000-00-00 00:00:00";
+    if (s.size() != 10 && s.size() != Shape.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (Shape[i] == '0' ? s[i] < '0' || s[i] > '9' : s[i] != Shape[i])
+            return std::nullopt;
+    WrittenDateTime written;
+    written.year = Number(s.substr(0, 4));
+    written.month = Number(s.substr(5, 2));
+    written.day = Number(s.substr(8, 2));
+    // The years and days the general reading accepts (see MakeDate).
+    if (written.year < 100 || !QDate::isValid(written.year, written.month, written.day))
+        return std::nullopt;
+    if (s.size() == Shape.size()) {
+        written.hour = Number(s.substr(11, 2));
+        written.minute = Number(s.substr(14, 2));
+        written.second = Number(s.substr(17, 2));
+        if (!QTime::isValid(written.hour, written.minute, written.second))
+            return std::nullopt;
+    }
+    return written;
+}
 
 std::optional<DateAndTime> ReadDateAndTime(std::string_view text)
 {

@@ -50,6 +50,15 @@ struct DateAndTime {
     QTime time;
 };
 std::optional<DateAndTime> ReadDateAndTime(std::string_view text);
+// The two forms the program writes, "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss",
+// read exactly (no blanks around them) as their numbers, without a calendar
+// conversion; nothing for any other text, or one that ReadDateAndTime would
+// not accept. For every text read here ReadDateAndTime gives the same date
+// and time (00:00:00 for a date alone).
+struct WrittenDateTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+std::optional<WrittenDateTime> ReadWrittenDateTime(std::string_view text);
 std::string DateTimeText(const DateAndTime& moment); // "2014-02-03 09:05:07"
 // A text that reads as a date, as "yyyy-mm-dd hh:mm:ss"; nothing otherwise.
 std::optional<std::string> DateTimeTextOf(std::string_view text);

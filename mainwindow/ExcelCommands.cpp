@@ -19,8 +19,10 @@
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -69,18 +71,24 @@ std::string WithWorkbookExtension(const std::string& path)
     return chosen.has_extension() ? path : path + ".XLS";
 }
 
+// The entries go after the page's last one, their balances settled in one
+// pass (each follows the one before it), then each row is written and copied
+// for the undo step in page order.
 void AppendImportedEntries(std::vector<EntryRecord>& entries)
 {
-    std::string payload;
+    const int first = EntryCount() + 1;
+    PageEntries.reserve(PageEntries.size() + entries.size());
+    UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + entries.size());
+    std::move(entries.begin(), entries.end(), std::back_inserter(PageEntries));
+    SettleBalancesFrom(PageEntries, ColumnAttributes, first);
+    std::string payload = ImportStepText;
     EntryRowWriter writer;
-    for (EntryRecord& entry : entries) {
-        PageEntries.push_back(std::move(entry));
-        const int row = EntryCount();
-        结算余额(row);
-        writer.Write(PageEntries.back());
-        payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(PageEntries.back())) + "|";
+    for (int row = first; row <= EntryCount(); ++row) {
+        EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+        writer.Write(entry);
+        payload.append(std::to_string(row)).append(1, ',').append(std::to_string(AppendUndoCopy(entry))).append(1, '|');
     }
-    PushUndoStep(ImportStepText + payload);
+    PushUndoStep(payload);
     ChangedFlag = true;
 }
 

@@ -184,6 +184,7 @@ std::vector<EntryRecord> EntriesFromTable(ExcelExportTable table, const std::vec
     entries.reserve(table.rows.size());
     for (std::vector<std::string>& row : table.rows) {
         EntryRecord entry;
+        entry.Cells.reserve(exchanged.empty() ? 0 : exchanged.back() + 1);
         for (std::size_t i = 0; i < exchanged.size() && i < row.size(); ++i) {
             const int k = exchanged[i];
             const std::string& type = columns[static_cast<std::size_t>(k)].类型;

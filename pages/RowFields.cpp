@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int TextFieldBytes = 200;
+constexpr std::size_t DateTextSize = 10; // "yyyy-mm-dd"
 
 // A date cell as the write stores it: a short cell is a day of this month,
 // a longer one any text that reads as a date; anything else gives today.
@@ -56,9 +57,13 @@ void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>&
 {
     for (int i = 2; i < static_cast<int>(columns.size()); ++i) {
         const std::string_view type = columns[static_cast<std::size_t>(i)].类型;
-        if (type == ColumnType::日期)
-            entry.Cells[i] = NormalisedDate(entry.Cells[i]);
-        else if (type == ColumnType::文本 && entry.Cells[i].empty())
+        if (type == ColumnType::日期) {
+            // A cell already in the form the book's dates are written in
+            // stays as it is.
+            std::string& cell = entry.Cells[i];
+            if (cell.size() != DateTextSize || !ReadWrittenDateTime(cell))
+                cell = NormalisedDate(cell);
+        } else if (type == ColumnType::文本 && entry.Cells[i].empty())
             entry.Cells[i].assign(1, ' ');  // assign(1, c): GCC 12 warns falsely on = " "
     }
 }

@@ -135,6 +135,17 @@ std::string FieldValue::StoredText() const
 
 FieldValue FieldValue::DateTimeFromText(std::string_view text)
 {
+    // Packed as StoredDateTime packs "yyyy-mm-dd hh:mm:ss", without the text.
+    const auto packed = [](int year, int month, int day, int hour, int minute, int second) {
+        FieldValue value;
+        value.kind_ = Kind::DateTime;
+        value.s_.n.integer =
+            ((((static_cast<std::int64_t>(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second;
+        return value;
+    };
+    // The forms the program writes need no calendar conversion.
+    if (const auto w = ReadWrittenDateTime(text))
+        return packed(w->year, w->month, w->day, w->hour, w->minute, w->second);
     const auto read = ReadDateAndTime(text);
     if (!read)
         return {};
@@ -142,12 +153,7 @@ FieldValue FieldValue::DateTimeFromText(std::string_view text)
     const QTime& t = read->time;
     if (d.year() < 1 || d.year() > 9999 || !t.isValid())
         return StoredDateTime(DateTimeText(*read));
-    // Packed as StoredDateTime packs "yyyy-mm-dd hh:mm:ss", without the text.
-    FieldValue value;
-    value.kind_ = Kind::DateTime;
-    value.s_.n.integer = ((((static_cast<std::int64_t>(d.year()) * 100 + d.month()) * 100 + d.day()) * 100 + t.hour()) * 100 +
-                          t.minute()) * 100 + t.second();
-    return value;
+    return packed(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 std::string FieldValue::ToText() const

@@ -58,3 +58,29 @@ TEST(DateText, MonthStepsKeepTheDayOrTakeTheLastDay)
     EXPECT_EQ(AddMonths(QDate(2014, 12, 15), 1), QDate(2015, 1, 15));
     EXPECT_EQ(AddMonths(QDate(2014, 5, 15), -12), QDate(2013, 5, 15));
 }
+
+TEST(DateText, WrittenFormsReadDirectlyAsTheGeneralReadingDoes)
+{
+    // Every text the direct reading takes, the general reading takes as the
+    // same date and time; what it refuses is left to the general reading.
+    struct Case { const char* text; bool direct; };
+    const Case cases[] = {
+        {"2014-02-03", true}, {"2014-02-03 09:05:07", true}, {"2024-02-29", true}, {"0100-01-01", true},
+        {"9999-12-31 23:59:59", true}, {"2014-02-03 00:00:00", true},
+        {"2023-02-29", false}, {"2024-13-01", false}, {"2024-00-10", false}, {"2024-01-00", false},
+        {"0099-12-31", false}, {"0000-01-01", false}, {"2014-02-03 24:00:00", false},
+        {"2014-02-03 23:60:00", false}, {"2014-02-03 23:59:60", false}, {" 2014-02-03", false},
+        {"2014-02-03 ", false}, {"2014/02/03", false}, {"2014-2-03", false}, {"2014-02-03 9:05:07", false},
+        {"2014-02-03T09:05:07", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        const auto direct = ReadWrittenDateTime(c.text);
+        ASSERT_EQ(direct.has_value(), c.direct) << c.text;
+        if (!direct)
+            continue;
+        const auto general = ReadDateAndTime(c.text);
+        ASSERT_TRUE(general.has_value()) << c.text;
+        EXPECT_EQ(QDate(direct->year, direct->month, direct->day), general->date) << c.text;
+        EXPECT_EQ(QTime(direct->hour, direct->minute, direct->second), general->time) << c.text;
+    }
+}
