@@ -24,6 +24,7 @@ ExcelTableReading TableFromSheet(WorkbookSheetReading sheet)
     auto& header = sheet.rows.front();
     header.resize(fields);
     reading.table.fieldNames = std::move(header);
+    reading.table.rows.reserve(sheet.rows.size() - 1);
     for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
         auto& row = sheet.rows[r];
         row.resize(fields);

@@ -16,6 +16,10 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -77,12 +81,6 @@ void WithCompoundFile(const std::string& workbookStream, Use&& use)
     use(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
 }
 
-std::string CompoundFileBytes(const std::string& workbookStream)
-{
-    std::string bytes;
-    WithCompoundFile(workbookStream, [&bytes](const char* data, std::size_t size) { bytes.assign(data, size); });
-    return bytes;
-}
 
 // --- reading ---
 
@@ -176,6 +174,56 @@ std::string CellText(const FreeXL_CellValue& cell)
     }
 }
 
+// The file FreeXL reads a rebuilt workbook from: a file in memory where the
+// system offers one (a first write of megabytes to a new file on disk costs
+// far more than the copy itself), otherwise a temporary file.
+class CellSourceFile {
+public:
+    CellSourceFile() : memory_(memfd_create("workbook", MFD_CLOEXEC)) {}
+    ~CellSourceFile()
+    {
+        if (memory_ >= 0)
+            ::close(memory_);
+    }
+    CellSourceFile(const CellSourceFile&) = delete;
+    CellSourceFile& operator=(const CellSourceFile&) = delete;
+
+    // False when the bytes could not be stored.
+    bool Write(const char* data, std::size_t size)
+    {
+        if (memory_ >= 0 && WriteAll(memory_, data, size)) {
+            path_ = "/proc/self/fd/" + std::to_string(memory_);
+            if (::access(path_.c_str(), R_OK) == 0)
+                return true;
+        }
+        if (!temporary_.open() || temporary_.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size) ||
+            !temporary_.flush())
+            return false;
+        path_ = temporary_.fileName().toStdString();
+        return true;
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    static bool WriteAll(int fd, const char* data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t written = ::write(fd, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    int memory_;
+    QTemporaryFile temporary_;
+    std::string path_;
+};
+
 struct FreeXlClose {
     void operator()(const void* handle) const { freexl_close(handle); }
 };
@@ -261,15 +309,16 @@ WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std:
     // FreeXL reads the cells from a compound file of our own holding only the
     // stream just checked: its parser never sees the outside file's sector
     // tables (which it does not read safely), nor a file changed meanwhile.
-    std::string rebuilt;
+    CellSourceFile copy;
+    bool copied = false;
     try {
-        rebuilt = CompoundFileBytes(stream.bytes);
+        WithCompoundFile(stream.bytes, [&copy, &copied](const char* data, std::size_t size) {
+            copied = copy.Write(data, size);
+        });
     } catch (const WorkbookWriteError&) {
         return {WorkbookProblem::Damaged, {}};
     }
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(rebuilt.data(), static_cast<qint64>(rebuilt.size())) != static_cast<qint64>(rebuilt.size()) ||
-        !copy.flush())
+    if (!copied)
         return {WorkbookProblem::Unreadable, {}};
-    return ReadCells(copy.fileName().toStdString(), sheetName);
+    return ReadCells(copy.Path(), sheetName);
 }
