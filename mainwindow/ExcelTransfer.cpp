@@ -183,7 +183,7 @@ std::vector<EntryRecord> EntriesFromTable(ExcelExportTable table, const std::vec
     std::vector<EntryRecord> entries;
     entries.reserve(table.rows.size());
     for (std::vector<std::string>& row : table.rows) {
-        EntryRecord entry;
+        EntryRecord& entry = entries.emplace_back();
         entry.Cells.reserve(exchanged.empty() ? 0 : exchanged.back() + 1);
         for (std::size_t i = 0; i < exchanged.size() && i < row.size(); ++i) {
             const int k = exchanged[i];
@@ -198,7 +198,6 @@ std::vector<EntryRecord> EntriesFromTable(ExcelExportTable table, const std::vec
         entry.操作员 = stamp.userId;
         entry.修改时间 = stamp.time;
         entry.EditableFlag = FlagTrue;
-        entries.push_back(std::move(entry));
     }
     return entries;
 }

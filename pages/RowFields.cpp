@@ -101,7 +101,7 @@ std::vector<StoredField> StoredRowFields(const EntryRecord& entry, const std::ve
         else if (type == ColumnType::日期)
             fields.push_back({column.栏目名, FieldValue::DateTimeFromText(cell)});
         else if (type == ColumnType::文本)
-            fields.push_back({column.栏目名, FieldValue(FitsTextField(cell) ? cell : GbkCut(cell, TextFieldBytes))});
+            fields.push_back({column.栏目名, FitsTextField(cell) ? FieldValue(cell) : FieldValue(GbkCut(cell, TextFieldBytes))});
     }
     return fields;
 }
