@@ -258,12 +258,13 @@ WorkbookSheetReading ReadCells(const std::string& path, const std::string& sheet
         WorkbookSheetReading reading;
         reading.rows.resize(rows);
         for (unsigned int r = 0; r < rows; ++r) {
-            reading.rows[r].resize(columns);
+            std::vector<std::string>& row = reading.rows[r];
+            row.reserve(columns);
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue cell{};
                 if (freexl_get_cell_value(raw, r, c, &cell) != FREEXL_OK)
                     return {WorkbookProblem::Damaged, {}};
-                reading.rows[r][c] = CellText(cell);
+                row.push_back(CellText(cell));
             }
         }
         return reading;
