@@ -81,7 +81,6 @@ void WithCompoundFile(const std::string& workbookStream, Use&& use)
     use(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
 }
 
-
 // --- reading ---
 
 struct FileBytes {
