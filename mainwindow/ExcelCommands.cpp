@@ -198,6 +198,10 @@ bool ImportEntriesFromWorkbook(QWidget* owner, bool allowModification)
     if (reading.table.rows.empty())
         return false;
 
+    // The table's emptied rows stay in `reading` until the command ends:
+    // freeing 65,535 small lists just before the rows are written scatters
+    // the allocations of the writes and their undo copies, which measurably
+    // slows them.
     std::vector<EntryRecord> entries;
     try {
         BookReferenceNames names(ShowGoodsNumbers);

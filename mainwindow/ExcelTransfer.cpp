@@ -176,7 +176,7 @@ bool FieldsMatchColumns(const std::vector<std::string>& fieldNames, const std::v
     return true;
 }
 
-std::vector<EntryRecord> EntriesFromTable(ExcelExportTable table, const std::vector<ColumnRecord>& columns,
+std::vector<EntryRecord> EntriesFromTable(ExcelExportTable&& table, const std::vector<ColumnRecord>& columns,
                                           ReferenceNames& names, int categoryId, const ImportStamp& stamp)
 {
     const std::vector<int> exchanged = ExchangedColumns(columns);

@@ -71,6 +71,7 @@ struct ImportStamp {
 // texts and dates as read, customers and goods by the name after the first
 // "_" looked up in the category (empty when not found); normal, unselected,
 // editable and stamped.
-// The table's texts move into the entries.
-std::vector<EntryRecord> EntriesFromTable(ExcelExportTable table, const std::vector<ColumnRecord>& columns,
+// The table's texts move into the entries; its emptied rows stay with the
+// caller, who may drop them when it suits (see ImportEntriesFromWorkbook).
+std::vector<EntryRecord> EntriesFromTable(ExcelExportTable&& table, const std::vector<ColumnRecord>& columns,
                                           ReferenceNames& names, int categoryId, const ImportStamp& stamp);
