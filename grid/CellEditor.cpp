@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -29,13 +28,6 @@ constexpr ColorRef kRowBar = Rgb(255, 96, 255);
 constexpr ColorRef kListBack = Rgb(192, 255, 255);
 constexpr int kListWidth = 135;
 constexpr int kMostEntries = 9999;
-
-std::string TenDigits(int value)
-{
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%010d", value);
-    return buffer;
-}
 
 int MaxLengthOf(std::string_view type, int current)
 {
@@ -161,8 +153,7 @@ void CellEditor::CloseEditor()
 
 void CellEditor::GridPressed(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    PressTag = TenDigits(at.x()) + TenDigits(at.y());
+    pressPoint_ = event->position().toPoint();
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
         DragPoint = event->position();
         context_.view.Picture6->setCursor(Qt::SizeAllCursor);
@@ -172,11 +163,10 @@ void CellEditor::GridPressed(QMouseEvent* event)
 void CellEditor::GridReleased(QMouseEvent* event)
 {
     context_.view.Picture6->unsetCursor();
-    if (PressTag.size() < 20)
+    if (!pressPoint_)
         return;
     const QPoint at = event->position().toPoint();
-    const int x = std::stoi(PressTag.substr(0, 10)), y = std::stoi(PressTag.substr(10, 10));
-    if (std::abs(at.x() - x) < 5 && std::abs(at.y() - y) < 10)
+    if (std::abs(at.x() - pressPoint_->x()) < 5 && std::abs(at.y() - pressPoint_->y()) < 10)
         OpenAtPressPoint();
 }
 
@@ -184,11 +174,11 @@ void CellEditor::GridDoubleClicked() { OpenAtPressPoint(); }
 
 void CellEditor::OpenAtPressPoint()
 {
-    if (PressTag.size() < 20) {
+    if (!pressPoint_) {
         Close();
         return;
     }
-    OpenAt(std::stoi(PressTag.substr(0, 10)), std::stoi(PressTag.substr(10, 10)));
+    OpenAt(pressPoint_->x(), pressPoint_->y());
 }
 
 void CellEditor::OpenAt(int x, int y)
@@ -334,7 +324,7 @@ void CellEditor::模拟按下(int& column, int row)
         if (row < 1 || row - 1 > context_.DrawnRows())
             return;
         const int y = context_.view.RowBottoms[static_cast<std::size_t>(row - 1)] + 2;
-        PressTag = TenDigits(x) + TenDigits(y);
+        pressPoint_ = QPoint(x, y);
         OpenAtPressPoint();
     } catch (const std::exception&) {
         // Every step that fails is skipped.

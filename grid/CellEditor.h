@@ -11,9 +11,11 @@
 #include "grid/OwnedWidgets.h"
 #include "pages/CandidateQuery.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +46,6 @@ public:
     RowTint* Shape4;
     QListWidget* List1;
 
-    // Picture6.Tag: the last press point, x and y in ten digits each; "" before the first press.
-    std::string PressTag;
     // Text1.Tag: the cell under edit, "ccr..." (column in two digits, then the row).
     std::string Tag;
     // The editor's height when it opened; it never shrinks below it.
@@ -123,6 +123,8 @@ private:
 
     OwnedWidgets owned_;
     EditingContext context_;
+    // The last press point in the grid; none before the first press.
+    std::optional<QPoint> pressPoint_;
     bool locked_ = false;
     bool closed_ = true;
     bool quiet_ = false;
