@@ -52,6 +52,11 @@ std::vector<std::string> SplitContainerPath(const std::string& path)
     return names;
 }
 
+std::vector<std::string> AllButLast(const std::vector<std::string>& names)
+{
+    return {names.begin(), names.end() - (names.empty() ? 0 : 1)};
+}
+
 int FindEntry(const std::vector<DirectoryEntry>& entries, const std::string& rawName)
 {
     const std::string stored = StoredName(rawName);
@@ -203,43 +208,34 @@ File::Location File::LocateEntry(const std::string& path)
 {
     Location at;
     try {
-        const std::int32_t root = RootBlockPosition();
-        Block current = ReadBlock(root);
-        if (current.Empty()) {
+        const std::vector<std::string> names = SplitContainerPath(path);
+        Walked walked = WalkTo(AllButLast(names));
+        switch (walked.stop) {
+        case WalkStop::RootEmpty:
+        case WalkStop::EmptyOnWay:
             at.failure = "目录为空";
             return at;
+        case WalkStop::Missing:
+            at.failure = "目录不存在";
+            return at;
+        case WalkStop::NoRecord:
+            at.failure = "记录出错";
+            return at;
+        case WalkStop::Item:
+            at.failure = "所指定的文件是个目录";
+            return at;
+        case WalkStop::Reached:
+            break;
         }
-        at.directoryPointer = RootPointerPosition;
-        const std::vector<std::string> names = SplitContainerPath(path);
+        at.directoryPointer = walked.pointer;
+        Block& current = walked.block;
         if (names.empty()) {
             at.entryPointer = RootPointerPosition;
             at.directoryBlock = 0;
-            at.entry = DirectoryEntry{{}, 0, root};
+            at.entry = DirectoryEntry{{}, 0, current.position};
             at.entries = {at.entry};
             at.index = -1;
             return at;
-        }
-        for (std::size_t k = 0; k + 1 < names.size(); ++k) {
-            if (current.Empty()) {
-                at.failure = "目录为空";
-                return at;
-            }
-            const int i = FindNamed(current.entries, names[k]);
-            if (i < 0) {
-                at.failure = "目录不存在";
-                return at;
-            }
-            at.directoryPointer = EntryPointer(current.position, i);
-            const DirectoryEntry& e = current.entries[static_cast<std::size_t>(i)];
-            if (e.position == 0) {
-                at.failure = "记录出错";
-                return at;
-            }
-            if (e.length >= 1) {
-                at.failure = "所指定的文件是个目录";
-                return at;
-            }
-            current = ReadBlock(e.position);
         }
         if (current.Empty()) {
             at.failure = "目录不存在";

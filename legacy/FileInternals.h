@@ -81,6 +81,9 @@ inline constexpr int MaxTreeDepth = 1000;
 std::int16_t TakeFileNumber();
 void ReturnFileNumber(std::int16_t number);
 
+// The names of a split path up to its last one: the directories that hold it.
+std::vector<std::string> AllButLast(const std::vector<std::string>& names);
+
 // The first entry (0-based) that bears the stored name, or -1.
 int FindEntry(const std::vector<container::DirectoryEntry>& entries, const std::string& rawName);
 // The same for a name given as text.

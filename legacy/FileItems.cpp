@@ -11,11 +11,6 @@ using namespace container;
 
 namespace {
 
-std::vector<std::string> AllButLast(const std::vector<std::string>& names)
-{
-    return {names.begin(), names.end() - (names.empty() ? 0 : 1)};
-}
-
 const char* const CancelAnswer = "@@@@@@@@@@取消@@@@@@@@@@";
 
 } // namespace
@@ -189,8 +184,7 @@ std::string File::读取项目(const std::string& path, std::vector<std::string>
 std::string File::ListDirectory(const std::string& path, std::vector<std::string>& names, bool items)
 {
     try {
-        const std::vector<std::string> parts = SplitContainerPath(path);
-        Walked walked = WalkTo(AllButLast(parts));
+        const Walked walked = WalkTo(SplitContainerPath(path));
         switch (walked.stop) {
         case WalkStop::RootEmpty:
             return "目录为空";
@@ -204,18 +198,7 @@ std::string File::ListDirectory(const std::string& path, std::vector<std::string
         case WalkStop::Reached:
             break;
         }
-        Block listed = walked.block;
-        if (!parts.empty()) {
-            const int i = walked.block.Empty() ? -1 : FindNamed(walked.block.entries, parts.back());
-            if (i < 0)
-                return "目录不存在";
-            const DirectoryEntry& e = walked.block.entries[static_cast<std::size_t>(i)];
-            if (e.position == 0)
-                return "记录出错";
-            if (e.length >= 1)
-                return "所指定的文件是个目录";
-            listed = ReadBlock(e.position);
-        }
+        const Block& listed = walked.block;
         if (listed.Empty())
             return "目录为空";
         std::vector<std::string> found;
