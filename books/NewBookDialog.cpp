@@ -1,5 +1,6 @@
 #include "books/NewBookDialog.h"
 
+#include "books/BookFolder.h"
 #include "books/CreateBook.h"
 #include "books/WindowParts.h"
 #include "controls/Command.h"
@@ -138,11 +139,9 @@ void NewBookDialog::loadSources()
 {
     for (const QString& file : FilesMatching(AppDir, QString("*") + BookSchema::TemplateExtension))
         AddSource(list1_, file, 4);
-    for (const QString& file : FilesMatching(folder_, "*.kx8")) {
-        const QString name = file.left(file.size() - 4);
-        if (!name.contains("_BAK~") && !name.contains("备份"))
+    for (const QString& file : FilesMatching(folder_, "*.kx8"))
+        if (!IsBackupName(S(file)))
             AddSource(list2_, file, 4);
-    }
     if (list1_->count() > 0)
         chooseTemplate(0);
     else if (list2_->count() > 0)
