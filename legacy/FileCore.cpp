@@ -302,8 +302,7 @@ void File::CheckPointer(std::int32_t pointerPosition) const
     // Pointers live at 160 or in directory blocks after the header; a block
     // that claims to lie over the header must not turn a change into a
     // header write.
-    if (pointerPosition != RootPointerPosition &&
-        (pointerPosition < FirstRootPosition || static_cast<std::int64_t>(pointerPosition) + 3 > length_))
+    if (!InPointerArea(pointerPosition, length_))
         throw ContainerError("目录数据有误：目录的位置落在文件头中或文件之外");
 }
 

@@ -88,6 +88,15 @@ std::vector<std::string> AllButLast(const std::vector<std::string>& names);
 int FindEntry(const std::vector<container::DirectoryEntry>& entries, const std::string& rawName);
 // The same for a name given as text.
 int FindNamed(const std::vector<container::DirectoryEntry>& entries, const std::string& utf8Name);
+// Whether a pointer lies where the container keeps pointers: the root pointer
+// in the header, or the directory area after the header and inside the file.
+inline bool InPointerArea(std::int32_t pointerPosition, std::int32_t fileLength)
+{
+    return pointerPosition == container::RootPointerPosition ||
+           (pointerPosition >= container::FirstRootPosition &&
+            static_cast<std::int64_t>(pointerPosition) + 3 <= fileLength);
+}
+
 // Position of the `Position` field of entry `index` (0-based) of a block.
 inline std::int32_t EntryPointer(std::int32_t blockPosition, int index)
 {

@@ -293,14 +293,6 @@ void File::修改密码()
 
 namespace {
 
-// An undo record may only put back the root pointer or a pointer inside the
-// directory area of the file: never the header, its counters or the log.
-bool MayRestore(std::int32_t pointerPosition, std::int32_t fileLength)
-{
-    return pointerPosition == RootPointerPosition ||
-           (pointerPosition >= FirstRootPosition && static_cast<std::int64_t>(pointerPosition) + 3 <= fileLength);
-}
-
 std::int32_t SlotPosition(std::int32_t slot)
 {
     return UndoSlotBase + UndoSlotWidth * slot;
@@ -319,7 +311,8 @@ std::int16_t File::恢复()
         while (current > 0) {
             const std::string record = ReadAt(SlotPosition(current), UndoSlotWidth);
             const std::int32_t pointer = GetInt32(record, 0);
-            if (!MayRestore(pointer, length_))
+            // A record never puts back the header, its counters or the log.
+            if (!InPointerArea(pointer, length_))
                 throw ContainerError("恢复记录有误：记录的位置不在文件的目录区内");
             WriteInt32(SlotPosition(current) + 8, ReadInt32(pointer));
             WriteInt32(pointer, GetInt32(record, 4));
@@ -347,7 +340,7 @@ std::int16_t File::重做()
         do {
             const std::string record = ReadAt(SlotPosition(current + 1), UndoSlotWidth);
             const std::int32_t pointer = GetInt32(record, 0);
-            if (!MayRestore(pointer, length_))
+            if (!InPointerArea(pointer, length_))
                 throw ContainerError("恢复记录有误：记录的位置不在文件的目录区内");
             WriteInt32(pointer, GetInt32(record, 8));
             ++current;
