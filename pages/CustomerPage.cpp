@@ -11,6 +11,7 @@
 #include "pages/PageState.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -90,15 +91,15 @@ void 打开客户()
     port.RedrawRows();
 }
 
-bool CategoryStillThere(int categoryId)
+std::optional<std::string> NameOfCategoryStillThere(int categoryId)
 {
     Recordset category = TheBookDatabase().OpenRecordset("select * from 类别 where ID=?", {FieldValue(categoryId)});
     Recordset columns = TheBookDatabase().OpenRecordset("select ID from 类别属性 where 类别ID=?", {FieldValue(categoryId)});
     if (category.Eof() || columns.Eof()) {
         Tell(CategoryGoneText);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return category.Text("名称");
 }
 
 std::optional<CustomerRow> FindCustomer(int customerId)
@@ -116,11 +117,10 @@ std::optional<CustomerRow> FindCustomer(int customerId)
     // A customer of every category (类别ID 0) opens in the current one.
     if (customer.categoryId == 0)
         customer.categoryId = CurrentCategoryId;
-    if (!CategoryStillThere(customer.categoryId))
+    std::optional<std::string> categoryName = NameOfCategoryStillThere(customer.categoryId);
+    if (!categoryName)
         return std::nullopt;
-    Recordset category =
-        TheBookDatabase().OpenRecordset("select * from 类别 where ID=?", {FieldValue(customer.categoryId)});
-    customer.categoryName = category.Text("名称");
+    customer.categoryName = std::move(*categoryName);
     return customer;
 }
 

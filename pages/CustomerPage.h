@@ -37,9 +37,9 @@ std::optional<CustomerRow> FindCustomer(int customerId);
 // Makes the customer current (CurrentCustomerId, -Name, -Number,
 // CurrentCategoryId and -Name).
 void TakeCustomer(const CustomerRow& customer);
-// The category's row and columns are there; otherwise the user is told and
-// false returned.
-bool CategoryStillThere(int categoryId);
+// The category's name when its row and columns are there; otherwise the user
+// is told and nullopt returned.
+std::optional<std::string> NameOfCategoryStillThere(int categoryId);
 
 inline constexpr const char* CustomerGoneText =
     "找不到这个客户，它可能已在其它电脑上被删除。\r\n\r\n请重新开启帐本以刷新列表。";

@@ -181,12 +181,6 @@ void ShowRangeNode(int categoryId, const std::string& categoryName, const std::s
     本页重新加载();
 }
 
-std::string CategoryName(int categoryId)
-{
-    Recordset category = TheBookDatabase().OpenRecordset("select * from 类别 where ID=?", {FieldValue(categoryId)});
-    return category.Eof() ? std::string() : category.Text("名称");
-}
-
 // A range or customer node: what it shows goes onto page 0.
 void ClickViewNode(int node, int parent)
 {
@@ -197,14 +191,19 @@ void ClickViewNode(int node, int parent)
     const int categoryId = static_cast<int>(Val(tree.NodeTag(parent)));
     // A customer or category deleted on another computer leaves the page as it was.
     std::optional<CustomerRow> customer;
-    if (isCustomer ? !(customer = FindCustomer(static_cast<int>(Val(tree.NodeTag(node))))) : !CategoryStillThere(categoryId))
+    std::optional<std::string> categoryName;
+    if (isCustomer)
+        customer = FindCustomer(static_cast<int>(Val(tree.NodeTag(node))));
+    else
+        categoryName = NameOfCategoryStillThere(categoryId);
+    if (!customer && !categoryName)
         return;
     LastTreeNode = node;
     LeaveCurrentPage();
     if (customer)
         ShowCustomerNode(*customer);
     else
-        ShowRangeNode(categoryId, CategoryName(categoryId), text);
+        ShowRangeNode(categoryId, *categoryName, text);
     EditPort().MarkPageNode(0, true);
     tree.RepaintTree();
     PagePort().ShowNormalPointer();
