@@ -68,6 +68,11 @@ void PageSnapshot::Restore()
 
 bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change)
 {
+    return RunAsOneEntryChange(ErrorContext{"480", title, title}, firstRow, change);
+}
+
+bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::function<void()>& change)
+{
     PageSnapshot before = PageSnapshot::Take(firstRow);
     bool done = false;
     try {
@@ -79,7 +84,7 @@ bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::func
         before.Restore();
     } catch (const std::exception& error) {
         before.Restore();
-        出错报告::报告(ErrorContext{"480", title, title}, error.what());
+        出错报告::报告(failure, error.what());
     }
     更新撤消与重做提示();
     return done;

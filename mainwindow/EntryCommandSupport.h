@@ -66,11 +66,14 @@ private:
 // engine's own operations report theirs).
 struct AlreadyReported {};
 
+struct ErrorContext;
 // Runs `change` inside one transaction of the book: when it throws, the book
 // rolls back, the page state returns to its snapshot (entries from
 // `firstRow` on, totals, undo history, changed flag), the failure is reported
-// under `title` and false is returned. The undo tips follow the history
+// with `failure` and false is returned. The undo tips follow the history
 // either way.
+bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::function<void()>& change);
+// The same, its failure reported under `title` as both place and title.
 bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change);
 
 // 重新计算总计; totals that cannot be summed keep their values.

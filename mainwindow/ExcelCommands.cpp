@@ -5,8 +5,6 @@
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/dialogs/OpenSaveDialogs.h"
-#include "core/storage/BookDatabase.h"
-#include "core/storage/Transaction.h"
 #include "mainwindow/Biff8Writer.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "mainwindow/ExcelExportTable.h"
@@ -92,53 +90,6 @@ void AppendImportedEntries(std::vector<EntryRecord>& entries)
     ChangedFlag = true;
 }
 
-// What appending changes of the page: the rows after its last entry, the
-// undo history (slots appended, a step pushed) and the changed flag.
-class AppendRollback {
-public:
-    AppendRollback()
-        : entries_(PageEntries.size()), undoSlots_(UndoStore.size()), steps_(UndoOperationList),
-          undoCount_(UndoCount), redoCount_(RedoCount), changed_(ChangedFlag)
-    {
-    }
-    void Restore()
-    {
-        PageEntries.resize(entries_);
-        UndoStore.resize(undoSlots_);
-        UndoOperationList = std::move(steps_);
-        UndoCount = undoCount_;
-        RedoCount = redoCount_;
-        ChangedFlag = changed_;
-    }
-
-private:
-    std::size_t entries_;
-    std::size_t undoSlots_;
-    std::vector<std::string> steps_;
-    std::int32_t undoCount_;
-    std::int32_t redoCount_;
-    bool changed_;
-};
-
-// The rows go into the page and the book together: on any failure the book
-// rolls back and the page and its undo history are as before.
-bool AppendAsOneChange(std::vector<EntryRecord>& entries, const std::string& fileName)
-{
-    AppendRollback before;
-    bool done = false;
-    try {
-        Transaction transaction(TheBookDatabase());
-        AppendImportedEntries(entries);
-        transaction.Commit();
-        done = true;
-    } catch (const std::exception& error) {
-        before.Restore();
-        出错报告::报告("480", ImportPlace, ImportTitle(fileName), error.what());
-    }
-    更新撤消与重做提示();
-    return done;
-}
-
 } // namespace
 
 bool ExportSelectedEntries(QWidget* owner)
@@ -211,7 +162,10 @@ bool ImportEntriesFromWorkbook(QWidget* owner, bool allowModification)
         出错报告::报告("480", ImportPlace, ImportTitle(fileName), error.what());
         return false;
     }
-    const bool done = AppendAsOneChange(entries, fileName);
+    // The rows go into the page and the book together: on any failure the
+    // book rolls back and the page and its undo history are as before.
+    const bool done = RunAsOneEntryChange(ErrorContext{"480", ImportPlace, ImportTitle(fileName)}, EntryCount() + 1,
+                                          [&] { AppendImportedEntries(entries); });
     if (done) {
         FitVerticalScrollToEntries(EntryCount());
         RecomputeAllTotals();
