@@ -9,8 +9,8 @@
 #include "core/MessageBoxes.h"
 #include "core/SettingsFile.h"
 #include "core/dialogs/MessageHook.h"
-#include "core/dialogs/ProgramVersion.h"
 #include "core/dialogs/UpdaterLaunch.h"
+#include "mainwindow/BookSession.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/ShellCommands.h"
 #include "mainwindow/ToolPictures.h"
@@ -242,8 +242,7 @@ void Form1::ConnectPageView()
 
 void Form1::Load()
 {
-    const ProgramVersionNumbers v = ProgramVersion;
-    setWindowTitle(QStringLiteral("澄岚_电脑记簿   %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision));
+    setWindowTitle(Q(BookSession::ProgramTitle()));
     RecreateArray(PageEntries, 0);
     hook1_ = new MessageHook(this);
     hook1_->限制窗口大小(0, 0, MinimumWindowWidth, MinimumWindowHeight);
