@@ -18,9 +18,6 @@
 #include "legacy/LegacyTextCipher.h"
 #include "legacy/UserIdMap.h"
 
-#include <QDate>
-#include <QTime>
-
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -102,42 +99,14 @@ Currency MoneyValue(std::string_view text)
     return *money;
 }
 
-// "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" read without a detour through local
-// time, which costs a look at the system's time zone file per call; the
-// result is the one ReadDateTime gives for these texts. Other forms: nullopt.
-std::optional<std::string> StoredFormDateTime(std::string_view text)
-{
-    if (text.size() != 10 && text.size() != 19)
-        return std::nullopt;
-    const auto digits = [&](std::size_t at, std::size_t count) {
-        int value = 0;
-        for (std::size_t i = at; i < at + count; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return -1;
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    if (text[4] != '-' || text[7] != '-')
-        return std::nullopt;
-    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
-    if (year < 100 || !QDate::isValid(year, month, day))
-        return std::nullopt;
-    if (text.size() == 10)
-        return std::string(text) + " 00:00:00";
-    if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
-        return std::nullopt;
-    if (!QTime::isValid(digits(11, 2), digits(14, 2), digits(17, 2)))
-        return std::nullopt;
-    return std::string(text);
-}
-
 FieldValue DateTimeValue(const std::string& text)
 {
     if (text.empty())
         return FieldValue::StoredDateTime(EmptyDateTime);
-    if (const std::optional<std::string> stored = StoredFormDateTime(text))
-        return FieldValue::StoredDateTime(*stored);
+    // The forms the program writes are read without a detour through local
+    // time, which costs a look at the system's time zone file per call.
+    if (ReadWrittenDateTime(text))
+        return FieldValue::StoredDateTime(text.size() == 10 ? text + " 00:00:00" : text);
     const std::optional<QDateTime> at = ReadDateTime(text);
     if (!at)
         throw LegacyBookError("“" + text + "”不是日期");
