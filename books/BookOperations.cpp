@@ -6,14 +6,13 @@
 #include "core/FileSafety.h"
 #include "core/MessageBoxes.h"
 #include "core/NameAndPath.h"
+#include "core/Utf8Text.h"
 #include "core/dialogs/PasswordBox.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookError.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
-
-#include <QString>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,13 +31,6 @@ std::string TakenText(const std::string& path) { return Quoted(path) + CrLf + "å
 std::string ReasonOf(const std::error_code& error, const std::string& path)
 {
     return error == std::errc::file_exists ? TakenText(path) : error.message();
-}
-
-std::string WithoutLastChars(const std::string& path, int count)
-{
-    QString text = QString::fromStdString(path);
-    text.chop(count);
-    return text.toStdString();
 }
 
 // The deleted entries of every category go for good, in the compacted copy
@@ -132,8 +124,8 @@ bool CopyBookFile(const std::string& source, const std::string& target)
     return true;
 }
 
-std::string SafetyCopyPath(const std::string& book) { return WithoutLastChars(book, 3) + "BAK"; }
-std::string CompactedPath(const std::string& book) { return WithoutLastChars(book, 3) + "NEW"; }
+std::string SafetyCopyPath(const std::string& book) { return CharLeft(book, CharCount(book) - 3) + "BAK"; }
+std::string CompactedPath(const std::string& book) { return CharLeft(book, CharCount(book) - 3) + "NEW"; }
 
 bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
 {

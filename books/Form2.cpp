@@ -15,6 +15,7 @@
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/SettingsFile.h"
+#include "core/Utf8Text.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/FileDialogs.h"
 #include "core/dialogs/HelpFile.h"
@@ -84,12 +85,7 @@ public:
     Hourglass& operator=(const Hourglass&) = delete;
 };
 
-std::string WithoutExtension(const std::string& name)
-{
-    QString text = Q(name);
-    text.chop(4);
-    return text.toStdString();
-}
+std::string WithoutExtension(const std::string& name) { return CharLeft(name, CharCount(name) - 4); }
 
 } // namespace
 
