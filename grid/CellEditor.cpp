@@ -231,19 +231,15 @@ bool CellEditor::FillEditor(const Cell& cell)
     const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(cell.column)];
     const EntryRecord& entry = PageEntries[static_cast<std::size_t>(cell.row)];
     Text1->maxLength = MaxLengthOf(column.类型, Text1->maxLength);
+    const std::string& type = column.类型;
     std::string text;
-    BookNameLookup names;
-    if (column.类型 == ColumnType::物品 || column.类型 == ColumnType::客户) {
-        const std::int64_t id = ReferenceId(entry.Cells[cell.column]);
-        if (id > 0)
-            text = column.类型 == ColumnType::物品 ? names.GoodsText(id) : names.CustomerText(id);
-    } else if (column.类型 == ColumnType::余额) {
+    if (type == ColumnType::余额) {
         text = entry.Balance.toText();
-    } else if (column.类型 == ColumnType::修改时间) {
-        text = entry.修改时间;
-    } else if (column.类型 == ColumnType::操作员) {
-        if (entry.操作员 > 0)
-            text = names.UserName(entry.操作员);
+    } else if (type == ColumnType::物品 || type == ColumnType::客户 || type == ColumnType::操作员
+               || type == ColumnType::修改时间) {
+        // Names and stamps read as the row shows them, before fitting.
+        BookNameLookup names;
+        text = CellDisplayText(entry, column, cell.column, names);
     } else {
         text = entry.Cells[cell.column];
     }

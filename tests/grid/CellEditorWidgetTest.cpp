@@ -213,6 +213,24 @@ TEST_F(CellEditorWidgetTest, CustomerCandidatesAcceptedStoreTheRowId)
     EXPECT_EQ(ListItems().size(), 5u);
 }
 
+TEST_F(CellEditorWidgetTest, NameAndStampCellsOpenWithWhatTheRowShowsNotTheStoredId)
+{
+    constexpr int 操作员 = 10;
+    struct Case { int column; bool numbers; const char* text; };
+    const Case cases[] = {
+        {客户, false, "李四商行"},
+        {客户, true, "01002_李四商行"},
+        {操作员, false, "老板"},
+        {修改时间, false, "2024-01-06 10:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ShowCustomerNumbers = c.numbers;
+        ClickCell(c.column, 2);
+        EXPECT_EQ(EditorText(), c.text);
+    }
+}
+
 TEST_F(CellEditorWidgetTest, TextCellOffersTextsAndEarlierValuesOfTheTypedTail)
 {
     TheBookDatabase().Execute("INSERT INTO 侯选文本 (内容,类别ID) VALUES ('ab常用',1)");
