@@ -33,16 +33,6 @@ constexpr std::string_view DescendingSuffix = "，排序∨：";
 int PageCount() { return TreePort().ChildCount(PageTreeRootKey); }
 int PageNode(int page) { return TreePort().FindKey(PageNodeKeyBase + page); }
 
-// The page on screen goes back into the book (and its cache slot) before a
-// command replaces it.
-void StoreCurrentPage()
-{
-    保存帐条();
-    保存页(true);
-    if (CurrentPage >= 0)
-        保存缓存();
-}
-
 // A new page node P under the root, selected; its index.
 int AddPageNode(int page, const std::string& text)
 {

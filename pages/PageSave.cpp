@@ -6,7 +6,9 @@
 #include "core/storage/BookSettings.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
+#include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
+#include "pages/PageCache.h"
 #include "pages/PageModel.h"
 
 #include <exception>
@@ -59,4 +61,12 @@ void 保存页(bool withCategory)
     } catch (const std::exception& error) {
         出错报告::报告("480", std::string("保存页:") + (withCategory ? "True" : "False"), "保存页", error.what());
     }
+}
+
+void StoreCurrentPage()
+{
+    保存帐条();
+    保存页(true);
+    if (CurrentPage >= 0)
+        保存缓存();
 }

@@ -7,3 +7,7 @@
 
 // Does nothing while no page is on screen. A failure is reported and ends it.
 void 保存页(bool withCategory);
+
+// What every command that replaces the page on screen stores first: the cell
+// editor's change, the page's settings with its category, and its cache slot.
+void StoreCurrentPage();

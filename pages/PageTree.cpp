@@ -6,7 +6,6 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSettings.h"
 #include "core/storage/Recordset.h"
-#include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
 #include "pages/CustomerPage.h"
 #include "pages/EditingPort.h"
@@ -133,10 +132,7 @@ void LabelBrowsePage()
 void LeaveCurrentPage()
 {
     EditingPort& port = EditPort();
-    保存帐条();
-    保存页(true);
-    if (CurrentPage >= 0)
-        保存缓存();
+    StoreCurrentPage();
     port.MarkPageNode(CurrentPage, false);
     CurrentPage = 0;
     port.ShowBusyPointer();
