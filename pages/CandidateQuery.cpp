@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -114,7 +115,7 @@ std::vector<Candidate> TextCandidates(std::int32_t categoryId, const ColumnRecor
     const std::vector<std::string> patterns = CandidatePatterns(key);
     std::vector<Candidate> items;
 
-    SqlFragment texts{"select top 20 * from " + JetName(BookSchema::侯选文本) + " where " + CategoryTest()
+    SqlFragment texts{"select top " + std::to_string(kNewestCount) + " * from " + JetName(BookSchema::侯选文本) + " where " + CategoryTest()
                           + " and ",
                       {FieldValue(categoryId)}};
     texts.Append(BeginsWithAny("内容", patterns));
