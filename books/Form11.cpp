@@ -3,6 +3,7 @@
 #include "books/ListPrintAdapter.h"
 #include "books/Messages.h"
 #include "books/ReceiveDatePicker.h"
+#include "books/UserAdmin.h"
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
@@ -137,8 +138,8 @@ void Form11::加载()
     combo1_->addItem(QString::fromUtf8(AllUsers));
     listView2_->C_清除列表();
     try {
-        for (Recordset users = TheBookDatabase().OpenRecordset("select 名称 from 用户"); !users.Eof(); users.MoveNext())
-            combo1_->addItem(Q(users.Text("名称")));
+        for (const std::string& name : ReadUserNames())
+            combo1_->addItem(Q(name));
         combo1_->setCurrentIndex(0);
         Recordset sent = TheBookDatabase().OpenRecordset("select * from 提醒 where 发送用户=?",
                                                          {FieldValue(CurrentUserName)});

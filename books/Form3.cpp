@@ -2,6 +2,7 @@
 
 #include "books/Form6.h"
 #include "books/LoginAttemptLadder.h"
+#include "books/UserAdmin.h"
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
@@ -93,9 +94,8 @@ void Form3::load()
     openFailed_ = OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0;
     if (!openFailed_) {
         Skipping([this] {
-            Recordset users = TheBookDatabase().OpenRecordset("select 名称 from 用户");
-            for (; !users.Eof(); users.MoveNext())
-                combo1_->addItem(Q(users.Text("名称")));
+            for (const std::string& name : ReadUserNames())
+                combo1_->addItem(Q(name));
         });
         Skipping([this] {
             const int last = combo1_->findText(Q(ReadBookSetting(BookSchema::SettingKey::LastUser)),

@@ -1,6 +1,7 @@
 #include "books/Messages.h"
 
 #include "books/Form23.h"
+#include "books/UserAdmin.h"
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
@@ -33,18 +34,6 @@ void AddMessageRow(Recordset& messages, const std::string& sender, const std::st
     messages.Update();
 }
 
-std::vector<std::string> UserNames()
-{
-    std::vector<std::string> names;
-    Recordset users = TheBookDatabase().OpenRecordset("select 名称 from 用户");
-    while (!users.Eof()) {
-        names.push_back(users.Text("名称"));
-        users.MoveNext();
-    }
-    users.Close();
-    return names;
-}
-
 } // namespace
 
 bool 创建提醒(const std::string& sender, const std::string& receiveDate, const std::string& receiver,
@@ -55,7 +44,7 @@ bool 创建提醒(const std::string& sender, const std::string& receiveDate, con
         if (receiver != AllUsers) {
             AddMessageRow(messages, sender, receiveDate, receiver, title, content);
         } else {
-            for (const std::string& user : UserNames())
+            for (const std::string& user : ReadUserNames())
                 AddMessageRow(messages, sender, receiveDate, user, title, content);
         }
         messages.Close();

@@ -62,6 +62,14 @@ std::vector<UserRow> ReadUsers()
     return rows;
 }
 
+std::vector<std::string> ReadUserNames()
+{
+    std::vector<std::string> names;
+    for (Recordset rs = TheBookDatabase().OpenRecordset("select 名称 from 用户"); !rs.Eof(); rs.MoveNext())
+        names.push_back(rs.Text("名称"));
+    return names;
+}
+
 void AddUser(const UserFields& fields, const std::string& actor, const QDate& today)
 {
     const std::string emptyDigest = Md5Hex("");

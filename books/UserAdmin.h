@@ -46,6 +46,8 @@ struct UserRow {
 
 // Every user of the open book, in the order the book returns them. Throws BookError.
 std::vector<UserRow> ReadUsers();
+// Only their names, in the same order. Throws BookError.
+std::vector<std::string> ReadUserNames();
 
 // A new user with both passwords empty (their digests). A ban reason stamps
 // `actor` and `today`. Throws BookError.
