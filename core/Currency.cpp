@@ -13,7 +13,7 @@ std::optional<Currency> Currency::fromDouble(double value)
     return fromRaw(static_cast<std::int64_t>(scaled));
 }
 
-std::optional<Currency> Currency::parse(const std::string& text)
+std::optional<Currency> Currency::parse(std::string_view text)
 {
     std::size_t i = 0;
     bool negative = false;

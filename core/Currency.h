@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class Currency {
 public:
@@ -17,7 +18,7 @@ public:
     static std::optional<Currency> fromDouble(double value);
     // Exact decimal text ("-12.5", "3", "0.0001"); nullopt when it is no
     // plain decimal number or out of range. More than 4 decimals round half to even.
-    static std::optional<Currency> parse(const std::string& text);
+    static std::optional<Currency> parse(std::string_view text);
 
     constexpr std::int64_t raw() const { return raw_; }
     double toDouble() const { return static_cast<double>(raw_) / Scale; }

@@ -66,55 +66,30 @@ LeadingNumber ReadLeadingNumber(std::string_view text)
     return n;
 }
 
-// A cell that is nothing but a number the way the program writes one: an
-// optional minus, 1..14 digits, and optionally a point with 1..4 digits. Its
-// value in 1/10000 units is exact, so the general reading (through a decimal
-// text) gives the same; that reading is kept for every other text.
-struct PlainNumber {
-    bool negative = false;
-    bool point = false;
-    std::int64_t whole = 0;
-    std::int64_t units = 0; // value * 10000
-};
-
-std::optional<PlainNumber> ReadPlainNumber(std::string_view text)
+// A cell that is nothing but a whole number the way the program writes one:
+// an optional minus and 1..14 digits. It is exact as a double, so the general
+// reading gives the same; that reading is kept for every other text.
+std::optional<std::int64_t> ReadPlainWholeNumber(std::string_view text)
 {
-    PlainNumber n;
-    std::size_t i = 0;
-    if (i < text.size() && text[i] == '-') {
-        n.negative = true;
-        ++i;
-    }
-    std::int64_t& whole = n.whole;
-    const std::size_t wholeStart = i;
-    for (; i < text.size() && Digit(text[i]); ++i)
-        whole = whole * 10 + (text[i] - '0');
-    if (i == wholeStart || i - wholeStart > 14)
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 14)
         return std::nullopt;
-    std::int64_t fraction = 0;
-    int decimals = 0;
-    if (i < text.size() && text[i] == '.') {
-        n.point = true;
-        for (++i; i < text.size() && Digit(text[i]); ++i, ++decimals)
-            fraction = fraction * 10 + (text[i] - '0');
-        if (decimals < 1 || decimals > 4)
+    std::int64_t whole = 0;
+    for (const char c : digits) {
+        if (!Digit(c))
             return std::nullopt;
+        whole = whole * 10 + (c - '0');
     }
-    if (i != text.size())
-        return std::nullopt;
-    for (int d = decimals; d < 4; ++d)
-        fraction *= 10;
-    n.units = whole * 10000 + fraction;
-    return n;
+    return negative ? -whole : whole;
 }
 
 } // namespace
 
 double Val(std::string_view text)
 {
-    // A whole number of up to 14 digits is exact as a double.
-    if (const auto plain = ReadPlainNumber(text); plain && !plain->point)
-        return plain->whole == 0 ? 0.0 : static_cast<double>(plain->negative ? -plain->whole : plain->whole);
+    if (const auto whole = ReadPlainWholeNumber(text))
+        return static_cast<double>(*whole);
     const LeadingNumber n = ReadLeadingNumber(text);
     if (n.digits.empty())
         return 0.0;
@@ -133,8 +108,10 @@ double Val(std::string_view text)
 
 std::optional<Currency> ValCurrency(std::string_view text)
 {
-    if (const auto plain = ReadPlainNumber(text))
-        return Currency::fromRaw(plain->negative ? -plain->units : plain->units);
+    // A plain decimal number is read exactly as it is; the general reading
+    // below gives the same for it.
+    if (const auto exact = Currency::parse(text))
+        return exact;
     const LeadingNumber n = ReadLeadingNumber(text);
     if (n.digits.empty())
         return Currency{};
