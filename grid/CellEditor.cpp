@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
+#include "grid/BusyPointer.h"
 #include "grid/CellTextBox.h"
 #include "grid/EntryAidsPort.h"
 #include "grid/GridGeometry.h"
@@ -13,7 +14,6 @@
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -50,15 +50,6 @@ void SetBackground(QWidget* widget, ColorRef colour)
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
-
-// The hourglass for the time of one opening.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "grid/RowStripMouse.h"
 
+#include "grid/BusyPointer.h"
 #include "grid/GridGeometry.h"
 #include "grid/HoverFrame.h"
 #include "grid/PageView.h"
@@ -8,7 +9,6 @@
 #include "pages/PageState.h"
 #include "pages/StatusCycle.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
 
@@ -62,7 +62,7 @@ void RowStripMouse::Pressed(QMouseEvent* event)
         context_.view.显示();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyPointer busy;
     const StatusClickResult result = ClickStatusMark(row, EditPort().AllowModificationChecked());
     if (result.kind != StatusClickResult::Kind::Ignored && result.kind != StatusClickResult::Kind::Refused) {
         if (entryStatusChanged)
@@ -70,7 +70,6 @@ void RowStripMouse::Pressed(QMouseEvent* event)
         context_.view.显示栏目();
         context_.view.显示();
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void RowStripMouse::Moved(QMouseEvent* event)
