@@ -25,8 +25,9 @@ Form22* Form22::ShowLog(QWidget* owner)
 Form22::Form22(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("日志");
-    // Outer size 330 × 391 pixels; the inside is what the frame leaves.
-    MakeFixedDialog(*this, 4950 - 90, 5865 - 390);
+    // The inside holds the list and the 打印 button below it (its bottom edge
+    // lies at 5745 twips), as the other windows of books hold their controls.
+    MakeFixedDialog(*this, 4950, 5865);
     listView2_ = new ListView(this);
     listView2_->setGeometry(TwipsRect(60, 90, 4785, 5265));
     listView2_->Set显示图标(false);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
 std::string FolderWithSeparator(std::string_view folder)
@@ -28,9 +30,20 @@ bool EnableVisualStyles()
     return true;
 }
 
+// The texts Qt draws itself (the open and save dialogs, a text box's menu)
+// appear in Chinese like the rest of the program; without the translation
+// files they stay in English.
+static void InstallChineseQtTexts(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
 int ProgramStart(int argc, char** argv, const std::function<QWidget*()>& makeMainWindow)
 {
     QApplication app(argc, argv);
+    InstallChineseQtTexts(app);
     AppDir = FolderWithSeparator(QCoreApplication::applicationDirPath().toStdString());
     EnableVisualStyles(); // without the font the program still runs, in the default one
     InIde = false;
