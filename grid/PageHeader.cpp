@@ -15,14 +15,6 @@
 
 namespace {
 
-std::string WithoutFullWidthEquals(std::string text)
-{
-    const std::string mark = "＝";
-    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
-        text.erase(at, mark.size());
-    return text;
-}
-
 QString LabelText(const std::string& text)
 {
     QString shown = QString::fromStdString(text);
@@ -58,7 +50,8 @@ void PageView::MoveItemTo(int item, int leftTwips, int topTwips)
 
 void PageView::显示帐头()
 {
-    Label2[1]->setText(LabelText(WithoutFullWidthEquals(CurrentFilter)));
+    // The filter's full-width equals signs are left out of its shown text.
+    Label2[1]->setText(LabelText(ReplaceVariable(CurrentFilter, "＝", "")));
     Label2[2]->setText(LabelText(栏目属性文本解释(CategoryHeaderText2)));
     for (int item = 0; item < 4; ++item) {
         const HeaderPoint point = ParseHeaderPosition(HeaderPositions[static_cast<std::size_t>(item)]);
