@@ -3,7 +3,6 @@
 #include "books/Form2.h"
 #include "books/Form3.h"
 #include "books/OperationLog.h"
-#include "controls/Command.h"
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
@@ -64,7 +63,7 @@ void BookSession::帐本关闭()
 {
     Quietly([&] { form_.StopSyncTimer(); });
     SyncTickCount = 0;
-    form_.ToolTab(24)->Set复选值(false);
+    form_.ReleaseSyncSwitch();
     SaveBeforeClosing();
 
     Quietly([&] { form_.CloseCellEditor(); });

@@ -1,6 +1,5 @@
 #include "mainwindow/EntryCommandsInstall.h"
 
-#include "controls/Command.h"
 #include "core/RoleToken.h"
 #include "grid/PageEditing.h"
 #include "mainwindow/EntryClipboardCommands.h"
@@ -16,8 +15,6 @@
 #include <QMimeData>
 
 namespace {
-
-constexpr int SyncSwitchButton = 24;
 
 void InstallStatusCommands(Form1& form)
 {
@@ -89,7 +86,7 @@ void InstallClipboardCommands(Form1& form)
     });
     commands.SetHandler("帐目粘贴", [&form] {
         PasteEntries(form.AllowModificationChecked(), ClipboardText(),
-                     [&form] { form.ToolTab(SyncSwitchButton)->Set复选值(false); });
+                     [&form] { form.ReleaseSyncSwitch(); });
     });
 }
 

@@ -42,8 +42,6 @@ namespace {
 constexpr std::array<int, ToolButtonCount> ToolLefts = {14,  38,  60,  84,  106, 138, 160, 184, 214,
                                                         236, 260, 290, 314, 336, 368, 392, 414, 436,
                                                         460, 488, 516, 540, 596, 618, 572};
-constexpr int SyncSwitchButton = 24;
-constexpr int LockButton = 8;
 
 const char* const DateRanges[] = {"显示全部", "今天", "最近3天", "最近7天", "最近1月",
                                   "最近2月", "最近3月", "最近6月", "最近1年"};

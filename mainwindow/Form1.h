@@ -93,6 +93,13 @@ public:
 
     // Controls.
     Command* ToolTab(int index) const { return toolTab_.at(static_cast<std::size_t>(index)); }
+    // The toolbar buttons that stay pressed: the lock (down while entries may
+    // not be changed) and the sync switch.
+    static constexpr int LockButton = 8;
+    static constexpr int SyncSwitchButton = 24;
+    // Lets the sync switch up: the page is about to change, and the sync must
+    // not reload it for its row count meanwhile.
+    void ReleaseSyncSwitch();
     TreeView* TreeView1() const { return tree_; }
     QLineEdit* Text2() const { return text2_; }
     QLineEdit* Text3() const { return text3_; }

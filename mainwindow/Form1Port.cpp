@@ -100,7 +100,7 @@ bool Form1::AllowModificationChecked() { return commands_->IsChecked("帐目允�
 void Form1::LockModification()
 {
     commands_->SetChecked("帐目允许修改", false);
-    ToolTab(8)->Set复选值(true);
+    ToolTab(LockButton)->Set复选值(true);
 }
 
 bool Form1::CopyPreviousEntryChecked() { return commands_->IsChecked("帐目抄写上一条"); }
@@ -108,7 +108,8 @@ int Form1::VerticalScrollValue() { return vscroll_->value(); }
 int Form1::VisibleRowCount() { return pageView_->VisibleRowCount; }
 void Form1::RedrawColumnStrip() { pageView_->显示栏目(); }
 void Form1::RedrawRows() { pageView_->显示(); }
-bool Form1::SyncSwitchDown() { return ToolTab(24)->复选值(); }
+bool Form1::SyncSwitchDown() { return ToolTab(SyncSwitchButton)->复选值(); }
+void Form1::ReleaseSyncSwitch() { ToolTab(SyncSwitchButton)->Set复选值(false); }
 
 void Form1::MarkPageNode(int page, bool marked)
 {

@@ -1,6 +1,5 @@
 #include "mainwindow/PageNarrowingCommands.h"
 
-#include "controls/Command.h"
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
@@ -19,8 +18,6 @@
 
 namespace {
 
-constexpr int SyncSwitchButton = 24;
-
 struct ClearCommand {
     const char* name;
     PageClearKind kind;
@@ -32,7 +29,7 @@ constexpr ClearCommand ClearCommands[] = {{"编辑页清除选取", PageClearKin
 void RunClearCommand(Form1& form, const ClearCommand& command)
 {
     // A shortened page must not be reloaded by the sync for its row count.
-    form.ToolTab(SyncSwitchButton)->Set复选值(false);
+    form.ReleaseSyncSwitch();
     EditingPort& port = EditPort();
     port.ShowBusyPointer();
     port.ProcessPendingEvents();

@@ -1,6 +1,5 @@
 #include "mainwindow/PageTreeWindow.h"
 
-#include "controls/Command.h"
 #include "controls/TreeView.h"
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
@@ -29,7 +28,6 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int SearchDelayMs = 1000;
-constexpr int SyncSwitchButton = 24;
 
 struct PageMenuEntry {
     const char* name;
@@ -168,7 +166,7 @@ void PageTreeWindow::客户管理()
     // The page is about to change: the sync must not reload it meanwhile.
     form_.StopSyncTimer();
     SyncTickCount = 0;
-    form_.ToolTab(SyncSwitchButton)->Set复选值(false);
+    form_.ReleaseSyncSwitch();
     const std::string chosen = customerChooser_ ? customerChooser_() : std::string();
     if (chosen.empty())
         return;
