@@ -19,13 +19,6 @@ namespace {
 
 enum { User = 0, Password = 1, Repeat = 2, Name = 3, Second = 4, RepeatSecond = 5 };
 
-void Type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
-
 void PressEnter(QWidget* widget) { QTest::keyClick(widget, Qt::Key_Return); }
 
 class NewBookDialogTest : public BooksTest {
@@ -52,8 +45,8 @@ TEST_F(NewBookDialogTest, FirstBookFromOurTemplateByImitationThenItsUserLogsIn)
                        dialog.text2(User)->isEnabled() && dialog.text2(Name)->hasFocus();
         dialog.text2(Name)->setText("家庭帐本");
         dialog.text2(User)->setText("张三");
-        Type(dialog.text2(Password), "Pa'ss");
-        Type(dialog.text2(Repeat), "Pa'ss");
+        TypeText(dialog.text2(Password), "Pa'ss");
+        TypeText(dialog.text2(Repeat), "Pa'ss");
         PressEnter(dialog.text2(Repeat)); // makes the book without visiting the second password
     });
     EXPECT_TRUE(startedRight);
