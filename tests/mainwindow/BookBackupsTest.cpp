@@ -380,13 +380,16 @@ TEST_F(BackupsWithBook, CopiesTakenWhileAnotherProcessWritesOpenWhole)
         done.clear();
         fs::remove(fs::u8path(mirrorBook));
         BookBackups backups(program);
-        if (backups.TakeOpeningCopy(book.path()))
+        if (backups.TakeOpeningCopy(book.path())) {
             EXPECT_TRUE(OpensWhole(Opening()));
+        }
         backups.Close(book.path(), true, mirrors);
-        if (done.count("move opening>1"))
+        if (done.count("move opening>1")) {
             EXPECT_TRUE(OpensWhole(Generation(1)));
-        if (done.count("mirror book"))
+        }
+        if (done.count("mirror book")) {
             EXPECT_TRUE(OpensWhole(mirrorBook));
+        }
         return done.count("opening copy") && done.count("move opening>1") && done.count("mirror book");
     };
     for (int round = 0; round < 12; ++round)
