@@ -146,13 +146,11 @@ FieldValue FieldValue::DateTimeFromText(std::string_view text)
     // The forms the program writes need no calendar conversion.
     if (const auto w = ReadWrittenDateTime(text))
         return packed(w->year, w->month, w->day, w->hour, w->minute, w->second);
-    const auto read = ReadDateAndTime(text);
+    const auto read = ReadDateAndTime(text); // years 100..9999 and a valid time
     if (!read)
         return {};
     const QDate& d = read->date;
     const QTime& t = read->time;
-    if (d.year() < 1 || d.year() > 9999 || !t.isValid())
-        return StoredDateTime(DateTimeText(*read));
     return packed(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
