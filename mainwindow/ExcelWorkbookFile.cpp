@@ -83,12 +83,13 @@ void WithCompoundFile(const std::string& workbookStream, Use&& use)
 
 // --- reading ---
 
-struct FileBytes {
+// The bytes read (of the file or of its workbook stream), or why there are none.
+struct ReadBytes {
     WorkbookProblem problem = WorkbookProblem::None;
     std::string bytes;
 };
 
-FileBytes ReadBoundedFile(const std::string& path)
+ReadBytes ReadBoundedFile(const std::string& path)
 {
     std::error_code error;
     const std::filesystem::path file(reinterpret_cast<const char8_t*>(path.c_str()));
@@ -102,19 +103,14 @@ FileBytes ReadBoundedFile(const std::string& path)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return {WorkbookProblem::Unreadable, {}};
-    FileBytes read;
+    ReadBytes read;
     read.bytes.resize(static_cast<std::size_t>(size));
     in.read(read.bytes.data(), static_cast<std::streamsize>(size));
     read.bytes.resize(static_cast<std::size_t>(in.gcount()));
     return read;
 }
 
-struct StreamBytes {
-    WorkbookProblem problem = WorkbookProblem::None;
-    std::string bytes;
-};
-
-StreamBytes WorkbookStream(const std::string& file)
+ReadBytes WorkbookStream(const std::string& file)
 {
     if (file.size() < sizeof CompoundFileSignature ||
         std::memcmp(file.data(), CompoundFileSignature, sizeof CompoundFileSignature) != 0)
@@ -136,7 +132,7 @@ StreamBytes WorkbookStream(const std::string& file)
     gsf_off_t size = gsf_input_size(stream.get());
     if (size < 0 || static_cast<std::uint64_t>(size) > file.size())
         return {WorkbookProblem::Damaged, {}};
-    StreamBytes read;
+    ReadBytes read;
     read.bytes.resize(static_cast<std::size_t>(size));
     if (size > 0 && !gsf_input_read(stream.get(), static_cast<std::size_t>(size),
                                     reinterpret_cast<guint8*>(read.bytes.data())))
@@ -291,7 +287,7 @@ void WriteWorkbookFile(const std::string& path, const std::string& workbookStrea
 
 WorkbookSheetReading ReadWorkbookSheet(const std::string& path, const std::string& sheetName)
 {
-    FileBytes file = ReadBoundedFile(path);
+    ReadBytes file = ReadBoundedFile(path);
     if (file.problem != WorkbookProblem::None)
         return {file.problem, {}};
     return ReadWorkbookSheetBytes(file.bytes, sheetName);
@@ -301,7 +297,7 @@ WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std:
 {
     if (bytes.size() > static_cast<std::size_t>(MaxWorkbookFileBytes))
         return {WorkbookProblem::TooLarge, {}};
-    StreamBytes stream = WorkbookStream(bytes);
+    ReadBytes stream = WorkbookStream(bytes);
     if (stream.problem != WorkbookProblem::None)
         return {stream.problem, {}};
     if (WorkbookProblem problem = ScanBiff8Workbook(stream.bytes, sheetName); problem != WorkbookProblem::None)
