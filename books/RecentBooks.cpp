@@ -55,10 +55,10 @@ std::vector<RecentBook> WithRecentBook(std::vector<RecentBook> list, const Recen
 
 void WriteRecentBook(const std::string& iniFile, const std::vector<RecentBook>& before, const RecentBook& opened)
 {
-    const std::vector<RecentBook> rest = WithoutName(before, opened.name);
+    const std::vector<RecentBook> list = WithRecentBook(before, opened);
     WriteEntry(iniFile, 1, opened);
-    if (rest.empty())
-        return;
-    for (int k = 0; k + 2 <= MaxRecentBooks; ++k)
-        WriteEntry(iniFile, k + 2, k < int(rest.size()) ? rest[size_t(k)] : RecentBook{});
+    if (list.size() == 1)
+        return; // nothing left of `before`: the older entries stay as they are
+    for (int n = 2; n <= MaxRecentBooks; ++n)
+        WriteEntry(iniFile, n, n <= int(list.size()) ? list[size_t(n - 1)] : RecentBook{});
 }
