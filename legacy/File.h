@@ -199,8 +199,8 @@ private:
     std::vector<std::int32_t> BlocksAlongPath(const std::string& path);
     void MoveEntries(const std::string& sourcePath, bool single, const std::vector<std::string>& names,
                      const std::string& targetDirectory);
-    void CopyTree(std::string& copy, std::vector<container::DirectoryEntry>& entries, std::int32_t blockPosition,
-                  std::int32_t& count, TreeGuard& guard);
+    // Appends the items and directory blocks below the entries, depth-first,
+    // and points the entries at their new places; counts every entry met.
     void TransferTree(Appender& appender, std::vector<container::DirectoryEntry>& entries, std::int32_t& count,
                       TreeGuard& guard);
     std::optional<std::int32_t> Search(const std::string& directory, std::vector<std::string>& hits,

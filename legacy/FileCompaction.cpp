@@ -6,48 +6,6 @@
 
 using namespace container;
 
-namespace {
-
-std::int32_t AppendTo(std::string& image, std::string_view bytes)
-{
-    const auto at = static_cast<std::int64_t>(image.size()) + 1;
-    if (at + static_cast<std::int64_t>(bytes.size()) > INT32_MAX)
-        throw ContainerError("文件太大：位置超出了格式的范围");
-    image.append(bytes);
-    return static_cast<std::int32_t>(at);
-}
-
-} // namespace
-
-void File::CopyTree(std::string& copy, std::vector<DirectoryEntry>& entries, std::int32_t blockPosition,
-                    std::int32_t& count, TreeGuard& guard)
-{
-    count += static_cast<std::int32_t>(entries.size());
-    for (DirectoryEntry& e : entries) {
-        if (e.length == 0) {
-            const std::int32_t bodyLength = e.position == 0 ? 0 : ReadBodyLength(e.position);
-            if (bodyLength <= 0) {
-                e.position = AppendTo(copy, Int32Bytes(0));
-                continue;
-            }
-            guard.Enter(e.position);
-            guard.Spend(bodyLength);
-            Block sub = ReadBlock(e.position);
-            // The block goes before the data of its entries; its final bytes
-            // are known once they have their new places.
-            const std::int32_t at = AppendTo(copy, std::string(static_cast<std::size_t>(BlockSize(sub.entries)), '\0'));
-            CopyTree(copy, sub.entries, at, count, guard);
-            guard.Leave();
-            e.position = at;
-        } else if (e.position != 0) {
-            guard.Spend(e.length);
-            e.position = AppendTo(copy, ReadItem(e));
-        }
-    }
-    const std::string block = EncodeBlock(entries);
-    copy.replace(static_cast<std::size_t>(blockPosition - 1), block.size(), block);
-}
-
 std::string File::CompactInto(ByteStore& copy)
 {
     try {
@@ -58,12 +16,18 @@ std::string File::CompactInto(ByteStore& copy)
         Block rootBlock = ReadBlock(root);
         std::int32_t count = 0;
         if (!rootBlock.Empty()) {
-            image.resize(FirstRootPosition - 1);
             TreeGuard guard(length_);
             guard.Enter(root);
             guard.Spend(rootBlock.bodyLength);
-            AppendTo(image, std::string(static_cast<std::size_t>(BlockSize(rootBlock.entries)), '\0'));
-            CopyTree(image, rootBlock.entries, FirstRootPosition, count, guard);
+            // The root block goes first; its final bytes are known once its
+            // entries have their new places.
+            Appender tree(FirstRootPosition);
+            const std::int32_t at =
+                tree.Add(std::string(static_cast<std::size_t>(BlockSize(rootBlock.entries)), '\0'));
+            TransferTree(tree, rootBlock.entries, count, guard);
+            tree.Patch(at, EncodeBlock(rootBlock.entries));
+            image.resize(FirstRootPosition - 1);
+            image += tree.Bytes();
         }
         const std::string countBytes = Int32Bytes(count);
         image.replace(EntryCountPosition - 1, 4, countBytes);
