@@ -248,7 +248,7 @@ void Form11::SaveClicked()
         Refuse(std::string("接收消息的日期不正确！") + CrLf + "请重新选择日期 ", command4_);
         return;
     }
-    if (!Write(frame1_->title() == QStringLiteral("新增消息") ? 0 : editedId_))
+    if (!Write(editedId_))
         return;
     加载();
     ClosePanel();
