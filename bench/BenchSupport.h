@@ -48,8 +48,19 @@ struct ComparedMilliseconds {
 };
 
 // One iteration of a comparison: the floor runs before the own work in odd
-// rounds and after it in even ones, so both see the same machine load; only
-// the own work counts in the benchmark's time. `settle` runs untimed last.
+// rounds and after it in even ones, so both see the same machine load.
+inline void TimeBothSides(std::int64_t round, ComparedMilliseconds& ms, const std::function<void()>& own,
+                          const std::function<void()>& floor)
+{
+    if (round % 2)
+        ms.floor += MillisecondsOf(floor);
+    ms.own += MillisecondsOf(own);
+    if (!(round % 2))
+        ms.floor += MillisecondsOf(floor);
+}
+
+// The same, where only the own work counts in the benchmark's time. `settle`
+// runs untimed last.
 inline void TimeBesideFloor(benchmark::State& state, std::int64_t round, ComparedMilliseconds& ms,
                             const std::function<void()>& own, const std::function<void()>& floor,
                             const std::function<void()>& settle = {})

@@ -4,6 +4,7 @@
 // directories of 2,000 and one of 20,000, built in the temporary folder.
 // Each benchmark times both sides in the same run, alternating which goes
 // first, and reports file_ms, plain_ms and their ratio.
+#include "bench/BenchSupport.h"
 #include "core/Gbk.h"
 #include "core/MessageBoxes.h"
 #include "legacy/ContainerFormat.h"
@@ -13,7 +14,6 @@
 
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -76,31 +76,11 @@ Container& Shared()
     return *c;
 }
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-template <typename Ours, typename Plain>
-void TimePair(long iteration, double& ours, double& plain, Ours o, Plain p)
+void Report(benchmark::State& state, const ComparedMilliseconds& ms)
 {
-    auto timed = [](auto& action) {
-        const auto start = Clock::now();
-        action();
-        return Seconds(Clock::now() - start);
-    };
-    if (iteration % 2) {
-        plain += timed(p);
-        ours += timed(o);
-    } else {
-        ours += timed(o);
-        plain += timed(p);
-    }
-}
-
-void Report(benchmark::State& state, double ours, double plain)
-{
-    state.counters["file_ms"] = benchmark::Counter(ours * 1000 / static_cast<double>(state.iterations()));
-    state.counters["plain_ms"] = benchmark::Counter(plain * 1000 / static_cast<double>(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(plain > 0 ? ours / plain : 0);
+    state.counters["file_ms"] = benchmark::Counter(ms.own / static_cast<double>(state.iterations()));
+    state.counters["plain_ms"] = benchmark::Counter(ms.floor / static_cast<double>(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(ms.floor > 0 ? ms.own / ms.floor : 0);
 }
 
 // Plain positioned access on a second descriptor of the same file.
@@ -170,11 +150,11 @@ void BM_ReadAllOfTheLargeDirectory(benchmark::State& state)
     Container& c = Shared();
     PlainFile plain(c.path);
     const std::string path = std::string("帐本\\") + Large;
-    double ours = 0, raw = 0;
+    ComparedMilliseconds ms;
     long iteration = 0;
     for (auto _ : state) {
-        TimePair(
-            iteration++, ours, raw,
+        TimeBothSides(
+            iteration++, ms,
             [&] {
                 std::vector<std::string> names, values;
                 c.file.读取全部(path, names, values);
@@ -189,7 +169,7 @@ void BM_ReadAllOfTheLargeDirectory(benchmark::State& state)
                 benchmark::DoNotOptimize(values.data());
             });
     }
-    Report(state, ours, raw);
+    Report(state, ms);
 }
 BENCHMARK(BM_ReadAllOfTheLargeDirectory)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -197,14 +177,14 @@ void BM_SaveBatchOfNewTexts(benchmark::State& state)
 {
     Container& c = Shared();
     const std::string path = std::string("帐本\\") + Large;
-    double ours = 0, raw = 0;
+    ComparedMilliseconds ms;
     long iteration = 0;
     for (auto _ : state) {
         std::vector<std::string> values;
         for (int i = 0; i < LargeCount; ++i)
             values.push_back(Text(i, static_cast<int>(iteration) + 1));
-        TimePair(
-            iteration++, ours, raw,
+        TimeBothSides(
+            iteration++, ms,
             [&] {
                 if (!c.file.保存批量(path, c.largeNames, values).empty())
                     std::abort();
@@ -231,7 +211,7 @@ void BM_SaveBatchOfNewTexts(benchmark::State& state)
         c.file.关闭文件();
         c.file.打开文件(c.path);
     }
-    Report(state, ours, raw);
+    Report(state, ms);
 }
 BENCHMARK(BM_SaveBatchOfNewTexts)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -253,12 +233,12 @@ void BM_SearchTheWholeTree(benchmark::State& state)
     Container& c = Shared();
     PlainFile plain(c.path);
     const std::string needle = "100777";
-    double ours = 0, raw = 0;
+    ComparedMilliseconds ms;
     long iteration = 0;
     std::int32_t hits = 0;
     for (auto _ : state) {
-        TimePair(
-            iteration++, ours, raw,
+        TimeBothSides(
+            iteration++, ms,
             [&] {
                 std::vector<std::string> list;
                 hits = c.file.查找("", needle, list).value_or(-1);
@@ -266,7 +246,7 @@ void BM_SearchTheWholeTree(benchmark::State& state)
             [&] { benchmark::DoNotOptimize(PlainSearch(plain, plain.Int(160), GbkEncode(needle))); });
     }
     state.counters["hits"] = hits;
-    Report(state, ours, raw);
+    Report(state, ms);
 }
 BENCHMARK(BM_SearchTheWholeTree)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -175,7 +175,7 @@ void BM_ConvertBookOf100000Entries(benchmark::State& state)
 {
     Book& book = Shared();
     ConversionDisplay none;
-    double conversion = 0, floor = 0;
+    ComparedMilliseconds ms;
     long iteration = 0;
     for (auto _ : state) {
         const auto convert = [&] {
@@ -183,19 +183,12 @@ void BM_ConvertBookOf100000Entries(benchmark::State& state)
                 state.SkipWithError("conversion failed");
             std::filesystem::remove(book.dir + "BENCH.kx8");
         };
-        const auto floorRun = [&] { Floor(book.dir); };
-        if (iteration++ % 2) {
-            floor += MillisecondsOf(floorRun);
-            conversion += MillisecondsOf(convert);
-        } else {
-            conversion += MillisecondsOf(convert);
-            floor += MillisecondsOf(floorRun);
-        }
+        TimeBothSides(iteration++, ms, convert, [&] { Floor(book.dir); });
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["conversion_ms"] = conversion / n;
-    state.counters["floor_ms"] = floor / n;
-    state.counters["ratio"] = floor > 0 ? conversion / floor : 0;
+    state.counters["conversion_ms"] = ms.own / n;
+    state.counters["floor_ms"] = ms.floor / n;
+    state.counters["ratio"] = ms.floor > 0 ? ms.own / ms.floor : 0;
 }
 BENCHMARK(BM_ConvertBookOf100000Entries)->Unit(benchmark::kMillisecond)->Iterations(4);
 
