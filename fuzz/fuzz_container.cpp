@@ -5,6 +5,7 @@
 // Changes on a second copy never write into the header outside its
 // counters, root pointer and undo log.
 #include "core/MessageBoxes.h"
+#include "legacy/ContainerFormat.h"
 #include "legacy/File.h"
 
 #include <cstddef>
@@ -74,12 +75,24 @@ void ChangeEverything(File& file, const std::string& somePath)
     file.新建目录("n\\m");
 }
 
+// Header bytes a change may write: the undo counters, the entry counter and
+// the root pointer.
+bool IsCounter(std::size_t p)
+{
+    const auto in = [p](int position, int width) {
+        return p >= static_cast<std::size_t>(position) && p < static_cast<std::size_t>(position + width);
+    };
+    return in(container::UndoTopPosition, 4) || in(container::UndoCurrentPosition, 4) ||
+           in(container::EntryCountPosition, 4) || in(container::RootPointerPosition, 4);
+}
+
 bool HeaderKept(const std::string& before, const std::string& after)
 {
-    for (std::size_t p = 1; p <= 1259 && p <= before.size(); ++p) {
-        const bool counters = (p >= 100 && p < 108) || (p >= 110 && p < 114) || (p >= 160 && p < 164);
-        const bool undoLog = p >= 200 && p <= 1252;
-        if (!counters && !undoLog && (p > after.size() || before[p - 1] != after[p - 1]))
+    using namespace container;
+    const std::size_t undoLogEnd = UndoSlotBase + UndoSlotWidth * (UndoSlots + 1) - 1;
+    for (std::size_t p = 1; p < FirstRootPosition && p <= before.size(); ++p) {
+        const bool undoLog = p >= UndoSlotBase && p <= undoLogEnd;
+        if (!IsCounter(p) && !undoLog && (p > after.size() || before[p - 1] != after[p - 1]))
             return false;
     }
     return true;
@@ -88,9 +101,10 @@ bool HeaderKept(const std::string& before, const std::string& after)
 // The bytes of a container apart from the random fill.
 std::string WithoutFill(const std::string& bytes)
 {
+    using namespace container;
     std::string kept = bytes;
-    for (std::size_t p = 23; p <= 1046 && p <= kept.size(); ++p)
-        if (!(p >= 100 && p < 108) && !(p >= 110 && p < 114) && !(p >= 160 && p < 164))
+    for (std::size_t p = FillPosition; p < FillPosition + FillWidth && p <= kept.size(); ++p)
+        if (!IsCounter(p))
             kept[p - 1] = 0;
     return kept;
 }
