@@ -7,6 +7,16 @@
 
 namespace container {
 
+namespace {
+
+// Byte length of the character that begins at bytes[i] in stored text.
+std::size_t CharacterWidth(std::string_view bytes, std::size_t i)
+{
+    return IsGbkLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+}
+
+} // namespace
+
 std::string_view Magic()
 {
     static const std::string magic = GbkEncode("澄岚文件格式");

@@ -90,11 +90,4 @@ std::string DecodeText(std::string_view bytes, bool* bad = nullptr);
 std::string NewContainerBytes(std::string_view fill);
 std::string RandomFill();
 
-// Byte length of the character that begins at bytes[i] in stored text.
-inline std::size_t CharacterWidth(std::string_view bytes, std::size_t i)
-{
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    return b >= 0x81 && b <= 0xFE && i + 1 < bytes.size() ? 2 : 1;
-}
-
 } // namespace container
