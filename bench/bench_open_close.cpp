@@ -13,7 +13,6 @@
 #include "core/storage/BookSchema.h"
 #include "mainwindow/BookBackups.h"
 #include "mainwindow/BookSession.h"
-#include "pages/ColumnReader.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageState.h"
 
@@ -63,10 +62,7 @@ void OpenAndCloseChanged(BookBackups& backups, const std::string& book, std::arr
     OpenBookDatabase(book, BookSchema::BookPassword());
     创建日志(OpeningLogText(CurrentUserName));
     UpdateLoginStatistics(CurrentUserId);
-    CurrentCategoryId = Fixture::DailyCategory;
-    CurrentFilter = "全部的帐目";
-    读取栏目属性();
-    加载帐目();
+    LoadWholeDailyPage();
     benchmark::DoNotOptimize(EntryCount());
     CloseBookDatabase();
     backups.Close(book, true, mirrors);
