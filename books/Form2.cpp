@@ -10,6 +10,7 @@
 #include "controls/ControlPicture.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
+#include "core/BusyPointer.h"
 #include "core/DateText.h"
 #include "core/Drawing.h"
 #include "core/ErrorReport.h"
@@ -75,15 +76,6 @@ ControlPicture BookPictureOf(QColor cover, bool question)
     painter.end();
     return ControlPicture::fromImage(image);
 }
-
-// The hourglass while a button's operation runs.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 std::string WithoutExtension(const std::string& name) { return CharLeft(name, CharCount(name) - 4); }
 
@@ -348,7 +340,7 @@ std::string Form2::selectedPath() const { return JoinFolder(currentFolder(), sel
 
 void Form2::RunButton(int index)
 {
-    Hourglass hourglass;
+    BusyPointer hourglass;
     switch (index) {
     case 0: NewBook(); break;
     case 1: OpenSelectedBook(); break;

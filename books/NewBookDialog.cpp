@@ -5,13 +5,13 @@
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
+#include "core/BusyPointer.h"
 #include "core/ExistingFile.h"
 #include "core/MessageBoxes.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookSchema.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -242,9 +242,11 @@ void NewBookDialog::createBook()
     }
     const std::string target = folder_ + name + BookSchema::NewBookExtension;
     const FirstUser user{S(text2_[UserBox]->text()), S(text2_[PasswordBox]->text()), S(text2_[SecondBox]->text())};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool made = CreateBook(sourcePath(), target, imitation ? NewBookMode::Imitation : NewBookMode::Continuation, user);
-    QApplication::restoreOverrideCursor();
+    bool made = false;
+    {
+        BusyPointer busy;
+        made = CreateBook(sourcePath(), target, imitation ? NewBookMode::Imitation : NewBookMode::Continuation, user);
+    }
     if (!made)
         return;
     created_ = target;

@@ -2,7 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
-#include "grid/BusyPointer.h"
+#include "core/BusyPointer.h"
 #include "grid/CellTextBox.h"
 #include "grid/EntryAidsPort.h"
 #include "grid/GridGeometry.h"

@@ -1,6 +1,6 @@
 #include "grid/RowStripMouse.h"
 
-#include "grid/BusyPointer.h"
+#include "core/BusyPointer.h"
 #include "grid/GridGeometry.h"
 #include "grid/HoverFrame.h"
 #include "grid/PageView.h"
