@@ -4,6 +4,7 @@
 #include "books/Form3.h"
 #include "books/OperationLog.h"
 #include "core/AppGlobals.h"
+#include "core/BookScopedWindows.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "core/NameAndPath.h"
@@ -64,6 +65,8 @@ void BookSession::帐本关闭()
     Quietly([&] { form_.StopSyncTimer(); });
     SyncTickCount = 0;
     form_.ReleaseSyncSwitch();
+    // Windows over the book's rows go first: none may act on the next book.
+    CloseBookScopedWindows();
     SaveBeforeClosing();
 
     Quietly([&] { form_.CloseCellEditor(); });
@@ -144,6 +147,8 @@ void BookSession::用户切换()
             RestoreLoggedInUser(saved);
             return;
         }
+        // The windows opened under the previous user's rights close.
+        CloseBookScopedWindows();
         form_.RedrawHeader();
         form_.创建日志(SwitchLogText(CurrentUserName));
         form_.Commands().SetChecked("帐目允许修改", false);
