@@ -30,33 +30,41 @@ std::string WithoutLineBreaks(std::string text)
     return text;
 }
 
-std::vector<ColumnRecord> ListColumns(const ListView& list, int characterWidth)
+int PrintedColumnCount(const ListView& list, const ListPrintTexts& texts)
+{
+    return texts.columnCount > 0 ? texts.columnCount : list.列表头个数();
+}
+
+// Beyond the list's columns the list reads "" and width 0: such a column prints nothing.
+std::vector<ColumnRecord> ListColumns(const ListView& list, const ListPrintTexts& texts, int characterWidth)
 {
     std::vector<ColumnRecord> columns(1);
-    for (int c = 0; c < list.列表头个数(); ++c) {
+    const int count = PrintedColumnCount(list, texts);
+    for (int j = 1; j <= count; ++j) {
+        const bool number = j == texts.numberColumn;
         ColumnRecord column;
-        column.栏目名 = list.I_列表头名称(c);
-        column.栏目位置 = c + 1;
-        column.类型 = "文本";
-        column.显示字数 = list.I_列表头宽度(c) / characterWidth;
+        column.栏目名 = list.I_列表头名称(j - 1);
+        column.栏目位置 = j;
+        column.类型 = number ? "数字" : "文本";
+        column.显示字数 = list.I_列表头宽度(j - 1) / characterWidth;
         column.对齐方式 = 0;
         column.打印 = FlagTrue;
-        column.小数点 = 0;
+        column.小数点 = number ? texts.numberDecimals : 0;
         column.允许结总 = FlagFalse;
         columns.push_back(column);
     }
     return columns;
 }
 
-std::vector<EntryRecord> ListRows(const ListView& list)
+std::vector<EntryRecord> ListRows(const ListView& list, int columnCount)
 {
     std::vector<EntryRecord> rows(1);
     for (int r = 0; r < list.列表个数(); ++r) {
         EntryRecord row;
         row.状态 = 0;
         row.Cells[0] = std::string();
-        for (int c = 0; c < list.列表头个数(); ++c)
-            row.Cells[c + 1] = WithoutLineBreaks(list.L_列表(r, c));
+        for (int j = 1; j <= columnCount; ++j)
+            row.Cells[j] = WithoutLineBreaks(list.L_列表(r, j - 1));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -72,7 +80,8 @@ void PrintList(QWidget* window, ListView& list, const ListPrintTexts& texts)
 {
     if (!PrintPort().CanPrint()) return;
     if (list.列表个数() == 0) {
-        ShowMessage(texts.emptyText, texts.emptyTitle, MessageIcon::Question, MessageButtons::Ok);
+        if (!texts.emptyText.empty())
+            ShowMessage(texts.emptyText, texts.emptyTitle, MessageIcon::Question, MessageButtons::Ok);
         return;
     }
     ListPrintPort& port = PrintPort();
@@ -92,8 +101,8 @@ void PrintList(QWidget* window, ListView& list, const ListPrintTexts& texts)
             ColumnAttributes = std::move(columns);
         }
     } restore{port, keptCaption, keptEntries, keptColumns};
-    ColumnAttributes = ListColumns(list, CharacterWidth(window));
-    PageEntries = ListRows(list);
+    ColumnAttributes = ListColumns(list, texts, CharacterWidth(window));
+    PageEntries = ListRows(list, PrintedColumnCount(list, texts));
     port.SetHeaderCaption(texts.title);
     port.ShowPrintWindow(window);
 }

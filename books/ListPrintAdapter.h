@@ -35,11 +35,27 @@ ListPrintPort* SetListPrintPort(ListPrintPort* port);
 
 struct ListPrintTexts {
     std::string title;      // "日志列表", header caption while printing
-    std::string emptyText;  // "一个日志都没有，你要打印什么啊？"
+    std::string emptyText;  // "一个日志都没有，你要打印什么啊？"; empty: an empty list prints nothing, silently
     std::string emptyTitle; // "没有日志"
+    // The printed column (1-based, list column numberColumn - 1) that is a
+    // number column ("数字", numberDecimals decimals, read by its amount:
+    // "1,234.50" prints as 1,234.50); 0: every column is text.
+    int numberColumn = 0;
+    int numberDecimals = 0;
+    // How many columns to print; 0: the list's own. Columns beyond the list's
+    // are handed over with an empty name and width 0 (so nothing prints of
+    // them) and their cells empty.
+    int columnCount = 0;
 };
 
 // Prints `list`, owned by `window` (whose font measures "A" for the column
-// widths). An empty list shows the empty-list box and prints nothing; with no
-// print window installed nothing happens at all.
+// widths): column j (1-based) is list column j - 1 with its header name and
+// its width in pixels / the width of "A", left-aligned, printed, no totals;
+// row r is list row r - 1 with its CR LF pairs removed, status 0. An empty
+// list shows the empty-list box and prints nothing; with no print window
+// installed nothing happens at all. PageEntries, ColumnAttributes and the
+// header caption are as before when it returns.
+//
+// For example, a list whose last of nine columns is a balance with two decimals:
+//   PrintList(this, *listView1_, {"客户列表", "一个客户都没有，你要打印什么啊？", "没有客户", 9, 2});
 void PrintList(QWidget* window, ListView& list, const ListPrintTexts& texts);
