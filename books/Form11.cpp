@@ -8,6 +8,7 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
+#include "core/BookScopedWindows.h"
 #include "core/DateText.h"
 #include "core/Drawing.h"
 #include "core/ErrorReport.h"
@@ -47,6 +48,8 @@ Form11* Form11::ShowMessageManager(QWidget* owner)
     if (!shown) {
         shown = new Form11(owner);
         shown->setAttribute(Qt::WA_DeleteOnClose);
+        // Its list and its 删除/修改 act on the rows of this book for this user only.
+        RegisterBookScopedWindow(shown);
     }
     shown->show();
     shown->raise();

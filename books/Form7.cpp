@@ -4,6 +4,7 @@
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
+#include "core/BookScopedWindows.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/PasswordDigest.h"
@@ -20,6 +21,7 @@
 bool Form7::Change(QWidget* owner)
 {
     Form7 dialog(owner);
+    RegisterBookScopedWindow(&dialog, [&dialog] { dialog.reject(); });
     dialog.exec();
     return dialog.succeeded();
 }

@@ -6,6 +6,7 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
+#include "core/BookScopedWindows.h"
 #include "core/DateText.h"
 #include "core/Drawing.h"
 #include "core/ErrorReport.h"
@@ -48,6 +49,7 @@ void Refusal(const std::string& text)
 void Form8::ShowUserManager(QWidget* owner)
 {
     Form8 window(owner);
+    RegisterBookScopedWindow(&window, [&window] { window.reject(); });
     window.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "books/Form23.h"
 #include "books/UserAdmin.h"
 #include "core/AppGlobals.h"
+#include "core/BookScopedWindows.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "core/storage/BookDatabase.h"
@@ -84,6 +85,7 @@ void 查看提醒(QWidget* owner)
         due.Edit();
         due.SetField("已读", true);
         due.Update();
+        RegisterBookScopedWindow(popup);
         popup->show();
         due.MoveNext();
     }
