@@ -11,6 +11,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookError.h"
+#include "core/storage/BookReadLock.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
 
@@ -114,6 +115,15 @@ bool CopyBookFile(const std::string& source, const std::string& target)
     if (IsSameFile(source, target)) {
         ShowMessage(std::string("复制帐本时出错。") + CrLf + CrLf + "错误原因：你要复制的帐本是同一个文件", "出错",
                     MessageIcon::Information);
+        return false;
+    }
+    // Replacing a book another program has open would leave its writes in an
+    // unlinked file.
+    if (RefuseOpenElsewhere(target, "复制"))
+        return false;
+    BookReadLock reading(source); // no other computer writes the source while it is copied
+    if (!reading.held()) {
+        Report("复制帐本", source + CrLf + "无法读取此帐本");
         return false;
     }
     std::error_code error;

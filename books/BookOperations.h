@@ -17,7 +17,9 @@
 class QWidget;
 
 // Copies the book to `target` (a full path the user chose; an existing file
-// there is replaced only because the save dialog asked the user first).
+// there is replaced only because the save dialog asked the user first, and
+// never while another program has it open). The source is copied under its
+// read lock, so a computer writing it meanwhile cannot leave a torn copy.
 bool CopyBookFile(const std::string& source, const std::string& target);
 
 // The steps of optimising that can fail; tests replace them to inject failures.

@@ -2,11 +2,9 @@
 
 #include "core/FileSafety.h"
 #include "core/NameAndPath.h"
-#include "core/storage/BookDatabase.h"
-#include "core/storage/DisguiseVfs.h"
+#include "core/storage/BookReadLock.h"
 
 #include <filesystem>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -61,39 +59,6 @@ bool Copy(const std::string& from, const std::string& to, const std::string& ste
         return CopyFileSafely(from, to, ExistingTarget::Replace, error);
     });
 }
-
-// A read transaction on the book through its own connection: while it is
-// held, no other connection (here or on another computer) can write the file.
-class BookReadLock {
-public:
-    explicit BookReadLock(const std::string& bookPath)
-    {
-        if (sqlite3_open_v2(bookPath.c_str(), &db_, SQLITE_OPEN_READWRITE, DisguiseVfsName()) != SQLITE_OK)
-            return;
-        sqlite3_busy_timeout(db_, BookDatabase::BusyTimeout());
-        if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return;
-        sqlite3_stmt* read = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &read, nullptr) == SQLITE_OK)
-            held_ = sqlite3_step(read) == SQLITE_ROW;
-        sqlite3_finalize(read);
-    }
-    ~BookReadLock()
-    {
-        if (db_ == nullptr)
-            return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db_);
-    }
-    BookReadLock(const BookReadLock&) = delete;
-    BookReadLock& operator=(const BookReadLock&) = delete;
-
-    bool held() const { return held_; }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool held_ = false;
-};
 
 // The completed moves of a rotation, undone newest first when a later one fails.
 class MoveLog {
