@@ -1,5 +1,6 @@
 #include "core/ProgramStart.h"
 #include "core/dialogs/ErrorReportWindow.h"
+#include "customers/GoodsManagerInstall.h"
 #include "legacy/BookConversionInstall.h"
 #include "entryaids/EntryAidsInstall.h"
 #include "mainwindow/Form1.h"
@@ -11,5 +12,9 @@ int main(int argc, char** argv)
     InstallBookConversion();
     // The grid and the message manager pick dates and name lunar days with the entry aids.
     InstallEntryAids();
-    return ProgramStart(argc, argv, [] { return MakeMainWindow(); });
+    return ProgramStart(argc, argv, [] {
+        Form1* window = MakeMainWindow();
+        InstallGoodsManager(*window);
+        return window;
+    });
 }

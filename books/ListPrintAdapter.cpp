@@ -16,9 +16,14 @@ InstalledPort<ListPrintPort>& Installed()
     return port;
 }
 
-// The pixel width of "A" in the window's font.
+// The pixel width of "A" in the window's font. Texts are set in character
+// cells half as wide as the font is high (6 px at 9 points), whatever the
+// face's own advance, so the cell is what a list column's width holds.
 int CharacterWidth(const QWidget* window)
 {
+    const int pixels = window->font().pixelSize();
+    if (pixels > 1)
+        return pixels / 2;
     const int width = QFontMetrics(window->font()).horizontalAdvance(QLatin1Char('A'));
     return width > 0 ? width : 6;
 }

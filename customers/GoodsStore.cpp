@@ -1,0 +1,169 @@
+#include "customers/GoodsStore.h"
+
+#include "core/TrimBlanks.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/JetSql.h"
+#include "core/storage/Recordset.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+constexpr int GoodsNumberCount = 100000;
+
+bool Narrows(const std::string& text) { return !text.empty() && text != "全部"; }
+
+void AddContains(std::string& sql, SqlParams& params, const char* field, const std::string& text)
+{
+    if (!Narrows(text))
+        return;
+    sql += std::string(" AND ") + field + " LIKE ?";
+    params.push_back(FieldValue("*" + JetLikeLiteral(text) + "*"));
+}
+
+GoodsRow RowOf(const Recordset& rs)
+{
+    GoodsRow row;
+    row.id = int(rs.Field("ID").ToInteger());
+    row.number = rs.Text("编号");
+    row.name = rs.Text("名称");
+    row.description = rs.Text("说明");
+    row.categoryId = int(rs.Field("类别ID").ToInteger());
+    return row;
+}
+
+bool AnyRow(const std::string& sql, const SqlParams& params)
+{
+    return !TheBookDatabase().OpenRecordset(sql, params).Eof();
+}
+
+SqlParams FieldParams(const GoodsFields& fields)
+{
+    return {FieldValue(fields.categoryId), FieldValue(fields.name),
+            FieldValue(std::int64_t(*ParseGoodsNumber(fields.number))), FieldValue(fields.description)};
+}
+
+} // namespace
+
+std::vector<CategoryItem> ReadGoodsCategories()
+{
+    std::vector<CategoryItem> items;
+    for (Recordset rs = TheBookDatabase().OpenRecordset("select ID,名称 from 类别"); !rs.Eof(); rs.MoveNext())
+        items.push_back({int(rs.Field("ID").ToInteger()), rs.Text("名称")});
+    return items;
+}
+
+std::vector<GoodsRow> ListGoodsRows(const GoodsFilter& filter)
+{
+    std::string sql = "select * from 物品 where ";
+    SqlParams params;
+    if (filter.categoryId) {
+        sql += "类别ID=?";
+        params.push_back(FieldValue(*filter.categoryId));
+    } else {
+        sql += "类别ID>-1";
+    }
+    AddContains(sql, params, "名称", filter.name);
+    AddContains(sql, params, "编号", filter.number);
+    AddContains(sql, params, "说明", filter.description);
+
+    std::vector<GoodsRow> rows;
+    for (Recordset rs = TheBookDatabase().OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
+        rows.push_back(RowOf(rs));
+    return rows;
+}
+
+std::optional<GoodsRow> ReadGoodsRow(int id)
+{
+    Recordset rs = TheBookDatabase().OpenRecordset("select * from 物品 where ID=?", {FieldValue(id)});
+    if (rs.Eof())
+        return std::nullopt;
+    return RowOf(rs);
+}
+
+std::optional<int> FreeGoodsNumber()
+{
+    std::vector<bool> taken(GoodsNumberCount, false);
+    for (Recordset rs = TheBookDatabase().OpenRecordset("select 编号 from 物品"); !rs.Eof(); rs.MoveNext()) {
+        const FieldValue& number = rs.Field("编号");
+        if (number.IsNull())
+            continue;
+        const std::int64_t n = number.ToInteger();
+        if (n >= 0 && n < GoodsNumberCount)
+            taken[std::size_t(n)] = true;
+    }
+    for (int n = 0; n < GoodsNumberCount; ++n)
+        if (!taken[std::size_t(n)])
+            return n;
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> ParseGoodsNumber(const std::string& text)
+{
+    std::string_view digits = text;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty())
+        return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return std::int32_t(value);
+}
+
+GoodsProblem ValidateGoods(GoodsFields& fields, int ownId)
+{
+    fields.name = std::string(TrimSpaces(fields.name));
+    fields.number = std::string(TrimSpaces(fields.number));
+    if (fields.name.empty())
+        return GoodsProblem::EmptyName;
+    if (fields.number.empty())
+        return GoodsProblem::EmptyNumber;
+    const std::optional<std::int32_t> number = ParseGoodsNumber(fields.number);
+    if (!number)
+        return GoodsProblem::BadNumber;
+    if (AnyRow("select ID from 物品 where 名称=? and ID<>?", {FieldValue(fields.name), FieldValue(ownId)}))
+        return GoodsProblem::NameTaken;
+    if (AnyRow("select ID from 物品 where 编号=? and ID<>?", {FieldValue(std::int64_t(*number)), FieldValue(ownId)}))
+        return GoodsProblem::NumberTaken;
+    return GoodsProblem::None;
+}
+
+std::string GoodsProblemText(GoodsProblem problem)
+{
+    switch (problem) {
+    case GoodsProblem::None: return {};
+    case GoodsProblem::EmptyName: return "你还没有输入新的物品名。";
+    case GoodsProblem::EmptyNumber: return "你还没有输入新的物品编号。";
+    case GoodsProblem::BadNumber: return "物品编号只能是一个整数（不超过 2147483647）。";
+    case GoodsProblem::NameTaken: return "你输入的新物品名有存在了。";
+    case GoodsProblem::NumberTaken: return "你输入的新物品编号有存在了。";
+    }
+    return {};
+}
+
+void InsertGoods(const GoodsFields& fields)
+{
+    TheBookDatabase().Execute("INSERT INTO 物品 (类别ID,名称,编号,说明) VALUES (?,?,?,?)", FieldParams(fields));
+}
+
+bool UpdateGoods(int id, const GoodsFields& fields)
+{
+    SqlParams params = FieldParams(fields);
+    params.push_back(FieldValue(id));
+    return TheBookDatabase().Execute("update 物品 set 类别ID=?,名称=?,编号=?,说明=? where ID=?", params) > 0;
+}
+
+void DeleteGoods(int id) { TheBookDatabase().Execute("Delete from 物品 where ID=?", {FieldValue(id)}); }
