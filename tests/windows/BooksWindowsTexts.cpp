@@ -1,0 +1,35 @@
+// The windows of the books subsystem: the book manager and its dialogs, the
+// login, the user, message and log windows, the password dialogs and the
+// message pop-up.
+#include "WindowTextCases.h"
+
+#include "books/Form11.h"
+#include "books/Form2.h"
+#include "books/Form22.h"
+#include "books/Form23.h"
+#include "books/Form3.h"
+#include "books/Form6.h"
+#include "books/Form7.h"
+#include "books/Form8.h"
+#include "books/NewBookDialog.h"
+
+WINDOW_TEXT_CASE(BookManager) { return new Form2; }
+
+WINDOW_TEXT_CASE(UserManager) { return new Form8; }
+
+WINDOW_TEXT_CASE(MessageManager) { return new Form11; }
+
+WINDOW_TEXT_CASE(MessageManagerNewMessagePanel)
+{
+    auto* window = new Form11;
+    window->show();
+    window->AddClicked();
+    return window;
+}
+
+WINDOW_TEXT_CASE(OperationLog) { return new Form22; }
+
+WINDOW_TEXT_CASE(MessagePopUp)
+{
+    return new Form23("王经理", "月底盘点", "请在本月三十日前把仓库的物品清点一遍，结果写在备注里。");
+}

@@ -1,0 +1,16 @@
+#pragma once
+// What the window-text test checks on one shown window, as a list of the
+// problems found (empty: every text whole, nothing overlapping):
+// - every visible label, button (ours and Qt's), check box, radio button and
+//   frame caption draws its text whole within its own rectangle, at its font;
+// - no visible child of a frame lies over that frame's caption;
+// - no two visible sibling controls overlap;
+// - a window with a title bar is wide enough for its title.
+// Controls inside Qt's compound widgets (a list's viewport, a combo box's
+// parts) are Qt's own layout and are not looked at.
+#include <string>
+#include <vector>
+
+class QWidget;
+
+std::vector<std::string> WindowTextProblems(QWidget* window);
