@@ -10,6 +10,7 @@
 #include "mainwindow/ExcelExportTable.h"
 #include "mainwindow/ExcelTransfer.h"
 #include "mainwindow/ExcelWorkbookFile.h"
+#include "mainwindow/ExportTarget.h"
 #include "mainwindow/Form1.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <iterator>
 
 namespace {
@@ -62,13 +62,6 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-// The chosen name gets ".XLS" when it has no extension.
-std::string WithWorkbookExtension(const std::string& path)
-{
-    const std::filesystem::path chosen(reinterpret_cast<const char8_t*>(path.c_str()));
-    return chosen.has_extension() ? path : path + ".XLS";
-}
-
 // The entries go after the page's last one, their balances settled in one
 // pass (each follows the one before it), then each row is written and copied
 // for the undo step in page order.
@@ -109,7 +102,11 @@ bool ExportSelectedEntries(QWidget* owner)
                                    FileDialogFlag::LongNames,
                         ExcelFileFilter, path))
         return false;
-    path = WithWorkbookExtension(path);
+    path = WithExtensionIfNone(path, ".XLS");
+    if (const std::string refusal = ExportTargetRefusal(path, CurrentBookPath); !refusal.empty()) {
+        ShowMessage(refusal, "出错", MessageIcon::Warning);
+        return false;
+    }
     try {
         BookReferenceNames names(ShowGoodsNumbers);
         WriteSelectedEntries(path, PageEntries, ColumnAttributes, names);

@@ -58,6 +58,21 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
+std::string WithExtensionIfNone(const std::string& path, const std::string& extension)
+{
+    if (extension.empty())
+        return path;
+    const std::string name = PathFileName(path);
+    const std::size_t dot = name.rfind('.');
+    // A leading dot names a hidden file; a trailing one ends a name without extension.
+    if (dot != std::string::npos && dot > 0 && dot + 1 < name.size())
+        return path;
+    std::string bare = path;
+    while (!bare.empty() && bare.back() == '.' && bare.size() > path.size() - name.size())
+        bare.pop_back();
+    return bare + extension;
+}
+
 bool ShowOpenDialog(QWidget* owner, std::uint32_t flags, const std::string& filterText,
                     std::vector<std::string>& files)
 {
@@ -102,8 +117,8 @@ bool ShowSaveDialog(QWidget* owner, std::uint32_t flags, const std::string& filt
     const std::string extension = index >= 0 && index < static_cast<int>(request.filters.size())
         ? ExtensionOf(request.filters[index].pattern)
         : std::string();
-    if (!extension.empty() && extension != ".*" && !EndsWith(chosen, extension))
-        chosen += extension;
+    if (extension != ".*")
+        chosen = WithExtensionIfNone(chosen, extension);
     fileName = chosen;
     return true;
 }

@@ -10,6 +10,11 @@ bool ShowOpenDialog(QWidget* owner, std::uint32_t flags, const std::string& filt
                     std::vector<std::string>& files);
 // fileName: in, the name offered (its folder and its name without extension);
 // out, when chosen, the full name with the chosen filter's extension added
-// where it was missing (compared exactly, letter case included).
+// where the name has none (WithExtensionIfNone).
 bool ShowSaveDialog(QWidget* owner, std::uint32_t flags, const std::string& filterText,
                     std::string& fileName);
+
+// `path` as it is when its file name has an extension of any kind or letter
+// case ("a.xls", "a.XLS", "a.txt"); otherwise with `extension` (".XLS")
+// added, a trailing dot giving way to it ("a" and "a." give "a.XLS").
+std::string WithExtensionIfNone(const std::string& path, const std::string& extension);

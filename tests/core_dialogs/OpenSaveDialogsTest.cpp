@@ -25,7 +25,7 @@ TEST(FileFilterText, SplitsIntoDescriptionAndPattern)
     EXPECT_EQ(bare[0].pattern, "");
 }
 
-TEST(SaveDialog, AddsTheChosenFiltersExtensionUnlessPresentExactly)
+TEST(SaveDialog, AddsTheChosenFiltersExtensionOnlyToANameWithoutOne)
 {
     struct Case
     {
@@ -35,7 +35,13 @@ TEST(SaveDialog, AddsTheChosenFiltersExtensionUnlessPresentExactly)
     const Case cases[] = {
         {ExcelFilter, "/导出/月报", "/导出/月报.XLS", 0},
         {ExcelFilter, "/导出/月报.XLS", "/导出/月报.XLS", 0},
-        {ExcelFilter, "/导出/月报.xls", "/导出/月报.xls.XLS", 0}, // letter case counts
+        {ExcelFilter, "/导出/月报.xls", "/导出/月报.xls", 0},
+        {ExcelFilter, "/导出/月报.Xls", "/导出/月报.Xls", 0},
+        {ExcelFilter, "/导出/月报.txt", "/导出/月报.txt", 0},
+        {ExcelFilter, "/导出/月报.", "/导出/月报.XLS", 0},
+        {ExcelFilter, "/导出.d/月报", "/导出.d/月报.XLS", 0}, // a dot in the folder is no extension
+        {ExcelFilter, "/导出/.月报", "/导出/.月报.XLS", 0},
+        {ExcelFilter, "/导出/四月帐目.xls", "/导出/四月帐目.xls", 0},
         {"只有说明", "/导出/月报", "/导出/月报", 0},
         {"全部|*.*", "/导出/月报", "/导出/月报", 0},
         {"Excel|*.XLS|位图|*.BMP", "/导出/图", "/导出/图.BMP", 1},

@@ -6,6 +6,7 @@
 #include "ExcelPython.h"
 
 #include "controls/VScroll.h"
+#include "core/NameAndPath.h"
 #include "core/AppGlobals.h"
 #include "core/ValText.h"
 #include "core/ErrorReport.h"
@@ -246,6 +247,61 @@ TEST_F(ExcelCommandsTest, AFailedExportLeavesTheExistingWorkbookAsItWas)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "last month's workbook");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.XLS"}));
     EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(ExcelCommandsTest, ExportNeverWritesOverABookAndWritesAPlainFile)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    Select({1, 2});
+    const std::string savedBookPath = CurrentBookPath;
+    CurrentBookPath = book.path();
+    const std::string bookName = PathFileName(book.path());
+    auto readAll = [](const std::string& path) {
+        std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    auto copyBook = [&](const std::string& name) {
+        std::filesystem::copy_file(std::filesystem::u8path(book.path()), std::filesystem::u8path(Path(name)));
+        return Path(name);
+    };
+    std::filesystem::create_symlink(std::filesystem::u8path(book.path()), std::filesystem::u8path(Path("链接.xls")));
+    std::ofstream(Path("旧帐.kx7")) << "a previous-generation book";
+    struct Target {
+        const char* what;
+        std::string path;
+        std::string checked; // the file whose bytes must stay
+    };
+    const std::vector<Target> refused = {
+        {"the open book", book.path(), book.path()},
+        {"a link to it", Path("链接.xls"), book.path()},
+        {"its name in other letters", book.folder() + "/" + QString::fromStdString(bookName).toUpper().toStdString(),
+         book.path()},
+        {"another book", copyBook("别的帐本.KX8"), Path("别的帐本.KX8")},
+        {"a backup", copyBook("测试帐本_备份2.KX8"), Path("测试帐本_备份2.KX8")},
+        {"a previous-generation book", Path("旧帐.kx7"), Path("旧帐.kx7")},
+        {"a book under a workbook's name", copyBook("看似工作簿.xls"), Path("看似工作簿.xls")},
+    };
+    for (const Target& target : refused) {
+        SCOPED_TRACE(target.what);
+        const std::string before = readAll(target.checked);
+        ForgetShown();
+        (*dialogs)->answers.push_back(FileDialogAnswer{{target.path}, 0});
+        Menu("帐目输出到文件");
+        ASSERT_EQ(ShownTexts().size(), 1u);
+        EXPECT_NE(ShownTexts()[0].find("不能输出到"), std::string::npos) << ShownTexts()[0];
+        EXPECT_EQ(readAll(target.checked), before);
+    }
+    EXPECT_TRUE(TheBookDatabase().IsOpen());
+    EXPECT_EQ(TheBookDatabase().OpenRecordset("PRAGMA integrity_check").Text("integrity_check"), "ok");
+
+    ForgetShown();
+    std::ofstream(Path("普通.XLS")) << "just some text";
+    (*dialogs)->answers.push_back(FileDialogAnswer{{Path("普通.XLS")}, 0});
+    Menu("帐目输出到文件");
+    EXPECT_NE(ShownTexts().at(0).find("已将所有资料保存在磁盘中"), std::string::npos);
+    EXPECT_EQ(ReadWithXlrd(Path("普通.XLS"))["sheets"].toArray(), QJsonArray({"电脑记簿8"}));
+    CurrentBookPath = savedBookPath;
 }
 
 TEST_F(ExcelCommandsTest, ImportAppendsTheRowsOfAnIndependentWriterAsOneUndoStep)
