@@ -3,6 +3,7 @@
 #include "customers/GoodsManagerInstall.h"
 #include "legacy/BookConversionInstall.h"
 #include "entryaids/EntryAidsInstall.h"
+#include "filters/FiltersInstall.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowFactory.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     return ProgramStart(argc, argv, [] {
         Form1* window = MakeMainWindow();
         InstallGoodsManager(*window);
+        InstallFilters(*window);
         return window;
     });
 }

@@ -52,14 +52,14 @@ void RelabelCurrentPage(const std::string& text)
     tree.SetNodeText(node, text);
 }
 
-// Puts the current filter on a new page P or, at 100 pages, on the current
-// one; the mark follows.
-void PlaceViewOnPage()
+} // namespace
+
+void PlaceViewOnPage(bool relabelOnly)
 {
     const std::string text = FilterAsNodeText(CurrentFilter);
     const int pages = PageCount();
     EditPort().MarkPageNode(CurrentPage, false);
-    if (pages < MaxEditPages) {
+    if (pages < MaxEditPages && !relabelOnly) {
         CurrentPage = pages;
         LastTreeNode = AddPageNode(pages, text);
     } else {
@@ -67,6 +67,8 @@ void PlaceViewOnPage()
     }
     EditPort().MarkPageNode(CurrentPage, true);
 }
+
+namespace {
 
 // The stored value of a setting as it is (nullopt: no row). A failed read
 // throws, so nothing is written from a value that was not read.

@@ -33,6 +33,13 @@ void 修改本页名();
 // on a new page, or at 100 pages in the current one, relabelled.
 void OpenCustomerAsPage(const std::string& customerId);
 
+// A new page, or the current one relabelled: the current filter goes on a
+// new page (the next free number, which becomes CurrentPage) or, at 100
+// pages or when asked to relabel, on the current page, whose node takes the
+// filter as its name. Without a node for the current page no node is
+// relabelled. The mark moves to the page's node.
+void PlaceViewOnPage(bool relabelOnly = false);
+
 // The filter with its sort suffix replaced by one on `columnName`.
 std::string SortedFilter(std::string_view filter, int index, std::string_view columnName);
 // A page name as stored: more than 10 characters become the first 10 and "...".

@@ -3,6 +3,7 @@
 #include "core/DateText.h"
 #include "core/Utf8Text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -200,4 +201,65 @@ FilterLines ReadBackFilter(std::string_view text, QDate today)
 std::string FilterLabel(std::string_view text)
 {
     return ReplaceAll(std::string(text), FilterOperator::Equal, "");
+}
+
+namespace {
+
+constexpr std::string_view SortMark = "，排序";
+
+// Where conditions begin: at the start and after every joiner (three
+// characters from a "{").
+std::vector<std::size_t> ConditionStarts(std::string_view text)
+{
+    std::vector<std::size_t> starts{0};
+    for (std::size_t brace = text.find('{'); brace != std::string_view::npos; brace = text.find('{', brace + 1)) {
+        const std::size_t next = brace + CharsLength(text, brace, 3);
+        starts.push_back(next);
+        brace = next - 1;
+    }
+    return starts;
+}
+
+} // namespace
+
+std::optional<ColumnConditionSpan> FindColumnCondition(std::string_view text, std::string_view column)
+{
+    const std::string key = std::string(column) + std::string(FilterWords::NameEnd);
+    for (std::size_t start : ConditionStarts(text)) {
+        if (text.substr(start, key.size()) != key)
+            continue;
+        const std::size_t operandStart = start + key.size();
+        std::size_t end = text.find('{', operandStart);
+        if (end == std::string_view::npos)
+            end = std::min(text.find(SortMark), text.size());
+        return ColumnConditionSpan{start, operandStart, std::max(end, operandStart)};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ColumnConditionOperand(std::string_view filter, std::string_view column, QDate today)
+{
+    const std::string text = ExpandFoldableDateWords(std::string(filter), today);
+    const std::optional<ColumnConditionSpan> span = FindColumnCondition(text, column);
+    if (!span)
+        return std::nullopt;
+    return text.substr(span->operandStart, span->end - span->operandStart);
+}
+
+std::string ReplaceColumnCondition(std::string_view filter, std::string_view column,
+                                   const std::optional<std::string>& condition, QDate today)
+{
+    const std::size_t sortAt = std::min(filter.find(SortMark), filter.size());
+    std::string body(filter.substr(0, sortAt));
+    const std::string_view suffix = filter.substr(sortAt);
+    if (condition) {
+        if (body.empty() || IsSpecialFilterWord(body)) {
+            body = *condition;
+        } else if (const std::optional<ColumnConditionSpan> span = FindColumnCondition(body, column)) {
+            body.replace(span->start, span->end - span->start, *condition);
+        } else {
+            body += std::string(FilterWords::And) + *condition;
+        }
+    }
+    return FoldDateRanges(body + std::string(suffix), today);
 }

@@ -129,3 +129,30 @@ FilterLines ReadBackFilter(std::string_view text, QDate today);
 
 // The label of a page in the page tree: the text with every "＝" removed.
 std::string FilterLabel(std::string_view text);
+
+// --- One column's condition (the quick filter) ----------------------------
+
+// Where the first condition on a column stands, as byte positions: it begins
+// at the start of the text or right after a joiner with the column's name and
+// "："; its operand runs to the next "{", else to the sort suffix, else to
+// the end.
+struct ColumnConditionSpan {
+    std::size_t start = 0;        // the column name
+    std::size_t operandStart = 0; // just after its "："
+    std::size_t end = 0;          // just after the operand
+};
+std::optional<ColumnConditionSpan> FindColumnCondition(std::string_view text, std::string_view column);
+
+// The operand the filter gives a column ("最近3天", "最近7天", "最近1月" and
+// "今天" read as their ranges); nullopt when it has no condition on it.
+std::optional<std::string> ColumnConditionOperand(std::string_view filter, std::string_view column, QDate today);
+
+// The filter with `condition` (a condition on `column`, made by
+// KeywordCondition or RangeCondition) in place of the first old condition on
+// that column, which keeps its place and its relation, so the others group
+// as before; without one the condition is joined at the end with "{与}" (or
+// stands alone in place of an empty text or a special word). No condition (a
+// row-number range) leaves the conditions as they are. The sort suffix
+// stays, and ranges ending today are folded into words.
+std::string ReplaceColumnCondition(std::string_view filter, std::string_view column,
+                                   const std::optional<std::string>& condition, QDate today);

@@ -1,0 +1,85 @@
+#include "FilterWindowFixture.h"
+
+#include "mainwindow/SessionDriver.h"
+
+#include "core/AppGlobals.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookSettings.h"
+#include "filters/FiltersInstall.h"
+#include "mainwindow/MainWindowFactory.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageState.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <filesystem>
+
+void FilterWindowTest::SetUp()
+{
+    savedAppDir = AppDir;
+    AppDir = programDir.path().toStdString() + "/";
+    folder = bookDir.path().toStdString() + "/";
+    std::filesystem::copy_file(std::filesystem::u8path(fixture.path()), std::filesystem::u8path(folder + "甲.kx8"));
+    savedSink = SetErrorReportSink([this](const ErrorReportRecord& record) { reports.push_back(record); });
+    form.reset(MakeMainWindow());
+    InstallFilters(*form);
+    form->Timer1().stop();
+    form->show();
+}
+
+void FilterWindowTest::TearDown()
+{
+    form->close();
+    form.reset();
+    CloseBookDatabase();
+    SetErrorReportSink(savedSink);
+    AppDir = savedAppDir;
+}
+
+void FilterWindowTest::OpenBook()
+{
+    ChooseInManager(folder, "甲.kx8");
+    AnswerLogin("老板", Fixture::UserPassword);
+    form->Commands().RunHandler("帐本管理");
+    ASSERT_TRUE(form->BookIsOpen());
+}
+
+void FilterWindowTest::CloseBook()
+{
+    form->Commands().RunHandler("帐本关闭");
+}
+
+void FilterWindowTest::ReopenBook()
+{
+    CloseBook();
+    OpenBook();
+}
+
+void FilterWindowTest::ShowPage(int page) { 显示页内容(page); }
+
+bool FilterWindowTest::WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+std::vector<std::string> FilterWindowTest::PageColumn(const std::string& column)
+{
+    int index = -1;
+    for (int c = 1; c <= ColumnCount(); ++c)
+        if (ColumnAttributes[static_cast<std::size_t>(c)].栏目名 == column)
+            index = c;
+    std::vector<std::string> cells;
+    for (int row = 1; row <= EntryCount() && index > 0; ++row)
+        cells.push_back(PageEntries[static_cast<std::size_t>(row)].Cells[index]);
+    return cells;
+}
+
+std::string FilterWindowTest::Setting(const std::string& key) { return ReadBookSetting(key); }
