@@ -9,6 +9,7 @@
 #include "core/TrimBlanks.h"
 #include "core/ValText.h"
 #include "pages/Balances.h"
+#include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
@@ -160,6 +161,9 @@ void 保存帐条()
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(address->row)];
     if (!EditPort().AllowModificationChecked() && !entry.EditableFlag)
         return;
+    if (RefuseUnstorableDate(ColumnAttributes[static_cast<std::size_t>(address->column)], EditPort().CellEditorText(),
+                             entry.Cells[address->column]))
+        return; // the editor keeps the text and stays dirty; no undo step, nothing written
     创建为撤消修改操作(address->row);
     entry.EditableFlag = FlagTrue;
     if (IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(address->column)])) {

@@ -70,7 +70,8 @@ TEST_F(CellCommitTest, NormalisedCellsAreWhatTheBookStores)
     const Case cases[] = {
         {日期, "5", "2024-01-05", "2024-01-05 00:00:00"},
         {日期, "2024/3/7", "2024-03-07", "2024-03-07 00:00:00"},
-        {日期, "not a date", "2024-01-13", "2024-01-13 00:00:00"}, // the book stores today: so does the page
+        {日期, "2026-2-28", "2026-02-28", "2026-02-28 00:00:00"},
+        {日期, "", "2024-01-13", "2024-01-13 00:00:00"}, // an emptied date cell is today
         {日期, "31", "2024-01-31", "2024-01-31 00:00:00"},
         {摘要, "", " ", " "},
         {摘要, "房租'\"*%_[]#", "房租'\"*%_[]#", "房租'\"*%_[]#"},
@@ -82,6 +83,42 @@ TEST_F(CellCommitTest, NormalisedCellsAreWhatTheBookStores)
         const FieldValue stored = ReadBookRow(Fixture::DailyCategory, 1).at(c.column == 日期 ? "日期" : "摘要");
         EXPECT_EQ(c.column == 日期 ? stored.StoredText() : stored.ToText(), c.stored);
     }
+}
+
+TEST_F(CellCommitTest, TextThatIsNoDateIsRefusedAndTheEntryKeepsItsDate)
+{
+    Commit(摘要, 3, "先改一处"); // an undo step and the changed flag to keep
+    const BookRow before = ReadBookRow(Fixture::DailyCategory, 3);
+    const std::string date = Row(3).Cells[日期];
+    const int undoCount = UndoCount;
+    const std::string lastStep = UndoOperationList[static_cast<std::size_t>(UndoCount)];
+    for (const bool changed : {true, false}) {
+        for (const char* typed : {"2026-02-30", "2026-13-01", "abc", "2026-2-", "32", "0"}) {
+            SCOPED_TRACE(std::string(typed) + (changed ? " changed" : " unchanged"));
+            ChangedFlag = changed;
+            messages->shown.clear();
+            Commit(日期, 3, typed);
+            ASSERT_EQ(messages->shown.size(), 1u);
+            EXPECT_NE(messages->shown[0].text.find(std::string("［") + typed + "］"), std::string::npos);
+            EXPECT_EQ(messages->shown[0].title, "错误");
+            EXPECT_TRUE(EditorDirty) << "the editor keeps the text to be corrected";
+            EXPECT_EQ(Row(3).Cells[日期], date);
+            EXPECT_EQ(UndoCount, undoCount);
+            EXPECT_EQ(UndoOperationList[static_cast<std::size_t>(UndoCount)], lastStep);
+            EXPECT_EQ(ChangedFlag, changed);
+        }
+    }
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 3), before);
+
+    // A new entry whose date cell is left empty gets today, as before.
+    PageEntries.emplace_back();
+    const int row = EntryCount();
+    PageEntries[static_cast<std::size_t>(row)].Cells[日期] = "2024-01-01";
+    messages->shown.clear();
+    Commit(日期, row, "");
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_EQ(Row(row).Cells[日期], "2024-01-13");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, Row(row).ID).at("日期").StoredText(), "2024-01-13 00:00:00");
 }
 
 TEST_F(CellCommitTest, UnchangedTextRecordsAnUndoStepButWritesNothing)
