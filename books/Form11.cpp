@@ -101,7 +101,8 @@ void Form11::BuildPanel()
 {
     frame1_ = new QGroupBox(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setGeometry(TwipsRect(1425, 45, 4080, 3840));
+    // Below the list's header, so that the caption does not run into its titles.
+    frame1_->setGeometry(TwipsRect(1425, 420, 4080, 3480));
     frame1_->setAutoFillBackground(true);
 
     PlaceLabel(frame1_, "接收消息的用户：", 150, 360, 1650, 285);
@@ -121,7 +122,7 @@ void Form11::BuildPanel()
     text1_->setToolTip(QStringLiteral("最多25个字"));
     text2_ = new QPlainTextEdit(QStringLiteral("最多100个字"), frame1_);
     text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(TwipsRect(150, 1620, 3780, 1740));
+    text2_->setGeometry(TwipsRect(150, 1620, 3780, 1365));
     text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text2_->setToolTip(QStringLiteral("最多100个字"));
     connect(text2_, &QPlainTextEdit::textChanged, this, [this] {
@@ -130,8 +131,8 @@ void Form11::BuildPanel()
             text2_->setPlainText(text.left(ContentLimit));
     });
 
-    command5_ = PlaceButton(frame1_, "完成", 1335, 3420, 1005, 345, [this] { SaveClicked(); });
-    command6_ = PlaceButton(frame1_, "取消", 2730, 3405, 975, 345, [this] { ClosePanel(); });
+    command5_ = PlaceButton(frame1_, "完成", 1335, 3045, 1005, 345, [this] { SaveClicked(); });
+    command6_ = PlaceButton(frame1_, "取消", 2730, 3045, 975, 345, [this] { ClosePanel(); });
     frame1_->hide();
 }
 

@@ -70,15 +70,15 @@ Form3::~Form3() = default;
 
 void Form3::buildControls()
 {
-    PlaceLabel(this, "帐本名称：", 1845, 165, 1485, 255);
+    PlaceLabel(this, "帐本名称：", 1800, 165, 945, 255);
     text1_[1] = PlaceBox(this, 2745, 135, 1485, 285);
     text1_[1]->setReadOnly(true);
     text1_[1]->setFocusPolicy(Qt::ClickFocus);
-    PlaceLabel(this, "用 户 名：", 1860, 555, 1575, 255);
+    PlaceLabel(this, "用 户 名：", 1800, 555, 945, 255);
     combo1_ = new QComboBox(this);
     combo1_->setGeometry(TwipsRect(2760, 495, 1485, 300));
     combo1_->installEventFilter(this);
-    PlaceLabel(this, "用户密码：", 1860, 945, 1485, 255);
+    PlaceLabel(this, "用户密码：", 1800, 945, 945, 255);
     text1_[2] = PlaceBox(this, 2760, 885, 1485, 285, true);
     text1_[2]->installEventFilter(this);
     command1_ = PlaceButton(this, "登录", 3015, 1335, 1155, 330, [this] { login(); });

@@ -98,32 +98,32 @@ void Form8::BuildPanel()
 {
     frame1_ = new QGroupBox(QStringLiteral("修改"), this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setGeometry(TwipsRect(1050, 330, 5265, 3195));
+    // The panel ends above the row of buttons, which stay in reach while it is open.
+    frame1_->setGeometry(TwipsRect(1050, 30, 5265, 3090));
     frame1_->setAutoFillBackground(true);
     QPalette palette = frame1_->palette();
     palette.setColor(QPalette::Window, PanelColour);
     frame1_->setPalette(palette);
 
-    PlaceLabel(frame1_, "名称：", 105, 240, 1020, 315);
-    text1_[0] = PlaceBox(frame1_, 690, 195, 1545, 285);
-    PlaceLabel(frame1_, "性质：", 2370, 240, 930, 315);
+    PlaceLabel(frame1_, "名称：", 105, 300, 585, 240);
+    text1_[0] = PlaceBox(frame1_, 690, 255, 1545, 285);
+    PlaceLabel(frame1_, "性质：", 2370, 300, 645, 240);
     combo1_ = new QComboBox(frame1_);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setGeometry(TwipsRect(3015, 195, 1395, 300));
-    PlaceLabel(frame1_, "禁止使用的理由：没有输入时（没有文字）为取消禁止", 195, 600, 4530, 240);
-    text1_[1] = PlaceBox(frame1_, 195, 855, 4575, 540);
+    combo1_->setGeometry(TwipsRect(3015, 255, 1395, 300));
+    PlaceLabel(frame1_, "禁止使用的理由：没有输入时（没有文字）为取消禁止", 195, 615, 4530, 240);
+    text1_[1] = PlaceBox(frame1_, 195, 855, 4575, 450);
     text1_[1]->setMaxLength(50);
-    // The remark's box covers the lower part of its label: the text sits at the top.
-    PlaceLabel(frame1_, "备注： 暂时没什么用处", 210, 1515, 2850, 405)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text1_[2] = PlaceBox(frame1_, 195, 1710, 3195, 555);
+    PlaceLabel(frame1_, "备注： 暂时没什么用处", 210, 1365, 2850, 225);
+    text1_[2] = PlaceBox(frame1_, 195, 1590, 3195, 480);
     for (size_t i = 0; i < text1_.size(); ++i)
         text1_[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-    command4_ = PlaceButton(frame1_, "完成", 4020, 1845, 1005, 345, [this] { SaveClicked(); });
-    command5_ = PlaceButton(frame1_, "取消", 4035, 2340, 975, 345, [this] { ClosePanel(); });
+    command4_ = PlaceButton(frame1_, "完成", 4020, 1725, 1005, 345, [this] { SaveClicked(); });
+    command5_ = PlaceButton(frame1_, "取消", 4035, 2160, 975, 345, [this] { ClosePanel(); });
     PlaceLabel(frame1_,
                "新增的用户，第一密码和第二密码全为空，需用户自己登入后重新设置，密码是64位MD5算法，不可逆加密处理的，"
                "除了自己，任何人都没办法也不可能在帐本中获得密码内容的。",
-               150, 2325, 3630, 825);
+               150, 2115, 3630, 840);
     frame1_->hide();
 }
 

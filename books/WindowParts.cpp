@@ -14,6 +14,7 @@ QLabel* PlaceLabel(QWidget* parent, const std::string& text, int left, int top, 
     auto* label = new QLabel(Q(text), parent);
     label->setGeometry(TwipsRect(left, top, width, height));
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop); // a label's text starts at its top, as in the designer
     if (colour.isValid()) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour);

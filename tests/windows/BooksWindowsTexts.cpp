@@ -15,7 +15,19 @@
 
 WINDOW_TEXT_CASE(BookManager) { return new Form2; }
 
+WINDOW_TEXT_CASE(NewBook) { return new NewBookDialog(WindowTextBookFolder()); }
+
+WINDOW_TEXT_CASE(Login) { return new Form3; }
+
 WINDOW_TEXT_CASE(UserManager) { return new Form8; }
+
+WINDOW_TEXT_CASE(UserManagerAddPanel)
+{
+    auto* window = new Form8;
+    window->show();
+    window->AddClicked();
+    return window;
+}
 
 WINDOW_TEXT_CASE(MessageManager) { return new Form11; }
 
@@ -28,6 +40,10 @@ WINDOW_TEXT_CASE(MessageManagerNewMessagePanel)
 }
 
 WINDOW_TEXT_CASE(OperationLog) { return new Form22; }
+
+WINDOW_TEXT_CASE(ChangePassword) { return new Form7; }
+
+WINDOW_TEXT_CASE(ResetPassword) { return new Form6; }
 
 WINDOW_TEXT_CASE(MessagePopUp)
 {
