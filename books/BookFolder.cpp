@@ -91,7 +91,10 @@ bool IsWritableBook(const std::string& path)
 
 bool IsLegalBookName(const std::string& name)
 {
-    if (name == "." || name == "..")
+    // Empty or blank names give hidden or nameless files; a trailing dot or
+    // blank is dropped where names follow the Windows rules, so such a book
+    // would not be found there under its name.
+    if (name.find_first_not_of(' ') == std::string::npos || name.back() == '.' || name.back() == ' ')
         return false;
     for (const unsigned char c : name)
         if (c < 0x20 || c == 0x7F || std::string_view("\\/:*?<>|").find(char(c)) != std::string_view::npos)

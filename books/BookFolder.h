@@ -43,6 +43,7 @@ std::vector<BookFileEntry> ListBookFiles(const std::string& folder, bool hideBac
 bool IsWritableBook(const std::string& path);
 
 // Whether a typed book name may become a file name in the current folder:
-// none of \ / : * ? < > | nor a control character, and not "." or "..", so no
-// name can lead the book out of its folder.
+// none of \ / : * ? < > | nor a control character, so no name can lead the
+// book out of its folder; not empty or blanks only, and not ending in a dot or
+// a blank (which also rules out "." and "..").
 bool IsLegalBookName(const std::string& name);

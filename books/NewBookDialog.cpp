@@ -46,11 +46,6 @@ void AddSource(QListWidget* list, const QString& file, int extensionLength)
     item->setData(Qt::UserRole, file);
 }
 
-bool HasIllegalCharacter(const std::string& name)
-{
-    return name.find_first_of("\\/:*?<>|") != std::string::npos;
-}
-
 } // namespace
 
 std::string NewBookDialog::ShowModal(const std::string& folder, QWidget* owner)
@@ -217,7 +212,7 @@ void NewBookDialog::createBook()
         refuse("你没有选取模板文件，无法新建帐本\r\n\r\n请在左边，选一个模板文件", -1);
         return;
     }
-    if (HasIllegalCharacter(name)) {
+    if (!IsLegalBookName(name)) {
         refuse("帐本名称中非法字符，请重新输入。", NameBox);
         return;
     }

@@ -46,9 +46,10 @@ TEST(BookFileNames, SizeTextCountsWholeKilobytes)
 
 TEST(BookFileNames, TypedNamesNeverLeaveTheFolder)
 {
-    for (const char* bad : {".", "..", "../家用", "a/b", "a\\b", "c:", "x*", "x?", "<x>", "x|y", "行\n尾"})
+    for (const char* bad : {"", "  ", ".", "..", "a.", "a ", "家用. ", "../家用", "a/b", "a\\b", "c:", "x*", "x?", "<x>",
+                            "x|y", "行\n尾"})
         EXPECT_FALSE(IsLegalBookName(bad)) << bad;
-    for (const char* good : {"家用2", "..家用", "家用.备份", " 空格 ", "a'b"})
+    for (const char* good : {"家用2", "..家用", "家用.备份", " 空格", "a'b"})
         EXPECT_TRUE(IsLegalBookName(good)) << good;
 }
 
