@@ -3,6 +3,7 @@
 #include "customers/GoodsManagerInstall.h"
 #include "legacy/BookConversionInstall.h"
 #include "entryaids/EntryAidsInstall.h"
+#include "entryaids/EntryEditorInstall.h"
 #include "filters/FiltersInstall.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowFactory.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         Form1* window = MakeMainWindow();
         InstallGoodsManager(*window);
         InstallFilters(*window);
+        InstallEntryEditor(*window);
         return window;
     });
 }

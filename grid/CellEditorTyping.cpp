@@ -215,7 +215,7 @@ bool CellEditor::KeyDown(QKeyEvent* event)
 void CellEditor::ShowLockWarning(const std::string& type)
 {
     const std::string text = IsSystemFilledColumn(type)
-        ? "警告！\r\n\r\n    　　此栏的帐目是系统自动产生的，\r\n\r\n不允许人工修改。"
+        ? SystemFilledCellWarning()
         : "警告！\r\n\r\n    　　你的帐目处在不允许修改的状态，\r\n\r\n你要想修改内容，请先在［工具］菜单\r\n\r\n里点［允许修改］后才来修改帐目吧。";
     ShowMessage(text, ProgramTitle, MessageIcon::Warning);
 }

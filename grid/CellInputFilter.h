@@ -15,6 +15,9 @@ char32_t MapNumberCharacter(char32_t typed);
 // The warnings for a character a number or date cell refuses.
 std::string NumberCellWarning();
 std::string DateCellWarning();
+// The warning for a key pressed in a cell the system fills in (operator,
+// time of change, balance).
+std::string SystemFilledCellWarning();
 
 struct TypedCharacterOutcome {
     enum class Kind {

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kNewestCount = 20;
-
 bool IsCustomer(std::string_view columnType) { return columnType == ColumnType::客户; }
 
 std::string ReferenceTable(std::string_view columnType)
@@ -110,12 +108,13 @@ bool AddUnlessOffered(std::vector<Candidate>& items, const std::string& value)
     return true;
 }
 
-std::vector<Candidate> TextCandidates(std::int32_t categoryId, const ColumnRecord& column, std::string_view key)
+std::vector<Candidate> TextCandidates(std::int32_t categoryId, const ColumnRecord& column, std::string_view key,
+                                      int newest)
 {
     const std::vector<std::string> patterns = CandidatePatterns(key);
     std::vector<Candidate> items;
 
-    SqlFragment texts{"select top " + std::to_string(kNewestCount) + " * from " + JetName(BookSchema::侯选文本) + " where " + CategoryTest()
+    SqlFragment texts{"select top " + std::to_string(newest) + " * from " + JetName(BookSchema::侯选文本) + " where " + CategoryTest()
                           + " and ",
                       {FieldValue(categoryId)}};
     texts.Append(BeginsWithAny("内容", patterns));
@@ -124,7 +123,7 @@ std::vector<Candidate> TextCandidates(std::int32_t categoryId, const ColumnRecor
         items.push_back({rows.Text("内容"), 0});
 
     const std::string field = JetName(column.栏目名);
-    SqlFragment earlier{"select top " + std::to_string(kNewestCount) + " " + field + " from "
+    SqlFragment earlier{"select top " + std::to_string(newest) + " " + field + " from "
                             + EntryTableName(categoryId),
                         {}};
     const SqlFragment where = PageWhere();

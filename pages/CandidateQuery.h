@@ -39,8 +39,9 @@ std::vector<std::string> CandidatePatterns(std::string_view key);
 // case). True when it was added.
 bool AddUnlessOffered(std::vector<Candidate>& items, const std::string& value);
 
-// For a text column: the newest 20 candidate texts (侯选文本) of the category
-// or of every category that begin with a pattern, then the newest 20 earlier
-// values of the column on the page's query (PageWhere()) that do, each unless
-// already offered. Throws BookError.
-std::vector<Candidate> TextCandidates(std::int32_t categoryId, const ColumnRecord& column, std::string_view key);
+// For a text column: the newest `newest` candidate texts (侯选文本) of the
+// category or of every category that begin with a pattern, then the newest
+// `newest` earlier values of the column on the page's query (PageWhere())
+// that do, each unless already offered. Throws BookError.
+std::vector<Candidate> TextCandidates(std::int32_t categoryId, const ColumnRecord& column, std::string_view key,
+                                      int newest = 20);

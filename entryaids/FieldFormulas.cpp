@@ -1,0 +1,68 @@
+#include "entryaids/FieldFormulas.h"
+
+#include "core/ValText.h"
+#include "pages/Balances.h"
+
+#include <optional>
+
+namespace {
+
+bool ComputedType(std::string_view type)
+{
+    return type == ColumnType::文本 || type == ColumnType::数字 || type == ColumnType::余额 || type == ColumnType::日期;
+}
+
+// v(0)..v(N): the 数字 fields' numbers, 0 for the rest.
+std::vector<Currency> FieldValues(const std::vector<std::string>& texts, const std::vector<ColumnRecord>& columns)
+{
+    std::vector<Currency> values(columns.size());
+    for (std::size_t i = 2; i < columns.size() && i < texts.size(); ++i)
+        if (columns[i].类型 == ColumnType::数字)
+            values[i] = CellNumber(texts[i]);
+    return values;
+}
+
+} // namespace
+
+bool ListsColumn(const std::string& visited, int column)
+{
+    const std::string item = std::to_string(column) + ",";
+    for (std::size_t at = visited.find(item); at != std::string::npos; at = visited.find(item, at + 1))
+        if (at == 0 || visited[at - 1] == ',')
+            return true;
+    return false;
+}
+
+void 栏目计算(std::vector<std::string>& texts, FormulaFieldRun& run, int changed)
+{
+    const std::vector<ColumnRecord>& columns = run.columns;
+    std::vector<Currency> values = FieldValues(texts, columns);
+    const std::string key = "[" + std::to_string(changed) + "]";
+    for (int j = 2; j < static_cast<int>(columns.size()) && j < static_cast<int>(texts.size()); ++j) {
+        const ColumnRecord& column = columns[static_cast<std::size_t>(j)];
+        if (j == changed || ListsColumn(run.visited, j) || !ComputedType(column.类型)
+            || column.公式.find(key) == std::string::npos)
+            continue;
+        const std::optional<Currency> value = EvaluateFormula(column.公式, values);
+        if (!value) {
+            // A formula naming a column the category does not have ends this call.
+            run.failures.push_back({changed, "下标越界"});
+            return;
+        }
+        values[static_cast<std::size_t>(j)] = *value;
+        if (column.类型 == ColumnType::余额) {
+            std::optional<Currency> shown = *value;
+            if (run.shownRow > 1)
+                shown = run.previousBalance.checkedAdd(*value);
+            if (!shown) {
+                run.failures.push_back({changed, "溢出"});
+                return;
+            }
+            texts[static_cast<std::size_t>(j)] = shown->toText();
+            continue;
+        }
+        texts[static_cast<std::size_t>(j)] = value->toText();
+        run.visited += std::to_string(j) + ",";
+        栏目计算(texts, run, j);
+    }
+}
