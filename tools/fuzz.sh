@@ -7,8 +7,10 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-60}
 seed=${FUZZ_SEED:-1}
+. "$root/tools/compiler-cache.sh"
+# shellcheck disable=SC2086 # compiler_cache holds several options
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja \
-  -DJIBU_BUILD_FUZZERS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DJIBU_BUILD_FUZZERS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $compiler_cache
 cmake --build "$root/build-fuzz" -j "$(nproc)" --target fuzzers
 for target in "$root"/build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue

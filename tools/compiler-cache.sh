@@ -1,0 +1,15 @@
+# Sourced by the build scripts: compiles through ccache when it is installed.
+# The cache lives outside the checkout (ccache's own setting, or
+# ~/.cache/jibu-ccache when that one cannot be written), and paths inside the
+# checkout are hashed relative to it, so a fresh clone in another folder finds
+# what an earlier build compiled. Sets `compiler_cache` to the CMake options.
+compiler_cache="-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER="
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="$root"
+  export CCACHE_NOHASHDIR=1
+  cache_dir=$(ccache -k cache_dir 2>/dev/null || true)
+  if [ -z "$cache_dir" ] || ! mkdir -p "$cache_dir" 2>/dev/null || [ ! -w "$cache_dir" ]; then
+    export CCACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/jibu-ccache"
+  fi
+  compiler_cache="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+fi
