@@ -1,3 +1,4 @@
+#include "categories/CategoryCommandsInstall.h"
 #include "core/ProgramStart.h"
 #include "core/dialogs/ErrorReportWindow.h"
 #include "customers/GoodsManagerInstall.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
         InstallGoodsManager(*window);
         InstallFilters(*window);
         InstallEntryEditor(*window);
+        InstallCategoryCommands(*window);
         return window;
     });
 }

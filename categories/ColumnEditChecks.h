@@ -1,0 +1,20 @@
+#pragma once
+// The checks in front of the column operations, shared by the category and
+// column manager and the simple column settings dialog: who may change
+// columns, and which changes of a save are refused (each with its warning;
+// the rest of the save goes on).
+#include "categories/ColumnStore.h"
+
+// 员工 and 客人 are refused with their warning, and so is a role that decodes
+// to none of the four (denied like a guest). True for 总裁 and 经理.
+bool ColumnRoleAllows();
+
+// Takes out of `edit` every change that the rules refuse, after telling the
+// user: an empty name, a name the category already uses, a new name for a
+// column whose field the program stamps (操作员, 修改时间), a type change to
+// or from a system type, a new position for the 序号 column.
+void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit);
+
+// The name warnings, with the add's title "没有新增" or the save's "没有修改".
+void WarnEmptyColumnName(const char* title, const char* verb);
+void WarnDuplicateColumnName(const std::string& name, const char* title);

@@ -1,0 +1,29 @@
+#pragma once
+// Column positions and the formulas that name columns by them. A formula
+// refers to a column as "[position]"; moving or deleting a column renumbers
+// every reference so that it still names the same column. Pure functions, so
+// the manager and the simple settings dialog share them and tests need no book.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The most columns a position change can renumber.
+inline constexpr int PositionMapSize = 200;
+
+struct TooManyColumns : std::runtime_error {
+    TooManyColumns() : std::runtime_error("栏目超过200个，不能改变栏目位置。") {}
+};
+
+// Entry k (1..count; entry 0 unused) holds the new position of the column that
+// stood at k when the column at `from` moves to `to`: the columns between
+// shift by one toward `from`. Throws TooManyColumns above PositionMapSize.
+std::vector<int> PositionMap(int count, int from, int to);
+
+// Every "[k]" with 1 <= k <= map's count becomes "[map[k]]"; references beyond
+// the count stay. Any "{" or "}" already in the formula comes out as "[" or "]".
+std::string RenumberFormula(const std::string& formula, const std::vector<int>& map);
+
+// After the column at `deleted` of `count` columns is gone: "[j]" for
+// deleted < j <= count becomes "[j-1]", and so does "[deleted]" itself (it
+// then names the column before); "{" and "}" come out as "[" and "]".
+std::string RenumberAfterDelete(const std::string& formula, int deleted, int count);

@@ -1,0 +1,191 @@
+#include "categories/ColumnStore.h"
+
+#include "categories/ColumnNumbering.h"
+#include "categories/ColumnTypes.h"
+#include "categories/StoredRow.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/Recordset.h"
+#include "core/storage/TableDef.h"
+#include "core/storage/Transaction.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kColumns = "类别属性";
+
+int Integer(const Recordset& rs, const char* field) { return static_cast<int>(rs.Field(field).ToInteger()); }
+
+ColumnRow RowOf(const Recordset& rs)
+{
+    ColumnRow row;
+    row.id = Integer(rs, "ID");
+    row.categoryId = Integer(rs, "类别ID");
+    row.name = rs.Text("栏目名");
+    row.position = Integer(rs, "栏目位置");
+    row.width = Integer(rs, "显示字数");
+    row.alignment = Integer(rs, "对齐方式");
+    row.print = rs.Field("打印").ToBool();
+    row.decimals = Integer(rs, "小数点");
+    row.copy = Integer(rs, "抄袭");
+    row.formula = rs.Text("公式");
+    row.total = rs.Field("允许结总").ToBool();
+    row.type = rs.Text("类型");
+    return row;
+}
+
+std::string EntryTable(int categoryId) { return BookSchema::EntryTableName(categoryId); }
+
+bool TableHasField(int categoryId, const std::string& field)
+{
+    BookDatabase& db = TheBookDatabase();
+    const std::string table = EntryTable(categoryId);
+    return db.TableExists(table) && db.GetTableDef(table).Find(field) != nullptr;
+}
+
+JetType FieldType(const std::string& word)
+{
+    const auto type = ParseJetType(word);
+    if (!type)
+        throw std::invalid_argument("未知的字段类型：" + word);
+    return *type;
+}
+
+// Rewrites each row's formula by `renumber` and gives it the position `place`
+// returns for its index (1-based) in position order.
+template <typename Renumber, typename Place>
+void RewriteColumns(const std::vector<ColumnRow>& rows, Renumber renumber, Place place)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ColumnRow& row = rows[i];
+        FieldChanges changes;
+        if (!row.formula.empty())
+            changes.emplace_back("公式", FieldValue(renumber(row.formula)));
+        changes.emplace_back("栏目位置", FieldValue(place(static_cast<int>(i) + 1)));
+        UpdateStoredRow(kColumns, row.id, changes);
+    }
+}
+
+} // namespace
+
+bool ColumnEdit::Empty() const
+{
+    return !name && !width && !decimals && !copy && !alignment && !print && !formula && !type && !position;
+}
+
+std::optional<ColumnRow> ReadColumnRow(int columnId)
+{
+    Recordset rs = TheBookDatabase().OpenRecordset("select * from 类别属性 where ID=?", {FieldValue(columnId)});
+    if (rs.Eof())
+        return std::nullopt;
+    return RowOf(rs);
+}
+
+std::vector<ColumnRow> ReadColumnRows(int categoryId)
+{
+    std::vector<ColumnRow> rows;
+    Recordset rs = TheBookDatabase().OpenRecordset("select * from 类别属性 where 类别ID=? order by 栏目位置 ASC, ID ASC",
+                                                   {FieldValue(categoryId)});
+    for (; !rs.Eof(); rs.MoveNext())
+        rows.push_back(RowOf(rs));
+    return rows;
+}
+
+bool ColumnNameTaken(int categoryId, const std::string& name, int ownId, const std::string& ownName)
+{
+    Recordset rs = TheBookDatabase().OpenRecordset("select ID from 类别属性 where 类别ID=? and 栏目名=? and ID<>?",
+                                                   {FieldValue(categoryId), FieldValue(name), FieldValue(ownId)});
+    if (!rs.Eof())
+        return true;
+    return TableHasField(categoryId, name) && (ownName.empty() || !SameName(name, ownName));
+}
+
+int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType)
+{
+    BookDatabase& db = TheBookDatabase();
+    Transaction transaction(db);
+    column.position = static_cast<int>(ReadColumnRows(categoryId).size()) + 1;
+    db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
+               "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+               {FieldValue(categoryId), FieldValue(column.name), FieldValue(column.position), FieldValue(column.width),
+                FieldValue(column.alignment), FieldValue(column.print), FieldValue(column.decimals),
+                FieldValue(column.copy), FieldValue(column.formula), FieldValue(true),
+                column.type.empty() ? FieldValue() : FieldValue(column.type)});
+    const int id = static_cast<int>(db.LastInsertRowId());
+    if (!fieldType.empty())
+        db.AddField(EntryTable(categoryId), FieldDef{column.name, FieldType(fieldType)});
+    transaction.Commit();
+    return id;
+}
+
+void DeleteColumn(int categoryId, int columnId)
+{
+    BookDatabase& db = TheBookDatabase();
+    Transaction transaction(db);
+    const auto deleted = ReadColumnRow(columnId);
+    if (!deleted)
+        throw RowGone(kColumns);
+    std::vector<ColumnRow> rows = ReadColumnRows(categoryId);
+    const int count = static_cast<int>(rows.size());
+    std::erase_if(rows, [columnId](const ColumnRow& row) { return row.id == columnId; });
+    RewriteColumns(
+        rows, [&](const std::string& formula) { return RenumberAfterDelete(formula, deleted->position, count); },
+        [](int index) { return index; });
+    db.Execute("DELETE FROM 类别属性 WHERE ID=?", {FieldValue(columnId)});
+    if (TableHasField(categoryId, deleted->name))
+        db.DropField(EntryTable(categoryId), deleted->name);
+    transaction.Commit();
+}
+
+void MoveColumn(int categoryId, int from, int to)
+{
+    Transaction transaction(TheBookDatabase());
+    const std::vector<ColumnRow> rows = ReadColumnRows(categoryId);
+    if (rows.empty())
+        return;
+    const std::vector<int> map = PositionMap(static_cast<int>(rows.size()), from, to);
+    RewriteColumns(
+        rows, [&](const std::string& formula) { return RenumberFormula(formula, map); },
+        [&](int index) { return map[static_cast<std::size_t>(index)]; });
+    transaction.Commit();
+}
+
+void SaveColumn(int categoryId, int columnId, const ColumnEdit& edit)
+{
+    BookDatabase& db = TheBookDatabase();
+    Transaction transaction(db);
+    const auto stored = ReadColumnRow(columnId);
+    if (!stored)
+        throw RowGone(kColumns);
+    FieldChanges changes;
+    if (edit.name)
+        changes.emplace_back("栏目名", FieldValue(*edit.name));
+    if (edit.width)
+        changes.emplace_back("显示字数", FieldValue(*edit.width));
+    if (edit.decimals)
+        changes.emplace_back("小数点", FieldValue(*edit.decimals));
+    if (edit.copy)
+        changes.emplace_back("抄袭", FieldValue(*edit.copy));
+    if (edit.formula)
+        changes.emplace_back("公式", FieldValue(*edit.formula));
+    if (edit.alignment)
+        changes.emplace_back("对齐方式", FieldValue(*edit.alignment));
+    if (edit.print)
+        changes.emplace_back("打印", FieldValue(*edit.print));
+    if (edit.type)
+        changes.emplace_back("类型", FieldValue(*edit.type));
+    UpdateStoredRow(kColumns, columnId, changes);
+
+    const std::string table = EntryTable(categoryId);
+    std::string fieldName = stored->name;
+    if (edit.name && TableHasField(categoryId, stored->name)) {
+        db.RenameField(table, stored->name, *edit.name);
+        fieldName = *edit.name;
+    }
+    if (edit.type)
+        db.AlterFieldType(table, fieldName, FieldType(ColumnTypeDdl(*edit.type)));
+    if (edit.position)
+        MoveColumn(categoryId, stored->position, *edit.position);
+    transaction.Commit();
+}

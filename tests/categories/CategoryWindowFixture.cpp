@@ -1,0 +1,130 @@
+#include "CategoryWindowFixture.h"
+
+#include "categories/CategoryCommandsInstall.h"
+#include "controls/VList.h"
+#include "core/AppGlobals.h"
+#include "core/RoleToken.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "mainwindow/MainWindowFactory.h"
+#include "pages/PageCache.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+void CategoryWindowTest::SetUp()
+{
+    FixtureBookTest::SetUp();
+    savedAppDir_ = AppDir;
+    AppDir = book.folder() + "/";
+    CurrentPage = -1;
+    CachePagesOption = false;
+    HeaderPositions = {};
+    FreeAllPageCacheSlots();
+    ClearUndoHistory();
+    savedSink_ = SetErrorReportSink([this](const ErrorReportRecord& record) { errors.push_back(record); });
+    LogIn(Fixture::President, "老板", "总裁");
+    window.reset(MakeMainWindow());
+    InstallCategoryCommands(*window);
+    window->Timer1().stop();
+    window->show();
+    window->EnterOpenState();
+    ChangedFlag = false;
+}
+
+void CategoryWindowTest::TearDown()
+{
+    window.reset();
+    FreeAllPageCacheSlots();
+    CachePagesOption = false;
+    CurrentPage = -1;
+    HeaderPositions = {};
+    RecreateArray(PageEntries, 0);
+    ClearLoggedInUser();
+    ChangedFlag = false;
+    SetErrorReportSink(savedSink_);
+    AppDir = savedAppDir_;
+    FixtureBookTest::TearDown();
+}
+
+void CategoryWindowTest::LogIn(int userId, const std::string& name, const std::string& role)
+{
+    CurrentUserId = userId;
+    CurrentUserName = name;
+    RoleToken = MakeRoleToken(role, "123456");
+}
+
+std::unique_ptr<Form15> CategoryWindowTest::OpenManager()
+{
+    auto manager = std::make_unique<Form15>(window.get());
+    manager->show();
+    manager->SetUp();
+    return manager;
+}
+
+std::vector<std::string> CategoryWindowTest::Items(const VList& list)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < list.ListCount(); ++i)
+        items.push_back(list.List(i).toStdString());
+    return items;
+}
+
+void CategoryWindowTest::TypeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void CategoryWindowTest::ChooseColumn(Form15& manager, const std::string& column)
+{
+    const std::vector<std::string> items = Items(*manager.VList2());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].substr(items[i].find('_') + 1) == column) {
+            manager.VList2()->SetListIndex(static_cast<int>(i));
+            return;
+        }
+    ADD_FAILURE() << "no column " << column;
+}
+
+void CategoryWindowTest::ChooseCategory(Form15& manager, const std::string& name)
+{
+    const std::vector<std::string> items = Items(*manager.VList1());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == name) {
+            manager.VList1()->SetListIndex(static_cast<int>(i));
+            return;
+        }
+    ADD_FAILURE() << "no category " << name;
+}
+
+std::string CategoryWindowTest::Stored(const std::string& table, const std::string& field, const std::string& where)
+{
+    Recordset rs = TheBookDatabase().OpenRecordset("select [" + field + "] from [" + table + "] where " + where);
+    return rs.Eof() ? std::string("<none>") : rs.Field(0).ToText();
+}
+
+long long CategoryWindowTest::Count(const std::string& sql)
+{
+    Recordset rs = TheBookDatabase().OpenRecordset(sql);
+    return rs.Field(0).ToInteger();
+}
+
+std::vector<std::string> CategoryWindowTest::FieldNames(const std::string& table)
+{
+    std::vector<std::string> names;
+    for (const FieldDef& field : TheBookDatabase().GetTableDef(table).fields)
+        names.push_back(field.name + " " + DeclaredTypeWord(field.type));
+    return names;
+}
+
+std::vector<std::string> CategoryWindowTest::ErrorTitles() const
+{
+    std::vector<std::string> titles;
+    for (const ErrorReportRecord& record : errors)
+        titles.push_back(record.context.title);
+    return titles;
+}
