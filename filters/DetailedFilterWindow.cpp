@@ -3,7 +3,7 @@
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
+#include "mainwindow/ColumnScopedWindows.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
@@ -90,7 +90,8 @@ Form12::Form12(QWidget* owner)
         box->setText(Q(DateText(Today())));
     Timerok = FirstTick(this, 10, [this] { SetUp(); });
     LoadedWindow() = this;
-    RegisterBookScopedWindow(this, [this] { close(); });
+    // Its lists hold the columns: closed by a change of the columns, a closed book or another user.
+    RegisterColumnScopedWindow(this, [this] { close(); });
 }
 
 Form12::~Form12() = default;
