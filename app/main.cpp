@@ -2,6 +2,7 @@
 #include "core/ProgramStart.h"
 #include "core/dialogs/ErrorReportWindow.h"
 #include "customers/GoodsManagerInstall.h"
+#include "filters/OptionsInstall.h"
 #include "legacy/BookConversionInstall.h"
 #include "entryaids/EntryAidsInstall.h"
 #include "entryaids/EntryEditorInstall.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         InstallFilters(*window);
         InstallEntryEditor(*window);
         InstallCategoryCommands(*window);
+        InstallOptionsWindow(*window);
         return window;
     });
 }

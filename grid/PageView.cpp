@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace {
-
 QPixmap BuiltInLogo()
 {
     // An open account book: two pages with ruled lines.
@@ -24,8 +22,6 @@ QPixmap BuiltInLogo()
     }
     return logo;
 }
-
-} // namespace
 
 PageViewRects LayoutPageView(int width, int height, int horizontalValue)
 {

@@ -11,6 +11,7 @@
 #include "grid/PictureBox.h"
 #include "grid/RowText.h"
 
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <array>
@@ -43,6 +44,9 @@ struct PageViewHost {
     std::function<void()> afterRowsPainted;
     std::function<void()> focusEditor;
 };
+
+// The page header's own picture, shown while the user has chosen none.
+QPixmap BuiltInLogo();
 
 // Places of the boxes inside the page-view container of inner size W × H.
 struct PageViewRects {

@@ -32,6 +32,8 @@ QFileDialog::FileMode ModeFor(const FileDialogRequest& request)
 {
     if (request.kind == FileDialogKind::Save)
         return QFileDialog::AnyFile;
+    if (request.kind == FileDialogKind::Folder)
+        return QFileDialog::Directory;
     if (request.flags & FileDialogFlag::AllowMultiSelect)
         return QFileDialog::ExistingFiles;
     return (request.flags & FileDialogFlag::FileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile;
@@ -46,6 +48,10 @@ public:
         dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
                                                                   : QFileDialog::AcceptOpen);
         dialog.setFileMode(ModeFor(request));
+        if (request.kind == FileDialogKind::Folder)
+            dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (!request.title.empty())
+            dialog.setWindowTitle(QString::fromStdString(request.title));
         dialog.setOption(QFileDialog::DontConfirmOverwrite,
                          !(request.flags & FileDialogFlag::OverwritePrompt));
         dialog.setOption(QFileDialog::DontResolveSymlinks,

@@ -35,7 +35,8 @@ struct FileFilter
 // Splits "description|pattern|description|pattern..." into its pairs.
 std::vector<FileFilter> ParseFileFilter(const std::string& filterText);
 
-enum class FileDialogKind { Open, Save };
+// Folder: the choice of an existing folder (the answer's one path is it).
+enum class FileDialogKind { Open, Save, Folder };
 
 struct FileDialogRequest
 {
@@ -46,6 +47,7 @@ struct FileDialogRequest
     std::string folder;      // the folder the dialog starts in
     std::string name;        // the name offered (save dialog)
     std::uint32_t flags = 0; // FileDialogFlag values, never 0 here
+    std::string title;       // the dialog's caption; empty: the dialog's own
 };
 
 struct FileDialogAnswer
