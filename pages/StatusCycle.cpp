@@ -76,8 +76,6 @@ StatusClickResult ClickStatusMark(int row, bool allowModification)
         ShowMessage(ProtectedEntryMessage(status), "帐目已保护", MessageIcon::Error);
         return {StatusClickResult::Kind::Refused, status};
     }
-    创建为撤消修改操作(row);
-
     const EntryRecord before = entry;
     // The totals of the "数字" columns, which only a voided entry stays out of.
     const SavedTotals totals(ColumnAttributes);
@@ -98,7 +96,6 @@ StatusClickResult ClickStatusMark(int row, bool allowModification)
     entry.RowText.clear();
     entry.操作员 = CurrentUserId;
     entry.修改时间 = LocalDateTimeText();
-    ChangedFlag = true;
 
     try {
         StoreStatus(entry);
@@ -107,6 +104,9 @@ StatusClickResult ClickStatusMark(int row, bool allowModification)
         GoBackToBook(row, before, totals);
         return {StatusClickResult::Kind::WriteFailed, Entry(row).状态};
     }
+    // Only a change the book took is a step to undo and a reason to back up at the close.
+    创建为撤消修改操作(row, before);
+    ChangedFlag = true;
     const Currency previousBalance = entry.Balance;
     结算余额(row);
     余额改变(row, previousBalance);

@@ -1,8 +1,9 @@
 #pragma once
 // The status cycle of one entry, as a click on its status mark drives it:
 // normal → "注销" (voided) → protected at the user's level → normal. Every
-// change pushes its undo step first, moves the number totals, stamps the
-// entry, stores it in the book and carries its balance into the later entries.
+// change moves the number totals, stamps the entry, stores it in the book,
+// and only once the book took it pushes its undo step, sets ChangedFlag and
+// carries its balance into the later entries.
 #include <string>
 
 struct StatusClickResult {

@@ -14,9 +14,9 @@ const EntryRecord& EntryAt(int row)
     return PageEntries[static_cast<std::size_t>(row)];
 }
 
-void RecordOneEntryStep(int row, const std::string& description)
+void RecordOneEntryStep(int row, const EntryRecord& copy, const std::string& description)
 {
-    const int slot = AppendUndoCopy(EntryAt(row));
+    const int slot = AppendUndoCopy(copy);
     PushUndoStep(description + std::to_string(row) + "," + std::to_string(slot) + "|");
     更新撤消与重做提示();
 }
@@ -50,12 +50,17 @@ void PushUndoStep(const std::string& stepText)
 
 void 创建为撤消修改操作(int row)
 {
-    RecordOneEntryStep(row, "修改：第" + std::to_string(row) + "条帐目,");
+    创建为撤消修改操作(row, EntryAt(row));
+}
+
+void 创建为撤消修改操作(int row, const EntryRecord& unchanged)
+{
+    RecordOneEntryStep(row, unchanged, "修改：第" + std::to_string(row) + "条帐目,");
 }
 
 void 创建为撤消插入操作(int row)
 {
-    RecordOneEntryStep(row, "插入：在" + std::to_string(row) + "处插入一条,");
+    RecordOneEntryStep(row, EntryAt(row), "插入：在" + std::to_string(row) + "处插入一条,");
 }
 
 std::string UndoStepHead(std::string_view stepText)

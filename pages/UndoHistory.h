@@ -26,6 +26,9 @@ void PushUndoStep(const std::string& stepText);
 
 // A 修改 step for one entry, taken before it changes.
 void 创建为撤消修改操作(int row);
+// The same step taken once the change has been stored: `unchanged` is the
+// entry as it was before.
+void 创建为撤消修改操作(int row, const EntryRecord& unchanged);
 // An 插入 step for one entry, taken after it was written (the copy carries its ID).
 void 创建为撤消插入操作(int row);
 

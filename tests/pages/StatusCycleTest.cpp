@@ -151,4 +151,23 @@ TEST_F(StatusCycleTest, RefusedWriteIsReportedAndThePageShowsWhatTheBookHolds)
         EXPECT_EQ(Row(r).Balance, balances[static_cast<std::size_t>(r)]) << "row " << r;
 }
 
+TEST_F(StatusCycleTest, AWriteTheBookRefusesLeavesNoUndoStepAndNoChangeMark)
+{
+    ASSERT_EQ(ClickStatusMark(2, true).kind, Kind::Changed); // a real step to keep
+    const int undoCount = UndoCount;
+    const std::string lastStep = UndoOperationList[static_cast<std::size_t>(UndoCount)];
+    TheBookDatabase().RunSql("CREATE TRIGGER 拒绝 BEFORE UPDATE ON [" + std::to_string(Fixture::DailyCategory) +
+                             "] BEGIN SELECT RAISE(ABORT, '拒绝'); END");
+    for (const bool changedBefore : {false, true}) {
+        SCOPED_TRACE(changedBefore);
+        ChangedFlag = changedBefore;
+        EXPECT_EQ(ClickStatusMark(1, true).kind, Kind::WriteFailed);
+        EXPECT_EQ(UndoCount, undoCount);
+        EXPECT_EQ(UndoOperationList[static_cast<std::size_t>(UndoCount)], lastStep);
+        EXPECT_EQ(ChangedFlag, changedBefore);
+        EXPECT_EQ(Row(1).状态, EntryStatus::Normal);
+    }
+    EXPECT_EQ(StoredStatus(1), EntryStatus::Normal);
+}
+
 } // namespace
