@@ -2,6 +2,7 @@
 
 #include "controls/CaptionText.h"
 #include "controls/Command.h"
+#include "core/ScreenMessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -24,9 +25,6 @@
 
 namespace {
 
-// Room a title bar takes besides the title: the icon and three buttons.
-constexpr int TitleBarChrome = 96;
-
 std::string Text(const QString& s) { return s.toStdString(); }
 
 std::string Describe(const QWidget* w)
@@ -35,6 +33,8 @@ std::string Describe(const QWidget* w)
     out << w->metaObject()->className();
     if (!w->objectName().isEmpty())
         out << " " << Text(w->objectName());
+    if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty())
+        out << " \"" << Text(label->text()) << "\"";
     const QRect g = w->geometry();
     out << " at (" << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << ")";
     return out.str();
@@ -200,6 +200,14 @@ bool IsPanel(const QWidget* w)
            (qobject_cast<const QFrame*>(w) && !qobject_cast<const QLabel*>(w) && !IsQtCompound(w));
 }
 
+constexpr const char* OverlapsByDesignProperty = "windowTextOverlapsByDesign";
+
+bool OverlapsByDesign(const QWidget* w, const QWidget* window)
+{
+    return !w->objectName().isEmpty() &&
+           window->property(OverlapsByDesignProperty).toStringList().contains(w->objectName());
+}
+
 // Siblings in stacking order (the last on top). A label is seen where it
 // draws its text, but lying above a control that takes input it takes that
 // control's clicks wherever it covers it. A frame may cover controls that
@@ -214,7 +222,8 @@ void CheckSiblings(const QWidget* parent, const QWidget* window, std::vector<std
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             const QWidget* lower = shown[i];
             const QWidget* upper = shown[j];
-            if (!lower->isEnabled() && IsPanel(upper))
+            if ((!lower->isEnabled() && IsPanel(upper)) || OverlapsByDesign(lower, window) ||
+                OverlapsByDesign(upper, window))
                 continue;
             const QRect upperArea = TakesInput(lower) ? upper->geometry() : DrawnArea(upper);
             if (DrawnArea(lower).intersects(upperArea))
@@ -228,7 +237,7 @@ void CheckTitle(const QWidget* window, std::vector<std::string>& problems)
     if (window->windowTitle().isEmpty() || (flags & Qt::FramelessWindowHint) || window->windowType() == Qt::Popup ||
         window->windowType() == Qt::ToolTip)
         return;
-    const int need = QFontMetrics(window->font()).horizontalAdvance(window->windowTitle()) + TitleBarChrome;
+    const int need = TitleBarWidth(QFontMetrics(window->font()).horizontalAdvance(window->windowTitle()));
     if (need > window->width())
         problems.push_back(Describe(window) + ": title \"" + Text(window->windowTitle()) + "\" needs " +
                            std::to_string(need) + " pixels with the title bar's buttons, the window has " +
@@ -236,6 +245,11 @@ void CheckTitle(const QWidget* window, std::vector<std::string>& problems)
 }
 
 } // namespace
+
+void AllowOverlapsByDesign(QWidget* window, const QStringList& objectNames)
+{
+    window->setProperty(OverlapsByDesignProperty, objectNames);
+}
 
 std::vector<std::string> WindowTextProblems(QWidget* window)
 {

@@ -8,9 +8,16 @@
 // - a window with a title bar is wide enough for its title.
 // Controls inside Qt's compound widgets (a list's viewport, a combo box's
 // parts) are Qt's own layout and are not looked at.
+#include <QStringList>
+
 #include <string>
 #include <vector>
 
 class QWidget;
 
 std::vector<std::string> WindowTextProblems(QWidget* window);
+
+// Names controls of `window` (by object name) that lie over or under their
+// siblings by design, e.g. a canvas running under the scroll bars that frame
+// it. Their texts are still checked. Say why where a case calls it.
+void AllowOverlapsByDesign(QWidget* window, const QStringList& objectNames);
