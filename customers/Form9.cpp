@@ -102,7 +102,9 @@ Form9::Form9(QWidget* owner) : QDialog(owner)
 
     frame2_ = new QWidget(this);
     frame2_->setObjectName(QStringLiteral("Frame2"));
-    frame2_->setGeometry(TwipsRect(60, 30, 7140, 5070));
+    // The list and its filter row; the button row below stands beside the
+    // help button, which stays usable while the panel is open.
+    frame2_->setGeometry(TwipsRect(60, 30, 7140, 4590));
     BuildList();
     BuildFilterRow();
     BuildButtons();
@@ -143,12 +145,12 @@ void Form9::BuildFilterRow()
 
 void Form9::BuildButtons()
 {
-    command7_ = PlaceButton(frame2_, "打印", 3075, 4725, 870, 330, [this] { PrintClicked(); });
+    // Placed as in the list's frame (60, 30 from the window's corner).
+    command7_ = PlaceButton(this, "打印", 3135, 4755, 870, 330, [this] { PrintClicked(); });
     command7_->SetEnabled(PrintPort().CanPrint());
-    command1_ = PlaceButton(frame2_, "新增", 5115, 4710, 570, 345, [this] { AddClicked(); });
-    command2_ = PlaceButton(frame2_, "删除", 5730, 4710, 570, 345, [this] { DeleteClicked(); });
-    command3_ = PlaceButton(frame2_, "修改", 6360, 4710, 570, 345, [this] { ModifyClicked(); });
-    // Outside the frame, so it stays usable while the panel is open.
+    command1_ = PlaceButton(this, "新增", 5175, 4740, 570, 345, [this] { AddClicked(); });
+    command2_ = PlaceButton(this, "删除", 5790, 4740, 570, 345, [this] { DeleteClicked(); });
+    command3_ = PlaceButton(this, "修改", 6420, 4740, 570, 345, [this] { ModifyClicked(); });
     help_ = PlaceButton(this, "帮助", 4050, 4740, 870, 330, [] { ShowHelp("wp"); });
     help_->setToolTip(QString::fromUtf8(HelpTip));
 }
@@ -318,7 +320,7 @@ void Form9::OpenPanel(const char* caption)
     frame1_->setTitle(QString::fromUtf8(caption));
     frame1_->show();
     frame1_->raise();
-    frame2_->setEnabled(false);
+    SetBrowsing(false);
     name_->setFocus();
 }
 
@@ -444,8 +446,16 @@ void Form9::SaveClicked()
 
 void Form9::CancelClicked()
 {
-    frame2_->setEnabled(true);
+    SetBrowsing(true);
     frame1_->hide();
+}
+
+void Form9::SetBrowsing(bool on)
+{
+    frame2_->setEnabled(on);
+    command7_->SetEnabled(on && PrintPort().CanPrint());
+    for (Command* button : {command1_, command2_, command3_})
+        button->SetEnabled(on);
 }
 
 void Form9::PrintClicked() { PrintList(this, *listView1_, {"物品列表", "一个物品都没有，你要打印什么啊？", "没有物品"}); }

@@ -38,7 +38,7 @@ public:
     void PrintClicked();  // 打印
 
     ListView* ListView1() const { return listView1_; }
-    QWidget* Frame2() const { return frame2_; }
+    QWidget* Frame2() const { return frame2_; } // the list and its filter row
     QGroupBox* Frame1() const { return frame1_; }
     // 0 number, 1 name, 2 description (editable), 3 category (list).
     QComboBox* Combo1(int index) const { return combo1_[std::size_t(index)]; }
@@ -70,6 +70,9 @@ private:
     void AddListRow(const GoodsRow& row);
     void RememberFirstCharacter(QComboBox* box, const std::string& text);
     void OpenPanel(const char* caption);
+    // Browsing: the list, its filters and the buttons 打印, 新增, 删除, 修改
+    // usable; otherwise the panel is open and they are not.
+    void SetBrowsing(bool on);
     bool ValidateAndWrite();
     std::string CategoryNameOfId(int id) const;
 
