@@ -466,5 +466,8 @@ void Form12::Apply()
         出错报告::报告("480", "Form12.Command1_Click", "详细筛选帐目", error.what());
     }
     hide();
+    // The main window takes the keys again, for the cell editor opened below.
+    if (parentWidget())
+        parentWidget()->activateWindow();
     ShowFilteredPage(Check1->isChecked());
 }

@@ -3,6 +3,7 @@
 #include "controls/VScroll.h"
 #include "filters/DetailedFilterWindow.h"
 #include "filters/FilteredPage.h"
+#include "filters/QuickFilterWindow.h"
 #include "grid/PageEditing.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
@@ -22,4 +23,5 @@ void InstallFilters(Form1& window)
         },
     });
     window.Commands().SetHandler("工具筛选", [&window] { Form12::ShowOver(&window); });
+    window.PageView1().host.openQuickFilter = [&window](const std::string& tag) { Form17::Open(&window, tag); };
 }

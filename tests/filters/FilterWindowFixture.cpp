@@ -31,6 +31,8 @@ void FilterWindowTest::SetUp()
 
 void FilterWindowTest::TearDown()
 {
+    for (const ErrorReportRecord& report : reports)
+        ADD_FAILURE() << "error report " << report.context.place << ": " << report.reason;
     form->close();
     form.reset();
     CloseBookDatabase();
