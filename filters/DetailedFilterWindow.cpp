@@ -119,16 +119,19 @@ void Form12::BuildStepOne()
 
 void Form12::BuildStepTwo()
 {
-    PlaceLabel(this, "第二步：筛选编辑", 180, 870, 1650, 255, DarkRed);
-    PlaceLabel(this, "筛选列表：(无内容时打开全部帐目)", 1860, 870, 3300, 255);
+    ListControls.push_back(PlaceLabel(this, "第二步：筛选编辑", 180, 870, 1650, 255, DarkRed));
+    ListControls.push_back(PlaceLabel(this, "筛选列表：(无内容时打开全部帐目)", 1860, 870, 3300, 255));
     List1 = new QListWidget(this);
+    ListControls.push_back(List1);
     List1->setGeometry(TwipsRect(180, 1140, 4875, 1680));
     connect(List1, &QListWidget::itemClicked, this, [this] { LoadSelectedLine(); });
     connect(List1, &QListWidget::currentRowChanged, this, [this] { LoadSelectedLine(); });
     const char* captions[] = {"新增一个", "修改选中的", "删除选中的"};
     const int lefts[] = {345, 1845, 3480};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         Command4[i] = PlaceButton(this, captions[i], lefts[i], 2985, 1275, 375, [this, i] { ListCommand(i); });
+        ListControls.push_back(Command4[i]);
+    }
 }
 
 void Form12::BuildStepThree()
@@ -159,20 +162,22 @@ void Form12::BuildEditor()
     QFont titleFont = EditorTitle->font();
     titleFont.setPixelSize(19);
     EditorTitle->setFont(titleFont);
-    PlaceLabel(Picture1, "关系：", 105, 480, 660, 255);
+    PlaceLabel(Picture1, "关系：", 15, 480, 750, 255);
     Combo1[5] = PlaceList(Picture1, 765, 435, 2295);
     PlaceLabel(Picture1, "与其他条件的关系，详细描述请查看帮助。", 3120, 420, 1875, 500, Grey);
-    PlaceLabel(Picture1, "栏目：", 105, 870, 660, 255);
+    PlaceLabel(Picture1, "栏目：", 15, 870, 750, 255);
     Combo1[1] = PlaceList(Picture1, 765, 825, 2295);
     connect(Combo1[1], &QComboBox::currentIndexChanged, this, [this] { ChooseColumn(); });
-    PlaceLabel(Picture1, "比较：", 105, 1260, 660, 255);
+    KeywordRows.push_back(PlaceLabel(Picture1, "比较：", 15, 1260, 750, 255));
     Combo1[2] = PlaceList(Picture1, 765, 1215, 2295);
-    PlaceLabel(Picture1, "关键词：", 105, 1650, 660, 255);
+    KeywordRows.push_back(Combo1[2]);
+    KeywordRows.push_back(PlaceLabel(Picture1, "关键词：", 15, 1650, 750, 255));
     Combo1[4] = PlaceList(Picture1, 765, 1605, 2295, true);
+    KeywordRows.push_back(Combo1[4]);
     Combo1[4]->setEditText(Q("我需要的"));
     Combo1[4]->setToolTip(Q("不区分大小写"));
     connect(Combo1[4], &QComboBox::editTextChanged, this, [this] { KeywordChanged(); });
-    PlaceLabel(Picture1, "＊", 3120, 1650, 240, 255, QColor(0xFF, 0, 0));
+    KeywordRows.push_back(PlaceLabel(Picture1, "＊", 3120, 1650, 240, 255, QColor(0xFF, 0, 0)));
     Boxes.Frame2->setParent(Picture1);
     Boxes.Frame3->setParent(Picture1);
     Boxes.Frame2->move(TwipsRect(60, 1200, 0, 0).topLeft());
@@ -182,7 +187,7 @@ void Form12::BuildEditor()
     Boxes.Frame2->hide();
     Boxes.Frame3->hide();
     Command3 = PlaceButton(Picture1, "确定", 2790, 1980, 1035, 375, [this] { ConfirmEditor(); });
-    Command5 = PlaceButton(Picture1, "取消", 3960, 1980, 1035, 375, [this] { Picture1->hide(); });
+    Command5 = PlaceButton(Picture1, "取消", 3960, 1980, 1035, 375, [this] { HideEditor(); });
     Picture1->hide();
 }
 
@@ -274,6 +279,7 @@ void Form12::ChooseColumn()
             Boxes.ShowDates();
         else if (type == "文本" || type == "操作员" || type == "客户" || type == "物品")
             Boxes.HideBoth();
+        ShowKeywordRows();
     } catch (const std::exception& error) {
         出错报告::报告("480", "Form12.Combo1_Click1", "详细筛选帐目", error.what());
     }
@@ -356,18 +362,14 @@ void Form12::ListCommand(int index)
             Warn(TooManyConditionsText);
             return;
         }
-        EditorTitle->setText(Q(AddTitle));
-        Picture1->show();
-        Picture1->raise();
+        ShowEditor(AddTitle);
         return;
     case 1:
         if (selected < 0) {
             Warn(NothingToModifyText);
             return;
         }
-        EditorTitle->setText(Q(ModifyTitle));
-        Picture1->show();
-        Picture1->raise();
+        ShowEditor(ModifyTitle);
         return;
     default: {
         if (selected < 0) {
@@ -402,7 +404,30 @@ void Form12::ConfirmEditor()
         }
         SetLines(lines, selected);
     }
+    HideEditor();
+}
+
+void Form12::ShowEditor(const char* title)
+{
+    EditorTitle->setText(Q(title));
+    for (QWidget* control : ListControls)
+        control->hide();
+    Picture1->show();
+    Picture1->raise();
+}
+
+void Form12::HideEditor()
+{
     Picture1->hide();
+    for (QWidget* control : ListControls)
+        control->show();
+}
+
+void Form12::ShowKeywordRows()
+{
+    const bool covered = Boxes.NumbersActive() || Boxes.DatesActive();
+    for (QWidget* control : KeywordRows)
+        control->setVisible(!covered);
 }
 
 void Form12::LoadSelectedLine()

@@ -44,8 +44,17 @@ public:
     QCheckBox* Check1 = nullptr;        // 只更改不新增页
     QWidget* Picture1 = nullptr;        // the condition editor panel
     QLabel* EditorTitle = nullptr;      // Label2(12)
+    // What the editor panel covers (step two's labels, List1, Command4) and
+    // what a range frame covers in it (the operator and keyword rows): hidden
+    // while covered, so that nothing under a panel takes the focus.
+    std::vector<QWidget*> ListControls;
+    std::vector<QWidget*> KeywordRows;
     RangeBoxes Boxes;
     QTimer* Timerok = nullptr;
+
+    // The set-up, run by Timerok's first tick: categories, fixed lists and
+    // the page's filter read back into the list.
+    void SetUp();
 
     // The condition line for the editor's present state; the keyword moves
     // to the top of the history.
@@ -60,12 +69,14 @@ private:
     void BuildStepTwo();
     void BuildStepThree();
     void BuildEditor();
-    void SetUp();
     void FillCategories();
     void ChooseCategory();
     void ChooseColumn();
     void KeywordChanged();
     void ListCommand(int index);
+    void ShowEditor(const char* title);
+    void HideEditor();
+    void ShowKeywordRows();
     void ConfirmEditor();
     void LoadSelectedLine();
     void SetLines(const ConditionLines& lines, int selected);

@@ -78,12 +78,12 @@ Form17::Form17(QWidget* owner, std::string columnTag)
 {
     setWindowTitle(Q("快速帐目筛选"));
     MakeFixedDialog(*this, 3525, 1995);
-    PlaceLabel(this, "栏目：", 240, 150, 690, 255);
-    PlaceLabel(this, "比较：", 240, 540, 690, 255);
-    PlaceLabel(this, "关键词：", 240, 945, 690, 255);
+    PlaceLabel(this, "栏目：", 180, 150, 750, 255);
     ColumnList = PlaceList(this, 930, 105, 2295);
     CompareList = PlaceList(this, 930, 495, 2340);
     KeywordBox = PlaceList(this, 930, 885, 2340, true);
+    KeywordRows = {PlaceLabel(this, "比较：", 180, 540, 750, 255), CompareList,
+                   PlaceLabel(this, "关键词：", 180, 945, 750, 255), KeywordBox};
     KeywordBox->setToolTip(Q("不区分大小写"));
     connect(ColumnList, &QComboBox::currentIndexChanged, this, [this] { ChooseColumn(); });
 
@@ -189,6 +189,9 @@ void Form17::ChooseColumn()
     } else {
         Boxes.HideBoth();
     }
+    const bool covered = Frame1->isVisibleTo(this) || Boxes.NumbersActive() || Boxes.DatesActive();
+    for (QWidget* control : KeywordRows)
+        control->setVisible(!covered);
     Prefill(column.栏目名);
 }
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <vector>
 #include <string>
 
 class Command;
@@ -44,9 +45,14 @@ public:
     Command* Command1 = nullptr;      // 开始筛选
     RangeBoxes Boxes;
     QTimer* Timerok = nullptr;
+    // The compare and keyword rows, hidden while a frame lies over them.
+    std::vector<QWidget*> KeywordRows;
+
+    // The set-up, run by Timerok's first tick: the column list with the
+    // tagged column chosen, the compare list and the row-number bars.
+    void SetUp();
 
 private:
-    void SetUp();
     void ChooseColumn();
     void Prefill(const std::string& column);
     void MoveRowBar(int index);
