@@ -118,6 +118,8 @@ void PageView::显示栏目()
 void PageView::帐目总宽设置()
 {
     TotalEntryWidth = ComputeTotalEntryWidth(ColumnAttributes, CharWidth);
+    if (const int wanted = GridSurfaceWidth(TotalEntryWidth); Picture6->width() != wanted)
+        Picture6->resize(wanted, Picture6->height());
     const int barWidth = host.horizontalBarWidth ? host.horizontalBarWidth() : 0;
     if (host.setHorizontalMaximum)
         host.setHorizontalMaximum(HorizontalMaximumForColumns(TotalEntryWidth, barWidth));

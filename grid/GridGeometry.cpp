@@ -1,5 +1,6 @@
 #include "grid/GridGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 int RoundHalfEven(double value)
@@ -39,14 +40,16 @@ std::optional<ColumnSpan> ColumnAtX(const std::vector<ColumnRecord>& columns, in
     return std::nullopt;
 }
 
-std::int16_t ComputeTotalEntryWidth(const std::vector<ColumnRecord>& columns, double charWidth)
+int ComputeTotalEntryWidth(const std::vector<ColumnRecord>& columns, double charWidth)
 {
-    std::int16_t total = 0;
+    int total = 0;
     for (std::size_t i = 2; i < columns.size(); ++i)
         if (IsShown(columns[i]))
-            total = static_cast<std::int16_t>(RoundHalfEven(charWidth * columns[i].显示字数 + total + charWidth));
+            total = RoundHalfEven(charWidth * columns[i].显示字数 + total + charWidth);
     return total;
 }
+
+int GridSurfaceWidth(int totalEntryWidth) { return std::max(10000, totalEntryWidth + 8); }
 
 int HorizontalMaximumForColumns(int totalEntryWidth, int scrollBarWidth)
 {

@@ -56,8 +56,12 @@ std::optional<ColumnSpan> ColumnAtX(const std::vector<ColumnRecord>& columns, in
                                     int charWidth = CharWidth);
 
 // TotalEntryWidth: the pixel width of the shown columns 2..N, rounded to a
-// 16-bit whole number after each column.
-std::int16_t ComputeTotalEntryWidth(const std::vector<ColumnRecord>& columns, double charWidth = CharWidth);
+// whole number after each column. Summed in int: 100 columns of the widest
+// display width stay far inside its range.
+int ComputeTotalEntryWidth(const std::vector<ColumnRecord>& columns, double charWidth = CharWidth);
+// The width of the grid's picture (Picture6): 10000 pixels, or wider where
+// the shown columns need it, so every column can be drawn and scrolled to.
+int GridSurfaceWidth(int totalEntryWidth);
 // The horizontal scroll maximum 帐目总宽设置 sets: (total − bar width) / 2 + 30,
 // rounded, while the columns are wider than the bar; 1 otherwise.
 int HorizontalMaximumForColumns(int totalEntryWidth, int scrollBarWidth);

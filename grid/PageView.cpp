@@ -23,7 +23,7 @@ QPixmap BuiltInLogo()
     return logo;
 }
 
-PageViewRects LayoutPageView(int width, int height, int horizontalValue)
+PageViewRects LayoutPageView(int width, int height, int horizontalValue, int totalEntryWidth)
 {
     PageViewRects r;
     r.Picture3 = QRect(0, 0, width, 60);
@@ -32,7 +32,7 @@ PageViewRects LayoutPageView(int width, int height, int horizontalValue)
     r.VScroll1 = QRect(width - 17, 61, 18, height - 61);
     r.HScroll1 = QRect(38, height - 18, width - 55, 18);
     r.Picture5 = QRect(0, height - 37, width, 50);
-    r.Picture6 = QRect(GridLeft(horizontalValue), 60, 10000, height);
+    r.Picture6 = QRect(GridLeft(horizontalValue), 60, GridSurfaceWidth(totalEntryWidth), height);
     return r;
 }
 
@@ -89,7 +89,7 @@ QSize PageView::ClientSize() const
 
 void PageView::Place(int width, int height)
 {
-    const PageViewRects rects = LayoutPageView(width, height, HorizontalValue());
+    const PageViewRects rects = LayoutPageView(width, height, HorizontalValue(), TotalEntryWidth);
     Picture3->setGeometry(rects.Picture3);
     Frame3->setGeometry(rects.Frame3);
     Picture2->setGeometry(rects.Picture2);

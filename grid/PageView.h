@@ -52,7 +52,7 @@ QPixmap BuiltInLogo();
 struct PageViewRects {
     QRect Picture3, Frame3, Picture2, VScroll1, HScroll1, Picture5, Picture6;
 };
-PageViewRects LayoutPageView(int width, int height, int horizontalValue);
+PageViewRects LayoutPageView(int width, int height, int horizontalValue, int totalEntryWidth = 0);
 
 class PageView {
 public:
@@ -77,7 +77,7 @@ public:
     // Grid geometry shared with the mouse handlers.
     std::vector<std::int32_t> RowBottoms{0}; // 0..rows painted: y of the line under each row
     std::int16_t VisibleRowCount = 0;
-    std::int16_t TotalEntryWidth = 0;
+    int TotalEntryWidth = 0;
     bool RedrawSuppressed = false;
 
     // Places every box for a container of inner size W × H (the layout table)

@@ -223,6 +223,44 @@ TEST_F(PageViewDrawing, TotalWidthSetsTheHorizontalRange)
     EXPECT_EQ(horizontalMaximum, HorizontalMaximumForColumns(view->TotalEntryWidth, 645));
 }
 
+// 60 shown columns of 150 characters are 54360 pixels wide: beyond 16 bits.
+TEST_F(PageViewDrawing, EveryColumnOfAVeryWidePageIsReachedAndDrawn)
+{
+    constexpr int Shown = 60, Width = 150;
+    for (std::size_t i = 2; i < ColumnAttributes.size(); ++i)
+        ColumnAttributes[i].显示字数 = Width;
+    while (ColumnAttributes.size() < Shown + 2) {
+        ColumnRecord column;
+        column.栏目名 = "栏" + std::to_string(ColumnAttributes.size());
+        column.栏目位置 = static_cast<int>(ColumnAttributes.size());
+        column.类型 = std::string(ColumnType::文本);
+        column.显示字数 = Width;
+        ColumnAttributes.push_back(column);
+    }
+    const int last = Shown + 1;
+    Row(1).Cells[last] = "最后一栏";
+    for (int r = 1; r <= 7; ++r)
+        Row(r).RowText.clear();
+    view->帐目总宽设置();
+    const int total = Shown * (Width + 1) * 6;
+    ASSERT_EQ(view->TotalEntryWidth, total);
+    EXPECT_EQ(horizontalMaximum, HorizontalMaximumForColumns(total, 645));
+
+    // Scrolled to the end, as the window moves the grid for the bar's value.
+    horizontalValue = horizontalMaximum;
+    view->Picture6->move(GridLeft(horizontalValue), view->Picture6->y());
+    Redraw();
+    const ColumnSpan span = ShownColumnSpans(ColumnAttributes, GridStartX()).back();
+    ASSERT_EQ(span.column, last);
+    const int rightOnScreen = view->Picture6->x() + span.right;
+    EXPECT_GT(rightOnScreen, 38);
+    EXPECT_LE(rightOnScreen, 38 + 645) << "the last column's end is inside the window";
+    ASSERT_GE(view->Picture6->width(), span.right);
+    EXPECT_TRUE(ShowsText(grid(), span.left + 4, TextTop(0), "最后一栏", StatusTextColour(Row(1).状态),
+                          RowFillColour(Row(1).EditableFlag != 0, false, 1)));
+    EXPECT_EQ(RowFill(grid(), 1), RgbOf(RowFillColour(Row(2).EditableFlag != 0, false, 2)));
+}
+
 TEST_F(PageViewDrawing, HiddenColumnsLeaveNoGapAndOnlyTheRowNumberCanRemain)
 {
     ColumnAttributes[DailyColumn::日期].显示字数 = 0;
