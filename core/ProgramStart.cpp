@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QWidget>
 
@@ -30,12 +31,13 @@ bool EnableVisualStyles()
     return true;
 }
 
-// The texts Qt draws itself (the open and save dialogs, a text box's menu)
-// appear in Chinese like the rest of the program; without the translation
-// files they stay in English.
-static void InstallChineseQtTexts(QApplication& app)
+void UseChineseLocale()
 {
-    auto* translator = new QTranslator(&app);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return;
+    translator = new QTranslator(qApp);
     if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 }
@@ -43,7 +45,7 @@ static void InstallChineseQtTexts(QApplication& app)
 int ProgramStart(int argc, char** argv, const std::function<QWidget*()>& makeMainWindow)
 {
     QApplication app(argc, argv);
-    InstallChineseQtTexts(app);
+    UseChineseLocale();
     AppDir = FolderWithSeparator(QCoreApplication::applicationDirPath().toStdString());
     EnableVisualStyles(); // without the font the program still runs, in the default one
     InIde = false;

@@ -15,6 +15,12 @@ int ProgramStart(int argc, char** argv, const std::function<QWidget*()>& makeMai
 // A folder with exactly one trailing "/" ("/" itself stays "/").
 std::string FolderWithSeparator(std::string_view folder);
 
+// The program speaks Chinese whatever the machine's locale: Chinese (China)
+// is Qt's default locale, and the texts Qt draws itself (the open and save
+// dialogs, a text box's menu) are translated, where Qt's translation files
+// are installed. Needs a QApplication.
+void UseChineseLocale();
+
 // Gives every window the program's look: the 9-point system font of the
 // pixel geometry (6 px per ASCII character, 12 px per CJK character). Needs a
 // QApplication; true when the font was found.

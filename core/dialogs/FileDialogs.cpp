@@ -1,5 +1,7 @@
 #include "core/dialogs/FileDialogs.h"
 
+#include "core/dialogs/ChineseFileList.h"
+
 #include <QFileDialog>
 #include <QStringList>
 
@@ -44,33 +46,14 @@ class QtFileDialogAsker : public FileDialogAsker
 public:
     std::optional<FileDialogAnswer> Ask(const FileDialogRequest& request) override
     {
-        QFileDialog dialog(request.owner);
-        dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
-                                                                  : QFileDialog::AcceptOpen);
-        dialog.setFileMode(ModeFor(request));
-        if (request.kind == FileDialogKind::Folder)
-            dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        if (!request.title.empty())
-            dialog.setWindowTitle(QString::fromStdString(request.title));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite,
-                         !(request.flags & FileDialogFlag::OverwritePrompt));
-        dialog.setOption(QFileDialog::DontResolveSymlinks,
-                         (request.flags & FileDialogFlag::NoDereferenceLinks) != 0);
-        const QStringList filters = QtFilters(request.filters);
-        if (!filters.isEmpty()) {
-            dialog.setNameFilters(filters);
-            dialog.selectNameFilter(filters.value(request.filterIndex, filters.front()));
-        }
-        if (!request.folder.empty())
-            dialog.setDirectory(QString::fromStdString(request.folder));
-        if (!request.name.empty())
-            dialog.selectFile(QString::fromStdString(request.name));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        const std::unique_ptr<QFileDialog> dialog = MakeQtFileDialog(request);
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return std::nullopt;
         FileDialogAnswer answer;
-        for (const QString& path : dialog.selectedFiles())
+        for (const QString& path : dialog->selectedFiles())
             answer.paths.push_back(path.toStdString());
-        answer.filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+        const qsizetype filter = dialog->nameFilters().indexOf(dialog->selectedNameFilter());
+        answer.filterIndex = std::max<int>(0, static_cast<int>(filter));
         return answer;
     }
 };
@@ -82,6 +65,33 @@ std::shared_ptr<FileDialogAsker>& AskerSlot()
 }
 
 } // namespace
+
+std::unique_ptr<QFileDialog> MakeQtFileDialog(const FileDialogRequest& request)
+{
+    auto dialog = std::make_unique<QFileDialog>(request.owner);
+    // Qt's own dialog rather than the desktop's, so that it speaks Chinese
+    // whatever the machine's language.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setProxyModel(new ChineseFileList(dialog.get()));
+    dialog->setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(ModeFor(request));
+    if (request.kind == FileDialogKind::Folder)
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    if (!request.title.empty())
+        dialog->setWindowTitle(QString::fromStdString(request.title));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & FileDialogFlag::OverwritePrompt));
+    dialog->setOption(QFileDialog::DontResolveSymlinks, (request.flags & FileDialogFlag::NoDereferenceLinks) != 0);
+    const QStringList filters = QtFilters(request.filters);
+    if (!filters.isEmpty()) {
+        dialog->setNameFilters(filters);
+        dialog->selectNameFilter(filters.value(request.filterIndex, filters.front()));
+    }
+    if (!request.folder.empty())
+        dialog->setDirectory(QString::fromStdString(request.folder));
+    if (!request.name.empty())
+        dialog->selectFile(QString::fromStdString(request.name));
+    return dialog;
+}
 
 std::vector<FileFilter> ParseFileFilter(const std::string& filterText)
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 // Dialog flags, in the values callers have always passed.
@@ -65,6 +66,8 @@ public:
 };
 
 std::optional<FileDialogAnswer> AskFileDialog(const FileDialogRequest& request);
+// The dialog the program's own asker shows for the request, not yet shown.
+std::unique_ptr<QFileDialog> MakeQtFileDialog(const FileDialogRequest& request);
 // Installs an asker in place of the real dialogs (nullptr: the real dialogs again).
 void SetFileDialogAsker(std::shared_ptr<FileDialogAsker> asker);
 

@@ -1,11 +1,17 @@
 // The program's own asker: the request reaches a QFileDialog as the user sees it.
 #include "DialogDriver.h"
+#include "core/ProgramStart.h"
 #include "core/dialogs/OpenSaveDialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 TEST(QtFileDialogAsker, ShowsTheFiltersAndFolderAndReturnsTheChoice)
@@ -47,4 +53,58 @@ TEST(QtFileDialogAsker, ShowsTheFiltersAndFolderAndReturnsTheChoice)
     std::string name = dir.filePath(QStringLiteral("月报.XLS")).toStdString();
     EXPECT_FALSE(ShowSaveDialog(nullptr, 0, "Microsoft Excel 2000|*.XLS", name));
     EXPECT_EQ(name, dir.filePath(QStringLiteral("月报.XLS")).toStdString());
+}
+
+// Whatever the machine's locale (C in the test run), the dialog the Excel
+// import shows names its columns, sizes, types and dates in Chinese, and its
+// own labels and buttons too.
+TEST(QtFileDialogAsker, SpeaksChineseWhateverTheMachinesLocale)
+{
+    UseChineseLocale();
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("帐目.xls")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, '\0'));
+    file.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("月报")));
+
+    QStringList headers, rows, captions;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!list) {
+            ADD_FAILURE() << "no detail list";
+            dialog.reject();
+            return;
+        }
+        QAbstractItemModel* model = list->model();
+        QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 2; }, 3000);
+        for (int column = 0; column < 4; ++column)
+            headers << model->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                cells << model->index(row, column, list->rootIndex()).data().toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->isVisible())
+                captions << label->text();
+        for (QAbstractButton* button : dialog.findChildren<QPushButton*>())
+            if (button->isVisible())
+                captions << button->text();
+        dialog.reject();
+    });
+    std::vector<std::string> files{dir.filePath(QStringLiteral("x.xls")).toStdString()};
+    ShowOpenDialog(nullptr, FileDialogFlag::FileMustExist | FileDialogFlag::Explorer, "Microsoft Excel 2000|*.XLS",
+                   files);
+
+    EXPECT_EQ(headers, (QStringList{"名称", "大小", "类型", "修改日期"}));
+    ASSERT_EQ(rows.size(), 2) << rows.join(QLatin1Char('\n')).toStdString();
+    const QString stamp = QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^月报\\|\\|文件夹\\|") + stamp + "$").match(rows[0]).hasMatch())
+        << rows[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^帐目.xls\\|4.9 KB\\|XLS 文件\\|") + stamp + "$").match(rows[1]).hasMatch())
+        << rows[1].toStdString();
+    for (const QString& caption : captions)
+        EXPECT_FALSE(caption.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}")))) << caption.toStdString();
 }

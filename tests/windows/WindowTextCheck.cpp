@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
@@ -56,9 +57,11 @@ bool IsQtPart(const QWidget* w, const QWidget* window)
     return false;
 }
 
+// A size grip sits in the window's corner, over whatever is there.
 bool Shown(const QWidget* w, const QWidget* window)
 {
-    return w->isVisibleTo(window) && !w->isWindow() && w->width() > 0 && w->height() > 0;
+    return w->isVisibleTo(window) && !w->isWindow() && w->width() > 0 && w->height() > 0 &&
+           !qobject_cast<const QSizeGrip*>(w);
 }
 
 QString WithoutAccessMarks(QString s)
@@ -79,6 +82,8 @@ QRect LabelTextRect(const QLabel* label)
         QTextDocument doc;
         doc.setHtml(text);
         text = doc.toPlainText();
+    } else if (label->buddy()) {
+        text = WithoutAccessMarks(text); // the access key is underlined, not shown as "&"
     }
     QRect box = label->contentsRect();
     const int margin = label->margin();

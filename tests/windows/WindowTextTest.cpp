@@ -98,7 +98,11 @@ const WindowTextCase* CaseNamed(const std::string& name)
 
 class WindowTextTest : public ::testing::TestWithParam<WindowTextCase> {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(EnableVisualStyles()) << "the program's font is not installed"; }
+    static void SetUpTestSuite()
+    {
+        UseChineseLocale();
+        ASSERT_TRUE(EnableVisualStyles()) << "the program's font is not installed";
+    }
     WindowTextEnvironment environment;
 };
 
