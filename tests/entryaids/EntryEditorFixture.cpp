@@ -6,6 +6,8 @@
 #include "entryaids/Form20.h"
 #include "pages/PageState.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -57,7 +59,15 @@ void EntryEditorTest::Type(Form20& editor, int column, const QString& text)
 {
     EntryFieldBox* field = Field(editor, column);
     field->setFocus();
-    QTest::keyClicks(field, text);
+    for (const QChar c : text) {
+        // QTest knows keys for ASCII only; other characters come as the text of an unknown key.
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, c.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    }
 }
 
 void EntryEditorTest::Key(Form20& editor, int column, Qt::Key key, Qt::KeyboardModifiers modifiers)

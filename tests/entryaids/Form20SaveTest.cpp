@@ -1,0 +1,248 @@
+// The entry editor's save ("修改"): what reaches the page, the totals, the
+// balances, the book and the undo history, the customer and goods lookups,
+// and the saves that must change nothing at all.
+#include "EntryEditorFixture.h"
+
+#include "controls/Command.h"
+#include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/Gbk.h"
+#include "core/storage/BookDatabase.h"
+#include "entryaids/EntryFieldBox.h"
+#include "entryaids/Form20.h"
+#include "pages/PageState.h"
+#include "pages/PageSync.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Date = 2, Summary = 3, Customer = 4, Goods = 5, Income = 6, Spending = 7, Difference = 8;
+
+class Form20Save : public EntryEditorTest {
+protected:
+    static void Retype(Form20& editor, int column, const QString& text)
+    {
+        Field(editor, column)->selectAll();
+        Type(editor, column, text);
+    }
+    // Opens the editor on entry `row` (through a cell of the grid) and drives it.
+    void EditRow(int row, const std::function<void(Form20&)>& drive)
+    {
+        OpenEditor(Summary, row);
+        ASSERT_TRUE(WithEditor(drive));
+    }
+    static void Save(Form20& editor)
+    {
+        ASSERT_TRUE(editor.Command3->Enabled());
+        Click(editor.Command3);
+    }
+};
+
+TEST_F(Form20Save, EveryChangedFieldIsStoredWithOneUndoStepThatRestoresTheWholeEntry)
+{
+    ReplaceDailyEntries({1, 2, 3});
+    OpenBook();
+    SwitchOn();
+    const PageAndBook before = TakePageAndBook();
+    EditRow(2, [&](Form20& editor) {
+        Retype(editor, Date, "2024-05-06");
+        Retype(editor, Summary, "新摘要");
+        Retype(editor, Goods, "面粉");
+        Retype(editor, Income, "100");
+        Retype(editor, Spending, "30");
+        EXPECT_EQ(Text(editor, Difference), "70");
+        Save(editor);
+        EXPECT_FALSE(editor.Command3->Enabled());
+    });
+    const EntryRecord& entry = PageEntries[2];
+    EXPECT_EQ(entry.Cells[Date], "2024-05-06");
+    EXPECT_EQ(entry.Cells[Summary], "新摘要");
+    EXPECT_EQ(entry.Cells[Customer], "2"); // not touched: kept as it was
+    EXPECT_EQ(entry.Cells[Goods], "2");
+    EXPECT_EQ(entry.Cells[Difference], "70");
+    EXPECT_EQ(entry.Balance, Currency::fromInteger(71));
+    EXPECT_EQ(PageEntries[3].Balance, Currency::fromInteger(74)); // later balances follow
+    EXPECT_EQ(ColumnAttributes[Income].Total, Currency::fromInteger(104));
+    EXPECT_EQ(ColumnAttributes[Spending].Total, Currency::fromInteger(30));
+    EXPECT_EQ(entry.操作员, Fixture::President);
+    EXPECT_EQ(entry.修改时间, Now);
+    EXPECT_TRUE(ChangedFlag);
+    EXPECT_EQ(BookRows("1")[1], "2|0|2024-05-06|新摘要|2|2|100|30|70|1|2030-01-02 03:04:05|");
+    ASSERT_EQ(UndoCount, 1);
+    EXPECT_EQ(UndoOperationList[1], "修改：第2条帐目,2,1|");
+
+    Shortcut(Qt::Key_Z);
+    const PageAndBook undone = TakePageAndBook();
+    EXPECT_TRUE(undone.page == before.page);
+    EXPECT_EQ(undone.totals, before.totals);
+    EXPECT_EQ(undone.book, before.book);
+}
+
+TEST_F(Form20Save, ACustomerIsFoundByNumberOrNameAndAnUntouchedOneKeepsItsCell)
+{
+    BookDatabase& db = TheBookDatabase();
+    db.Execute("INSERT INTO 客户 (ID,名称,编号,类别ID) VALUES (6,'客户甲',12,1)");
+    // Two customers of one name: the entry names the second.
+    db.Execute("INSERT INTO 客户 (ID,名称,编号,类别ID) VALUES (7,'同名',20,1)");
+    db.Execute("INSERT INTO 客户 (ID,名称,编号,类别ID) VALUES (8,'同名',21,1)");
+    ReplaceDailyEntries({1, 2});
+    db.Execute("UPDATE 1 SET 客户=8 WHERE ID=1");
+    OpenBook();
+    SwitchOn();
+    EditRow(1, [&](Form20& editor) {
+        EXPECT_EQ(Text(editor, Customer), "同名");
+        Retype(editor, Summary, "只改摘要");
+        Save(editor);
+        EXPECT_EQ(PageEntries[1].Cells[Customer], "8");
+        for (const char* typed : {"00012_客户甲", "客户甲", "12_别的名字", " 客户甲 "}) {
+            Retype(editor, Customer, "同名");
+            Save(editor);
+            Retype(editor, Customer, typed);
+            Save(editor);
+            EXPECT_EQ(PageEntries[1].Cells[Customer], "6") << typed;
+            EXPECT_EQ(BookField("1", 1, "客户"), "6") << typed;
+        }
+    });
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_EQ(BookField("1", 1, "摘要"), "只改摘要");
+}
+
+TEST_F(Form20Save, AVoidedEntryChangesNoTotal)
+{
+    ReplaceDailyEntries({1, 2, 3}, {0, 1, 0});
+    OpenBook();
+    SwitchOn();
+    const Currency total = ColumnAttributes[Income].Total;
+    EditRow(2, [&](Form20& editor) {
+        Retype(editor, Income, "500");
+        Save(editor);
+    });
+    EXPECT_EQ(PageEntries[2].Cells[Income], "500");
+    EXPECT_EQ(BookField("1", 2, "收入"), "500");
+    EXPECT_EQ(ColumnAttributes[Income].Total, total);
+}
+
+TEST_F(Form20Save, TheRowWriteRulesHoldForLongTextsShortDatesNewRowsAndMissingCustomers)
+{
+    ReplaceDailyEntries({1, 2, 3});
+    TheBookDatabase().Execute("UPDATE 1 SET 客户=0 WHERE ID=1");
+    OpenBook();
+    SwitchOn();
+    std::string characters;
+    for (int i = 0; i < 125; ++i)
+        characters += "字";
+    EditRow(1, [&](Form20& editor) {
+        EXPECT_EQ(Text(editor, Customer), "");
+        // A text that reaches the field otherwise than by typing, 250 GBK bytes.
+        Field(editor, Summary)->setText(QString::fromStdString(characters));
+        Retype(editor, Date, "7");
+        Retype(editor, Income, "8");
+        Save(editor);
+    });
+    EXPECT_EQ(PageEntries[1].Cells[Summary], characters);
+    EXPECT_EQ(GbkWidth(BookField("1", 1, "摘要")), 200);
+    EXPECT_EQ(PageEntries[1].Cells[Date], "2030-01-07");
+    EXPECT_EQ(BookField("1", 1, "日期"), "2030-01-07");
+    EXPECT_EQ(BookField("1", 1, "收入"), "8");
+    EXPECT_EQ(BookField("1", 1, "客户"), "0");
+
+    // An entry the book does not hold yet gets one row.
+    TheBookDatabase().Execute("DELETE FROM 1 WHERE ID=3");
+    PageEntries[3].ID = 0;
+    EditRow(3, [&](Form20& editor) {
+        Retype(editor, Summary, "新的一行");
+        Save(editor);
+    });
+    const std::vector<std::string> rows = BookRows("1");
+    ASSERT_EQ(rows.size(), 3u);
+    const int id = PageEntries[3].ID;
+    EXPECT_GT(id, 3);
+    EXPECT_EQ(BookField("1", id, "摘要"), "新的一行");
+    EXPECT_EQ(BookField("1", id, "收入"), "3");
+    EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_F(Form20Save, AMissingCustomerAFailingWriteAndAProtectedEntryChangeNothing)
+{
+    ReplaceDailyEntries({1, 2, 3}, {0, 0, 2});
+    OpenBook();
+    SwitchOn();
+    const bool changedBefore = ChangedFlag;
+    const PageAndBook before = TakePageAndBook();
+    EditRow(1, [&](Form20& editor) {
+        Retype(editor, Summary, "改了");
+        Retype(editor, Customer, "没有这个客户");
+        Save(editor);
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{"在【日常收支】类别中，\r\n不存在你需要的用户！！！"});
+        EXPECT_TRUE(editor.Command3->Enabled());
+        EXPECT_TRUE(TakePageAndBook() == before);
+
+        Retype(editor, Customer, "张三公司");
+        TheBookDatabase().RunSql("CREATE TRIGGER 失败 BEFORE UPDATE ON \"1\" BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+        ClearRecordedErrorReports();
+        Save(editor);
+        ASSERT_EQ(RecordedErrorReports().size(), 1u);
+        EXPECT_EQ(RecordedErrorReports()[0].context.place, "Form20.Command3_Click");
+        EXPECT_EQ(RecordedErrorReports()[0].context.title, "修改帐目");
+        EXPECT_NE(RecordedErrorReports()[0].reason.find("磁盘已满"), std::string::npos);
+        EXPECT_TRUE(editor.Command3->Enabled());
+        EXPECT_TRUE(TakePageAndBook() == before);
+        EXPECT_EQ(ChangedFlag, changedBefore);
+        TheBookDatabase().RunSql("DROP TRIGGER 失败");
+        messages->answers = {MessageAnswer::No};
+    });
+
+    // Entry 3 is protected: typing is answered by the protection, and so is the save.
+    ForgetShown();
+    EditRow(3, [&](Form20& editor) {
+        Retype(editor, Summary, "改");
+        EXPECT_FALSE(editor.Command3->Enabled());
+        editor.Command3_Click();
+    });
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>(2, "此条帐目被【员工】身份的用户保护，你不能对其操作。"));
+    EXPECT_TRUE(TakePageAndBook() == before);
+}
+
+TEST_F(Form20Save, RowsAnotherProgramAddsMeanwhileLeaveTheSaveInTheShownEntry)
+{
+    ReplaceDailyEntries({1, 2, 3});
+    OpenBook();
+    SwitchOn();
+    Button(24); // the sync switch down: a changed row count would reload the page
+    EditRow(2, [&](Form20& editor) {
+        const pid_t other = fork();
+        if (other == 0) {
+            int code = 0;
+            try {
+                BookDatabase db;
+                db.Open(book.path(), FixtureBook::password());
+                db.Execute("INSERT INTO 1 ([ID],[状态],[摘要]) VALUES (10,0,'别人加的')");
+                db.Execute("INSERT INTO 1 ([ID],[状态],[摘要]) VALUES (11,0,'又一条')");
+            } catch (...) {
+                code = 1;
+            }
+            _exit(code);
+        }
+        int status = 0;
+        waitpid(other, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_FALSE(window->Timer6().isActive());
+        QTest::qWait(50);
+        Retype(editor, Summary, "我改的");
+        Save(editor);
+        EXPECT_EQ(EntryCount(), 3);
+    });
+    EXPECT_EQ(BookField("1", 2, "摘要"), "我改的");
+    EXPECT_EQ(BookField("1", 10, "摘要"), "别人加的");
+    EXPECT_EQ(BookField("1", 11, "摘要"), "又一条");
+    EXPECT_EQ(BookField("1", 3, "摘要"), "第3条");
+    EXPECT_TRUE(window->Timer6().isActive());
+}
+
+} // namespace
