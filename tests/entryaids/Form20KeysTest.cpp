@@ -1,0 +1,145 @@
+// What a key typed into a field of the entry editor does, by the column's
+// type: the + - * / steps of a whole number or date, the number and date key
+// filters with their warnings, and the lock warning of the fields the system
+// fills in. The same table typed into the grid's cell editor gives the same
+// texts: both follow one set of rules.
+#include "EntryEditorFixture.h"
+
+#include "controls/Command.h"
+#include "core/MessageBoxes.h"
+#include "entryaids/EntryFieldBox.h"
+#include "entryaids/Form20.h"
+#include "grid/CellEditor.h"
+#include "grid/CellInputFilter.h"
+#include "grid/CellTextBox.h"
+#include "grid/PageEditing.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Date = 2, Summary = 3, Customer = 4, Income = 6, Balance = 9;
+
+struct KeyCase {
+    int column;
+    const char* start;
+    bool allSelected;
+    const char* typed;
+    const char* expected;
+    std::string warning; // "" = none
+};
+
+std::vector<KeyCase> KeyCases()
+{
+    const std::string number = NumberCellWarning(), date = DateCellWarning();
+    return {
+        {Date, "2013-01-31", true, "*", "2013-02-28", ""},
+        {Date, "2013-03-31", true, "/", "2013-02-28", ""},
+        {Date, "2012-12-31", true, "+", "2013-01-01", ""},
+        {Date, "2013-01-01", true, "-", "2012-12-31", ""},
+        {Date, "2013-01-01", false, "a", "2013-01-01", date},
+        {Income, "12.5", true, "/", "2.5", ""},
+        {Income, "3", true, "-", "2", ""},
+        {Income, "12.5", false, "+", "12.5", number},
+        {Income, "", true, "+", "+", ""},
+        {Income, "", true, "五", "5", ""},
+        {Income, "", true, "a", "", number},
+        {Summary, "0123", true, "+", "124", ""},
+        {Summary, "12a", true, "+", "+", ""},
+        {Customer, "0123", true, "*", "133", ""},
+    };
+}
+
+void TypeInto(QWidget* box, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(box, c.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+}
+
+std::string Describe(const KeyCase& c)
+{
+    return "column " + std::to_string(c.column) + " \"" + c.start + "\" " + (c.allSelected ? "all " : "") + c.typed;
+}
+
+class Form20Keys : public EntryEditorTest {
+protected:
+    void SetUp() override
+    {
+        EntryEditorTest::SetUp();
+        ReplaceDailyEntries({1, 2});
+    }
+};
+
+TEST_F(Form20Keys, StepsAndFiltersByColumnTypeInTheEditorAndInTheGrid)
+{
+    OpenBook();
+    SwitchOn();
+    ASSERT_TRUE(WithEditor([&](Form20& editor) {
+        for (const KeyCase& c : KeyCases()) {
+            ForgetShown();
+            EntryFieldBox* field = Field(editor, c.column);
+            field->setText(c.start);
+            field->setFocus();
+            if (c.allSelected)
+                field->selectAll();
+            else
+                field->end(false);
+            TypeInto(field, c.typed);
+            EXPECT_EQ(Text(editor, c.column), c.expected) << Describe(c);
+            EXPECT_EQ(ShownTexts(), c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
+                << Describe(c);
+            const bool stepped = std::string("+-*/").find(c.typed) != std::string::npos && std::string(c.expected) != c.typed;
+            if (c.allSelected && stepped)
+                EXPECT_TRUE(field->AllSelected()) << Describe(c); // a step leaves the new text selected
+        }
+        messages->answers = {MessageAnswer::No};
+    }));
+
+    for (const KeyCase& c : KeyCases()) {
+        ForgetShown();
+        OpenEditor(c.column, 1);
+        CellTextBox* box = editing->Editor().Text1;
+        box->SetText(c.start);
+        if (c.allSelected)
+            box->SelectAll();
+        else
+            box->CaretToEnd();
+        TypeInto(box, c.typed);
+        EXPECT_EQ(box->Text().toStdString(), c.expected) << "grid: " << Describe(c);
+        EXPECT_EQ(ShownTexts(), c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
+            << "grid: " << Describe(c);
+    }
+}
+
+TEST_F(Form20Keys, AKeyInAFieldTheSystemFillsInIsAnsweredByTheLockWarning)
+{
+    OpenBook();
+    ASSERT_TRUE(WithEditor([&](Form20& editor) {
+        const std::string before = Text(editor, Balance);
+        Field(editor, Balance)->setFocus();
+        Key(editor, Balance, Qt::Key_Control, Qt::ControlModifier);
+        Key(editor, Balance, Qt::Key_Shift, Qt::ShiftModifier);
+        EXPECT_TRUE(messages->shown.empty());
+        Key(editor, Balance, Qt::Key_A);
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{SystemFilledCellWarning()});
+        EXPECT_EQ(messages->shown[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(Text(editor, Balance), before);
+        EXPECT_FALSE(editor.Command3->Enabled());
+        // A double click on a locked field opens nothing either.
+        QTest::mouseDClick(Field(editor, Balance), Qt::LeftButton);
+        EXPECT_FALSE(editor.List1->isVisible());
+    }));
+}
+
+} // namespace
