@@ -9,6 +9,7 @@
 #include "filters/FiltersInstall.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowFactory.h"
+#include "reporting/ReportingInstall.h"
 
 int main(int argc, char** argv)
 {
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         InstallEntryEditor(*window);
         InstallCategoryCommands(*window);
         InstallOptionsWindow(*window);
+        InstallReporting(*window);
         return window;
     });
 }

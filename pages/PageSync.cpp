@@ -118,8 +118,22 @@ bool RefreshVisibleRows()
 
 } // namespace
 
+namespace {
+int& PauseCount()
+{
+    static int count = 0;
+    return count;
+}
+} // namespace
+
+PageSyncPause::PageSyncPause() { ++PauseCount(); }
+PageSyncPause::~PageSyncPause() { --PauseCount(); }
+bool PageSyncPaused() { return PauseCount() > 0; }
+
 SyncOutcome SyncTick()
 {
+    if (PageSyncPaused())
+        return SyncOutcome::Unchanged;
     SyncTickCount += 1;
     if (SyncTickCount < TicksBeforeFirstCheck)
         return SyncOutcome::Waiting;

@@ -14,6 +14,17 @@ enum class SyncOutcome {
     Unchanged, // nothing to do (or the check could not run this time)
 };
 
+// While a window prints PageEntries (a list print puts its list there), the
+// sync leaves the page alone: ticks do nothing while a pause object lives.
+class PageSyncPause {
+public:
+    PageSyncPause();
+    ~PageSyncPause();
+    PageSyncPause(const PageSyncPause&) = delete;
+    PageSyncPause& operator=(const PageSyncPause&) = delete;
+};
+bool PageSyncPaused();
+
 // One tick of the sync timer. Never throws: a check that fails (the book
 // locked, a query refused) ends this tick and the next tick tries again.
 SyncOutcome SyncTick();
