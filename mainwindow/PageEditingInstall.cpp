@@ -87,7 +87,7 @@ void AddColumnMenuCommands(Form1& window, PageEditing& editing)
     }
     ColumnHeaderMouse& header = editing.ColumnHeader();
     commands.SetHandler("栏目隐藏", [&header] { HideColumn(ColumnOfTag(header.ColumnMenuTag())); });
-    commands.SetHandler("栏目显示b", [&header] { ToggleColumnShown(header.ChosenShownColumn()); });
+    commands.SetHandler("栏目显示b", [&header] { ShowColumn(header.ChosenShownColumn()); });
     commands.SetHandler("栏目允许打印", [&header] { ToggleColumnPrint(ColumnOfTag(header.ColumnMenuTag())); });
     commands.SetHandler("序号允许打印", [] { ToggleColumnPrint(1); });
     commands.SetHandler("栏目显示总计", [&header] { ToggleColumnTotal(ColumnOfTag(header.ColumnMenuTag())); });

@@ -9,28 +9,26 @@
 #include "pages/PageState.h"
 
 #include <exception>
-#include <map>
-#include <utility>
+#include <stdexcept>
+
+std::array<std::int16_t, 101> HiddenColumnWidths{};
 
 namespace {
 
-constexpr int kShownAgainWidth = 10;
+constexpr int kShownAgainWidth = 15;
 
-// The widths of hidden columns, by category and column name, while the program runs.
-std::map<std::pair<int, std::string>, int>& RememberedWidths()
-{
-    static std::map<std::pair<int, std::string>, int> widths;
-    return widths;
-}
-
-bool OnPage(int column) { return column >= 1 && column <= ColumnCount(); }
+bool OnPage(int column) { return column >= 1 && column <= ColumnCount() && column < int(HiddenColumnWidths.size()); }
 
 ColumnRecord& Column(int column) { return ColumnAttributes[static_cast<std::size_t>(column)]; }
 
 void StoreField(const ColumnRecord& column, const char* field, int value)
 {
-    TheBookDatabase().Execute(std::string("UPDATE 类别属性 SET ") + field + "=? WHERE 类别ID=? AND 栏目名=?",
-                              {FieldValue(value), FieldValue(CurrentCategoryId), FieldValue(column.栏目名)});
+    const int changed =
+        TheBookDatabase().Execute(std::string("UPDATE 类别属性 SET ") + field + "=? WHERE 类别ID=? AND 栏目名=?",
+                                  {FieldValue(value), FieldValue(CurrentCategoryId), FieldValue(column.栏目名)});
+    // A row removed meanwhile (by another computer) is never added back.
+    if (changed == 0)
+        throw std::runtime_error("类别属性中已经没有【" + column.栏目名 + "】栏目了。");
 }
 
 // Every row is laid out by the column widths: all display caches go, those
@@ -49,8 +47,6 @@ void SetWidth(int column, int width)
 {
     ColumnRecord& record = Column(column);
     StoreField(record, "显示字数", width);
-    if (width == 0 && record.显示字数 > 0)
-        RememberedWidths()[{CurrentCategoryId, record.栏目名}] = record.显示字数;
     record.显示字数 = width;
     RedrawWithNewWidths();
 }
@@ -72,19 +68,21 @@ void Run(const char* title, int column, Change&& change)
 void HideColumn(int column)
 {
     保存帐条();
-    Run("隐藏栏目", column, [column](ColumnRecord&) { SetWidth(column, 0); });
+    Run("隐藏栏目", column, [column](ColumnRecord& record) {
+        const int width = record.显示字数;
+        SetWidth(column, 0);
+        HiddenColumnWidths[static_cast<std::size_t>(column)] = static_cast<std::int16_t>(width);
+    });
 }
 
-void ToggleColumnShown(int column)
+void ShowColumn(int column)
 {
     保存帐条();
-    Run("显示栏目", column, [column](ColumnRecord& record) {
-        if (record.显示字数 > 0) {
-            SetWidth(column, 0);
-            return;
-        }
-        const auto remembered = RememberedWidths().find({CurrentCategoryId, record.栏目名});
-        SetWidth(column, remembered == RememberedWidths().end() ? kShownAgainWidth : remembered->second);
+    Run("显示栏目", column, [column](ColumnRecord&) {
+        std::int16_t& kept = HiddenColumnWidths[static_cast<std::size_t>(column)];
+        if (kept == 0)
+            kept = kShownAgainWidth;
+        SetWidth(column, kept);
     });
 }
 

@@ -2,6 +2,7 @@
 // and total switches, in the page's columns and in the book together.
 #include "EditablePage.h"
 #include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "pages/ColumnMenuActions.h"
@@ -21,10 +22,12 @@ protected:
             std::string("select ") + field + " from 类别属性 where 类别ID=1 and 栏目名=?", {FieldValue(column)});
         return row.Field(field).ToInteger();
     }
+    static long long Count(const char* sql) { return TheBookDatabase().OpenRecordset(sql).Field(0).ToInteger(); }
 };
 
 TEST_F(ColumnMenuActionsTest, HiddenColumnComesBackWithItsWidth)
 {
+    HiddenColumnWidths = {};
     const int width = ColumnAttributes[摘要].显示字数;
     PageEntries[1].RowText = "cached";
     HideColumn(摘要);
@@ -32,11 +35,36 @@ TEST_F(ColumnMenuActionsTest, HiddenColumnComesBackWithItsWidth)
     EXPECT_EQ(Stored("显示字数", "摘要"), 0);
     EXPECT_TRUE(PageEntries[1].RowText.empty()); // rows are laid out anew
     EXPECT_GE(port.rowRedraws, 1);
-    ToggleColumnShown(摘要);
+    ShowColumn(摘要);
     EXPECT_EQ(ColumnAttributes[摘要].显示字数, width);
     EXPECT_EQ(Stored("显示字数", "摘要"), width);
-    ToggleColumnShown(摘要);
-    EXPECT_EQ(Stored("显示字数", "摘要"), 0);
+    // Showing never hides: a shown column keeps (or takes) the kept width.
+    ShowColumn(摘要);
+    EXPECT_EQ(Stored("显示字数", "摘要"), width);
+}
+
+TEST_F(ColumnMenuActionsTest, ColumnWithoutAKeptWidthIsShownFifteenWide)
+{
+    HiddenColumnWidths = {};
+    ShowColumn(收入);
+    EXPECT_EQ(ColumnAttributes[收入].显示字数, 15);
+    EXPECT_EQ(Stored("显示字数", "收入"), 15);
+    // Widths are kept by column number: the same number in another category gets it.
+    EXPECT_EQ(HiddenColumnWidths[收入], 15);
+}
+
+TEST_F(ColumnMenuActionsTest, ColumnWhoseRowIsGoneIsReportedAndLeftAlone)
+{
+    std::vector<std::string> reports;
+    const ErrorReportSink saved = SetErrorReportSink([&](const ErrorReportRecord& r) { reports.push_back(r.context.title); });
+    const int width = ColumnAttributes[支出].显示字数;
+    TheBookDatabase().Execute("DELETE FROM 类别属性 WHERE 类别ID=1 AND 栏目名='支出'");
+    HideColumn(支出);
+    ToggleColumnTotal(支出);
+    SetErrorReportSink(saved);
+    EXPECT_EQ(reports, (std::vector<std::string>{"隐藏栏目", "显示总计"}));
+    EXPECT_EQ(ColumnAttributes[支出].显示字数, width);
+    EXPECT_EQ(Count("select count(*) from 类别属性 where 栏目名='支出' and 类别ID=1"), 0);
 }
 
 TEST_F(ColumnMenuActionsTest, PrintAndTotalSwitchesAreStored)
