@@ -11,7 +11,19 @@
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 
+#include "controls/Command.h"
+#include "core/dialogs/InputBox.h"
+#include "core_dialogs/DialogDriver.h"
+#include "grid/CellEditor.h"
+#include "grid/CellTextBox.h"
+#include "grid/PageEditing.h"
+#include "mainwindow/PageEditingInstall.h"
+#include "pages/CellCommit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 void CategoryWindowTest::SetUp()
@@ -117,7 +129,7 @@ std::vector<std::string> CategoryWindowTest::FieldNames(const std::string& table
 {
     std::vector<std::string> names;
     for (const FieldDef& field : TheBookDatabase().GetTableDef(table).fields)
-        names.push_back(field.name + " " + DeclaredTypeWord(field.type));
+        names.push_back(field.name + " " + (field.type.counter ? std::string("COUNTER") : DeclaredTypeWord(field.type)));
     return names;
 }
 
@@ -127,4 +139,40 @@ std::vector<std::string> CategoryWindowTest::ErrorTitles() const
     for (const ErrorReportRecord& record : errors)
         titles.push_back(record.context.title);
     return titles;
+}
+
+void CategoryWindowTest::AnswerInput(const std::string& answer, std::string* proposed)
+{
+    WhenShown<InputBox>([answer, proposed](InputBox& box) {
+        if (proposed)
+            *proposed = box.textBox()->toPlainText().toStdString();
+        box.textBox()->selectAll();
+        box.textBox()->insertPlainText(QString::fromStdString(answer));
+        if (answer.empty())
+            ClickOn(box.cancelButton());
+        else
+            ClickOn(box.okButton());
+    });
+}
+
+void CategoryWindowTest::EditCell(int column, int row, const QString& text)
+{
+    window->Commands().SetChecked("帐目允许修改", true);
+    PageEditing& editing = *PageEditingOf(*window);
+    int at = column;
+    editing.模拟按下(at, row);
+    editing.Editor().Text1->SetText(QString());
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editing.Editor().Text1, &press);
+    }
+    保存帐条();
+}
+
+int CategoryWindowTest::ColumnNumber(const std::string& name)
+{
+    for (int k = 1; k <= ColumnCount(); ++k)
+        if (ColumnAttributes[static_cast<std::size_t>(k)].栏目名 == name)
+            return k;
+    return 0;
 }

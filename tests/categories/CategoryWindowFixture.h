@@ -37,9 +37,18 @@ protected:
     // One value of the book, e.g. Stored("类别", "文本2", "ID=1").
     static std::string Stored(const std::string& table, const std::string& field, const std::string& where);
     static long long Count(const std::string& sql);
+    static long long CategoryCount() { return Count("select count(*) from 类别"); }
     static std::vector<std::string> FieldNames(const std::string& table);
 
     std::vector<std::string> ErrorTitles() const;
+
+    // The next input box gets `answer` typed and confirmed (an empty answer
+    // cancels it); `proposed` receives the text it offered.
+    static void AnswerInput(const std::string& answer, std::string* proposed = nullptr);
+    // Edits a cell of the page on screen in the grid's cell editor and commits it.
+    void EditCell(int column, int row, const QString& text);
+    // The column's number on the page on screen (0 when it has none).
+    static int ColumnNumber(const std::string& name);
 
     ScopedMessageRecorder messages;
     std::vector<ErrorReportRecord> errors;
