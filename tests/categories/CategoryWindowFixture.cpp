@@ -12,6 +12,7 @@
 #include "pages/UndoHistory.h"
 
 #include "controls/Command.h"
+#include "controls/VScroll.h"
 #include "core/dialogs/InputBox.h"
 #include "core_dialogs/DialogDriver.h"
 #include "grid/CellEditor.h"
@@ -88,7 +89,11 @@ void CategoryWindowTest::TypeInto(QLineEdit* box, const QString& text)
 {
     box->setFocus();
     box->selectAll();
-    QTest::keyClicks(box, text);
+    // Key by key, with the character each key gives (also those an input method gives).
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 void CategoryWindowTest::ChooseColumn(Form15& manager, const std::string& column)
@@ -159,6 +164,7 @@ void CategoryWindowTest::EditCell(int column, int row, const QString& text)
 {
     window->Commands().SetChecked("帐目允许修改", true);
     PageEditing& editing = *PageEditingOf(*window);
+    window->VScroll1()->SetValue(0);
     int at = column;
     editing.模拟按下(at, row);
     editing.Editor().Text1->SetText(QString());
