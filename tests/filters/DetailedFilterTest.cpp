@@ -4,9 +4,12 @@
 #include "controls/Command.h"
 #include "controls/TreeView.h"
 #include "core/AppGlobals.h"
+#include "core/storage/BookDatabase.h"
 #include "core/storage/BookSettings.h"
+#include "core/storage/Transaction.h"
 #include "filters/DetailedFilterWindow.h"
 #include "pages/PageFilter.h"
+#include "pages/PageState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,10 +152,14 @@ TEST_F(DetailedFilterTest, OnlyChangingRelabelsTheCurrentPage)
 TEST_F(DetailedFilterTest, NinetyNinePagesAddTheLastAndAHundredRelabel)
 {
     OpenBook();
-    for (int page = 3; page < 99; ++page) {
-        WriteBookSetting("页" + std::to_string(page) + "筛选", "全部的帐目");
-        WriteBookSetting("页" + std::to_string(page) + "类别ID", "1");
-        WriteBookSetting("页" + std::to_string(page) + "页名", "全部的帐目");
+    {
+        Transaction pages(TheBookDatabase());
+        for (int page = 3; page < 99; ++page) {
+            WriteBookSetting("页" + std::to_string(page) + "筛选", "全部的帐目");
+            WriteBookSetting("页" + std::to_string(page) + "类别ID", "1");
+            WriteBookSetting("页" + std::to_string(page) + "页名", "全部的帐目");
+        }
+        pages.Commit();
     }
     ReopenBook();
     ShowPage(1);
@@ -169,6 +176,196 @@ TEST_F(DetailedFilterTest, NinetyNinePagesAddTheLastAndAHundredRelabel)
     EXPECT_EQ(CurrentPage, 99);
     EXPECT_EQ(PageNode(100), -1);
     EXPECT_EQ(form->TreeView1()->L_数据(PageNode(99)).toStdString(), "摘要：≈工资，排序∧：日期");
+}
+
+// The editor opened to add a condition on `column` of 日常收支.
+void OpenEditorOn(Form12& window, const std::string& column)
+{
+    QTest::mouseClick(window.Command4[0], Qt::LeftButton, {}, QPoint(9, 9));
+    Choose(window.Combo1[1], column);
+}
+
+TEST_F(DetailedFilterTest, ConditionLinesAreMadeFromTheEditor)
+{
+    OpenBook();
+    Form12* window = PressCtrlM();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* column;
+        const char* start;
+        const char* end;
+        const char* line;
+    } cases[] = {
+        {"收入", "10", "2", "收入：2～10"},
+        {"收入", "1.23456", "5", "收入：1.2346～5"},
+        {"日期", "2024-02-01", "2024-1-5", "日期：2024-1-5～2024-02-01"},
+        {"修改时间", "2024-01-05", "2024-01-05", "修改时间：2024-01-05～2024-01-05"},
+    };
+    OpenEditorOn(*window, "收入");
+    for (const Case& c : cases) {
+        Choose(window->Combo1[1], c.column);
+        std::array<RangeTextBox*, 2>& boxes =
+            std::string(c.column) == "收入" ? window->Boxes.Text1 : window->Boxes.Text2;
+        TypeInto(boxes[0], c.start);
+        TypeInto(boxes[1], c.end);
+        EXPECT_EQ(window->取代码(), c.line);
+    }
+    Choose(window->Combo1[1], "摘要");
+    EXPECT_FALSE(window->Boxes.Frame2->isVisible());
+    Choose(window->Combo1[2], "＝ 和“关键词”相同");
+    window->Combo1[4]->setEditText("");
+    EXPECT_EQ(window->取代码(), "摘要：＝");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DetailedFilterTest, ListCommandsKeepPairsAndRefuseDuplicates)
+{
+    OpenBook();
+    ShowPage(1);
+    Form12* window = PressCtrlM();
+    ASSERT_NE(window, nullptr);
+    // The same condition behind {或} is refused; the editor stays open.
+    Click(window->Command4[0]);
+    Choose(window->Combo1[5], "{或} 只要一个条件成立");
+    Click(window->Command3);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, DuplicateAddText);
+    EXPECT_TRUE(window->Picture1->isVisible());
+    window->Combo1[4]->setEditText("房租");
+    Click(window->Command3);
+    EXPECT_FALSE(window->Picture1->isVisible());
+    EXPECT_EQ(ListLines(*window), (std::vector<std::string>{"{与}", "摘要：≈工资", "{或}", "摘要：≈房租"}));
+
+    // Modifying: unchanged is a duplicate, another relation is not.
+    window->List1->setCurrentRow(3);
+    Click(window->Command4[1]);
+    Click(window->Command3);
+    EXPECT_EQ(messages->shown.back().text, DuplicateModifyText);
+    Choose(window->Combo1[5], "{与} 两者条件同时成立");
+    Click(window->Command3);
+    EXPECT_EQ(ListLines(*window), (std::vector<std::string>{"{与}", "摘要：≈工资", "{与}", "摘要：≈房租"}));
+
+    // Deleting from either line of a pair takes the pair.
+    window->List1->setCurrentRow(2);
+    Click(window->Command4[2]);
+    EXPECT_EQ(ListLines(*window), (std::vector<std::string>{"{与}", "摘要：≈工资"}));
+    window->List1->setCurrentRow(1);
+    Click(window->Command4[2]);
+    EXPECT_TRUE(ListLines(*window).empty());
+    const std::size_t shown = messages->shown.size();
+    Click(window->Command4[2]);
+    Click(window->Command4[1]);
+    ASSERT_EQ(messages->shown.size(), shown + 2);
+    EXPECT_EQ(messages->shown[shown].text, NothingToDeleteText);
+    EXPECT_EQ(messages->shown[shown + 1].text, NothingToModifyText);
+}
+
+TEST_F(DetailedFilterTest, KeywordsAreCutToThirtyAndRememberedOnce)
+{
+    OpenBook();
+    Form12* window = PressCtrlM();
+    ASSERT_NE(window, nullptr);
+    OpenEditorOn(*window, "摘要");
+    const QString thirty(30, QChar(u'字'));
+    window->Combo1[4]->setEditText(thirty);
+    EXPECT_TRUE(messages->shown.empty());
+    window->Combo1[4]->setEditText(thirty + "多"); // pasted
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, KeywordTooLongText);
+    EXPECT_EQ(window->Combo1[4]->currentText(), thirty);
+
+    window->Combo1[4]->setEditText("ABC");
+    window->取代码();
+    window->Combo1[4]->setEditText("abc");
+    window->取代码();
+    EXPECT_EQ(window->KeywordHistory(), std::vector<std::string>{"abc"});
+}
+
+TEST_F(DetailedFilterTest, AnEmptyListSortedWritesAllEntriesWithItsSuffix)
+{
+    OpenBook();
+    ShowPage(1);
+    Form12* window = PressCtrlM();
+    ASSERT_NE(window, nullptr);
+    Click(window->Command4[2]);
+    Choose(window->Combo1[3], "∨从大到小排序");
+    Choose(window->Combo1[6], "收入");
+    Click(window->Command1);
+    EXPECT_EQ(CurrentFilter, "全部的帐目，排序∨：收入");
+    EXPECT_EQ(PageColumn("摘要").front(), "工资");
+}
+
+TEST_F(DetailedFilterTest, ReopeningShowsWhatWasAppliedAndAfterCancelThePageOnScreen)
+{
+    OpenBook();
+    ShowPage(1);
+    Form12* window = PressCtrlM();
+    ASSERT_NE(window, nullptr);
+    Click(window->Command4[2]);
+    Click(window->Command1); // page 3: 全部的帐目
+    ShowPage(1);
+    window = PressCtrlM();
+    EXPECT_TRUE(ListLines(*window).empty()); // as left, not page 1's filter
+
+    QPointer<Form12> cancelled = window;
+    Click(window->Command2);
+    EXPECT_TRUE(WaitUntil([&] { return cancelled.isNull(); }));
+    EXPECT_EQ(CurrentPage, 1);
+    window = PressCtrlM();
+    EXPECT_EQ(ListLines(*window), (std::vector<std::string>{"{与}", "摘要：≈工资"}));
+}
+
+TEST_F(DetailedFilterTest, NoCategoryChosenIsToldPlainly)
+{
+    OpenBook();
+    Form12* window = PressCtrlM();
+    ASSERT_NE(window, nullptr);
+    window->Combo1[0]->setCurrentIndex(-1);
+    const std::string before = CurrentFilter;
+    Click(window->Command1);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_NE(messages->shown[0].text.find("类别"), std::string::npos);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(CurrentFilter, before);
+    EXPECT_EQ(CurrentPage, 0);
+}
+
+TEST_F(DetailedFilterTest, ABadDateIsReportedAndGivesAnEmptyPage)
+{
+    OpenBook();
+    Form12* window = PressCtrlM();
+    ASSERT_NE(window, nullptr);
+    OpenEditorOn(*window, "日期");
+    TypeInto(window->Boxes.Text2[0], "2024-13-45");
+    Click(window->Command3);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].context.title, "详细筛选帐目");
+    Click(window->Command1);
+    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_EQ(EntryCount(), 0);
+    EXPECT_FALSE(ChangedFlag);
+    reports.clear();
+    ShowPage(0);
+    EXPECT_EQ(EntryCount(), 7); // the book's entries are all there
+}
+
+TEST_F(DetailedFilterTest, WithoutANodeForThePageNoOtherPageIsRelabelled)
+{
+    OpenBook();
+    Form12* window = PressCtrlM();
+    ASSERT_NE(window, nullptr);
+    const auto labels = [&] {
+        std::vector<QString> texts;
+        for (int page = 0; page < 3; ++page)
+            texts.push_back(form->TreeView1()->L_数据(PageNode(page)));
+        return texts;
+    };
+    const std::vector<QString> before = labels();
+    CurrentPage = 7; // no such page in the tree
+    window->Check1->setChecked(true);
+    Click(window->Command1);
+    EXPECT_EQ(labels(), before);
+    EXPECT_EQ(Setting("页1筛选"), "摘要：≈工资");
 }
 
 TEST_F(DetailedFilterTest, ClosingTheBookUnloadsIt)

@@ -148,6 +148,21 @@ TEST_F(QuickFilterTest, NumberAndDateRangesAreWrittenInOrder)
     EXPECT_EQ(CurrentPage, 3);
 }
 
+TEST_F(QuickFilterTest, ABadDateIsReportedAndGivesAnEmptyPage)
+{
+    ShowPage(0);
+    ClickFilterIcon(日期, [&](Form17& dialog) {
+        Type(dialog.Boxes.Text2[1], "2024-13-45");
+        Apply(dialog);
+    });
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].context.place, "Form17.Command1_Click");
+    EXPECT_EQ(CurrentFilter, "日期：" + DateText(Today()) + "～2024-13-45");
+    EXPECT_EQ(EntryCount(), 0);
+    EXPECT_FALSE(ChangedFlag);
+    reports.clear();
+}
+
 TEST_F(QuickFilterTest, ATagThatNamesNoColumnClosesWithNothingChanged)
 {
     ShowPage(1);
