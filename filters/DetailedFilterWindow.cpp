@@ -12,6 +12,7 @@
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "filters/FilterControls.h"
 #include "filters/FilteredPage.h"
 #include "pages/PageFilter.h"
 #include "pages/PageSave.h"
@@ -46,16 +47,6 @@ QPointer<Form12>& LoadedWindow()
     return window;
 }
 
-QComboBox* PlaceList(QWidget* parent, int left, int top, int width, bool editable = false)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setGeometry(TwipsRect(left, top, width, 300));
-    combo->setEditable(editable);
-    if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
-
 void FillFixed(QComboBox* combo, std::initializer_list<const char*> items, int chosen)
 {
     combo->clear();
@@ -63,9 +54,6 @@ void FillFixed(QComboBox* combo, std::initializer_list<const char*> items, int c
         combo->addItem(Q(item));
     combo->setCurrentIndex(chosen);
 }
-
-// The first character of a list's text: what a line carries of the choice.
-std::string FirstCharacterOf(const QComboBox* combo) { return CharLeft(S(combo->currentText()), 1); }
 
 void Warn(const char* text) { ShowMessage(text, ProgramTitle, MessageIcon::Warning); }
 
@@ -112,7 +100,7 @@ Form12* Form12::ShowOver(QWidget* owner)
 void Form12::BuildStepOne()
 {
     PlaceLabel(this, "第一步：类别选则", 150, 75, 2000, 255, DarkRed);
-    Combo1[0] = PlaceList(this, 225, 330, 1980);
+    Combo1[0] = PlaceComboBox(this, 225, 330, 1980);
     PlaceLabel(this, "筛选只能针对某个类别操作，不能跨类别筛选", 2295, 285, 2900, 450, Grey);
     connect(Combo1[0], &QComboBox::currentIndexChanged, this, [this] { ChooseCategory(); });
 }
@@ -138,9 +126,9 @@ void Form12::BuildStepThree()
 {
     PlaceLabel(this, "第三步：排序  对筛选后的帐目，排序后显示", 195, 3510, 4900, 255, DarkRed);
     PlaceLabel(this, "排序栏目", 195, 3810, 720, 255);
-    Combo1[6] = PlaceList(this, 915, 3765, 1470);
+    Combo1[6] = PlaceComboBox(this, 915, 3765, 1470);
     PlaceLabel(this, "排序方式", 2610, 3810, 720, 255);
-    Combo1[3] = PlaceList(this, 3330, 3765, 1470);
+    Combo1[3] = PlaceComboBox(this, 3330, 3765, 1470);
     帮助按钮 = PlaceButton(this, "帮助", 90, 4275, 825, 375, [] { ShowHelp("xisx"); });
     帮助按钮->setToolTip(Q(HelpTip));
     Check1 = new QCheckBox(Q("只更改不新增页"), this);
@@ -163,16 +151,16 @@ void Form12::BuildEditor()
     titleFont.setPixelSize(19);
     EditorTitle->setFont(titleFont);
     PlaceLabel(Picture1, "关系：", 15, 480, 750, 255);
-    Combo1[5] = PlaceList(Picture1, 765, 435, 2295);
+    Combo1[5] = PlaceComboBox(Picture1, 765, 435, 2295);
     PlaceLabel(Picture1, "与其他条件的关系，详细描述请查看帮助。", 3120, 420, 1875, 500, Grey);
     PlaceLabel(Picture1, "栏目：", 15, 870, 750, 255);
-    Combo1[1] = PlaceList(Picture1, 765, 825, 2295);
+    Combo1[1] = PlaceComboBox(Picture1, 765, 825, 2295);
     connect(Combo1[1], &QComboBox::currentIndexChanged, this, [this] { ChooseColumn(); });
     KeywordRows.push_back(PlaceLabel(Picture1, "比较：", 15, 1260, 750, 255));
-    Combo1[2] = PlaceList(Picture1, 765, 1215, 2295);
+    Combo1[2] = PlaceComboBox(Picture1, 765, 1215, 2295);
     KeywordRows.push_back(Combo1[2]);
     KeywordRows.push_back(PlaceLabel(Picture1, "关键词：", 15, 1650, 750, 255));
-    Combo1[4] = PlaceList(Picture1, 765, 1605, 2295, true);
+    Combo1[4] = PlaceComboBox(Picture1, 765, 1605, 2295, true);
     KeywordRows.push_back(Combo1[4]);
     Combo1[4]->setEditText(Q("我需要的"));
     Combo1[4]->setToolTip(Q("不区分大小写"));
@@ -456,12 +444,7 @@ void Form12::LoadSelectedLine()
         return;
     }
     const KeywordOperand keyword = SplitKeywordOperand(operand);
-    for (int i = 0; i < Combo1[2]->count(); ++i) {
-        if (CharLeft(S(Combo1[2]->itemText(i)), 1) == keyword.op) {
-            Combo1[2]->setCurrentIndex(i);
-            break;
-        }
-    }
+    ChooseItemStartingWith(Combo1[2], keyword.op);
     Combo1[4]->setEditText(Q(keyword.keyword));
 }
 

@@ -12,6 +12,7 @@
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "filters/FilterControls.h"
 #include "filters/FilteredPage.h"
 #include "pages/EditingPort.h"
 #include "pages/PageFilter.h"
@@ -59,16 +60,6 @@ int TaggedColumn(const std::string& tag)
     return static_cast<int>(number);
 }
 
-QComboBox* PlaceList(QWidget* parent, int left, int top, int width, bool editable = false)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setGeometry(TwipsRect(left, top, width, 300));
-    combo->setEditable(editable);
-    if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
-
 } // namespace
 
 Form17::Form17(QWidget* owner, std::string columnTag)
@@ -79,9 +70,9 @@ Form17::Form17(QWidget* owner, std::string columnTag)
     setWindowTitle(Q("快速帐目筛选"));
     MakeFixedDialog(*this, 3525, 1995);
     PlaceLabel(this, "栏目：", 180, 150, 750, 255);
-    ColumnList = PlaceList(this, 930, 105, 2295);
-    CompareList = PlaceList(this, 930, 495, 2340);
-    KeywordBox = PlaceList(this, 930, 885, 2340, true);
+    ColumnList = PlaceComboBox(this, 930, 105, 2295);
+    CompareList = PlaceComboBox(this, 930, 495, 2340);
+    KeywordBox = PlaceComboBox(this, 930, 885, 2340, true);
     KeywordRows = {PlaceLabel(this, "比较：", 180, 540, 750, 255), CompareList,
                    PlaceLabel(this, "关键词：", 180, 945, 750, 255), KeywordBox};
     KeywordBox->setToolTip(Q("不区分大小写"));
@@ -205,12 +196,7 @@ void Form17::Prefill(const std::string& column)
         return;
     }
     const KeywordOperand keyword = SplitKeywordOperand(*operand);
-    for (int i = 0; i < CompareList->count(); ++i) {
-        if (CharLeft(S(CompareList->itemText(i)), 1) == keyword.op) {
-            CompareList->setCurrentIndex(i);
-            break;
-        }
-    }
+    ChooseItemStartingWith(CompareList, keyword.op);
     KeywordBox->setEditText(Q(keyword.keyword));
 }
 
@@ -240,7 +226,7 @@ std::optional<std::string> Form17::NewCondition(const std::string& column, const
         return RangeCondition(column, range.low, range.high);
     }
     if (IsKeywordType(type))
-        return KeywordCondition(column, CharLeft(S(CompareList->currentText()), 1), S(KeywordBox->currentText()));
+        return KeywordCondition(column, FirstCharacterOf(CompareList), S(KeywordBox->currentText()));
     return std::nullopt;
 }
 
