@@ -48,15 +48,16 @@ void 保存页(bool withCategory)
         return;
     const int page = CurrentPage;
     try {
-        // The page's settings and its category's header change together.
+        // The page's settings and its category's header change together:
+        // the first failure rolls every one of them back and is reported once.
         Transaction transaction(TheBookDatabase());
         if (withCategory) {
-            WriteBookSetting(PageCategoryKey(page), std::to_string(CurrentCategoryId));
-            WriteBookSetting(std::string(CurrentPageKey), std::to_string(page));
+            StoreBookSetting(PageCategoryKey(page), std::to_string(CurrentCategoryId));
+            StoreBookSetting(std::string(CurrentPageKey), std::to_string(page));
             StoreCategoryHeader();
         }
-        WriteBookSetting(PageFilterKey(page), CurrentFilter);
-        WriteBookSetting(PageNameKey(page), EditPort().PageNodeText(page));
+        StoreBookSetting(PageFilterKey(page), CurrentFilter);
+        StoreBookSetting(PageNameKey(page), EditPort().PageNodeText(page));
         transaction.Commit();
     } catch (const std::exception& error) {
         出错报告::报告("480", std::string("保存页:") + (withCategory ? "True" : "False"), "保存页", error.what());

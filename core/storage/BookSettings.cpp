@@ -21,20 +21,25 @@ int WriteBookSetting(const std::string& key, std::string& value)
     if (value.empty())
         value.assign(1, ' ');
     try {
-        Recordset rs = TheBookDatabase().OpenRecordset(SettingQuery, {FieldValue(key)});
-        if (rs.Eof()) {
-            rs.AddNew();
-            rs.SetField("名称", FieldValue(key));
-        } else {
-            rs.Edit();
-        }
-        rs.SetField("内容", FieldValue(value));
-        rs.Update();
+        StoreBookSetting(key, value);
         return 1;
     } catch (const BookError& e) {
         ShowSettingFailure("无法修改设置！", e.description());
         return 0;
     }
+}
+
+void StoreBookSetting(const std::string& key, const std::string& value)
+{
+    Recordset rs = TheBookDatabase().OpenRecordset(SettingQuery, {FieldValue(key)});
+    if (rs.Eof()) {
+        rs.AddNew();
+        rs.SetField("名称", FieldValue(key));
+    } else {
+        rs.Edit();
+    }
+    rs.SetField("内容", FieldValue(value.empty() ? std::string(1, ' ') : value));
+    rs.Update();
 }
 
 int WriteBookSetting(const std::string& key, const std::string& value)

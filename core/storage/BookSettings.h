@@ -10,6 +10,10 @@
 int WriteBookSetting(const std::string& key, std::string& value);
 int WriteBookSetting(const std::string& key, const std::string& value);
 
+// The same write for a caller that writes several settings as one: no
+// message, a failure throws BookError so the caller's transaction rolls back.
+void StoreBookSetting(const std::string& key, const std::string& value);
+
 // The stored value, or the empty text when the key has no row; the empty text
 // after the message "无法读设置！" with the reason.
 std::string ReadBookSetting(const std::string& key);

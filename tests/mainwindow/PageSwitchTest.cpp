@@ -6,7 +6,9 @@
 #include "controls/TreeView.h"
 #include "controls/VScroll.h"
 #include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookSettings.h"
 #include "core/storage/Recordset.h"
 #include "pages/Balances.h"
@@ -208,5 +210,42 @@ TEST_F(MainWindowTest, SavingAPageWritesOnlyWhileOneIsOnScreen)
     EXPECT_EQ(ReadBookSetting("页号"), "0");
     保存页(true);
     EXPECT_EQ(ReadBookSetting("页1类别ID"), "2");
+    EXPECT_EQ(ReadBookSetting("页号"), "1");
+}
+
+TEST_F(MainWindowTest, AFailedSettingOfAPageRollsBackEveryOneAndIsReportedOnce)
+{
+    MakeWindow();
+    AddPageNodes(3);
+    HeaderPositions[0] = "150,450";
+    CurrentPage = 1;
+    CurrentFilter = "摘要：≈房租";
+    CurrentCategoryId = Fixture::SalesCategory;
+    window->TreeView1()->SetL_数据(window->TreeView1()->F_查Key(101), QStringLiteral("房租页"));
+    const std::vector<std::string> keys = {"页1类别ID", "页号", "页1筛选", "页1页名"};
+    auto settings = [&] {
+        std::vector<std::string> values;
+        for (const std::string& key : keys)
+            values.push_back(ReadBookSetting(key));
+        values.push_back(SelectValue("类别", "ID=?", "文本1xy", {Fixture::SalesCategory}));
+        return values;
+    };
+    const std::vector<std::string> before = settings();
+    // The third setting the page writes to 配置 is refused.
+    TheBookDatabase().RunSql("CREATE TRIGGER 拒绝 BEFORE UPDATE ON 配置 WHEN NEW.名称='页1筛选' "
+                             "BEGIN SELECT RAISE(ABORT, '拒绝'); END");
+    TheBookDatabase().RunSql("CREATE TRIGGER 拒绝新增 BEFORE INSERT ON 配置 WHEN NEW.名称='页1筛选' "
+                             "BEGIN SELECT RAISE(ABORT, '拒绝'); END");
+    ClearRecordedErrorReports();
+    messages->shown.clear();
+
+    保存页(true);
+
+    EXPECT_EQ(settings(), before);
+    EXPECT_EQ(RecordedErrorReports().size() + messages->shown.size(), 1u);
+    TheBookDatabase().RunSql("DROP TRIGGER 拒绝");
+    TheBookDatabase().RunSql("DROP TRIGGER 拒绝新增");
+    保存页(true);
+    EXPECT_EQ(ReadBookSetting("页1筛选"), "摘要：≈房租");
     EXPECT_EQ(ReadBookSetting("页号"), "1");
 }
