@@ -4,6 +4,7 @@
 #include "customers/GoodsManagerInstall.h"
 #include "filters/OptionsInstall.h"
 #include "legacy/BookConversionInstall.h"
+#include "entryaids/EntryAidWindowsInstall.h"
 #include "entryaids/EntryAidsInstall.h"
 #include "entryaids/EntryEditorInstall.h"
 #include "filters/FiltersInstall.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         InstallCategoryCommands(*window);
         InstallOptionsWindow(*window);
         InstallReporting(*window);
+        InstallEntryAidWindows(*window);
         return window;
     });
 }

@@ -1,0 +1,77 @@
+#include "entryaids/EntryAidWindowsInstall.h"
+
+#include "core/BookScopedWindows.h"
+#include "entryaids/Form10.h"
+#include "grid/PageEditing.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/PageEditingInstall.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr const char* kHolderName = "EntryAidWindows";
+
+// The loaded aid windows of one main window.
+class AidWindows : public QObject {
+public:
+    explicit AidWindows(Form1& window) : QObject(&window), form(window) { setObjectName(kHolderName); }
+
+    Form1& form;
+    QPointer<Form10> candidates;
+};
+
+AidWindows* AidWindowsOf(Form1& window)
+{
+    return window.findChild<AidWindows*>(kHolderName, Qt::FindDirectChildrenOnly);
+}
+
+// Unloading a window of the book: it goes for good, and the next showing
+// loads it afresh.
+void RegisterUnload(QWidget* window)
+{
+    QPointer<QWidget> guarded(window);
+    RegisterBookScopedWindow(window, [guarded] {
+        delete guarded.data();
+    });
+}
+
+template <typename Window>
+void ShowModeless(QPointer<Window>& slot, const std::function<Window*()>& make)
+{
+    if (!slot) {
+        slot = make();
+        RegisterUnload(slot);
+    }
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+}
+
+void ShowCandidateTexts(AidWindows& aids)
+{
+    Form1& form = aids.form;
+    ShowModeless<Form10>(aids.candidates, [&form] {
+        return new Form10(&form, [&form]() -> CellEditor* {
+            PageEditing* editing = PageEditingOf(form);
+            return editing ? &editing->Editor() : nullptr;
+        });
+    });
+}
+
+} // namespace
+
+void InstallEntryAidWindows(Form1& window)
+{
+    if (AidWindowsOf(window))
+        return;
+    auto* aids = new AidWindows(window);
+    CommandTable& commands = window.Commands();
+    commands.SetHandler("工具文本候选", [aids] { ShowCandidateTexts(*aids); });
+}
+
+Form10* CandidateTextWindowOf(Form1& window)
+{
+    AidWindows* aids = AidWindowsOf(window);
+    return aids ? aids->candidates.data() : nullptr;
+}

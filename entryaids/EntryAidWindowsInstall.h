@@ -1,0 +1,14 @@
+#pragma once
+// The main window's commands that open the data-entry aid windows:
+// 工具文本候选 (the candidate texts, Form10), 帐目查找与替换 (find and replace,
+// Form19) and the column menu's 栏目连续数值 (batch fill, Form25). Each window
+// is modeless over the main window and registered as a book-scoped window,
+// so closing the book, switching the user or unloading the main window
+// unloads it.
+class Form1;
+class Form10;
+
+void InstallEntryAidWindows(Form1& window);
+
+// The candidate-text window of the main window while it is loaded (tests).
+Form10* CandidateTextWindowOf(Form1& window);
