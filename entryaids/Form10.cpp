@@ -43,7 +43,7 @@ std::string CategoryNodeText(const std::string& name) { return "在【" + name +
 Form10::Form10(QWidget* owner, std::function<CellEditor*()> editor) : QDialog(owner), editor_(std::move(editor))
 {
     setWindowTitle("文本候选");
-    MakeFixedDialog(*this, 3480, 4635);
+    MakeFixedDialog(*this, 3480, 4710);
     TreeView2 = new TreeView(this);
     TreeView2->setGeometry(TwipsRect(120, 60, 2835, 4125));
     Command4 = PlaceButton(this, "发送", 3075, 60, 390, 645, [this] { 发送(); });
@@ -52,7 +52,7 @@ Form10::Form10(QWidget* owner, std::function<CellEditor*()> editor) : QDialog(ow
     Command3 = PlaceButton(this, "删除", 3075, 2355, 390, 645, [this] { 删除(); });
     HelpButton = PlaceButton(this, "帮助", 3090, 3480, 390, 645, [] { ShowHelp("wb"); });
     HelpButton->setToolTip(HelpTip);
-    Label1 = PlaceLabel(this, "双击类别，展开此类别中可用文本，双击文本，将此发送到输入框中。", 105, 4245, 3240, 360,
+    Label1 = PlaceLabel(this, "双击类别，展开此类别中可用文本，双击文本，将此发送到输入框中。", 105, 4245, 3240, 435,
                         QColor(0, 0, 255));
     connect(TreeView2, &TreeView::DblClick, this, [this] { 发送(); });
     Timerok = FirstTick(this, 100, [this] {
