@@ -81,8 +81,9 @@ void Form11::BuildControls()
     listView2_->setGeometry(TwipsRect(60, 90, 6915, 3765));
     listView2_->Set显示图标(false);
     listView2_->Set显示网格(false);
-    const std::pair<const char*, int> columns[] = {{"标题", 80}, {"接收用户", 60}, {"接收日期", 80},
-                                                   {"已读", 30}, {"内容", 120},    {"发送日期", 70}};
+    // The receive date is a day, the send date a day and a time of day.
+    const std::pair<const char*, int> columns[] = {{"标题", 70}, {"接收用户", 60}, {"接收日期", 65},
+                                                   {"已读", 30}, {"内容", 100},    {"发送日期", 120}};
     for (const auto& [name, width] : columns)
         listView2_->IA_增加列表头(name, 0, 0, width);
 

@@ -33,8 +33,8 @@ Form22::Form22(QWidget* owner) : QDialog(owner)
     listView2_ = new ListView(this);
     listView2_->setGeometry(TwipsRect(60, 90, 4785, 5265));
     listView2_->Set显示图标(false);
-    listView2_->IA_增加列表头("日期", 0, 0, 80);
-    listView2_->IA_增加列表头("内容", 0, 0, 215);
+    listView2_->IA_增加列表头("日期", 0, 0, 120); // a day and a time of day
+    listView2_->IA_增加列表头("内容", 0, 0, 195);
     command1_ = PlaceButton(this, "打印", 3750, 5400, 990, 345, [this] { print(); });
     command1_->SetEnabled(PrintPort().CanPrint());
     timer1_ = FirstTick(this, 100, [this] {

@@ -77,15 +77,22 @@ Geometry GeometryOf(const ListViewModel& m)
 
 int TextTop(const ListViewModel& m, const Geometry& g, int k) { return (m.显示图标() ? 21 : 20) + k * g.h; }
 
+bool RightAligned(const ListColumn& c) { return c.对齐 != 0 && c.对齐 != 1; }
+
+int ColumnTextLeft(const ListColumn& c, int x)
+{
+    return RightAligned(c) ? x + c.宽度 - 5 - ListColumnChars(c) * kLetterWidth : x;
+}
+
 void HeaderParts(QPainter& dc, const ListViewModel& m, const Geometry& g, const ListColumn& c, int column, int& x)
 {
     if (x < g.W && c.宽度 > 8) {
-        const int n = (c.宽度 - 2) / kLetterWidth;
+        const int n = ListColumnChars(c);
         if (c.排序方式 == 1 || c.排序方式 == 2) {
             const int mx = c.对齐 == 2 ? x : x + c.宽度 - 12;
             dc.drawImage(QPoint(mx, 5), ListSortMarks(), QRect(c.排序方式 == 2 ? 0 : 7, 0, 7, 8));
         }
-        PaintText(dc, x, 3, FitText(c.名称, n, c.对齐), column == m.hoverColumn() ? Rgb(255, 0, 0) : 0, kNoColour,
+        PaintText(dc, ColumnTextLeft(c, x), 3, FitText(c.名称, n, c.对齐), column == m.hoverColumn() ? Rgb(255, 0, 0) : 0, kNoColour,
                   9, kFace, false, false, false, false, 0);
     }
 }
@@ -154,12 +161,13 @@ void Paint(QImage& image, const ListViewModel& m)
         const ListColumn& col = columns[c];
         HeaderParts(dc, m, g, col, int(c), x);
         if (col.宽度 > 8) {
-            const int n = (col.宽度 - 2) / kLetterWidth;
+            const int n = ListColumnChars(col);
+            const int left = ColumnTextLeft(col, x);
             for (int i = g.first; i <= g.last; ++i) {
                 const ListRow& row = rows[std::size_t(i)];
                 const ColorRef colour = i == m.X_选中() ? kWhite : (row.文字色 == kNoColour ? 0 : row.文字色);
                 dc.setPen(ToQColor(colour));
-                DrawFontText(dc, x, TextTop(m, g, i - g.v), FitText(row.cells[c], n, col.对齐), 9, kFace, false,
+                DrawFontText(dc, left, TextTop(m, g, i - g.v), FitText(row.cells[c], n, col.对齐), 9, kFace, false,
                              false, false, false, 0);
             }
         }
@@ -170,6 +178,13 @@ void Paint(QImage& image, const ListViewModel& m)
 }
 
 }  // namespace
+
+// A right-aligned text ends a pixel before the column's divider: filling the
+// column to its width its last glyph would touch the divider.
+int ListColumnChars(const ListColumn& column)
+{
+    return (column.宽度 - (RightAligned(column) ? 5 : 2)) / kLetterWidth;
+}
 
 const QImage& ListHeaderStrip()
 {

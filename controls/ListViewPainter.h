@@ -5,11 +5,16 @@
 #include <QImage>
 
 class ListViewModel;
+struct ListColumn;
 
 // The whole control into an image of the control's size.
 void PaintListView(QImage& image, const ListViewModel& model);
 // The header row only (while the pointer moves over it).
 void PaintListViewHeader(QImage& image, const ListViewModel& model);
+
+// How many characters of a column's texts are shown (a longer text is cut
+// with "...").
+int ListColumnChars(const ListColumn& column);
 
 // The built-in pictures: the header background (1 x 25) and the two sort
 // marks (14 x 8: descending left, ascending right).

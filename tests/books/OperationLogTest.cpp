@@ -101,10 +101,10 @@ TEST_F(OperationLogTest, TheWindowListsTheLogOldestFirstAndPrintsItThroughThePri
     ASSERT_EQ(print.columns.size(), 3u);
     const int a = QFontMetrics(window->font()).horizontalAdvance('A');
     EXPECT_EQ(print.columns[1].栏目名, "日期");
-    EXPECT_EQ(print.columns[1].显示字数, 80 / a);
+    EXPECT_EQ(print.columns[1].显示字数, 120 / a);
     EXPECT_EQ(print.columns[2].栏目名, "内容");
     EXPECT_EQ(print.columns[2].栏目位置, 2);
-    EXPECT_EQ(print.columns[2].显示字数, 215 / a);
+    EXPECT_EQ(print.columns[2].显示字数, 195 / a);
     EXPECT_EQ(print.columns[2].类型, "文本");
     EXPECT_EQ(print.columns[2].打印, FlagTrue);
     ASSERT_EQ(print.entries.size(), 3u);

@@ -317,7 +317,7 @@ TEST_F(UserManagerTest, ColumnWidthsComeFromAndGoToTheSettingsFile)
         form.close();
     }
     EXPECT_EQ(IniRead(SettingsFilePath(), "用户列表", "宽度3", IniNoRecord), "44");
-    EXPECT_EQ(IniRead(SettingsFilePath(), "用户列表", "宽度8", IniNoRecord), "80");
+    EXPECT_EQ(IniRead(SettingsFilePath(), "用户列表", "宽度8", IniNoRecord), "120");
 }
 
 } // namespace

@@ -46,6 +46,20 @@ TEST(ListViewWidget, EmptyListShowsBorderHeaderAndDividers)
     EXPECT_TRUE(DarkPixelIn(img, QRect(21, 3, 24, 12)));        // header text "名称"
 }
 
+// The second column (right-aligned, 80 wide) runs from x = 121 to its
+// divider at 197; its text ends clear of the divider, and the widest text
+// that fits is kept whole.
+TEST(ListViewWidget, ARightAlignedTextKeepsClearOfTheDivider)
+{
+    std::unique_ptr<ListView> list(MakeList());
+    Fill(*list, {"甲\r888888888888", "乙\r8888888888888"});
+    const QImage img = list->Image();
+    EXPECT_TRUE(DarkPixelIn(img, QRect(190, 21, 5, 12)));   // the last 8 of row 0
+    EXPECT_FALSE(DarkPixelIn(img, QRect(196, 21, 1, 30)));  // a clear pixel before the divider
+    EXPECT_EQ(list->L_列表(1, 1), "8888888888888");
+    EXPECT_TRUE(DarkPixelIn(img, QRect(178, 39, 5, 12)));   // row 1 cut to "888888888..." ends in dots
+}
+
 TEST(ListViewWidget, SelectedRowBandAndWhiteText)
 {
     std::unique_ptr<ListView> list(MakeList());

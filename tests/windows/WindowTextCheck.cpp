@@ -2,6 +2,8 @@
 
 #include "controls/CaptionText.h"
 #include "controls/Command.h"
+#include "controls/ListView.h"
+#include "controls/ListViewPainter.h"
 #include "core/ScreenMessageBoxes.h"
 
 #include <QAbstractButton>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -175,6 +178,23 @@ void CheckGroupCaption(const QGroupBox* group, const QWidget* window, std::vecto
                                Describe(group));
 }
 
+// A date or a date and time in a list is never cut short.
+void CheckListDates(const ListView* list, std::vector<std::string>& problems)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?$"));
+    const std::vector<ListColumn>& columns = list->columns();
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        for (int row = 0; row < list->列表个数(); ++row) {
+            const std::string cell = list->L_列表(row, int(column));
+            if (date.match(QString::fromStdString(cell)).hasMatch() &&
+                int(cell.size()) > ListColumnChars(columns[column])) {
+                problems.push_back(Describe(list) + ": column " + std::to_string(column + 1) + " cuts \"" + cell +
+                                   "\" (" + std::to_string(columns[column].宽度) + " pixels wide)");
+                break;
+            }
+        }
+}
+
 void CheckText(const QWidget* w, const QWidget* window, std::vector<std::string>& problems)
 {
     if (const auto* label = qobject_cast<const QLabel*>(w))
@@ -185,6 +205,8 @@ void CheckText(const QWidget* w, const QWidget* window, std::vector<std::string>
         CheckCommand(command, problems);
     else if (const auto* group = qobject_cast<const QGroupBox*>(w))
         CheckGroupCaption(group, window, problems);
+    else if (const auto* list = qobject_cast<const ListView*>(w))
+        CheckListDates(list, problems);
 }
 
 // Where a label draws: its text, unless it fills its background.

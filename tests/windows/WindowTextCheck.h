@@ -5,7 +5,8 @@
 //   frame caption draws its text whole within its own rectangle, at its font;
 // - no visible child of a frame lies over that frame's caption;
 // - no two visible sibling controls overlap;
-// - a window with a title bar is wide enough for its title.
+// - a window with a title bar is wide enough for its title;
+// - a list shows its dates and times whole.
 // Controls inside Qt's compound widgets (a list's viewport, a combo box's
 // parts) are Qt's own layout and are not looked at.
 #include <QStringList>

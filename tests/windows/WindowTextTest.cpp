@@ -70,14 +70,15 @@ private:
     std::string savedAppDir_;
 };
 
-// Opens a case's window and lets its first ticks run (lists filled, focus set).
+// Opens a case's window and lets its first ticks run (lists filled, focus
+// set: the windows' first timers fire after 100 ms).
 QPointer<QWidget> Open(const WindowTextCase& windowCase)
 {
     QPointer<QWidget> window = windowCase.open();
     if (window) {
         if (!window->isVisible())
             window->show();
-        QTest::qWait(60);
+        QTest::qWait(150);
     }
     return window;
 }
