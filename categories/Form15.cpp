@@ -10,6 +10,7 @@
 #include "controls/Command.h"
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
+#include "core/Drawing.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
@@ -72,6 +73,13 @@ bool ConfirmCategoryDelete(const std::string& name)
     return true;
 }
 
+// Both lists show one line per item inside a sunken border.
+void ShowOneLineRows(VList& list)
+{
+    list.Set样式(1);
+    list.SetBorderStyle(1);
+}
+
 std::string ColumnItemText(int position, const std::string& name) { return std::to_string(position) + "_" + name; }
 
 } // namespace
@@ -91,6 +99,7 @@ Form15::Form15(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("Form15"));
     setWindowTitle(QStringLiteral("类别与栏目管理"));
     MakeFixedDialog(*this, kClientWidth, kClientHeight);
+    setFont(MakeControlFont(9, "宋体"));
     BuildControls();
     BuildColumnFrame();
     ConnectEditor();
@@ -108,12 +117,13 @@ void Form15::BuildControls()
     vlist1_ = new VList(this);
     vlist1_->setObjectName(QStringLiteral("VList1"));
     vlist1_->setGeometry(TwipsRect(120, 360, 2200, 2100));
+    ShowOneLineRows(*vlist1_);
     connect(vlist1_, &VList::Click, this, &Form15::CategoryClicked);
 
-    PlaceLabel(this, "当前选中的类别在帐目上面显示的文本：", 2440, 120, 2960, 240, QColor(0x80, 0, 0));
+    PlaceLabel(this, "当前选中的类别在帐目上面显示的文本：", 2440, 60, 2960, 450, QColor(0x80, 0, 0));
     text3_ = new QPlainTextEdit(this);
     text3_->setObjectName(QStringLiteral("Text3"));
-    text3_->setGeometry(TwipsRect(2440, 360, 2960, 1260));
+    text3_->setGeometry(TwipsRect(2440, 540, 2960, 1080));
     text3_->setLineWrapMode(QPlainTextEdit::NoWrap);
     connect(text3_, &QPlainTextEdit::textChanged, this, &Form15::HeaderTextChanged);
 
@@ -137,26 +147,27 @@ void Form15::BuildColumnFrame()
 {
     frame1_ = new QGroupBox(QStringLiteral("栏目"), this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setGeometry(TwipsRect(120, 2900, 5280, 4000));
+    frame1_->setGeometry(TwipsRect(120, 2880, 5280, 4060));
     frame1_->hide();
-    PlaceLabel(frame1_, "栏目列表", 120, 240, 1560, 240);
+    PlaceLabel(frame1_, "栏目列表", 120, 360, 1560, 240);
     vlist2_ = new VList(frame1_);
     vlist2_->setObjectName(QStringLiteral("VList2"));
-    vlist2_->setGeometry(TwipsRect(120, 480, 1560, 3420));
+    vlist2_->setGeometry(TwipsRect(120, 600, 1560, 3360));
+    ShowOneLineRows(*vlist2_);
     connect(vlist2_, &VList::Click, this, &Form15::ColumnClicked);
 
     frame2_ = new ColumnEditorBoxes(frame1_, true);
     frame2_->setObjectName(QStringLiteral("Frame2"));
     const int boxes = frame2_->HeightTwips();
-    const int frame2Height = boxes + 700;
+    const int frame2Height = boxes + 660;
     frame2_->setFixedSize(TwipsRect(0, 0, ColumnEditorBoxes::WidthTwips, frame2Height).size());
-    frame2_->move(TwipsRect(1780, 240, 0, 0).topLeft());
+    frame2_->move(TwipsRect(1780, 360, 0, 0).topLeft());
     frame2_->hide();
     command_[5] = PlaceButton(frame2_, "按上面的内容新增新增栏目", 0, boxes + 30, ColumnEditorBoxes::WidthTwips, 300,
                               [this] { AddColumnClicked(); });
-    command_[6] = PlaceButton(frame2_, "删除", 0, boxes + 370, 1660, 300, [this] { DeleteColumnClicked(); });
+    command_[6] = PlaceButton(frame2_, "删除", 0, boxes + 360, 1660, 300, [this] { DeleteColumnClicked(); });
     command_[6]->setToolTip(QStringLiteral("删除当前选中的栏目"));
-    command_[7] = PlaceButton(frame2_, "保存修改", 1740, boxes + 370, 1660, 300, [this] { SaveColumnClicked(); });
+    command_[7] = PlaceButton(frame2_, "保存修改", 1740, boxes + 360, 1660, 300, [this] { SaveColumnClicked(); });
     command_[7]->SetEnabled(false);
 }
 

@@ -7,6 +7,7 @@
 #include "categories/StoredRow.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
+#include "core/Drawing.h"
 #include "core/ErrorReport.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
@@ -42,6 +43,7 @@ Form16::Form16(QWidget* owner, int column) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Form16"));
     setWindowTitle(QStringLiteral("栏目简单设置"));
+    setFont(MakeControlFont(9, "宋体"));
     boxes_ = new ColumnEditorBoxes(this, false);
     boxes_->move(TwipsRect(kMargin, kMargin, 0, 0).topLeft());
     boxes_->positionLimit = [] { return ColumnCount(); };
