@@ -246,7 +246,8 @@ void Form20::ApplyLayout()
     VScroll1->setGeometry(TwipsRect(W - 480, 0, 255, std::max(0, H - 1305)));
     VScroll1->raise();
     List1->resize(Pixels(std::max(0, layout.listWidth())), List1->height());
-    Frame1->resize(Pixels(std::max(0, layout.picture1Width())), Frame1->height());
+    // The panel ends where the scroll bar begins, so the bar never lies over it.
+    Frame1->resize(Pixels(std::max(0, W - 480)), Frame1->height());
     Frame2->move(Pixels((W - kFrame2Width) / 2), Pixels(H - 1200));
     for (std::size_t i = 1; i < Text1.size(); ++i)
         Text1[i]->resize(Pixels(std::max(0, layout.fieldWidth())), Text1[i]->height());

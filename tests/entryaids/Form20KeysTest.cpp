@@ -7,15 +7,18 @@
 
 #include "controls/Command.h"
 #include "core/MessageBoxes.h"
+#include "entryaids/EntryAidsInstall.h"
 #include "entryaids/EntryFieldBox.h"
 #include "entryaids/Form20.h"
 #include "grid/CellEditor.h"
+#include "grid/CellHints.h"
 #include "grid/CellInputFilter.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -139,6 +142,49 @@ TEST_F(Form20Keys, AKeyInAFieldTheSystemFillsInIsAnsweredByTheLockWarning)
         // A double click on a locked field opens nothing either.
         QTest::mouseDClick(Field(editor, Balance), Qt::LeftButton);
         EXPECT_FALSE(editor.List1->isVisible());
+    }));
+}
+
+} // namespace
+
+namespace {
+
+void MoveMouseOver(QWidget* widget)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+TEST_F(Form20Keys, TheMouseOverAFieldHintsInTheStatusLineAndADateFieldOpensThePicker)
+{
+    InstallEntryAids();
+    OpenBook();
+    SwitchOn();
+    ASSERT_TRUE(WithEditor([&](Form20& editor) {
+        MoveMouseOver(Field(editor, Income));
+        EXPECT_EQ(editor.Text2->text().toStdString(), NumberCellHint);
+        MoveMouseOver(Field(editor, Customer));
+        EXPECT_EQ(editor.Text2->text().toStdString(), "客户，双击它，开启客户选取。");
+        MoveMouseOver(Field(editor, Balance));
+        EXPECT_EQ(editor.Text2->text().toStdString(), "客户，双击它，开启客户选取。"); // no hint of its own
+        Field(editor, Date)->setText("2030-01-02");
+        MoveMouseOver(Field(editor, Date));
+        const std::string hint = editor.Text2->text().toStdString();
+        EXPECT_EQ(hint.rfind("农历：", 0), 0u) << hint;
+        EXPECT_NE(hint.find("星期三  距离今天有0天了。。全选字符时，按 +-*/ 自动增减日期。"), std::string::npos) << hint;
+
+        std::string start;
+        editor.pickDate = [&](float, float, const std::string& text) {
+            start = text;
+            return std::string("2030-02-03");
+        };
+        editor.Command3->SetEnabled(false);
+        QTest::mouseDClick(Field(editor, Date), Qt::LeftButton);
+        EXPECT_EQ(start, "2030-01-02");
+        EXPECT_EQ(Text(editor, Date), "2030-02-03");
+        EXPECT_TRUE(editor.Command3->Enabled());
+        messages->answers = {MessageAnswer::No};
     }));
 }
 
