@@ -17,6 +17,7 @@
 #include "pages/EditingPort.h"
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
+#include "pages/PageSync.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,15 +118,12 @@ void Form20::Edit(QWidget* owner, const EntryEditorAccess& cellEditor)
         ShowHint("当前类别只有一个栏目，没有可以编辑的内容。");
         return;
     }
-    // A reload by the sync timer would move the entries under the editor,
-    // and its save into another entry.
-    PagePort().StopSyncTimer();
-    {
-        Form20 editor(owner, cellEditor);
-        RegisterBookScopedWindow(&editor, [&editor] { editor.Discard(); });
-        editor.exec();
-    }
-    PagePort().StartSyncTimer();
+    // A reload by the sync would move the entries under the editor, and its
+    // save into another entry: the sync waits until the editor closes.
+    const PageSyncPause noSync;
+    Form20 editor(owner, cellEditor);
+    RegisterBookScopedWindow(&editor, [&editor] { editor.Discard(); });
+    editor.exec();
 }
 
 Form20::Form20(QWidget* owner, EntryEditorAccess cellEditor) : QDialog(owner), cellEditor_(std::move(cellEditor))

@@ -232,8 +232,9 @@ TEST_F(Form20Save, RowsAnotherProgramAddsMeanwhileLeaveTheSaveInTheShownEntry)
         int status = 0;
         waitpid(other, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        EXPECT_FALSE(window->Timer6().isActive());
-        QTest::qWait(50);
+        // However many ticks come, the sync leaves the page alone.
+        for (int tick = 0; tick < 8; ++tick)
+            EXPECT_EQ(SyncTick(), SyncOutcome::Unchanged);
         Retype(editor, Summary, "我改的");
         Save(editor);
         EXPECT_EQ(EntryCount(), 3);
@@ -242,7 +243,13 @@ TEST_F(Form20Save, RowsAnotherProgramAddsMeanwhileLeaveTheSaveInTheShownEntry)
     EXPECT_EQ(BookField("1", 10, "摘要"), "别人加的");
     EXPECT_EQ(BookField("1", 11, "摘要"), "又一条");
     EXPECT_EQ(BookField("1", 3, "摘要"), "第3条");
-    EXPECT_TRUE(window->Timer6().isActive());
+    // Once the editor is closed the sync finds the other program's rows.
+    EXPECT_FALSE(PageSyncPaused());
+    SyncOutcome outcome = SyncOutcome::Waiting;
+    for (int tick = 0; tick < 6 && outcome == SyncOutcome::Waiting; ++tick)
+        outcome = SyncTick();
+    EXPECT_EQ(outcome, SyncOutcome::Reloaded);
+    EXPECT_EQ(EntryCount(), 5);
 }
 
 } // namespace
