@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -127,7 +126,7 @@ Form18::Form18(QWidget* owner) : QDialog(owner)
     HScroll7[1]->setValue(entries);
     RangeMoved(1);
 
-    Timerok = FirstTick(this, 100, [this] { Start(); });
+    Timerok = FirstTick(this, 100, [this] { TimerokTick(); });
 }
 
 Form18::~Form18() = default;
@@ -141,6 +140,7 @@ void Form18::ShowModal(QWidget* owner)
 void Form18::BuildPreview()
 {
     Picture2 = new PreviewArea(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setGeometry(5, 47, 491, 422);
     Picture1 = new PagePicture(Picture2);
     Picture1->hide();
@@ -149,15 +149,18 @@ void Form18::BuildPreview()
     Option2[0]->setChecked(true);
     Option2[1] = new QRadioButton(QStringLiteral("1:1 显示"), this);
     Option2[1]->move(303, 23);
-    for (QRadioButton* option : Option2)
+    for (QRadioButton* option : Option2) {
         option->adjustSize();
+        option->resize(option->width(), 18);
+    }
     帮助按钮 = MakeButton(this, "帮助", QRect(388, 13, 59, 22), [] { ShowHelp("dy"); });
     帮助按钮->setToolTip(Q(HelpTip));
 }
 
 void Form18::BuildOptions()
 {
-    Frame2 = new QGroupBox(QStringLiteral("选项"), this);
+    Frame2 = new CaptionFrame(QStringLiteral("选项"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(5, 1, 285, FoldedHeight);
     Label1[0] = MakeLabel(Frame2, "打印机：", 4, 16, true);
     Combo1 = new QComboBox(Frame2);
@@ -257,7 +260,7 @@ void Form18::MarkChanged()
         ChangedInThisRun() = true;
 }
 
-void Form18::Start()
+void Form18::TimerokTick()
 {
     Timerok->stop();
     SetTopmost(this, AlwaysOnTop);

@@ -17,7 +17,7 @@ class MessageHook;
 class PagePicture;
 class PreviewArea;
 class QComboBox;
-class QGroupBox;
+class CaptionFrame;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -50,7 +50,7 @@ public:
     bool 打印页(int page);
 
     // The controls, by their names.
-    QGroupBox* Frame2;
+    CaptionFrame* Frame2;
     QComboBox* Combo1;
     Command* Command5;
     std::array<QLabel*, 9> Label1{};
@@ -87,6 +87,10 @@ public:
     static bool SettingsChanged();
     static void ResetSettingsChanged(); // tests
 
+    // What Timerok's one tick does: the stored options, the printer list and
+    // the first layout, pagination and preview.
+    void TimerokTick();
+
     // The button clicks.
     void PrintAll();
     void PrintCurrentPage();
@@ -104,7 +108,6 @@ private:
     void BuildPreview();
     void BuildBottomStrip();
     void Connect();
-    void Start();
     void ApplyStoredSettings();
     void MarkChanged();
     void RangeMoved(int index);

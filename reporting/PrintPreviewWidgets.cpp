@@ -18,6 +18,26 @@ void DottedFrame(QPainter& painter, const QRectF& frame)
 
 } // namespace
 
+CaptionFrame::CaptionFrame(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption)
+{
+    setAutoFillBackground(true);
+}
+
+void CaptionFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int middle = metrics.height() / 2;
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(QRect(0, middle, width() - 1, height() - middle - 1));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(QRect(1, middle + 1, width() - 3, height() - middle - 3));
+    const QRect captionRect(8, 0, metrics.horizontalAdvance(caption_) + 4, metrics.height());
+    painter.fillRect(captionRect, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(captionRect, Qt::AlignCenter, caption_);
+}
+
 PreviewArea::PreviewArea(QWidget* parent) : QWidget(parent) {}
 
 void PreviewArea::ShowReduced(const QImage& page, const QRectF& sheet, const QRectF& printable)

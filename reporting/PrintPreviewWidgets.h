@@ -9,6 +9,19 @@
 #include <QRectF>
 #include <QWidget>
 
+// A frame with its caption on the top border, as the option panel shows it.
+class CaptionFrame : public QWidget {
+    Q_OBJECT
+public:
+    CaptionFrame(const QString& caption, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+};
+
 class PreviewArea : public QWidget {
     Q_OBJECT
 public:

@@ -13,12 +13,13 @@
 
 namespace {
 
-constexpr int TwipsPerPoint = 20;
+// Millimetres are exact for the ISO sizes; Qt keeps points and inches rounded.
+constexpr double TwipsPerMillimetre = 1440 / 25.4;
 constexpr int PdfDotsPerInch = 600;
 
 QSizeF PaperTwips(const QPageLayout& layout)
 {
-    return layout.fullRect(QPageLayout::Point).size() * TwipsPerPoint;
+    return layout.fullRect(QPageLayout::Millimeter).size() * TwipsPerMillimetre;
 }
 
 int OrientationCode(const QPageLayout& layout)

@@ -54,7 +54,7 @@ FakePrintTarget::FakePrintTarget(std::string name, int dpi, std::string folder, 
 PrintTargetMetrics FakePrintTarget::Metrics() const
 {
     const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    return {9, layout.fullRect(QPageLayout::Point).size() * 20, dpi_, layout.paintRectPixels(dpi_)};
+    return {9, layout.fullRect(QPageLayout::Millimeter).size() * (1440 / 25.4), dpi_, layout.paintRectPixels(dpi_)};
 }
 
 std::unique_ptr<PrintJob> FakePrintTarget::BeginJob(std::string& error)

@@ -18,7 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
+#include "reporting/PrintPreviewWidgets.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -60,12 +60,13 @@ protected:
             act);
     }
     static void Click(Command* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    // Options that put one entry on each page: the first row fits, the next
-    // one starts below the break limit.
+    // Options that put one entry on each page: with twenty lines left free
+    // the break limit falls to two lines, below which only the first row of
+    // a page starts.
     static void OneEntryPerPage(Form18& form, int lastSerial)
     {
         Click(form.Command5);
-        form.HScroll4->setValue(200);
+        form.VScroll2->setValue(0);
         form.HScroll5->setValue(50);
         form.HScroll6->setValue(20);
         form.HScroll7[1]->setValue(lastSerial);
@@ -158,3 +159,137 @@ TEST_F(PrintWindowTest, ChangingOnlyTheViewPageRangeOrPrinterWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The page texts of the fixture page printed one entry a page over serials
+// 1..4 (serial 3 is voided): three pages.
+void ExpectThreePrintedPages(const std::vector<std::string>& files)
+{
+    ASSERT_EQ(files.size(), 3u);
+    const char* entries[] = {"期初", "买米", "工资"};
+    const char* totals[] = {"1,000.00", "120.50", "3,000.00"};
+    for (std::size_t p = 0; p < 3; ++p) {
+        const PdfFacts pdf = ReadPdf(files[p]);
+        EXPECT_EQ(pdf.pages, 1) << p;
+        EXPECT_NE(pdf.pageSize.find("(A4)"), std::string::npos) << pdf.pageSize;
+        const std::string& text = pdf.text;
+        EXPECT_NE(text.find("摘要"), std::string::npos) << p;
+        EXPECT_NE(text.find("收入"), std::string::npos) << p;
+        EXPECT_NE(text.find(entries[p]), std::string::npos) << text;
+        EXPECT_NE(text.find(totals[p]), std::string::npos) << text;
+        EXPECT_NE(text.find("第" + std::to_string(p + 1) + "页，共3页"), std::string::npos) << text;
+        EXPECT_NE(text.find("由《澄岚_电脑记簿8》软件创建且打印的帐目"), std::string::npos) << text;
+        EXPECT_NE(text.find("全部的帐目"), std::string::npos) << text;
+        EXPECT_EQ(text.find("作废"), std::string::npos) << text;
+    }
+}
+
+} // namespace
+
+TEST_F(PrintWindowTest, PrintAllSendsEachPageAsAJobOfItsOwn)
+{
+    AddPrintTarget("九十六点打印机", [this] { return std::make_unique<FakePrintTarget>("九十六点打印机", 96, Out("")); });
+    AnswerSaveDialog(Out("帐目"));
+    ASSERT_TRUE(CtrlP([&](Form18& form) {
+        OneEntryPerPage(form, 4);
+        ASSERT_EQ(form.PageCount(), 3);
+        Click(form.Command1);
+    }));
+    ASSERT_EQ(files->asked.size(), 1u);
+    ExpectThreePrintedPages({Out("帐目_001.pdf"), Out("帐目_002.pdf"), Out("帐目_003.pdf")});
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Out("帐目_004.pdf"))));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "    已将所有资料送往打印机，\r\n请查看打印输出。");
+    EXPECT_TRUE(RecordedErrorReports().empty());
+
+    // The same pages on a printer of 96 dots per inch.
+    messages->shown.clear();
+    ASSERT_TRUE(CtrlP([&](Form18& form) {
+        form.Combo1->setCurrentIndex(form.Combo1->findText(QStringLiteral("九十六点打印机")));
+        form.PrinterChosen();
+        EXPECT_EQ(form.Layout().ratio, 1);
+        OneEntryPerPage(form, 4);
+        Click(form.Command1);
+    }));
+    FakePrintTarget names("", 96, Out(""));
+    ExpectThreePrintedPages({names.JobFile(1), names.JobFile(2), names.JobFile(3)});
+}
+
+TEST_F(PrintWindowTest, PrintCurrentPagePrintsThePageShown)
+{
+    AnswerSaveDialog(Out("当前"));
+    ASSERT_TRUE(CtrlP([&](Form18& form) {
+        OneEntryPerPage(form, 6);
+        ASSERT_EQ(form.PageCount(), 5);
+        form.HScroll3->setValue(3);
+        EXPECT_EQ(Text(form.Label1[7]), "页：3/5");
+        Click(form.Command3);
+    }));
+    const PdfFacts pdf = ReadPdf(Out("当前_001.pdf"));
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_NE(pdf.text.find("第3页，共5页"), std::string::npos) << pdf.text;
+    EXPECT_NE(pdf.text.find("工资"), std::string::npos) << pdf.text;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Out("当前_002.pdf"))));
+}
+
+TEST_F(PrintWindowTest, APageThatFailsIsReportedAndTheOthersStillPrint)
+{
+    AddPrintTarget("坏打印机", [this] { return std::make_unique<FakePrintTarget>("坏打印机", 300, Out(""), 2); });
+    ASSERT_TRUE(CtrlP([&](Form18& form) {
+        form.Combo1->setCurrentIndex(form.Combo1->findText(QStringLiteral("坏打印机")));
+        form.PrinterChosen();
+        OneEntryPerPage(form, 4);
+        Click(form.Command1);
+    }));
+    FakePrintTarget names("", 300, Out(""));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(names.JobFile(1))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(names.JobFile(2))));
+    EXPECT_NE(ReadPdf(names.JobFile(3)).text.find("第3页，共3页"), std::string::npos);
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "打印帐目");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text.find("已将所有资料送往打印机"), std::string::npos);
+}
+
+TEST_F(PrintWindowTest, ACancelledNameForThePdfPrintsNothing)
+{
+    ASSERT_TRUE(CtrlP([&](Form18& form) { Click(form.Command1); }));
+    EXPECT_EQ(files->asked.size(), 1u);
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_TRUE(QDir(output.path()).isEmpty());
+}
+
+TEST_F(PrintWindowTest, PrintToFilesSavesEverySheetAsABitmap)
+{
+    AnswerSaveDialog(Out("X"));
+    ASSERT_TRUE(CtrlP([&](Form18& form) {
+        OneEntryPerPage(form, 4);
+        form.HScroll3->setValue(1);
+        Click(form.Command4);
+        EXPECT_TRUE(form.Option2[1]->isChecked());
+        EXPECT_EQ(form.Layout().reduction, 1);
+        EXPECT_TRUE(form.Picture1->isVisible());
+        EXPECT_EQ(form.HScroll3->value(), 1);
+        // The picture holds the last page saved.
+        EXPECT_EQ(form.Picture1->Page(), QImage(QString::fromStdString(Out("X_003.BMP"))).convertToFormat(form.Picture1->Page().format()));
+    }));
+    ASSERT_EQ(files->asked.size(), 1u);
+    EXPECT_TRUE(files->asked[0].filters.empty() || files->asked[0].filters[0].pattern.empty());
+    for (const char* name : {"X_001.BMP", "X_002.BMP", "X_003.BMP"}) {
+        const QImage page(QString::fromStdString(Out(name)));
+        EXPECT_EQ(page.size(), QSize(794, 1123)) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Out("X_004.BMP"))));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "    已将所有资料保存在磁盘中，\r\n\r\n请查看你所选的文件夹");
+}
+
+TEST_F(PrintWindowTest, ABitmapThatCannotBeWrittenIsReported)
+{
+    AnswerSaveDialog(Out("没有的文件夹/X"));
+    ASSERT_TRUE(CtrlP([&](Form18& form) { Click(form.Command4); }));
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "打印到文件");
+    EXPECT_TRUE(messages->shown.empty());
+}
