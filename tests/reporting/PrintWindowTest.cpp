@@ -4,6 +4,7 @@
 #include "PrintTestSupport.h"
 #include "mainwindow/MainWindowFixture.h"
 
+#include "books/Form8.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
@@ -292,4 +293,33 @@ TEST_F(PrintWindowTest, ABitmapThatCannotBeWrittenIsReported)
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.title, "打印到文件");
     EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_F(PrintWindowTest, TheUserListPrintsUnderTheListTitleAndEverythingComesBack)
+{
+    const auto entries = PageEntries;
+    const auto columns = ColumnAttributes;
+    const QString caption = window->PageView1().Label2[1]->text();
+    Form8 users(window.get());
+    users.show();
+    ASSERT_TRUE(users.Command6()->Enabled());
+    AnswerSaveDialog(Out("用户"));
+    std::vector<EntryRecord> listed;
+    ASSERT_TRUE(WithPrintWindow([&] { Click(users.Command6()); },
+                                [&](Form18& form) {
+                                    SyncTickCount = 100;
+                                    SyncTick();
+                                    listed = PageEntries;
+                                    Click(form.Command1);
+                                }));
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_EQ(listed[1].Cells[1], "老板");
+    const PdfFacts pdf = ReadPdf(Out("用户_001.pdf"));
+    EXPECT_NE(pdf.text.find("用户列表"), std::string::npos) << pdf.text;
+    EXPECT_EQ(pdf.text.find("全部的帐目"), std::string::npos) << pdf.text;
+    for (const char* name : {"老板", "王经理", "小李", "访客"})
+        EXPECT_NE(pdf.text.find(name), std::string::npos) << name;
+    EXPECT_EQ(PageEntries, entries);
+    EXPECT_EQ(ColumnAttributes, columns);
+    EXPECT_EQ(window->PageView1().Label2[1]->text(), caption);
 }
