@@ -1,8 +1,8 @@
 #include "entryaids/EntryAidWindowsInstall.h"
 
-#include "core/BookScopedWindows.h"
 #include "entryaids/Form10.h"
 #include "grid/PageEditing.h"
+#include "mainwindow/ColumnScopedWindows.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
 
@@ -27,11 +27,12 @@ AidWindows* AidWindowsOf(Form1& window)
 }
 
 // Unloading a window of the book: it goes for good, and the next showing
-// loads it afresh.
+// loads it afresh. Its lists follow the category's columns, so a change of
+// them unloads it as a closed book or another user does.
 void RegisterUnload(QWidget* window)
 {
     QPointer<QWidget> guarded(window);
-    RegisterBookScopedWindow(window, [guarded] {
+    RegisterColumnScopedWindow(window, [guarded] {
         delete guarded.data();
     });
 }

@@ -4,10 +4,14 @@
 #include "CategoryWindowFixture.h"
 
 #include "categories/ColumnEditorBoxes.h"
+#include "books/WindowParts.h"
 #include "controls/Command.h"
+#include "grid/HeaderItems.h"
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
 #include "core_dialogs/DialogDriver.h"
+#include "core/BookScopedWindows.h"
+#include "mainwindow/ColumnScopedWindows.h"
 #include "mainwindow/CommandTable.h"
 #include "pages/PageState.h"
 
@@ -16,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -175,6 +180,7 @@ TEST_F(ManagerWindow, ManagersHeaderTextIsStoredAtEachKeyAndDrawnAfterClosing)
     manager->close();
     EXPECT_TRUE(ChangedFlag);
     EXPECT_EQ(CategoryHeaderText2, "账[客户名]");
+    EXPECT_TRUE(window->PageView1().Label2[2]->text().startsWith(QStringLiteral("账"))) << S(window->PageView1().Label2[2]->text());
 }
 
 TEST_F(ManagerWindow, StaffHeaderTextIsNotStored)
@@ -199,6 +205,29 @@ TEST_F(ManagerWindow, ClosingAfterBrowsingReloadsNothing)
     EXPECT_FALSE(ChangedFlag);
     EXPECT_EQ(PageEntries[1].RowText, "browsed");
     EXPECT_EQ(PageCache[3].page, 7);
+}
+
+TEST_F(ManagerWindow, ClosingAfterAChangeUnloadsTheWindowsOverTheColumns)
+{
+    // Stand-ins for the detailed filter and the candidate texts.
+    QPointer<QWidget> filter = new QWidget;
+    int unloads = 0;
+    QWidget candidates;
+    RegisterColumnScopedWindow(filter);
+    RegisterColumnScopedWindow(&candidates, [&] { ++unloads; });
+    auto manager = OpenManager();
+    manager->close();
+    QTest::qWait(1);
+    EXPECT_FALSE(filter.isNull());
+    EXPECT_EQ(unloads, 0);
+
+    manager = OpenManager();
+    QTest::keyClicks(manager->Text3(), "x");
+    manager->close();
+    QTest::qWait(1);
+    EXPECT_TRUE(filter.isNull());
+    EXPECT_EQ(unloads, 1);
+    CloseBookScopedWindows();
 }
 
 TEST_F(ManagerWindow, ClosingAfterAChangeReloadsThePageAndFreesTheCache)
