@@ -10,6 +10,7 @@
 #include "filters/FiltersInstall.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowFactory.h"
+#include "reporting/StatisticsInstall.h"
 #include "reporting/ReportingInstall.h"
 
 int main(int argc, char** argv)
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         InstallOptionsWindow(*window);
         InstallReporting(*window);
         InstallEntryAidWindows(*window);
+        InstallStatistics(*window);
         return window;
     });
 }

@@ -61,7 +61,7 @@ std::vector<ColumnRecord> ListColumns(const ListView& list, const ListPrintTexts
     return columns;
 }
 
-std::vector<EntryRecord> ListRows(const ListView& list, int columnCount)
+std::vector<EntryRecord> ListRows(const ListView& list, const ListPrintTexts& texts, int columnCount)
 {
     std::vector<EntryRecord> rows(1);
     for (int r = 0; r < list.列表个数(); ++r) {
@@ -69,7 +69,8 @@ std::vector<EntryRecord> ListRows(const ListView& list, int columnCount)
         row.状态 = 0;
         row.Cells[0] = std::string();
         for (int j = 1; j <= columnCount; ++j)
-            row.Cells[j] = WithoutLineBreaks(list.L_列表(r, j - 1));
+            row.Cells[j] = j == texts.numberColumn && texts.numberText ? texts.numberText(r)
+                                                                        : WithoutLineBreaks(list.L_列表(r, j - 1));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -107,7 +108,7 @@ void PrintList(QWidget* window, ListView& list, const ListPrintTexts& texts)
         }
     } restore{port, keptCaption, keptEntries, keptColumns};
     ColumnAttributes = ListColumns(list, texts, CharacterWidth(window));
-    PageEntries = ListRows(list, PrintedColumnCount(list, texts));
+    PageEntries = ListRows(list, texts, PrintedColumnCount(list, texts));
     port.SetHeaderCaption(texts.title);
     port.ShowPrintWindow(window);
 }

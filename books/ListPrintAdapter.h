@@ -4,6 +4,7 @@
 // ColumnAttributes and PageEntries while the print window is open, the main
 // window's header caption (Label2(1)) shows the list's title, and all three
 // are put back afterwards.
+#include <functional>
 #include <string>
 
 class ListView;
@@ -46,6 +47,9 @@ struct ListPrintTexts {
     // are handed over with an empty name and width 0 (so nothing prints of
     // them) and their cells empty.
     int columnCount = 0;
+    // The number column's cell of list row `row` (from 0); empty: the list's
+    // own text (a list that shows "1,234.50" can hand over 1234.5).
+    std::function<std::string(int row)> numberText;
 };
 
 // Prints `list`, owned by `window` (whose font measures "A" for the column

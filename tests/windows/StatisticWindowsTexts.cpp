@@ -1,0 +1,25 @@
+// The statistics dialog and a result window with its chart drawn.
+#include "WindowTextCases.h"
+
+#include "reporting/Form21.h"
+#include "reporting/Form24.h"
+
+WINDOW_TEXT_CASE(Statistics)
+{
+    auto* window = new Form21;
+    window->show();
+    window->StartUp();
+    return window;
+}
+
+WINDOW_TEXT_CASE(StatisticResult)
+{
+    StatisticChoices choices;
+    choices.categoryId = 1;
+    choices.group = {"摘要", "文本"};
+    choices.value = {"收入", "数字"};
+    auto* window = new Form24(choices);
+    window->show();
+    window->RunStatistic();
+    return window;
+}
