@@ -70,6 +70,25 @@ TEST_F(Form20Moving, TheEndWarningsAskNothingAndTheButtonsStepThroughThePage)
     }));
 }
 
+TEST_F(Form20Moving, EscDoesNotCloseAndClosingOffersToSaveTheChange)
+{
+    OpenBook();
+    SwitchOn();
+    ASSERT_TRUE(WithEditor([&](Form20& editor) {
+        Retype(editor, Summary, "关前改的");
+        Key(editor, Summary, Qt::Key_Escape);
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(Text(editor, Summary), "关前改的");
+        messages->answers = {MessageAnswer::Yes};
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{Question});
+    }));
+    EXPECT_EQ(BookField("1", 1, "摘要"), "关前改的");
+    EXPECT_EQ(UndoCount, 1);
+}
+
 TEST_F(Form20Moving, TheRowNumberFieldJumpsOnlyToAnEntryOfThePage)
 {
     OpenBook();

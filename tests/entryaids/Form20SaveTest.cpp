@@ -10,6 +10,8 @@
 #include "core/storage/BookDatabase.h"
 #include "entryaids/EntryFieldBox.h"
 #include "entryaids/Form20.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "grid/RowText.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 
@@ -73,6 +75,13 @@ TEST_F(Form20Save, EveryChangedFieldIsStoredWithOneUndoStepThatRestoresTheWholeE
     EXPECT_EQ(entry.操作员, Fixture::President);
     EXPECT_EQ(entry.修改时间, Now);
     EXPECT_TRUE(ChangedFlag);
+    // The grid drew the changed rows anew.
+    BookNameLookup names;
+    for (int row : {2, 3})
+        EXPECT_EQ(PageEntries[row].RowText, BuildRowText(PageEntries[row], row, ColumnAttributes, names)) << row;
+    // The book holds the entry after it is closed and opened again.
+    book.Close();
+    book.Open();
     EXPECT_EQ(BookRows("1")[1], "2|0|2024-05-06|新摘要|2|2|100|30|70|1|2030-01-02 03:04:05|");
     ASSERT_EQ(UndoCount, 1);
     EXPECT_EQ(UndoOperationList[1], "修改：第2条帐目,2,1|");
@@ -206,6 +215,22 @@ TEST_F(Form20Save, AMissingCustomerAFailingWriteAndAProtectedEntryChangeNothing)
         editor.Command3_Click();
     });
     EXPECT_EQ(ShownTexts(), std::vector<std::string>(2, "此条帐目被【员工】身份的用户保护，你不能对其操作。"));
+    EXPECT_TRUE(TakePageAndBook() == before);
+}
+
+TEST_F(Form20Save, WithoutTheAllowModificationSwitchEveryKeystrokeIsRefused)
+{
+    ReplaceDailyEntries({1, 2});
+    OpenBook();
+    const PageAndBook before = TakePageAndBook();
+    EditRow(1, [&](Form20& editor) {
+        Type(editor, Summary, "ab");
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>(2, AllowModificationRefusalText));
+        EXPECT_EQ(Text(editor, Summary), "第1条ab"); // the typed text stays in the field
+        EXPECT_FALSE(editor.Command3->Enabled());
+        editor.Command3_Click();
+        EXPECT_EQ(messages->shown.size(), 3u);
+    });
     EXPECT_TRUE(TakePageAndBook() == before);
 }
 
