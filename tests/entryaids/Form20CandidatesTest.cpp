@@ -143,15 +143,20 @@ TEST_F(Form20Candidates, AnItemCompletesTheTextByItsTailThroughDoubleClickOrDown
         EXPECT_EQ(Field(editor, Summary)->cursorPosition(), 6);
         EXPECT_FALSE(editor.List1->isVisible());
 
-        Retype(editor, Summary, "银");
+        Retype(editor, Summary, "收入银行");
         ASSERT_EQ(Items(editor), std::vector<std::string>{"银行存款"});
         const QRect item = editor.List1->visualItemRect(editor.List1->item(0));
         QTest::mouseClick(editor.List1->viewport(), Qt::LeftButton, {}, item.center());
         EXPECT_TRUE(Field(editor, Summary)->hasFocus());
         EXPECT_TRUE(editor.List1->isVisible());
         QTest::mouseDClick(editor.List1->viewport(), Qt::LeftButton, {}, item.center());
-        EXPECT_EQ(Text(editor, Summary), "银行存款");
+        EXPECT_EQ(Text(editor, Summary), "收入银行存款");
         EXPECT_FALSE(editor.List1->isVisible());
+        // A text the item begins with whole is replaced by it.
+        Retype(editor, Summary, "银");
+        Key(editor, Summary, Qt::Key_Up); // Up with no item chosen takes the last
+        Key(editor, Summary, Qt::Key_Return);
+        EXPECT_EQ(Text(editor, Summary), "银行存款");
         messages->answers = {MessageAnswer::No};
     }));
 }
