@@ -147,6 +147,10 @@ void Form15::BuildColumnFrame()
 {
     frame1_ = new QGroupBox(QStringLiteral("栏目"), this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
+    // The caption is drawn in the window's own font: the bold one the style
+    // would use is wider than the room it measures for a Chinese caption.
+    frame1_->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
+                                          "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
     frame1_->setGeometry(TwipsRect(120, 2880, 5280, 4060));
     frame1_->hide();
     PlaceLabel(frame1_, "栏目列表", 120, 360, 1560, 240);
@@ -338,6 +342,20 @@ void Form15::TypePicked()
 
 // --- category commands -------------------------------------------------
 
+std::string Form15::AskNewCategoryName(const std::string& proposed, const char* caption)
+{
+    const std::string name = InputBox::InputBX(proposed, caption, "", this);
+    if (name.empty())
+        return {};
+    // Names are told apart exactly as typed: another letter case is another name.
+    if (const int same = CategoryItemNamed(name); same >= 0) {
+        Warn("你输入的类别名已经有存在了！\r\n\r\n请改用其他的名称吧。", "名称重复");
+        SelectCategoryItem(same);
+        return {};
+    }
+    return name;
+}
+
 void Form15::CopyCategoryClicked()
 {
     UnsavedColumnPrompt();
@@ -345,15 +363,8 @@ void Form15::CopyCategoryClicked()
         Warn("你还没选取一个类别，不能新增\r\n\r\n请在类别列表中点选一个吧！", kNoChoice);
         return;
     }
-    const std::string name = InputBox::InputBX("新_类别", "新增类别", "", this);
-    if (name.empty())
-        return;
-    if (const int same = CategoryItemNamed(name); same >= 0) {
-        Warn("你输入的类别名已经有存在了！\r\n\r\n请改用其他的名称吧。", "名称重复");
-        SelectCategoryItem(same);
-        return;
-    }
-    if (!PresidentOrManager())
+    const std::string name = AskNewCategoryName("新_类别", "新增类别");
+    if (name.empty() || !PresidentOrManager())
         return;
     int newId = 0;
     try {
@@ -373,15 +384,8 @@ void Form15::RenameCategoryClicked()
         Warn("你还没选取一个类别，不能修改名称\r\n\r\n请在类别列表中点选一个吧！", kNoChoice);
         return;
     }
-    const std::string name = InputBox::InputBX("新_" + S(vlist1_->List(index)), "类别更名", "", this);
-    if (name.empty())
-        return;
-    if (const int same = CategoryItemNamed(name); same >= 0) {
-        Warn("你输入的类别名已经有存在了！\r\n\r\n请改用其他的名称吧。", "名称重复");
-        SelectCategoryItem(same);
-        return;
-    }
-    if (!PresidentOrManager())
+    const std::string name = AskNewCategoryName("新_" + S(vlist1_->List(index)), "类别更名");
+    if (name.empty() || !PresidentOrManager())
         return;
     try {
         RenameCategory(vlist1_->ItemData(index), name);

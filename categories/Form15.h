@@ -69,6 +69,9 @@ private:
     void SelectCategoryItem(int index);
     void SelectColumnNamed(const std::string& name);
     int CategoryItemNamed(const std::string& name) const;
+    // The name typed for a new or renamed category; empty when the user
+    // cancelled or the list already holds it (that category is then chosen).
+    std::string AskNewCategoryName(const std::string& proposed, const char* caption);
     bool ColumnStateSelected() const;
 
     VList* vlist1_ = nullptr;
