@@ -9,6 +9,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
+#include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
@@ -60,6 +61,16 @@ std::optional<std::map<int, int>> LookUpChangedReferences(const std::vector<std:
         ids[k] = *id;
     }
     return ids;
+}
+
+// A changed date field that names no date would be stored as today and the
+// entry's date lost: it is refused (with its message), as in the grid.
+bool RefusesAChangedDate(const EntryRecord& entry, const std::vector<std::string>& texts)
+{
+    for (int k = 2; k <= ColumnCount(); ++k)
+        if (RefuseUnstorableDate(ColumnAttributes[static_cast<std::size_t>(k)], FieldText(texts, k), entry.Cells[k]))
+            return true;
+    return false;
 }
 
 bool ChangesEntry(const EntryRecord& entry, const std::vector<std::string>& texts, const std::map<int, int>& references)
@@ -154,6 +165,8 @@ bool SaveEntryForm(int row, const std::vector<std::string>& texts, const std::ve
                    bool allowModification)
 {
     if (row < 1 || row > EntryCount() || !MayChangeEntry(row, allowModification))
+        return false;
+    if (RefusesAChangedDate(PageEntries[static_cast<std::size_t>(row)], texts))
         return false;
     std::map<int, int> references;
     try {

@@ -17,7 +17,8 @@ bool MayChangeEntry(int row, bool allowModification);
 // Saves the field texts (index = column, 1..N) into entry `row`. `loaded`
 // holds what the fields showed when the entry was loaded or last saved: a
 // customer or goods field that still shows it keeps its cell unlooked-up.
-// True when the entry was saved; false when it was refused, a customer or
-// goods names no row (the error box shown), or the write failed (reported).
+// True when the entry was saved; false when it was refused, a changed date
+// field names no date or a customer or goods names no row (the message
+// shown), or the write failed (reported).
 bool SaveEntryForm(int row, const std::vector<std::string>& texts, const std::vector<std::string>& loaded,
                    bool allowModification);

@@ -192,7 +192,17 @@ TEST_F(Form20Save, AMissingCustomerAFailingWriteAndAProtectedEntryChangeNothing)
         EXPECT_TRUE(editor.Command3->Enabled());
         EXPECT_TRUE(TakePageAndBook() == before);
 
+        // A date that is no date would be stored as today: refused, as in the grid.
+        ForgetShown();
         Retype(editor, Customer, "张三公司");
+        Retype(editor, Date, "2024-13-45");
+        Save(editor);
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].title, "错误");
+        EXPECT_NE(messages->shown[0].text.find("［2024-13-45］不是一个日期"), std::string::npos);
+        EXPECT_TRUE(TakePageAndBook() == before);
+
+        Retype(editor, Date, "2024-03-01");
         TheBookDatabase().RunSql("CREATE TRIGGER 失败 BEFORE UPDATE ON \"1\" BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
         ClearRecordedErrorReports();
         Save(editor);
