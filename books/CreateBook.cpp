@@ -215,7 +215,8 @@ void Build(BookDatabase& source, const std::string& temporary, NewBookMode mode,
 bool CreateBook(const std::string& sourcePath, const std::string& targetPath, NewBookMode mode,
                 const FirstUser& firstUser)
 {
-    if (OpenBookDatabase(sourcePath, BookSchema::BookPassword()) != 0)
+    // Read only: a template may lie in the installed program's folder.
+    if (OpenBookDatabaseForReading(sourcePath, BookSchema::BookPassword()) != 0)
         return false; // the open routine has told why
     const std::string temporary = TemporaryPathBeside(targetPath);
     bool placed = false;

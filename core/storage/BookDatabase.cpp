@@ -117,6 +117,19 @@ void BookDatabase::Open(const std::string& path, const std::string& password, He
     }
 }
 
+void BookDatabase::OpenForReading(const std::string& path, const std::string& password)
+{
+    if (!FileExists(path))
+        ThrowBookError(JetError::FileNotFound, path);
+    Connect(path, SQLITE_OPEN_READONLY);
+    try {
+        ValidateBook(password);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
 void BookDatabase::ValidateBook(const std::string& password)
 {
     // Reads only: a refused file stays exactly as it was.

@@ -46,6 +46,10 @@ public:
     // (not a book of this program), cannot open (damaged), wrong password,
     // locked. A failed open changes nothing in the file.
     void Open(const std::string& path, const std::string& password, HeaderMode mode = HeaderMode::Disguise);
+    // Opens an existing book for reading only (a template or a source book,
+    // which may lie in a folder the user cannot write): nothing of the file
+    // is ever written, a plain header stays plain. Fails as Open does.
+    void OpenForReading(const std::string& path, const std::string& password);
     // Creates a new, empty book (its header disguised from the first write);
     // fails when a file of that name exists.
     void Create(const std::string& path, const std::string& password);

@@ -93,7 +93,9 @@ const FieldDef* ExactField(const TableDef& table, const std::string& name)
 const std::string& LastBookPath() { return LastPathSlot(); }
 const std::string& LastBookPassword() { return LastPasswordSlot(); }
 
-int OpenBookDatabase(const std::string& path, const std::string& password)
+namespace {
+
+int OpenBook(const std::string& path, const std::string& password, bool forReading)
 {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(FsPath(path), ec)) {
@@ -114,7 +116,21 @@ int OpenBookDatabase(const std::string& path, const std::string& password)
         ShowOpenRefusal("此文件不是数据库文件");
         return 1;
     }
-    return Trapped("打开数据库", [&] { TheBookDatabase().Open(path, password); });
+    return Trapped("打开数据库", [&] {
+        if (forReading)
+            TheBookDatabase().OpenForReading(path, password);
+        else
+            TheBookDatabase().Open(path, password);
+    });
+}
+
+} // namespace
+
+int OpenBookDatabase(const std::string& path, const std::string& password) { return OpenBook(path, password, false); }
+
+int OpenBookDatabaseForReading(const std::string& path, const std::string& password)
+{
+    return OpenBook(path, password, true);
 }
 
 void CloseBookDatabase() { TheBookDatabase().Close(); }

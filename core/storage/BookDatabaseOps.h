@@ -20,6 +20,9 @@
 // else the error's number after the report "打开数据库". A failed open leaves
 // the file byte for byte as it was.
 int OpenBookDatabase(const std::string& path, const std::string& password);
+// The same for a book that is only read (a template, the source of a new
+// book): opened read-only, so it may lie in a folder the user cannot write.
+int OpenBookDatabaseForReading(const std::string& path, const std::string& password);
 // Closes the open book; never fails.
 void CloseBookDatabase();
 // Closes and opens LastBookPath() with LastBookPassword() again (result ignored).

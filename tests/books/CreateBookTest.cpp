@@ -1,7 +1,14 @@
 #include "BooksTestSupport.h"
 #include "books/CreateBook.h"
 #include "core/PasswordDigest.h"
+#include "core/storage/BookDatabaseOps.h"
 #include "core/storage/Transaction.h"
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +158,55 @@ TEST_F(CreateBookTest, ABookThatAppearedMeanwhileIsNeverReplaced)
     const auto before = FolderBytes(Folder());
     EXPECT_FALSE(CreateBook(source, target, NewBookMode::Continuation));
     EXPECT_EQ(FolderBytes(Folder()), before);
+}
+
+// Runs `make` as a user other than root when the tests run as root (root may
+// write anywhere, so the folder's permissions would not count), otherwise in
+// this process. True when it returned true.
+template <typename Make>
+bool MadeAsOrdinaryUser(Make make)
+{
+    if (::getuid() != 0)
+        return make();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(2);
+        ::_exit(make() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An installed program's folder: the template can be read, nothing there written.
+TEST_F(CreateBookTest, ATemplateInAFolderTheUserCannotWriteMakesANewBook)
+{
+    for (const bool plainHeader : {false, true}) {
+        SCOPED_TRACE(plainHeader ? "plain header" : "disguised header");
+        QTemporaryDir installed, shelf;
+        const std::string folder = installed.path().toStdString() + "/";
+        const std::string made = shelf.path().toStdString() + "/家庭帐.kx8";
+        const std::string installedTemplate = folder + "通用帐本.模板8";
+        std::filesystem::copy_file(std::filesystem::u8path(source), std::filesystem::u8path(installedTemplate));
+        if (plainHeader)
+            RestoreBookHeader(installedTemplate);
+        ::chmod(installedTemplate.c_str(), 0444);
+        ::chmod(folder.c_str(), 0555);
+        ::chmod(shelf.path().toUtf8().constData(), 0777);
+        const auto before = FolderBytes(folder);
+
+        EXPECT_TRUE(MadeAsOrdinaryUser([&] {
+            return CreateBook(installedTemplate, made, NewBookMode::Imitation, {"甲", "", ""});
+        }));
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(FolderBytes(folder), before);
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::u8path(made)));
+        BookOnDisk book(made);
+        EXPECT_EQ(book.Column("select * from 类别 order by ID", "名称"), (std::vector<std::string>{"类2", "类5"}));
+        EXPECT_EQ(book.Column("select * from 用户", "名称"), std::vector<std::string>{"甲"});
+    }
 }
 
 TEST_F(CreateBookTest, AMissingSourceIsToldByTheOpenRoutineAndMakesNothing)
