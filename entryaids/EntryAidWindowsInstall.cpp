@@ -1,6 +1,7 @@
 #include "entryaids/EntryAidWindowsInstall.h"
 
 #include "entryaids/Form10.h"
+#include "entryaids/Form19.h"
 #include "grid/PageEditing.h"
 #include "mainwindow/ColumnScopedWindows.h"
 #include "mainwindow/Form1.h"
@@ -19,6 +20,7 @@ public:
 
     Form1& form;
     QPointer<Form10> candidates;
+    QPointer<Form19> findReplace;
 };
 
 AidWindows* AidWindowsOf(Form1& window)
@@ -69,6 +71,16 @@ void InstallEntryAidWindows(Form1& window)
     auto* aids = new AidWindows(window);
     CommandTable& commands = window.Commands();
     commands.SetHandler("工具文本候选", [aids] { ShowCandidateTexts(*aids); });
+    commands.SetHandler("帐目查找与替换", [aids] {
+        Form1& form = aids->form;
+        ShowModeless<Form19>(aids->findReplace, [&form] { return new Form19(form); });
+    });
+}
+
+Form19* FindReplaceWindowOf(Form1& window)
+{
+    AidWindows* aids = AidWindowsOf(window);
+    return aids ? aids->findReplace.data() : nullptr;
 }
 
 Form10* CandidateTextWindowOf(Form1& window)

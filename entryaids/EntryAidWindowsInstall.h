@@ -7,8 +7,11 @@
 // unloads it.
 class Form1;
 class Form10;
+class Form19;
 
 void InstallEntryAidWindows(Form1& window);
 
 // The candidate-text window of the main window while it is loaded (tests).
 Form10* CandidateTextWindowOf(Form1& window);
+// The find-and-replace window while it is loaded (tests).
+Form19* FindReplaceWindowOf(Form1& window);

@@ -222,18 +222,8 @@ bool CellEditor::FillEditor(const Cell& cell)
     const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(cell.column)];
     const EntryRecord& entry = PageEntries[static_cast<std::size_t>(cell.row)];
     Text1->maxLength = MaxLengthOf(column.类型, Text1->maxLength);
-    const std::string& type = column.类型;
-    std::string text;
-    if (type == ColumnType::余额) {
-        text = entry.Balance.toText();
-    } else if (type == ColumnType::物品 || type == ColumnType::客户 || type == ColumnType::操作员
-               || type == ColumnType::修改时间) {
-        // Names and stamps read as the row shows them, before fitting.
-        BookNameLookup names;
-        text = CellDisplayText(entry, column, cell.column, names);
-    } else {
-        text = entry.Cells[cell.column];
-    }
+    BookNameLookup names;
+    const std::string text = CellEditingText(entry, column, cell.column, names);
     SetTextQuietly(QString::fromStdString(text));
     return true;
 }

@@ -98,6 +98,17 @@ std::int64_t ReferenceId(std::string_view cellText)
     return static_cast<std::int64_t>(value);
 }
 
+std::string CellEditingText(const EntryRecord& entry, const ColumnRecord& column, int columnNumber,
+                            NameLookup& names)
+{
+    const std::string& type = column.类型;
+    if (type == ColumnType::余额)
+        return entry.Balance.toText();
+    if (type == ColumnType::物品 || type == ColumnType::客户 || type == ColumnType::操作员 || type == ColumnType::修改时间)
+        return CellDisplayText(entry, column, columnNumber, names); // names and stamps as the row shows them
+    return entry.Cells[columnNumber];
+}
+
 std::string CellDisplayText(const EntryRecord& entry, const ColumnRecord& column, int columnNumber,
                             NameLookup& names)
 {

@@ -40,6 +40,13 @@ std::int64_t ReferenceId(std::string_view cellText);
 std::string CellDisplayText(const EntryRecord& entry, const ColumnRecord& column, int columnNumber,
                             NameLookup& names);
 
+// The text of a cell as the cell editor opens on it (and as find and replace
+// reads it): customers, goods and operators by name, the time of change, the
+// balance as a plain decimal (only its non-zero decimals), any other cell as
+// stored.
+std::string CellEditingText(const EntryRecord& entry, const ColumnRecord& column, int columnNumber,
+                            NameLookup& names);
+
 // The whole cache of entry rowNumber: mark, number, line 1, then "\r\n" and
 // lines 2 and 3 where they are not blank.
 std::string BuildRowText(const EntryRecord& entry, int rowNumber, const std::vector<ColumnRecord>& columns,

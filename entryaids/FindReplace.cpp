@@ -1,0 +1,117 @@
+#include "entryaids/FindReplace.h"
+
+#include "core/ErrorReport.h"
+#include "entryaids/FindReplaceCells.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+
+#include <vector>
+
+namespace {
+
+// The searched columns of the page, in position order.
+std::vector<int> SearchedColumns()
+{
+    std::vector<int> columns;
+    for (int c = 2; c <= ColumnCount(); ++c)
+        if (ColumnAttributes[static_cast<std::size_t>(c)].显示字数 > 0)
+            columns.push_back(c);
+    return columns;
+}
+
+QString ShownText(int row, int column) { return QString::fromStdString(取内容(row, column)); }
+
+bool IsReferenceColumn(int column)
+{
+    const std::string& type = ColumnAttributes[static_cast<std::size_t>(column)].类型;
+    return type == ColumnType::客户 || type == ColumnType::物品;
+}
+
+int NextRow(int row) { return row >= EntryCount() ? 1 : row + 1; }
+
+// The new text of one cell, and how many occurrences it replaces.
+CellReplacement ReplacementOf(const QString& shown, const QString& find, const QString& replacement,
+                              const FindOptions& options)
+{
+    if (find.isEmpty() || options.wholeCell)
+        return FindInCell(shown, find, options) ? CellReplacement{replacement, 1} : CellReplacement{shown, 0};
+    return ReplaceEveryOccurrence(shown, find, replacement, options.caseSensitive);
+}
+
+} // namespace
+
+std::optional<FindHit> FindNextHit(const FindStart& start, const QString& find, const FindOptions& options)
+{
+    const int entries = EntryCount();
+    if (entries < 1)
+        return std::nullopt;
+    int startRow = 1, column = 2, from = 0;
+    if (start.editorOpen && start.row >= 1 && start.row <= entries) {
+        startRow = start.row;
+        column = start.column;
+        from = start.selectionStart + 1;
+    }
+    int row = startRow;
+    if (start.editorOpen && (find.isEmpty() || options.wholeCell) && ++column > ColumnCount()) {
+        column = 2;
+        row = NextRow(startRow);
+    }
+    const std::vector<int> columns = SearchedColumns();
+    for (bool first = true;; first = false) {
+        for (const int c : columns) {
+            if (first && c < column)
+                continue;
+            const int cellFrom = first && c == column ? from : 0;
+            if (const auto at = FindInCell(ShownText(row, c), find, options, cellFrom))
+                return FindHit{row, c, *at};
+        }
+        row = NextRow(row);
+        if (row == startRow)
+            return std::nullopt;
+    }
+}
+
+std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& replacement, const FindOptions& options)
+{
+    ReplaceAllCounts counts;
+    const ErrorContext failure{"480", "Form19.Command3_Click", "替换全部"};
+    const bool done = RunAsOneEntryChange(failure, 1, [&] {
+        EntryRowWriter writer;
+        const std::vector<int> columns = SearchedColumns();
+        const bool partMode = !find.isEmpty() && !options.wholeCell;
+        std::string payload;
+        for (int row = 1; row <= EntryCount(); ++row) {
+            EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+            if (entry.状态 >= EntryStatus::ProtectedStaff)
+                continue;
+            const EntryRecord before = entry;
+            bool changed = false;
+            for (const int c : columns) {
+                const QString shown = ShownText(row, c);
+                const CellReplacement cell = ReplacementOf(shown, find, replacement, options);
+                counts.found += cell.occurrences;
+                if (cell.occurrences == 0)
+                    continue;
+                if (partMode && cell.text == shown) {
+                    counts.replaced += cell.occurrences; // replaced by an equal text: nothing to store
+                    continue;
+                }
+                const bool stored = 替换操作(row, c, cell.text.toStdString());
+                // A customer or goods name that matches nothing is not replaced.
+                if (stored || !IsReferenceColumn(c))
+                    counts.replaced += cell.occurrences;
+                changed = changed || stored;
+            }
+            if (!changed)
+                continue;
+            payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(before)) + "|";
+            writer.Write(entry);
+        }
+        if (!payload.empty())
+            PushUndoStep("修改：自动替换，替换了" + std::to_string(counts.replaced) + "个," + payload);
+    });
+    if (!done)
+        return std::nullopt;
+    return counts;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Find next and replace all over the page on screen, as the find-and-replace
+// window runs them. Both visit the entries in row order and, within an entry,
+// the shown columns from 2 on (a hidden column and the row number are never
+// searched), comparing each cell's shown text (取内容) as FindMatch.h says.
+#include "entryaids/FindMatch.h"
+
+#include <optional>
+#include <string>
+
+// Where the last hit stands: the cell editor's cell and selection.
+struct FindStart {
+    bool editorOpen = false;
+    int row = 1;
+    int column = 2;
+    int selectionStart = 0; // 0-based
+};
+
+struct FindHit {
+    int row = 0;
+    int column = 0;
+    int position = 0; // 0-based in the cell's shown text
+};
+
+// The next hit after the editor's selection (part mode: one character after
+// its start; whole cell or an empty find text: the next cell), going round
+// the page once and ending before the start entry comes round again. nullopt
+// when nothing is found (and on an empty page). Throws on a failing lookup.
+std::optional<FindHit> FindNextHit(const FindStart& start, const QString& find, const FindOptions& options);
+
+struct ReplaceAllCounts {
+    int found = 0;
+    int replaced = 0;
+};
+
+// Replaces every hit of the page in unprotected entries (voided ones take
+// part) as one change of the page and the book with one undo step
+// "修改：自动替换，替换了N个," that lists each changed entry once, as it was
+// before its first replacement. A customer or goods name that matches nothing
+// changes nothing and is not counted as replaced. A failure part-way is
+// reported (place "Form19.Command3_Click", title "替换全部") and leaves page,
+// totals, balances, undo history and book as they were: nullopt then.
+std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& replacement, const FindOptions& options);

@@ -1,0 +1,20 @@
+#pragma once
+// How find and replace reads and changes the cells of the page on screen.
+// Rows are entries of PageEntries (1..n), columns positions in
+// ColumnAttributes (2..m).
+#include <string>
+
+// The text a cell shows to the user, as the cell editor opens on it:
+// customers, goods and operators by name (a missing one reads empty), the
+// time of change, the balance as a plain decimal, any other cell as stored.
+std::string 取内容(int row, int column);
+
+// Puts a new text into one cell of an entry in memory: a customer or goods
+// name (or "number_name") becomes that row's ID, any other text is taken as
+// it is, with the number totals, the formula columns, the running balances,
+// the operator and the time of change following. The entry becomes editable
+// whatever follows. Nothing is written to the book: the caller stores the
+// entry once all its cells are done. Returns whether the cell changed (false
+// for a text equal to the cell, and for a name that matches no customer or
+// goods, which leaves the cell as it was). Throws on a failing lookup.
+bool 替换操作(int row, int column, const std::string& text);

@@ -1,0 +1,276 @@
+#include "EntryCommandsFixture.h"
+
+#include "controls/Command.h"
+#include "controls/VScroll.h"
+#include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/storage/BookDatabase.h"
+#include "entryaids/EntryAidWindowsInstall.h"
+#include "entryaids/Form19.h"
+#include "grid/CellTextBox.h"
+#include "grid/PageEditing.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageState.h"
+#include "pages/UndoRedo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// Columns of the daily category.
+constexpr int kDate = 2, kText = 3, kCustomer = 4, kIncome = 6, kStamp = 11;
+
+class FindReplaceWindowTest : public EntryCommandsTest {
+protected:
+    Form19& OpenFind(int page = 0)
+    {
+        Open(page);
+        InstallEntryAidWindows(*window);
+        Shortcut(Qt::Key_F);
+        Form19* form = FindReplaceWindowOf(*window);
+        EXPECT_NE(form, nullptr);
+        return *form;
+    }
+
+    static void Type(QComboBox* box, const char* text)
+    {
+        box->setEditText(QString::fromUtf8(text)); // what typing leaves
+    }
+    static void Click(Command* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+
+    // "cc rr sel" of the editor after a find: its tag and the selected text.
+    std::string Found()
+    {
+        CellEditor& editor = editing->Editor();
+        if (!editor.IsOpen())
+            return "closed";
+        return editor.Tag + " " + editor.Text1->textCursor().selectedText().toStdString() + "@" +
+               std::to_string(editor.Text1->textCursor().selectionStart());
+    }
+
+    std::string FindNext(Form19& form, const char* text, bool whole = false, bool caseSensitive = false)
+    {
+        Type(form.Combo1, text);
+        form.Check1[0]->setChecked(whole);
+        form.Check1[1]->setChecked(caseSensitive);
+        ForgetShown();
+        Click(form.Command1);
+        if (!messages->shown.empty())
+            return messages->shown.back().text;
+        return Found();
+    }
+
+    void SetCell(int row, int column, const char* text) { PageEntries[row].Cells[column] = text; }
+};
+
+TEST_F(FindReplaceWindowTest, FindNextWalksThePageFromTheEditorsSelection)
+{
+    Form19& form = OpenFind();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("查找与替换"));
+    // Rows: 1 期初, 2 买米, 3 作废, 4 工资, 5 房租, 6 分红, 7 special.
+    SetCell(6, kText, "ＡＢC-abc");
+    EXPECT_EQ(FindNext(form, "abc"), "036 ＡＢC@0") << "half-width finds full-width, either case";
+    EXPECT_EQ(FindNext(form, "abc"), "036 abc@4") << "the second hit of the same cell";
+    EXPECT_EQ(FindNext(form, "abc"), "已查找完指定范围。") << "the start entry is not examined again";
+    window->Commands().Run("帐目取消选取");
+    editing->CloseCellEditor();
+    EXPECT_EQ(FindNext(form, "ABC", false, true), "036 ＡＢC@0");
+    EXPECT_EQ(FindNext(form, "ABC", false, true), "已查找完指定范围。") << "case counts: abc is passed";
+
+    editing->CloseCellEditor();
+    EXPECT_EQ(FindNext(form, "买", true), "已查找完指定范围。") << "a whole cell must equal";
+    EXPECT_EQ(FindNext(form, "买米", true), "032 买米@0");
+    EXPECT_EQ(FindNext(form, "房租", true), "035 房租@0");
+    EXPECT_EQ(window->VScroll1()->value(), 3) << "the hit is drawn on the second row";
+
+    // Hidden columns and the row number are never searched.
+    editing->CloseCellEditor();
+    SetCell(1, 1, "行号");
+    EXPECT_EQ(FindNext(form, "行号"), "已查找完指定范围。");
+    ColumnAttributes[kText].显示字数 = 0;
+    EXPECT_EQ(FindNext(form, "期初"), "已查找完指定范围。");
+    ColumnAttributes[kText].显示字数 = 10;
+
+    // An empty find text finds the next empty cell: 支出 of entry 1.
+    editing->CloseCellEditor();
+    EXPECT_EQ(FindNext(form, ""), "071 @0");
+    // Customers are searched by name.
+    EXPECT_EQ(FindNext(form, "李四"), "042 李四@0");
+    EXPECT_EQ(form.Combo1->count(), 7) << "every non-empty find text once, newest first";
+    EXPECT_EQ(form.Combo1->itemText(0), QStringLiteral("李四"));
+}
+
+TEST_F(FindReplaceWindowTest, WholeCellSearchFromTheLastColumnWrapsPastItsEntry)
+{
+    Form19& form = OpenFind();
+    // The editor on the last column of entry 5: entry 5's own 摘要 is not found again.
+    SwitchOn();
+    OpenEditor(kStamp, 5);
+    EXPECT_EQ(FindNext(form, "房租", true), "已查找完指定范围。");
+    OpenEditor(kStamp, 5);
+    EXPECT_EQ(FindNext(form, "期初", true), "031 期初@0");
+
+    // On a page of one entry, the search comes round to the editor's own cell.
+    ReplaceDailyEntries({1});
+    显示页内容(0);
+    OpenEditor(kStamp, 1);
+    SetCell(1, kText, "唯一");
+    EXPECT_EQ(FindNext(form, "唯一", true), "031 唯一@0");
+    OpenEditor(kStamp, 1);
+    EXPECT_EQ(FindNext(form, "唯一", true), "031 唯一@0");
+
+    // An empty page has nothing to find.
+    ReplaceDailyEntries({});
+    显示页内容(0);
+    EXPECT_EQ(FindNext(form, "唯一"), "已查找完指定范围。");
+}
+
+TEST_F(FindReplaceWindowTest, AHitFarDownIsDrawnOnTheSecondRow)
+{
+    ReplaceDailyEntries({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    Form19& form = OpenFind();
+    EXPECT_EQ(FindNext(form, "第9条"), "039 第9条@0");
+    EXPECT_EQ(window->VScroll1()->value(), 7);
+    EXPECT_EQ(editing->Editor().Tag, "039");
+}
+
+TEST_F(FindReplaceWindowTest, ReplaceWorksOnTheEditorsSelectionOnly)
+{
+    Form19& form = OpenFind();
+    Type(form.Combo2, "X");
+    Click(form.Command2);
+    OpenEditor(kText, 4); // protected: locked
+    Click(form.Command2);
+    SwitchOn();
+    OpenEditor(kText, 1);
+    editing->Editor().Text1->moveCursor(QTextCursor::End);
+    Click(form.Command2);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"还没有开始查找", "帐目不允许修改", "没有查到的的选取替换内容"}));
+
+    OpenEditor(kText, 2); // the search goes round to entry 1
+    EXPECT_EQ(FindNext(form, "初"), "031 初@1");
+    Type(form.Combo2, "");
+    Click(form.Command2);
+    EXPECT_EQ(editing->Editor().Text1->Text(), QStringLiteral("期")) << "an empty replacement deletes";
+    OpenEditor(kText, 2); // the edit commits as any other
+    EXPECT_EQ(PageEntries[1].Cells[kText], "期");
+    EXPECT_EQ(BookField("1", 1, "摘要"), "期");
+}
+
+TEST_F(FindReplaceWindowTest, ReplaceAllChangesThePageAndTheBookAsOneUndoStep)
+{
+    TheBookDatabase().Execute("UPDATE 1 SET 摘要='aaa' WHERE ID IN (1, 3, 4)");
+    Form19& form = OpenFind();
+    const PageAndBook before = TakePageAndBook();
+    Type(form.Combo1, "a");
+    Type(form.Combo2, "aa");
+    Click(form.Command3);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{AllowModificationRefusalText}));
+    EXPECT_TRUE(TakePageAndBook() == before);
+
+    SwitchOn();
+    ForgetShown();
+    Click(form.Command3);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"全部替换完成。找到6个，替换了6个"}));
+    EXPECT_EQ(PageTexts(kText), (std::vector<std::string>{"aaaaaa", "买米", "aaaaaa", "aaa", "房租", "分红",
+                                                           Fixture::SpecialText}))
+        << "the voided entry is replaced, the protected one skipped";
+    EXPECT_EQ(BookField("1", 3, "摘要"), "aaaaaa");
+    EXPECT_EQ(BookField("1", 4, "摘要"), "aaa");
+    EXPECT_EQ(PageEntries[1].操作员, Fixture::President);
+    EXPECT_EQ(PageEntries[1].修改时间, Now);
+    EXPECT_EQ(UndoOperationList[UndoCount], "修改：自动替换，替换了6个,1,1|3,2|");
+
+    // A find text equal to the replacement is refused; one differing in case is not.
+    ForgetShown();
+    Type(form.Combo1, "aa");
+    Click(form.Command3);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"查找的内容与替代的内容相同，\r\n\r\n这是无效的。"}));
+    ForgetShown();
+    Type(form.Combo1, "AAAAAA");
+    form.Check1[0]->setChecked(true);
+    Click(form.Command3);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"全部替换完成。找到2个，替换了2个"}));
+    EXPECT_EQ(UndoCount, 2) << "aa over aaaaaa changes the cells";
+
+    // No hits: no step, nothing drawn.
+    ForgetShown();
+    Type(form.Combo1, "不存在");
+    Click(form.Command3);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"全部替换完成。找到0个，替换了0个"}));
+    EXPECT_EQ(UndoCount, 2);
+
+    // Two undos bring page and book back as they were.
+    撤消操作();
+    撤消操作();
+    EXPECT_EQ(PageTexts(kText),
+              (std::vector<std::string>{"aaa", "买米", "aaa", "aaa", "房租", "分红", Fixture::SpecialText}));
+    for (const int id : {1, 3})
+        EXPECT_EQ(BookField("1", id, "摘要"), "aaa");
+    EXPECT_EQ(PageEntries[1].修改时间, before.page[1].修改时间);
+    // Redo brings the state after the last replacement.
+    重做操作();
+    重做操作();
+    EXPECT_EQ(PageTexts(kText), (std::vector<std::string>{"aa", "买米", "aa", "aaa", "房租", "分红", Fixture::SpecialText}));
+    EXPECT_EQ(BookField("1", 3, "摘要"), "aa");
+}
+
+TEST_F(FindReplaceWindowTest, ReplaceAllOfNumbersAndNamesFollowsTotalsBalancesAndIds)
+{
+    Form19& form = OpenFind();
+    SwitchOn();
+    const Currency income = ColumnAttributes[kIncome].Total;
+    const Currency lastBalance = PageEntries[7].Balance;
+    form.Check1[0]->setChecked(true);
+    Type(form.Combo1, "1000");
+    Type(form.Combo2, "1500");
+    Click(form.Command3);
+    EXPECT_EQ(PageEntries[1].Cells[kIncome], "1500");
+    EXPECT_EQ(BookField("1", 1, "收入"), "1500");
+    EXPECT_EQ(ColumnAttributes[kIncome].Total, income + Currency::fromInteger(500));
+    EXPECT_EQ(PageEntries[1].Cells[8], "1500") << "the formula column follows";
+    EXPECT_EQ(PageEntries[7].Balance, lastBalance + Currency::fromInteger(500)) << "later balances follow";
+
+    // A customer name becomes its ID; a name that matches nothing is not replaced.
+    TheBookDatabase().Execute("UPDATE 1 SET 客户=2");
+    TheBookDatabase().Execute("UPDATE 1 SET 客户=1 WHERE ID IN (1, 2)");
+    显示页内容(0);
+    ForgetShown();
+    Type(form.Combo1, "张三公司");
+    Type(form.Combo2, "没有此人");
+    Click(form.Command3);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"全部替换完成。找到2个，替换了0个"}));
+    EXPECT_EQ(UndoCount, 0);
+    ForgetShown();
+    Type(form.Combo2, "李四商行");
+    Click(form.Command3);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"全部替换完成。找到2个，替换了2个"}));
+    EXPECT_EQ(UndoCount, 1);
+    EXPECT_EQ(PageEntries[2].Cells[kCustomer], "2");
+    EXPECT_EQ(BookField("1", 2, "客户"), "2");
+    EXPECT_EQ(PageEntries[1].Cells[kDate], "2024-01-05");
+}
+
+TEST_F(FindReplaceWindowTest, AFailurePartWayChangesNothing)
+{
+    Form19& form = OpenFind();
+    SwitchOn();
+    TheBookDatabase().RunSql("CREATE TRIGGER 失败 BEFORE UPDATE ON \"1\" WHEN OLD.ID = 3 "
+                             "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+    const PageAndBook before = TakePageAndBook();
+    ClearRecordedErrorReports();
+    Type(form.Combo1, "");
+    Type(form.Combo2, "空");
+    Click(form.Command3);
+    EXPECT_TRUE(TakePageAndBook() == before);
+    EXPECT_TRUE(messages->shown.empty());
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.place, "Form19.Command3_Click");
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "替换全部");
+}
+
+} // namespace
