@@ -334,3 +334,44 @@ TEST_F(StatisticWindowsTest, PrintingHandsSixColumnsWithThePlainSumsAndPutsThePa
 }
 
 } // namespace
+
+#include "core/CellText.h"
+#include "pages/PageDisplay.h"
+#include "reporting/ReportingInstall.h"
+#include "tests/reporting/PrintTestSupport.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The list printed through the real print window to its PDF target.
+TEST_F(StatisticWindowsTest, PrintingTheListWritesItsTitleHeadersLabelsAndSumsToPdf)
+{
+    SetListPrintPort(nullptr);
+    显示页内容(0);
+    CurrentCategoryName = "月报"; // the dialog opens on the category of the page
+    InstallReporting(*window);
+    const auto entries = PageEntries;
+    const auto columns = ColumnAttributes;
+    const QString caption = window->PageView1().Label2[1]->text();
+    Form21& form = OpenDialog();
+    Form24* result = Run(form);
+    ASSERT_NE(result, nullptr);
+    QTemporaryDir output;
+    const std::string name = output.filePath("统计").toStdString();
+    ScopedFileDialogRecorder files;
+    files->answers.push_back(FileDialogAnswer{{name}, 0});
+    ASSERT_TRUE(WithPrintWindow([&] { QTest::mouseClick(result->Command1(), Qt::LeftButton); },
+                                [&](Form18& print) { QTest::mouseClick(print.Command1, Qt::LeftButton); }));
+    const PdfFacts pdf = ReadPdf(name + "_001.pdf");
+    for (const char* text : {"统计列表", "日期", "金额", "2013-08", "2013-09", "2014-01"})
+        EXPECT_NE(pdf.text.find(text), std::string::npos) << text << "\n" << pdf.text;
+    for (const char* sum : {"150.5", "-20", "7"})
+        EXPECT_NE(pdf.text.find(WithoutBlanks(FormatCellNumber(*Currency::parse(sum), 16, 0, 0))), std::string::npos)
+            << sum << "\n" << pdf.text;
+    EXPECT_EQ(PageEntries, entries);
+    EXPECT_EQ(ColumnAttributes, columns);
+    EXPECT_EQ(window->PageView1().Label2[1]->text(), caption);
+}
+
+} // namespace
