@@ -10,6 +10,7 @@
 #include "books/WindowParts.h"
 #include "support/SimpleCategory.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -166,6 +167,20 @@ TEST_F(CategoryOperations, DeleteTakesTheCategorysOwnRowsAndKeepsSharedOnes)
     Click(manager->CommandN(3));
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].title, "最后一个不能删除");
+}
+
+TEST_F(CategoryOperations, RowsRemovedMeanwhileAreReportedAndNeverAddedBack)
+{
+    auto manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    // Another computer deletes the category while it is chosen here.
+    TheBookDatabase().Execute("DELETE FROM 类别 WHERE ID=2");
+    QTest::keyClicks(manager->Text3(), "x");
+    AnswerInput("改名");
+    Click(manager->CommandN(4));
+    EXPECT_EQ(ErrorTitles(), (std::vector<std::string>{"保存类别文本", "修改类别名称"}));
+    EXPECT_EQ(CategoryCount(), 1);
+    EXPECT_EQ(Count("select count(*) from 类别 where 名称='改名' or 名称 is null"), 0);
 }
 
 TEST_F(CategoryOperations, ClosingAfterDeletingTheShownCategoryShowsTheFirst)

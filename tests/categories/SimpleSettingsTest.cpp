@@ -164,6 +164,17 @@ TEST_F(SimpleSettings, RefusedFinishLeavesBookAndPageAsTheyWere)
     EXPECT_FALSE(ChangedFlag);
 }
 
+TEST_F(SimpleSettings, ColumnRemovedMeanwhileIsReportedAndNeverAddedBack)
+{
+    FromMenu(*window, "栏目显示宽度", 3, [](Form16& dialog) {
+        TheBookDatabase().Execute("DELETE FROM 类别属性 WHERE 类别ID=1 AND 栏目名='摘要'");
+        TypeInto(dialog.Boxes()->Text1(1), "30");
+        QTest::mouseClick(dialog.Command1(), Qt::LeftButton);
+    });
+    EXPECT_EQ(ErrorTitles(), (std::vector<std::string>{"保存栏目简单设置"}));
+    EXPECT_EQ(Count("select count(*) from 类别属性 where 显示字数=30 or 栏目名 is null"), 0);
+}
+
 TEST_F(SimpleSettings, GuestsMayNotFinish)
 {
     LogIn(Fixture::Guest, "访客", "客人");
