@@ -282,7 +282,17 @@ void Form15::CategoryClicked()
 
 void Form15::ColumnClicked()
 {
-    UnsavedColumnPrompt();
+    if (command_[7]->Enabled()) {
+        const int picked = vlist2_->ListIndex();
+        const int pickedId = picked >= 0 ? vlist2_->ItemData(picked) : 0;
+        UnsavedColumnPrompt();
+        // A save reads the list afresh: go on with the column the user picked.
+        for (int i = 0; picked >= 0 && i < vlist2_->ListCount(); ++i)
+            if (vlist2_->ItemData(i) == pickedId && i != vlist2_->ListIndex()) {
+                vlist2_->SetListIndex(i);
+                return;
+            }
+    }
     const int index = vlist2_->ListIndex();
     if (index < 0 || SelectedCategoryId == -1) {
         SelectedColumnId = -1;

@@ -154,6 +154,7 @@ TEST_F(ManagerWindow, UnsavedColumnPromptSavesOnYesAndDropsOnNo)
     ChooseColumn(*manager, "收入");
     EXPECT_EQ(Stored("类别属性", "显示字数", "类别ID=1 and 栏目名='摘要'"), "33");
     EXPECT_FALSE(manager->CommandN(7)->Enabled());
+    EXPECT_EQ(manager->Frame2()->Text1(0)->text().toStdString(), "收入");
     EXPECT_TRUE(manager->StructureChanged);
 }
 
