@@ -267,7 +267,7 @@ TEST_F(ColumnOperations, ABookThatRefusesAStepKeepsEverything)
     EXPECT_EQ(Count("select count(*) from [1]"), 9);
 }
 
-TEST_F(ColumnOperations, EntriesLoadEditAndStoreAfterAnAddedAndRenamedColumn)
+TEST_F(ColumnOperations, EntriesLoadEditAndStoreAfterColumnsAreAddedRenamedMovedAndRetyped)
 {
     auto manager = OpenManager();
     ChooseColumn(*manager, "摘要");
@@ -275,13 +275,19 @@ TEST_F(ColumnOperations, EntriesLoadEditAndStoreAfterAnAddedAndRenamedColumn)
     Click(manager->CommandN(5));
     ChooseColumn(*manager, "摘要");
     TypeInto(manager->Frame2()->Text1(0), "说明");
+    TypeInto(manager->Frame2()->Text1(5), "5");
+    Click(manager->CommandN(7));
+    ChooseColumn(*manager, "备忘");
+    messages->answers = {MessageAnswer::Ok};
+    PickType(*manager, "数字");
     Click(manager->CommandN(7));
     manager->close();
     ASSERT_TRUE(errors.empty());
-    EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(ColumnNumber("说明"))], "期初");
-    EditCell(ColumnNumber("备忘"), 1, "记下");
+    EXPECT_EQ(ColumnNumber("说明"), 5);
+    EXPECT_EQ(PageEntries[1].Cells[5], "期初");
+    EditCell(ColumnNumber("备忘"), 1, "12.5");
     EditCell(ColumnNumber("说明"), 2, "改名后");
-    EXPECT_EQ(Stored("1", "备忘", "ID=1"), "记下");
+    EXPECT_EQ(Stored("1", "备忘", "ID=1"), "12.5");
     EXPECT_EQ(Stored("1", "说明", "ID=2"), "改名后");
     EXPECT_TRUE(errors.empty());
 }
