@@ -322,6 +322,7 @@ void Form9::OpenPanel(const char* caption)
     frame1_->raise();
     SetBrowsing(false);
     name_->setFocus();
+    name_->selectAll(); // typing replaces the name offered
 }
 
 void Form9::AddClicked()

@@ -15,6 +15,8 @@
 #include "core/storage/BookError.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,6 +66,8 @@ Form24::Form24(StatisticChoices choices, Command* button)
     setMinimumSize(460, 220);
     BuildControls();
     resize(Px(7815), Px(4695));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     timerOk_ = FirstTick(this, 100, [this] { RunStatistic(); });
     timerOk_->setObjectName(QStringLiteral("Timerok"));
 }
