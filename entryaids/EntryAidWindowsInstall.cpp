@@ -2,6 +2,7 @@
 
 #include "entryaids/Form10.h"
 #include "entryaids/Form19.h"
+#include "entryaids/Form25.h"
 #include "grid/PageEditing.h"
 #include "mainwindow/ColumnScopedWindows.h"
 #include "mainwindow/Form1.h"
@@ -21,6 +22,7 @@ public:
     Form1& form;
     QPointer<Form10> candidates;
     QPointer<Form19> findReplace;
+    QPointer<Form25> batchFill;
 };
 
 AidWindows* AidWindowsOf(Form1& window)
@@ -51,6 +53,21 @@ void ShowModeless(QPointer<Window>& slot, const std::function<Window*()>& make)
     slot->activateWindow();
 }
 
+// Each opening of batch fill serves one fill, for the column clicked last.
+void ShowBatchFill(AidWindows& aids)
+{
+    Form1& form = aids.form;
+    PageEditing* editing = PageEditingOf(form);
+    if (!editing)
+        return;
+    delete aids.batchFill.data();
+    ShowModeless<Form25>(aids.batchFill, [&form, editing] {
+        auto* window = new Form25(form, [editing] { return editing->ColumnHeader().BatchFillTag(); });
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
+}
+
 void ShowCandidateTexts(AidWindows& aids)
 {
     Form1& form = aids.form;
@@ -75,12 +92,19 @@ void InstallEntryAidWindows(Form1& window)
         Form1& form = aids->form;
         ShowModeless<Form19>(aids->findReplace, [&form] { return new Form19(form); });
     });
+    commands.SetHandler("栏目连续数值", [aids] { ShowBatchFill(*aids); });
 }
 
 Form19* FindReplaceWindowOf(Form1& window)
 {
     AidWindows* aids = AidWindowsOf(window);
     return aids ? aids->findReplace.data() : nullptr;
+}
+
+Form25* BatchFillWindowOf(Form1& window)
+{
+    AidWindows* aids = AidWindowsOf(window);
+    return aids ? aids->batchFill.data() : nullptr;
 }
 
 Form10* CandidateTextWindowOf(Form1& window)

@@ -8,6 +8,7 @@
 class Form1;
 class Form10;
 class Form19;
+class Form25;
 
 void InstallEntryAidWindows(Form1& window);
 
@@ -15,3 +16,5 @@ void InstallEntryAidWindows(Form1& window);
 Form10* CandidateTextWindowOf(Form1& window);
 // The find-and-replace window while it is loaded (tests).
 Form19* FindReplaceWindowOf(Form1& window);
+// The batch-fill window while it is open (tests).
+Form25* BatchFillWindowOf(Form1& window);

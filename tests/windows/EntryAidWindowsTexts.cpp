@@ -1,10 +1,11 @@
 // The data-entry aid windows: the candidate texts with their tree loaded, find
-// and replace.
+// and replace, batch fill.
 #include "WindowTextCases.h"
 
 #include "controls/TreeView.h"
 #include "entryaids/Form10.h"
 #include "entryaids/Form19.h"
+#include "entryaids/Form25.h"
 #include "mainwindow/Form1.h"
 
 #include <QTest>
@@ -17,14 +18,31 @@ WINDOW_TEXT_CASE(CandidateTexts)
     return window;
 }
 
-WINDOW_TEXT_CASE(FindAndReplace)
+namespace {
+
+Form1& FindOwner()
 {
     static Form1* owner = [] {
         auto* window = new Form1;
         window->Timer1().stop();
         return window;
     }();
-    auto* window = new Form19(*owner);
+    return *owner;
+}
+
+} // namespace
+
+WINDOW_TEXT_CASE(FindAndReplace)
+{
+    auto* window = new Form19(FindOwner());
     window->show();
+    return window;
+}
+
+WINDOW_TEXT_CASE(BatchFill)
+{
+    auto* window = new Form25(FindOwner(), [] { return std::string("3"); });
+    window->show();
+    window->SetUp();
     return window;
 }

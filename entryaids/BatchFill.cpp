@@ -1,0 +1,162 @@
+#include "entryaids/BatchFill.h"
+
+#include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/ErrorReport.h"
+#include "core/ValText.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "pages/Balances.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int kMaxIncrement = 10000;
+
+const char* const kIncrementRefusal = "【增量】的数值不能大于1万，\r\n\r\n注：【增量】的负值为减少，\r\n\r\n请重新填写";
+const char* const kDateRefusal = "当前为【日期】类型的栏目，\r\n\r\n所以【开始】值必需是日期，\r\n\r\n请重新填写";
+const char* const kCustomerRefusal = "当前为【客户】栏，所以【开始】的值必需，\r\n\r\n是已有的一个客户名称，\r\n\r\n请重新填写";
+const char* const kGoodsRefusal = "当前为【物品】栏，所以【开始】的值必需，\r\n\r\n是已有的一个物品名称，\r\n\r\n请重新填写";
+const char* const kColumnGone = "这个栏目已经不在当前页中，或者不能批量填写，\r\n\r\n请重新在栏目上点【批量填写】";
+const char* const kStartTooLarge = "【开始】的数值超出了范围，\r\n\r\n请重新填写";
+const char* const kIncrementTooLarge = "【增量】的数值超出了范围，\r\n\r\n请重新填写";
+const char* const kSeriesTooLarge = "按【开始】与【增量】算出的数值超出了范围，\r\n\r\n请重新填写";
+
+// The rows a fill reaches, in page order; `protectedMet` when a selected
+// entry was protected.
+std::vector<int> RowsToFill(bool skipVoided, bool& protectedMet)
+{
+    std::vector<int> rows;
+    for (int row = 1; row <= EntryCount(); ++row) {
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+        if (!entry.Selected)
+            continue;
+        if (entry.状态 >= EntryStatus::ProtectedStaff) {
+            protectedMet = true;
+            continue;
+        }
+        if (entry.状态 == EntryStatus::Voided && skipVoided)
+            continue;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::optional<int> ReferenceIdOf(const std::string& type, const std::string& name)
+{
+    Recordset rs = type == ColumnType::客户
+        ? TheBookDatabase().OpenRecordset("select ID from 客户 where 名称=? and 类别ID=?",
+                                          {FieldValue(name), FieldValue(CurrentCategoryId)})
+        : TheBookDatabase().OpenRecordset("select ID from 物品 where 名称=? and (类别ID=? or 类别ID=0)",
+                                          {FieldValue(name), FieldValue(CurrentCategoryId)});
+    if (rs.Eof())
+        return std::nullopt;
+    return static_cast<int>(rs.Field("ID").ToInteger());
+}
+
+// The values s + k × d for k = 0..count-1; nullopt when one leaves 32 bits.
+std::optional<std::vector<std::int64_t>> NumberSeries(int s, int d, std::size_t count)
+{
+    std::vector<std::int64_t> values;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int64_t value = s + static_cast<std::int64_t>(k) * d;
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        values.push_back(value);
+    }
+    return values;
+}
+
+} // namespace
+
+bool IsBatchFillable(const std::string& type)
+{
+    return type == ColumnType::数字 || type == ColumnType::文本 || type == ColumnType::日期 || type == ColumnType::客户
+        || type == ColumnType::物品;
+}
+
+std::optional<int> WholeNumberOf(const std::string& text)
+{
+    const double rounded = std::nearbyint(Val(text)); // the default rounding: halves to even
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput& input)
+{
+    BatchFillPlan plan;
+    plan.column = static_cast<int>(Val(input.columnTag));
+    if (plan.column < 2 || plan.column > ColumnCount()
+        || !IsBatchFillable(ColumnAttributes[static_cast<std::size_t>(plan.column)].类型))
+        return BatchFillRefusal{kColumnGone};
+    const std::string& type = ColumnAttributes[static_cast<std::size_t>(plan.column)].类型;
+    const std::optional<QDate> startDate = ReadDate(input.start);
+    if (type == ColumnType::日期 && !startDate)
+        return BatchFillRefusal{kDateRefusal, "提示", 0};
+    const std::optional<int> d = WholeNumberOf(input.increment);
+    if (!d)
+        return BatchFillRefusal{kIncrementTooLarge, "提示", 1};
+    if (*d < -kMaxIncrement || *d > kMaxIncrement)
+        return BatchFillRefusal{kIncrementRefusal, "提示", 1};
+
+    const std::vector<int> rows = RowsToFill(input.skipVoided, plan.protectedMet);
+    std::vector<std::string> values;
+    if (type == ColumnType::数字 || type == ColumnType::文本) {
+        const std::optional<int> s = WholeNumberOf(input.start);
+        if (!s)
+            return BatchFillRefusal{kStartTooLarge, "提示", 0};
+        const auto series = NumberSeries(*s, *d, rows.size());
+        if (!series)
+            return BatchFillRefusal{kSeriesTooLarge, "提示", 0};
+        for (const std::int64_t value : *series)
+            values.push_back(type == ColumnType::文本 ? input.prefix + std::to_string(value) + input.suffix
+                                                       : std::to_string(value));
+    } else if (type == ColumnType::日期) {
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            values.push_back(DateText(startDate->addDays(static_cast<qint64>(k) * *d)));
+    } else {
+        const std::optional<int> id = ReferenceIdOf(type, input.start);
+        if (!id)
+            return type == ColumnType::客户 ? BatchFillRefusal{kCustomerRefusal, "提示，没找到客户", 0}
+                                             : BatchFillRefusal{kGoodsRefusal, "提示，没找到物品", 0};
+        values.assign(rows.size(), std::to_string(*id));
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        plan.values.emplace_back(rows[k], values[k]);
+    return plan;
+}
+
+bool RunBatchFill(const BatchFillPlan& plan)
+{
+    if (plan.values.empty())
+        return true;
+    const int firstRow = plan.values.front().first;
+    const ErrorContext failure{"480", "Form25.Command1_Click", "批量填写"};
+    return RunAsOneEntryChange(failure, firstRow, [&] {
+        std::string payload;
+        for (const auto& [row, value] : plan.values) {
+            EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+            payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(entry)) + "|";
+            entry.Cells[plan.column] = value;
+            entry.操作员 = CurrentUserId;
+            entry.修改时间 = LocalDateTimeText();
+            entry.EditableFlag = FlagTrue;
+        }
+        // The balances are carried once over the page, from the first filled entry on.
+        SettleBalancesFrom(PageEntries, ColumnAttributes, firstRow);
+        for (int row = firstRow; row <= EntryCount(); ++row)
+            PageEntries[static_cast<std::size_t>(row)].RowText.clear();
+        EntryRowWriter writer;
+        for (const auto& [row, value] : plan.values)
+            writer.Write(PageEntries[static_cast<std::size_t>(row)]);
+        PushUndoStep("修改：批量填写" + std::to_string(plan.values.size()) + "条," + payload);
+    });
+}

@@ -1,0 +1,254 @@
+#include "EntryCommandsFixture.h"
+
+#include "controls/Command.h"
+#include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/storage/BookDatabase.h"
+#include "entryaids/BatchFill.h"
+#include "entryaids/EntryAidWindowsInstall.h"
+#include "entryaids/Form25.h"
+#include "grid/GridGeometry.h"
+#include "grid/PageEditing.h"
+#include "grid/PageView.h"
+#include "mainwindow/EntryCommandSupport.h"
+#include "pages/PageState.h"
+#include "pages/UndoRedo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+constexpr int kDate = 2, kText = 3, kCustomer = 4, kGoods = 5, kIncome = 6;
+
+TEST(BatchFillNumbers, StartAndIncrementAreWholeNumbersHalvesToEven)
+{
+    const struct {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {{"2.5", 2}, {"3.5", 4}, {"abc", 0}, {" 7x", 7}, {"-10000", -10000},
+                 {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(WholeNumberOf(c.text), c.value) << c.text;
+}
+
+class BatchFillWindowTest : public EntryCommandsTest {
+protected:
+    void SetUp() override
+    {
+        EntryCommandsTest::SetUp();
+        Open();
+        InstallEntryAidWindows(*window);
+        SwitchOn();
+    }
+
+    // The column menu of column k, and its 选_批量填写.
+    Form25* OpenFill(int k)
+    {
+        PictureBox* header = window->PageView1().Picture3;
+        for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, StripStartX(0)))
+            if (span.column == k)
+                QTest::mousePress(header, Qt::LeftButton, Qt::NoModifier, QPoint(span.left + 3, 50));
+        ColumnHeaderMouse& menu = editing->ColumnHeader();
+        EXPECT_TRUE(menu.ColumnMenu->isVisible());
+        EXPECT_TRUE(menu.Item("栏目连续数值")->isEnabled());
+        menu.Item("栏目连续数值")->trigger();
+        menu.ColumnMenu->hide();
+        Form25* form = BatchFillWindowOf(*window);
+        EXPECT_NE(form, nullptr);
+        if (form)
+            EXPECT_TRUE(WaitUntil([form] { return !form->Timerok->isActive(); }));
+        return form;
+    }
+
+    // Page and book without the selection, which each fill sets anew.
+    static PageAndBook State()
+    {
+        PageAndBook state = TakePageAndBook();
+        for (EntryRecord& entry : state.page)
+            entry.Selected = FlagFalse;
+        return state;
+    }
+
+    struct Fill {
+        int column;
+        std::vector<int> rows;
+        const char* start;
+        const char* increment = "1";
+        const char* prefix = "";
+        const char* suffix = "";
+        bool skipVoided = true;
+    };
+    // Runs one fill; returns the messages shown.
+    std::vector<std::string> Run(const Fill& fill, bool* closed = nullptr)
+    {
+        for (int row = 1; row <= EntryCount(); ++row)
+            PageEntries[row].Selected = FlagFalse;
+        for (const int row : fill.rows)
+            PageEntries[row].Selected = FlagTrue;
+        ForgetShown();
+        Form25* form = OpenFill(fill.column);
+        if (!form)
+            return {"<no window>"};
+        QPointer<Form25> guarded(form);
+        const char* texts[] = {fill.start, fill.increment, fill.prefix, fill.suffix};
+        for (int i = 0; i < 4; ++i)
+            form->Text1[i]->setText(QString::fromUtf8(texts[i]));
+        form->Check1->setChecked(fill.skipVoided);
+        QTest::mouseClick(form->Command1, Qt::LeftButton, {}, form->Command1->rect().center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (closed)
+            *closed = guarded.isNull() || !guarded->isVisible();
+        if (guarded)
+            guarded->close();
+        return ShownTexts();
+    }
+};
+
+TEST_F(BatchFillWindowTest, FillsNumbersTextsDatesAndNamesIntoTheSelectedEntries)
+{
+    // Rows: 1 期初, 2 买米, 3 作废 (voided), 4-6 protected, 7 special; IDs 1, 2, 3, 4, 5, 6, 9.
+    const struct {
+        Fill fill;
+        int column;
+        std::vector<std::string> expected; // the column of rows 1, 2, 7
+    } cases[] = {
+        {{kIncome, {1, 2, 7}, "1"}, kIncome, {"1", "2", "3"}},
+        {{kIncome, {1, 2, 7}, "100", "-10"}, kIncome, {"100", "90", "80"}},
+        {{kIncome, {1, 2, 7}, "2.5"}, kIncome, {"2", "3", "4"}},
+        {{kIncome, {1, 2, 7}, "3.5"}, kIncome, {"4", "5", "6"}},
+        {{kIncome, {1, 2, 7}, "abc", "10000"}, kIncome, {"0", "10000", "20000"}},
+        {{kIncome, {1, 2, 7}, "0", "-10000"}, kIncome, {"0", "-10000", "-20000"}},
+        {{kText, {1, 2, 7}, "7", "2", "A-", "号"}, kText, {"A-7号", "A-9号", "A-11号"}},
+        {{kDate, {1, 2, 7}, "2013-01-30"}, kDate, {"2013-01-30", "2013-01-31", "2013-02-01"}},
+        {{kDate, {1, 2, 7}, "2013-01-30", "-7"}, kDate, {"2013-01-30", "2013-01-23", "2013-01-16"}},
+        {{kCustomer, {1, 2, 7}, "李四商行", "5"}, kCustomer, {"2", "2", "2"}},
+        {{kGoods, {1, 2, 7}, "食用油"}, kGoods, {"3", "3", "3"}}, // goods of every category
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fill.start) + " / " + c.fill.increment);
+        bool closed = false;
+        EXPECT_TRUE(Run(c.fill, &closed).empty());
+        EXPECT_TRUE(closed);
+        const std::vector<std::string> page{PageEntries[1].Cells[c.column], PageEntries[2].Cells[c.column],
+                                            PageEntries[7].Cells[c.column]};
+        EXPECT_EQ(page, c.expected);
+        const std::string field = ColumnAttributes[c.column].栏目名;
+        EXPECT_EQ(BookField("1", 9, field), c.expected[2]);
+        EXPECT_EQ(PageEntries[7].修改时间, Now);
+        EXPECT_EQ(UndoOperationList[UndoCount].rfind("修改：批量填写3条,1,", 0), 0u);
+    }
+}
+
+TEST_F(BatchFillWindowTest, RefusalsWriteNothingAndKeepTheWindow)
+{
+    TheBookDatabase().Execute("INSERT INTO 客户 (名称, 编号, 类别ID) VALUES ('O''Neil', 1003, 1)");
+    const PageAndBook before = State();
+    const struct {
+        Fill fill;
+        std::string message;
+    } cases[] = {
+        {{kIncome, {1, 2}, "1", "10001"}, "【增量】的数值不能大于1万，\r\n\r\n注：【增量】的负值为减少，\r\n\r\n请重新填写"},
+        {{kIncome, {1, 2}, "1", "-10001"}, "【增量】的数值不能大于1万，\r\n\r\n注：【增量】的负值为减少，\r\n\r\n请重新填写"},
+        {{kIncome, {1, 2}, "99999999999"}, "【开始】的数值超出了范围，\r\n\r\n请重新填写"},
+        {{kIncome, {1, 2}, "2147483647"}, "按【开始】与【增量】算出的数值超出了范围，\r\n\r\n请重新填写"},
+        {{kText, {1, 2}, "1", "99999999999"}, "【增量】的数值超出了范围，\r\n\r\n请重新填写"},
+        {{kDate, {1, 2}, "abc"}, "当前为【日期】类型的栏目，\r\n\r\n所以【开始】值必需是日期，\r\n\r\n请重新填写"},
+        {{kCustomer, {1, 2}, "王五"}, // a customer of another category
+         "当前为【客户】栏，所以【开始】的值必需，\r\n\r\n是已有的一个客户名称，\r\n\r\n请重新填写"},
+        {{kCustomer, {1, 2}, "x' or '1'='1"},
+         "当前为【客户】栏，所以【开始】的值必需，\r\n\r\n是已有的一个客户名称，\r\n\r\n请重新填写"},
+        {{kGoods, {1, 2}, "面粉"}, "当前为【物品】栏，所以【开始】的值必需，\r\n\r\n是已有的一个物品名称，\r\n\r\n请重新填写"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill.start);
+        bool closed = true;
+        EXPECT_EQ(Run(c.fill, &closed), std::vector<std::string>{c.message});
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(State() == before);
+    }
+    EXPECT_EQ(messages->shown[0].title, "提示，没找到物品");
+    EXPECT_EQ(Run({kIncome, {1}, "1", "10001"}).size(), 1u);
+    EXPECT_EQ(messages->shown[0].title, "提示");
+    EXPECT_EQ(Run({kCustomer, {1}, "王五"}).size(), 1u);
+    EXPECT_EQ(messages->shown[0].title, "提示，没找到客户");
+
+    // A name with an apostrophe is found like any other.
+    EXPECT_TRUE(Run({kCustomer, {1}, "O'Neil"}).empty());
+    EXPECT_EQ(BookField("1", 1, "客户"), "5");
+
+    // The switch off: the refusal, nothing written.
+    window->Commands().Run("帐目允许修改");
+    ASSERT_FALSE(window->AllowModificationChecked());
+    EXPECT_EQ(Run({kIncome, {2}, "5"}), std::vector<std::string>{AllowModificationRefusalText});
+    EXPECT_EQ(BookField("1", 2, "收入"), "");
+}
+
+TEST_F(BatchFillWindowTest, SkipsVoidedAndProtectedEntriesAsTold)
+{
+    EXPECT_TRUE(Run({kIncome, {1, 3}, "7"}).empty());
+    EXPECT_EQ(PageEntries[1].Cells[kIncome], "7");
+    EXPECT_EQ(PageEntries[3].Cells[kIncome], "50") << "voided kept and not counted";
+    EXPECT_TRUE(Run({kIncome, {1, 3}, "7", "1", "", "", false}).empty());
+    EXPECT_EQ(PageEntries[3].Cells[kIncome], "8");
+
+    bool closed = false;
+    EXPECT_EQ(Run({kIncome, {4, 5}, "1"}, &closed),
+              std::vector<std::string>{"帐目被保护了，所以没有帐目被修改，请先正常化帐目。"});
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Run({kIncome, {}, "1"}, &closed), std::vector<std::string>{"没有帐目被选取，所以没有帐目被修改"});
+    EXPECT_TRUE(closed);
+    const int steps = UndoCount;
+    EXPECT_EQ(Run({kIncome, {2, 6}, "9"}),
+              std::vector<std::string>{"有些帐目被保护了，所以这些帐目跳过了没有被修改。"});
+    EXPECT_EQ(PageEntries[2].Cells[kIncome], "9");
+    EXPECT_EQ(PageEntries[6].Cells[kIncome], "200");
+    EXPECT_EQ(UndoCount, steps + 1);
+}
+
+TEST_F(BatchFillWindowTest, BalancesAndTotalsFollowAndOneUndoRestoresEveryEntry)
+{
+    const PageAndBook before = State();
+    const Currency lastBalance = PageEntries[7].Balance;
+    EXPECT_TRUE(Run({kIncome, {1, 2}, "1"}).empty()); // 1000 → 1, "" → 2
+    EXPECT_EQ(PageEntries[7].Balance, lastBalance - Currency::fromInteger(997));
+    EXPECT_EQ(PageEntries[2].Balance, Currency::fromInteger(3) - *Currency::parse("120.5"));
+    EXPECT_EQ(ColumnAttributes[kIncome].Total, before.totals[kIncome] - Currency::fromInteger(997));
+    EXPECT_EQ(BookField("1", 2, "收入"), "2");
+    撤消操作();
+    EXPECT_EQ(PageTexts(kIncome), (std::vector<std::string>{"1000", "", "50", "3000", "", "200", "0.0001"}));
+    EXPECT_EQ(PageEntries[7].Balance, lastBalance);
+    EXPECT_EQ(BookField("1", 1, "收入"), "1000");
+}
+
+TEST_F(BatchFillWindowTest, AColumnGoneOrABookFailureChangesNothing)
+{
+    // The page changed under the open window: its column is no longer fillable.
+    Form25* form = OpenFill(kIncome);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("栏目：收入"));
+    PageEntries[1].Selected = FlagTrue;
+    ColumnAttributes[kIncome].类型 = "余额";
+    const PageAndBook before = State();
+    QTest::mouseClick(form->Command1, Qt::LeftButton, {}, form->Command1->rect().center());
+    EXPECT_EQ(ShownTexts(),
+              std::vector<std::string>{"这个栏目已经不在当前页中，或者不能批量填写，\r\n\r\n请重新在栏目上点【批量填写】"});
+    EXPECT_TRUE(State() == before);
+    ColumnAttributes[kIncome].类型 = "数字";
+    form->close();
+
+    TheBookDatabase().RunSql("CREATE TRIGGER 失败 BEFORE UPDATE ON \"1\" WHEN OLD.ID = 9 "
+                             "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+    const PageAndBook unchanged = State();
+    ClearRecordedErrorReports();
+    EXPECT_TRUE(Run({kIncome, {1, 2, 7}, "1"}).empty());
+    EXPECT_TRUE(State() == unchanged);
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.place, "Form25.Command1_Click");
+}
+
+} // namespace
