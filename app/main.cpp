@@ -1,6 +1,7 @@
 #include "categories/CategoryCommandsInstall.h"
 #include "core/ProgramStart.h"
 #include "core/dialogs/ErrorReportWindow.h"
+#include "customers/CustomerManagerInstall.h"
 #include "customers/GoodsManagerInstall.h"
 #include "filters/OptionsInstall.h"
 #include "legacy/BookConversionInstall.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     return ProgramStart(argc, argv, [] {
         Form1* window = MakeMainWindow();
         InstallGoodsManager(*window);
+        InstallCustomerManager(*window);
         InstallFilters(*window);
         InstallEntryEditor(*window);
         InstallCategoryCommands(*window);

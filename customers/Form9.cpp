@@ -241,7 +241,7 @@ void Form9::ResetFilterBoxes()
 
 void Form9::FillCategoryBoxes()
 {
-    for (const CategoryItem& category : ReadGoodsCategories()) {
+    for (const CategoryItem& category : ReadCategoryItems()) {
         combo1_[3]->addItem(QString::fromStdString(category.name), category.id);
         combo2_->addItem(QString::fromStdString(category.name), category.id);
     }

@@ -1,6 +1,7 @@
 #include "customers/GoodsStore.h"
 
 #include "core/TrimBlanks.h"
+#include "customers/CustomerStore.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/JetSql.h"
 #include "core/storage/Recordset.h"
@@ -9,8 +10,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int GoodsNumberCount = 100000;
 
 bool Narrows(const std::string& text) { return !text.empty() && text != "全部"; }
 
@@ -46,7 +45,7 @@ SqlParams FieldParams(const GoodsFields& fields)
 
 } // namespace
 
-std::vector<CategoryItem> ReadGoodsCategories()
+std::vector<CategoryItem> ReadCategoryItems()
 {
     std::vector<CategoryItem> items;
     for (Recordset rs = TheBookDatabase().OpenRecordset("select ID,名称 from 类别"); !rs.Eof(); rs.MoveNext())
@@ -82,22 +81,7 @@ std::optional<GoodsRow> ReadGoodsRow(int id)
     return RowOf(rs);
 }
 
-std::optional<int> FreeGoodsNumber()
-{
-    std::vector<bool> taken(GoodsNumberCount, false);
-    for (Recordset rs = TheBookDatabase().OpenRecordset("select 编号 from 物品"); !rs.Eof(); rs.MoveNext()) {
-        const FieldValue& number = rs.Field("编号");
-        if (number.IsNull())
-            continue;
-        const std::int64_t n = number.ToInteger();
-        if (n >= 0 && n < GoodsNumberCount)
-            taken[std::size_t(n)] = true;
-    }
-    for (int n = 0; n < GoodsNumberCount; ++n)
-        if (!taken[std::size_t(n)])
-            return n;
-    return std::nullopt;
-}
+std::optional<int> FreeGoodsNumber() { return SmallestFreeNumber("物品"); }
 
 std::optional<std::int32_t> ParseGoodsNumber(const std::string& text)
 {

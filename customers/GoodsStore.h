@@ -36,7 +36,7 @@ struct CategoryItem {
 };
 
 // The categories in the order the book returns them.
-std::vector<CategoryItem> ReadGoodsCategories();
+std::vector<CategoryItem> ReadCategoryItems();
 // The goods the filter lets through, in the order the book returns them.
 std::vector<GoodsRow> ListGoodsRows(const GoodsFilter& filter);
 // One goods row by its ID; nullopt when it is gone.

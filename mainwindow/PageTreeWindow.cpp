@@ -241,3 +241,8 @@ std::string PageTreeWindow::AskText(const std::string& defaultText, const std::s
 }
 
 PageTreeWindow& InstallPageTreeCommands(Form1& form) { return *new PageTreeWindow(form); }
+
+PageTreeWindow* PageTreeWindowOf(Form1& form)
+{
+    return form.findChild<PageTreeWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}

@@ -82,3 +82,5 @@ private:
 // Builds the window side of the page tree for the main window (it lives as
 // long as the window) and registers its commands.
 PageTreeWindow& InstallPageTreeCommands(Form1& form);
+// The window's page tree side (nullptr before InstallPageTreeCommands).
+PageTreeWindow* PageTreeWindowOf(Form1& form);

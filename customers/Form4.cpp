@@ -1,0 +1,600 @@
+#include "customers/Form4.h"
+
+#include "books/ListPrintAdapter.h"
+#include "books/WindowParts.h"
+#include "controls/Command.h"
+#include "controls/ListView.h"
+#include "controls/ProgressBar.h"
+#include "controls/ProgressBarPump.h"
+#include "controls/VList.h"
+#include "core/AmountText.h"
+#include "core/AppGlobals.h"
+#include "core/BookScopedWindows.h"
+#include "core/BusyPointer.h"
+#include "core/Drawing.h"
+#include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/RoleToken.h"
+#include "core/SettingsFile.h"
+#include "core/dialogs/DialogLayout.h"
+#include "core/dialogs/HelpFile.h"
+#include "core/dialogs/InputBox.h"
+#include "core/storage/BookError.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/BookSettings.h"
+#include "customers/CustomerBalances.h"
+#include "customers/CustomerCopy.h"
+#include "customers/CustomerPictures.h"
+#include "customers/CustomerStore.h"
+#include "customers/Form5.h"
+#include "customers/GoodsStore.h"
+#include "pages/PageCache.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageState.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr const char* Section = "客户列表";
+constexpr const char* Everything = "全部";
+constexpr const char* AllCategories = "所有类别";
+// The list's top while the second filter row shows: just below the frame.
+constexpr int ListTopUnderFrame = 1440;
+
+struct ToolButton {
+    const char* caption;
+    int left;
+    const char* hint;
+};
+constexpr ToolButton ToolButtons[9] = {
+    {"新建", 1530, "在当前类别中新建一个客户。"},
+    {"打开", 2265, "打开当前选中客户的所有当前类别的帐目。"},
+    {"信息", 3015, "查看客户的祥细信息,并且可以修改它。"},
+    {"复制", 3750, "将选中的客户用另外的名称复制一份。"},
+    {"更名", 4485, "更改选中客户的名称。"},
+    {"打印", 5235, "打印当前的客户列表，如果列不够内容显示，将会自动调整列高。"},
+    {"删除", 5970, "删除选中的客户，同时也删除了其下的所有帐目。"},
+    {"统计", 6810, ""},
+    {"帮助", 7560, ""},
+};
+enum Button { New, Open, Info, Copy, Rename, Print, Delete, Statistics, Help };
+constexpr int RowButtons[] = {Open, Info, Copy, Rename, Delete};
+
+struct ColumnSpec {
+    const char* header;
+    int width;
+    int alignment;
+};
+constexpr ColumnSpec CustomerColumns[] = {
+    {" 客户名 ", 70, 0}, {"编号 ", 40, 2}, {"类别 ", 60, 0},  {"创建日期 ", 80, 0}, {"电话 ", 80, 0},
+    {"传真 ", 80, 0},    {"联系人 ", 60, 0}, {"地址", 100, 0}, {"余额", 60, 2},
+};
+
+constexpr const char* DateRanges[] = {"显示全部", "今天",  "最近3天", "最近7天", "最近1月",
+                                      "最近2月",  "最近3月", "最近6月", "最近1年"};
+
+// The filter boxes that collect suggestions, in the walk's order: box, list
+// column, characters taken.
+struct Suggestion {
+    int box;
+    int column;
+    int length;
+};
+constexpr Suggestion Suggestions[] = {{1, 0, 1}, {3, 3, 7}, {4, 4, 4}, {5, 6, 1}, {2, 7, 4}};
+
+QComboBox* PlaceFilter(QWidget* parent, int index, int left, int top, int width)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("Combo1_%1").arg(index));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setGeometry(TwipsRect(left, top, width, 300));
+    return box;
+}
+
+void AddItemOnce(QComboBox* box, const QString& text)
+{
+    if (!text.isEmpty() && box->findText(text, Qt::MatchFixedString) < 0)
+        box->addItem(text);
+}
+
+std::string WithoutLineBreaks(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+} // namespace
+
+// The window's own state, kept from one opening to the next.
+Currency Form4::lastTotalBalance_;
+
+Currency Form4::LastTotalBalance() { return lastTotalBalance_; }
+
+std::string Form4::InputBX(QWidget* owner)
+{
+    Form4 window(owner);
+    window.exec();
+    return window.chosenCustomerId_;
+}
+
+Form4::Form4(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("客户管理器"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(MakeControlFont(9, "宋体"));
+    resize(TwipsRect(0, 0, 8280, 4575).size());
+    for (int k = 0; k < CustomerIconCount; ++k)
+        images_.SetListImages(k, ControlPicture::fromImage(CustomerIcon(k)));
+    if (images_.ImageCount() < CustomerIconCount)
+        for (int k = images_.ImageCount(); k < CustomerIconCount; ++k)
+            images_.SetAddNewImage(ControlPicture::fromImage(CustomerIcon(k)));
+
+    BuildToolbar();
+    BuildFilters();
+    BuildList();
+    BuildProgress();
+
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setFrame(false);
+    text1_->setReadOnly(true);
+    text1_->setGeometry(TwipsRect(150, 3750, 9015, 270));
+    QPalette palette = text1_->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    text1_->setPalette(palette);
+
+    timer1_ = new QTimer(this);
+    timer1_->setSingleShot(true);
+    timer1_->setInterval(100);
+    connect(timer1_, &QTimer::timeout, this, [this] {
+        timer1_->stop();
+        ShowMessage(timer1Tag_, "出错", MessageIcon::Error);
+    });
+    timer2_ = new QTimer(this);
+    timer2_->setInterval(10);
+    connect(timer2_, &QTimer::timeout, this, [this] { SuggestTick(); });
+
+    FillDateRanges();
+    timerOk_ = FirstTick(this, 100, [this] { SetUp(); });
+    timerOk_->setObjectName(QStringLiteral("Timerok"));
+    RegisterBookScopedWindow(this, [this] { reject(); });
+}
+
+void Form4::BuildToolbar()
+{
+    for (int i = 0; i < 9; ++i) {
+        auto* button = new Command(this, QStringLiteral("Command5_%1").arg(i));
+        button->setGeometry(TwipsRect(ToolButtons[i].left, 30, 705, 315));
+        button->SetCaption(ToolButtons[i].caption);
+        CommandModel& model = button->model();
+        model.Set按钮类型(8);
+        model.Set色彩配置(1);
+        model.Set背景色(0x00F4F4F4);
+        model.Set背景提示色(0x00F4F4F4);
+        model.Set前景色(0x00FF0000);
+        model.Set前景提示色(0x00FF0000);
+        model.Set文字色(0x00FF0000);
+        model.Set手形指针(true);
+        model.Set显示焦点框(false);
+        model.SetFont(MakeControlFont(9, "宋体"));
+        model.Set正常图(ControlPicture::fromImage(CustomerToolPicture(i)));
+        model.Set图的位置(0);
+        connect(button, &Command::MouseMove, this,
+                [this, i](int&, int&, float&, float&) { text1_->setText(QString::fromUtf8(ToolButtons[i].hint)); });
+        connect(button, &Command::Click, this, [this, i] { ToolbarClicked(i); });
+        command5_[std::size_t(i)] = button;
+    }
+}
+
+void Form4::BuildFilters()
+{
+    PlaceLabel(this, "筛选：编号", 1530, 450, 930, 240);
+    combo1_[0] = PlaceFilter(this, 0, 2460, 390, 675);
+    PlaceLabel(this, "名称", 3240, 450, 500, 240);
+    combo1_[1] = PlaceFilter(this, 1, 3750, 390, 945);
+    PlaceLabel(this, "地址", 4830, 450, 420, 240);
+    combo1_[2] = PlaceFilter(this, 2, 5250, 390, 825);
+    command1_ = PlaceButton(this, "更多筛选", 6180, 390, 825, 285, [this] { MoreFiltersClicked(); });
+    combo2_ = new QComboBox(this);
+    combo2_->setObjectName(QStringLiteral("Combo2"));
+    combo2_->setGeometry(TwipsRect(7050, 390, 1200, 300));
+
+    frame1_ = new QGroupBox(QStringLiteral("更多筛选"), this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setGeometry(TwipsRect(1500, 750, 5535, 675));
+    // The boxes stand clear of the frame's caption.
+    PlaceLabel(frame1_, "日期", 105, 330, 390, 240);
+    combo1_[3] = PlaceFilter(frame1_, 3, 495, 285, 825);
+    PlaceLabel(frame1_, "电话", 1425, 330, 435, 240);
+    combo1_[4] = PlaceFilter(frame1_, 4, 1860, 285, 825);
+    PlaceLabel(frame1_, "联系人", 2820, 330, 600, 240);
+    combo1_[5] = PlaceFilter(frame1_, 5, 3420, 285, 825);
+    PlaceLabel(frame1_, "输入新内容后按回车", 4395, 225, 1080, 420);
+    frame1_->hide();
+
+    for (QComboBox* box : combo1_) {
+        box->addItem(QString::fromUtf8(Everything));
+        box->setCurrentIndex(0);
+        connect(box, &QComboBox::activated, this, [this, box] {
+            if (box->isEnabled())
+                ListCustomers();
+        });
+        box->lineEdit()->installEventFilter(this);
+    }
+}
+
+void Form4::BuildList()
+{
+    vlist1_ = new VList(this);
+    vlist1_->setObjectName(QStringLiteral("VList1"));
+    vlist1_->setGeometry(TwipsRect(90, 60, 1395, 4215));
+    vlist1_->Set样式(3);
+    vlist1_->SetFont(MakeControlFont(9, "宋体"));
+    vlist1_->SetBorderStyle(1);
+    connect(vlist1_, &VList::Click, this, [this] { RefreshCustomerList(); });
+
+    listView1_ = new ListView(this);
+    listView1_->setObjectName(QStringLiteral("ListView1"));
+    listView1_->setGeometry(TwipsRect(1560, 750, 6195, 3525));
+    for (const ColumnSpec& column : CustomerColumns)
+        listView1_->IA_增加列表头(column.header, column.alignment, 0, column.width);
+    connect(listView1_, &ListView::Click, this, [this] { ListClicked(); });
+    connect(listView1_, &ListView::DblClick, this, [this] { ListDoubleClicked(); });
+    connect(listView1_, &ListView::MouseMove, this,
+            [this](int, int, float, float) { text1_->setText(QString::fromStdString(ListHint())); });
+}
+
+void Form4::BuildProgress()
+{
+    progress_ = new ProgressBar(this, QStringLiteral("进度条1"));
+    progress_->setGeometry(TwipsRect(540, 1440, 7395, 1395));
+    command2_ = PlaceButton(progress_, "停止", 6120, 900, 735, 315, [this] { stopRequested_ = true; });
+    command2_->setObjectName(QStringLiteral("Command2"));
+    progress_->SetStopButton(command2_);
+    progress_->hide();
+}
+
+void Form4::FillDateRanges()
+{
+    for (const char* range : DateRanges)
+        combo2_->addItem(QString::fromUtf8(range));
+    const int chosen = CustomerDateRange.empty() ? -1 : combo2_->findText(QString::fromStdString(CustomerDateRange));
+    combo2_->setCurrentIndex(chosen < 0 ? 0 : chosen);
+    if (chosen <= 0)
+        CustomerDateRange.clear();
+    connect(combo2_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        CustomerDateRange = index <= 0 ? std::string() : combo2_->itemText(index).toStdString();
+    });
+}
+
+// ---- set-up and the list --------------------------------------------------------
+
+void Form4::SetUp()
+{
+    timerOk_->stop();
+    SetTopmost(this, AlwaysOnTop);
+    listView1_->Set图像列表(&images_);
+    listView1_->Set显示图标(true);
+    try {
+        FillCategories();
+    } catch (const BookError& failure) {
+        出错报告::报告("480", "Form4.Timerok_Timer", "客户管理器", failure.what());
+    }
+    ApplyStoredWidths();
+}
+
+void Form4::FillCategories()
+{
+    vlist1_->Clear();
+    vlist1_->AddItem(QString::fromUtf8(AllCategories), 0, 0);
+    categoryRowOfId_.assign(1, 0);
+    int current = 0;
+    int row = 0;
+    for (const CategoryItem& category : ReadCategoryItems()) {
+        vlist1_->AddItem(QString::fromStdString(category.name), 0, category.id);
+        ++row;
+        if (category.id >= 0 && std::size_t(category.id) >= categoryRowOfId_.size())
+            categoryRowOfId_.resize(std::size_t(category.id) + 1, 0);
+        // A row beyond 255 does not fit a byte; CategoryTextOf finds it by its item data.
+        if (category.id >= 0 && row <= 255)
+            categoryRowOfId_[std::size_t(category.id)] = std::uint8_t(row);
+        if (category.id == CurrentCategoryId)
+            current = row;
+    }
+    if (vlist1_->ListCount() > 0 && vlist1_->ListIndex() < 0)
+        vlist1_->SetListIndex(current); // raises Click: RefreshCustomerList
+}
+
+std::string Form4::CategoryTextOf(int categoryId) const
+{
+    if (categoryId < 0 || std::size_t(categoryId) >= categoryRowOfId_.size())
+        return {};
+    const int row = categoryRowOfId_[std::size_t(categoryId)];
+    if (row == 0 && categoryId != 0)
+        for (int i = 1; i < vlist1_->ListCount(); ++i)
+            if (vlist1_->ItemData(i) == categoryId)
+                return vlist1_->List(i).toStdString();
+    return vlist1_->List(row).toStdString();
+}
+
+void Form4::ApplyStoredWidths()
+{
+    for (int k = 1; k <= listView1_->列表头个数(); ++k) {
+        const std::string text = IniRead(SettingsFilePath(), Section, "宽度" + std::to_string(k), IniNoRecord);
+        if (text.empty() || text == IniNoRecord)
+            continue;
+        bool ok = false;
+        const double width = QString::fromStdString(text).toDouble(&ok);
+        if (ok)
+            listView1_->Set_I_列表头宽度(k - 1, int(width + 0.5));
+    }
+}
+
+void Form4::StoreWidths()
+{
+    for (int k = 1; k <= listView1_->列表头个数(); ++k)
+        IniWrite(SettingsFilePath(), Section, "宽度" + std::to_string(k),
+                 std::to_string(listView1_->I_列表头宽度(k - 1)));
+}
+
+void Form4::RefreshCustomerList()
+{
+    for (QComboBox* box : combo1_) {
+        box->setEnabled(false);
+        box->setCurrentIndex(0);
+        box->setEditText(QString::fromUtf8(Everything));
+        box->setEnabled(true);
+    }
+    ListCustomers();
+    listView1_->SetEnabled(true);
+    suggestRow_ = -1; // the walk reads every row, the first one included
+    timer2_->start();
+}
+
+void Form4::ListCustomers()
+{
+    const int chosen = vlist1_->ListIndex();
+    if (chosen < 0)
+        return;
+    const BusyPointer busy;
+    CustomerFilter filter;
+    filter.categoryId = vlist1_->ItemData(chosen);
+    filter.number = combo1_[0]->currentText().toStdString();
+    filter.name = combo1_[1]->currentText().toStdString();
+    filter.address = combo1_[2]->currentText().toStdString();
+    filter.created = combo1_[3]->currentText().toStdString();
+    filter.phone = combo1_[4]->currentText().toStdString();
+    filter.contact = combo1_[5]->currentText().toStdString();
+    try {
+        const std::vector<CustomerListRow> rows = ListCustomerRows(filter);
+        listView1_->C_清除列表();
+        for (const CustomerListRow& row : rows)
+            AddListRow(row);
+    } catch (const BookError& failure) {
+        出错报告::报告("480", "Form4.ListCustomers", "客户管理器", failure.what());
+    }
+    ListClicked();
+}
+
+void Form4::AddListRow(const CustomerListRow& row)
+{
+    const std::string cells = row.name + "\r" + row.number + "\r" + CategoryTextOf(row.categoryId) + "\r" +
+                              row.created + "\r" + row.phone + "\r" + row.fax + "\r" + row.contact + "\r" +
+                              WithoutLineBreaks(row.address);
+    listView1_->A_增加列表(cells, row.icon, false, kNoColour, kNoColour, row.id);
+}
+
+void Form4::SuggestTick()
+{
+    ++suggestRow_;
+    if (suggestRow_ >= listView1_->列表个数()) {
+        timer2_->stop();
+        return;
+    }
+    for (const Suggestion& s : Suggestions) {
+        const QString cell = QString::fromStdString(listView1_->L_列表(suggestRow_, s.column));
+        AddItemOnce(combo1_[std::size_t(s.box)], cell.left(s.length));
+    }
+}
+
+bool Form4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    for (QComboBox* box : combo1_) {
+        if (watched != box->lineEdit())
+            continue;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ListCustomers();
+            return true; // the filter's Enter, not the window's
+        }
+        // The text from before the key joins the box's earlier filters.
+        AddItemOnce(box, box->currentText());
+        text1_->setText(QStringLiteral("按“回车键”开始筛选"));
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- the list's events and hints ----------------------------------------------------
+
+std::string Form4::ListHint() const
+{
+    return "共有" + std::to_string(listView1_->列表个数()) +
+           "个用户,可用统计功能统计出每个客户的余额出来,上次统计出总余额：" + GroupedAmountText(lastTotalBalance_);
+}
+
+void Form4::ListClicked()
+{
+    const int row = listView1_->X_选中();
+    for (int button : RowButtons)
+        command5_[std::size_t(button)]->SetEnabled(row >= 0);
+    if (row >= 0)
+        text1_->setText(QString::fromStdString(listView1_->L_列表(row, 0) + "，" + ListHint()));
+}
+
+void Form4::ListDoubleClicked()
+{
+    const int row = listView1_->X_选中();
+    if (row < 0)
+        return;
+    chosenCustomerId_ = std::to_string(listView1_->Key(row));
+    accept();
+}
+
+int Form4::SelectRowNamed(const std::string& name)
+{
+    for (int r = 0; r < listView1_->列表个数(); ++r)
+        if (listView1_->L_列表(r, 0) == name) {
+            listView1_->SetX_选中(r);
+            return r;
+        }
+    return -1;
+}
+
+// ---- the toolbar -----------------------------------------------------------------
+
+void Form4::Refuse(const std::string& text)
+{
+    timer1Tag_ = text;
+    timer1_->start();
+}
+
+void Form4::ToolbarClicked(int index)
+{
+    const std::string role = CurrentRoleName();
+    const bool known = RoleLevel(role) > 0;
+    const bool manages = role == "总裁" || role == "经理";
+    const std::string sorry = "抱歉，你是【" + role + "】身份的用户，";
+    switch (index) {
+    case New:
+    case Copy:
+    case Rename:
+        if (!known)
+            return;
+        if (!manages) {
+            Refuse(sorry + (index == New ? "不能新建客户。" : index == Copy ? "不能复制客户。" : "不能更名客户。"));
+            return;
+        }
+        if (index == New)
+            OpenDetails(false);
+        else if (index == Copy)
+            CopyCustomer();
+        else
+            RenameCustomer();
+        return;
+    case Open:
+        ListDoubleClicked();
+        return;
+    case Info:
+        if (!known)
+            return;
+        if (role == "客人") {
+            Refuse(sorry + "不能查看客户信息。");
+            return;
+        }
+        OpenDetails(true);
+        return;
+    case Print:
+        打印();
+        return;
+    case Delete:
+        if (!known)
+            return;
+        if (role != "总裁") {
+            Refuse("只有【总裁】身份的用户，才有权删除客户。");
+            return;
+        }
+        客户删除();
+        return;
+    case Statistics:
+        StatisticsRun();
+        return;
+    default:
+        ShowHelp("ku");
+        return;
+    }
+}
+
+void Form4::OpenDetails(bool existing)
+{
+    if (!existing) {
+        const int chosen = vlist1_->ListIndex();
+        if (chosen < 0) {
+            ShowMessage("请先选则一个类别", "出错", MessageIcon::Error);
+            return;
+        }
+        Form5::ShowNew(this, vlist1_->List(chosen).toStdString());
+        ListCustomers();
+        return;
+    }
+    const int row = listView1_->X_选中();
+    if (row < 0) {
+        ShowMessage("请先选则一个客户", "出错", MessageIcon::Error);
+        return;
+    }
+    Form5::ShowDetails(this, listView1_->L_列表(row, 2), listView1_->Key(row), listView1_->L_列表(row, 0));
+    RefreshCustomerList();
+}
+
+void Form4::MoreFiltersClicked()
+{
+    const int w = width() * 15;
+    const int h = height() * 15;
+    if (frame1_->isVisible()) {
+        frame1_->hide();
+        listView1_->setGeometry(TwipsRect(1520, 720, std::max(w - 1555, 15), std::max(h - 1115, 15)));
+        command1_->SetCaption("更多筛选");
+    } else {
+        frame1_->show();
+        listView1_->setGeometry(TwipsRect(1520, ListTopUnderFrame, std::max(w - 1555, 15),
+                                          std::max(h - ListTopUnderFrame - 395, 15)));
+        command1_->SetCaption("关闭更多");
+    }
+}
+
+void Form4::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int w = width() * 15;
+    const int h = height() * 15;
+    QRect list = listView1_->geometry();
+    if (h > 4000) {
+        vlist1_->resize(vlist1_->width(), TwipsRect(0, 0, 0, h - 500).height());
+        list.setHeight(TwipsRect(0, 0, 0, frame1_->isVisible() ? h - ListTopUnderFrame - 395 : h - 1115).height());
+    }
+    if (w > 6900)
+        list.setWidth(TwipsRect(0, 0, w - 1555, 0).width());
+    list.moveLeft(TwipsRect(1520, 0, 0, 0).left());
+    listView1_->setGeometry(list);
+    text1_->setGeometry(TwipsRect(150, h - 270, w, 270));
+}
+
+void Form4::wheelEvent(QWheelEvent* event)
+{
+    // Away from the user scrolls the list up one row, towards the user down one.
+    const int step = event->angleDelta().y() > 0 ? -1 : 1;
+    listView1_->SetV_滚动条(listView1_->V_滚动条() + step);
+    event->accept();
+}
+
+void Form4::done(int r)
+{
+    stopRequested_ = true; // a statistics run letting events run ends at once
+    timer2_->stop();
+    StoreWidths();
+    QDialog::done(r);
+}

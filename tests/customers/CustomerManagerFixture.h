@@ -1,0 +1,34 @@
+#pragma once
+// The customer manager as the program installs it, on a copy of the fixture
+// book opened through the book manager (FilterWindowFixture.h), driven with
+// the mouse and keys while it is shown modally.
+#include "FilterWindowFixture.h"
+
+#include "controls/ListView.h"
+#include "customers/Form4.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CustomerManagerTest : public FilterWindowTest {
+protected:
+    void SetUp() override;
+
+    // Opens the manager with Ctrl+N, runs `steps` once its set-up has listed
+    // the customers, and returns when the window has closed (the steps close
+    // it, or it is closed after them).
+    void WithManager(const std::function<void(Form4&)>& steps);
+    // The manager outside the main window (for the operations), after its set-up.
+    std::unique_ptr<Form4> OpenManager();
+
+    static void ClickRow(ListView& list, int row);
+    static void DoubleClickRow(ListView& list, int row);
+    static int RowNamed(ListView& list, const std::string& name);
+    static std::vector<std::string> ListedNames(ListView& list);
+    // Types text as keys into the focused widget (QTest types ASCII only).
+    static void TypeText(QWidget* widget, const QString& text);
+    static std::vector<std::string> BookTexts(const std::string& sql, const std::string& field);
+    std::vector<std::string> ShownTexts();
+    void ExpectReport(const std::string& title);
+};
