@@ -323,3 +323,52 @@ TEST_F(PrintWindowTest, TheUserListPrintsUnderTheListTitleAndEverythingComesBack
     EXPECT_EQ(ColumnAttributes, columns);
     EXPECT_EQ(window->PageView1().Label2[1]->text(), caption);
 }
+
+TEST_F(PrintWindowTest, StoredOptionsAreTakenWithinTheBarsAndThePrinterDecidesTheOrientation)
+{
+    const std::pair<const char*, const char*> stored[] = {
+        {"附加信息", "  脚注  "}, {"打印比例", "500"}, {"左右偏向", "-3"}, {"行距", "abc"},
+        {"纸张纵向", "True"},     {"纸张横向", "True"}, {"行数减少", "7"}};
+    for (const auto& [key, value] : stored)
+        WriteIni("打印", key, value);
+    ASSERT_TRUE(CtrlP([](Form18& form) {
+        EXPECT_EQ(form.Text1->text().toStdString(), "脚注");
+        EXPECT_EQ(form.HScroll4->value(), 200);
+        EXPECT_EQ(form.HScroll2->value(), 0);
+        EXPECT_EQ(form.HScroll5->value(), 15);
+        EXPECT_DOUBLE_EQ(form.LineSpacing, 1.5);
+        EXPECT_EQ(form.HScroll6->value(), 7);
+        EXPECT_EQ(Text(form.Label1[6]), "行数减少：7");
+        // Landscape was applied last; the PDF sheet stands upright and says so.
+        EXPECT_TRUE(form.Option1[0]->isChecked());
+        EXPECT_FALSE(Form18::SettingsChanged());
+    }));
+    EXPECT_EQ(ReadIni("打印", "打印比例"), "500"); // nothing changed, nothing written
+}
+
+TEST_F(PrintWindowTest, NumbersWithThousandsSeparatorsPrintAndTotalAsTheirAmount)
+{
+    PageEntries[1].Cells[6] = "1,234.50";
+    PageEntries[2].Cells[6] = "1,000";
+    AnswerSaveDialog(Out("千位"));
+    ASSERT_TRUE(CtrlP([&](Form18& form) {
+        form.HScroll7[1]->setValue(2);
+        form.FoldClicked();
+        form.FoldClicked();
+        ASSERT_EQ(form.PageCount(), 1);
+        Click(form.Command1);
+    }));
+    const PdfFacts pdf = ReadPdf(Out("千位_001.pdf"));
+    EXPECT_NE(pdf.text.find("1,234.50"), std::string::npos) << pdf.text;
+    EXPECT_NE(pdf.text.find("2,234.50"), std::string::npos) << pdf.text;
+}
+
+TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedAndNotClaimed)
+{
+    AnswerSaveDialog(Out("没有的文件夹/帐目"));
+    ASSERT_TRUE(CtrlP([&](Form18& form) { Click(form.Command3); }));
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "打印帐目");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text.find("已将所有资料送往打印机"), std::string::npos);
+}
