@@ -1,6 +1,7 @@
 #include "entryaids/EntryFieldBox.h"
 
 #include "core/Colours.h"
+#include "grid/TypedKeys.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -57,17 +58,8 @@ void EntryFieldBox::SetLocked(bool locked)
 
 void EntryFieldBox::keyPressEvent(QKeyEvent* event)
 {
-    if (keyDown && keyDown(event)) {
-        event->accept();
-        return;
-    }
-    const QString text = event->text();
-    const bool enterOrEscape = text == "\r" || text == "\n" || text == "\x1b";
-    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127;
-    if (typed && (printable || enterOrEscape)) {
-        for (const char32_t c : text.toStdU32String())
-            typed(c == U'\n' ? U'\r' : c);
-        // Enter and Esc stay in the field: the window has no default or cancel button.
+    // Enter and Esc stay in the field: the window has no default or cancel button.
+    if ((keyDown && keyDown(event)) || SendTypedKey(*event, typed)) {
         event->accept();
         return;
     }
@@ -76,17 +68,8 @@ void EntryFieldBox::keyPressEvent(QKeyEvent* event)
 
 void EntryFieldBox::inputMethodEvent(QInputMethodEvent* event)
 {
-    const QString committed = event->commitString();
-    if (committed.isEmpty() || !typed) {
+    if (!SendCommittedText(*event, [this](QInputMethodEvent* ending) { QLineEdit::inputMethodEvent(ending); }, typed))
         QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    // The composition ends without inserting; the committed text is judged
-    // character by character as typed keys are.
-    QInputMethodEvent ending(QString(), event->attributes());
-    QLineEdit::inputMethodEvent(&ending);
-    for (const char32_t c : committed.toStdU32String())
-        typed(c);
 }
 
 void EntryFieldBox::mouseDoubleClickEvent(QMouseEvent* event)

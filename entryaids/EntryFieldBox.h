@@ -14,9 +14,9 @@ public:
 
     // KeyDown: true when the key was swallowed.
     std::function<bool(QKeyEvent*)> keyDown;
-    // KeyPress: one printable character, Enter ('\r') or Esc (27); the hook
-    // decides what is inserted.
-    std::function<void(char32_t)> typed;
+    // KeyPress: printable text typed or committed by an input method, Enter
+    // ("\r") or Esc; the hook decides what is inserted.
+    std::function<void(const QString&)> typed;
     std::function<void()> doubleClicked;
     std::function<void()> mouseMoved;
     std::function<void()> gotFocus;

@@ -13,6 +13,7 @@
 #include "entryaids/DatePicker.h"
 #include "entryaids/EntryFieldBox.h"
 #include "entryaids/EntryFormSave.h"
+#include "grid/CellEditor.h"
 #include "grid/RowText.h"
 #include "pages/EditingPort.h"
 #include "pages/NewEntry.h"
@@ -42,27 +43,17 @@ constexpr ColorRef kListBack = Rgb(255, 255, 192);       // &H00C0FFFF
 
 int Pixels(int twips) { return TwipsToPixelsHalfEven(twips); }
 
-// The limits on typing and whether the system fills the field, by type.
+// The most characters typing leaves in a field, by type (0: no limit).
 int TypingLimit(std::string_view type)
 {
-    if (type == ColumnType::物品)
-        return 25;
-    if (type == ColumnType::客户)
-        return 30;
-    if (type == ColumnType::序号)
-        return 4;
-    if (type == ColumnType::数字)
-        return 12;
-    if (type == ColumnType::日期)
-        return 10;
-    if (type == ColumnType::文本)
-        return 100;
+    constexpr std::pair<std::string_view, int> limits[] = {
+        {ColumnType::物品, 25}, {ColumnType::客户, 30}, {ColumnType::序号, 4},
+        {ColumnType::数字, 12}, {ColumnType::日期, 10}, {ColumnType::文本, 100},
+    };
+    for (const auto& [limited, characters] : limits)
+        if (type == limited)
+            return characters;
     return 0;
-}
-
-bool FilledBySystem(std::string_view type)
-{
-    return type == ColumnType::余额 || type == ColumnType::修改时间 || type == ColumnType::操作员;
 }
 
 // The text field `column` shows for the entry; nullopt for a type it leaves alone.
@@ -277,7 +268,7 @@ void Form20::加载帐目(int& row)
             field->SetTypingLimit(limit);
         if (const auto text = ShownText(entry, row, i, names))
             field->setText(QString::fromStdString(*text));
-        if (FilledBySystem(type))
+        if (IsSystemFilledColumn(type))
             field->SetLocked(true);
     }
     loadedTexts_ = FieldTexts();

@@ -72,7 +72,10 @@ void Form20::ConnectField(int column)
 {
     EntryFieldBox* field = Text1[static_cast<std::size_t>(column)];
     field->keyDown = [this, column](QKeyEvent* event) { return FieldKeyDown(column, event); };
-    field->typed = [this, column](char32_t character) { FieldTyped(column, character); };
+    field->typed = [this, column](const QString& text) {
+        for (const char32_t character : text.toStdU32String())
+            FieldTyped(column, character);
+    };
     field->doubleClicked = [this, column] { FieldDoubleClicked(column); };
     field->mouseMoved = [this, column] { FieldHint(column); };
     field->gotFocus = [this, column] { FieldFocused(column); };
@@ -294,26 +297,15 @@ bool Form20::FieldKeyDown(int column, QKeyEvent* event)
 void Form20::FieldTyped(int column, char32_t character)
 {
     EntryFieldBox* field = Text1[static_cast<std::size_t>(column)];
-    const TypedCharacterOutcome outcome = JudgeTypedCharacter(Type(column), field->text().toStdString(),
-                                                              field->AllSelected(), field->Locked(), character);
-    switch (outcome.kind) {
-    case TypedCharacterOutcome::Kind::Type:
-        field->InsertTyped(QString::fromStdU32String(std::u32string(1, outcome.character)));
-        break;
-    case TypedCharacterOutcome::Kind::Step:
-        field->setText(QString::fromStdString(outcome.text));
-        field->SelectAllFromStart();
-        field->setFocus();
-        break;
-    case TypedCharacterOutcome::Kind::Refuse:
-        ShowMessage(outcome.warning, ProgramTitle, MessageIcon::Warning);
-        break;
-    case TypedCharacterOutcome::Kind::CloseList:
-        List1->hide();
-        break;
-    case TypedCharacterOutcome::Kind::Drop:
-        break;
-    }
+    ApplyTypedCharacter(
+        JudgeTypedCharacter(Type(column), field->text().toStdString(), field->AllSelected(), field->Locked(), character),
+        {[field](const std::string& typed) { field->InsertTyped(QString::fromStdString(typed)); },
+         [field](const std::string& stepped) {
+             field->setText(QString::fromStdString(stepped));
+             field->SelectAllFromStart();
+             field->setFocus();
+         },
+         [this] { List1->hide(); }});
 }
 
 void Form20::FieldDoubleClicked(int column)

@@ -233,26 +233,15 @@ void CellEditor::Typed(const QString& text)
 
 void CellEditor::TypeOne(const std::string& type, char32_t character)
 {
-    const TypedCharacterOutcome outcome = JudgeTypedCharacter(type, Text1->Text().toStdString(), Text1->AllSelected(),
-                                                              locked_, character);
-    switch (outcome.kind) {
-    case TypedCharacterOutcome::Kind::Type:
-        Text1->InsertTyped(QString::fromStdU32String(std::u32string(1, outcome.character)));
-        break;
-    case TypedCharacterOutcome::Kind::Step:
-        Text1->SetText(QString::fromStdString(outcome.text));
-        Text1->SelectAll();
-        Text1->setFocus();
-        break;
-    case TypedCharacterOutcome::Kind::Refuse:
-        ShowMessage(outcome.warning, ProgramTitle, MessageIcon::Warning);
-        break;
-    case TypedCharacterOutcome::Kind::CloseList:
-        List1->hide();
-        break;
-    case TypedCharacterOutcome::Kind::Drop:
-        break;
-    }
+    ApplyTypedCharacter(
+        JudgeTypedCharacter(type, Text1->Text().toStdString(), Text1->AllSelected(), locked_, character),
+        {[this](const std::string& typed) { Text1->InsertTyped(QString::fromStdString(typed)); },
+         [this](const std::string& stepped) {
+             Text1->SetText(QString::fromStdString(stepped));
+             Text1->SelectAll();
+             Text1->setFocus();
+         },
+         [this] { List1->hide(); }});
 }
 
 void CellEditor::DoubleClicked()

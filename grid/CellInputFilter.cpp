@@ -2,7 +2,9 @@
 
 #include "core/Currency.h"
 #include "core/DateText.h"
+#include "core/MessageBoxes.h"
 #include "core/TrimBlanks.h"
+#include "core/Utf8Text.h"
 #include "pages/PageModel.h"
 
 #include <QDate>
@@ -102,6 +104,29 @@ std::string DateCellWarning()
 std::string SystemFilledCellWarning()
 {
     return "警告！\r\n\r\n    　　此栏的帐目是系统自动产生的，\r\n\r\n不允许人工修改。";
+}
+
+void ApplyTypedCharacter(const TypedCharacterOutcome& outcome, const TypedCharacterTarget& target)
+{
+    switch (outcome.kind) {
+    case TypedCharacterOutcome::Kind::Type: {
+        std::string character;
+        Utf8Append(character, outcome.character);
+        target.type(character);
+        break;
+    }
+    case TypedCharacterOutcome::Kind::Step:
+        target.step(outcome.text);
+        break;
+    case TypedCharacterOutcome::Kind::Refuse:
+        ShowMessage(outcome.warning, ProgramTitle, MessageIcon::Warning);
+        break;
+    case TypedCharacterOutcome::Kind::CloseList:
+        target.closeList();
+        break;
+    case TypedCharacterOutcome::Kind::Drop:
+        break;
+    }
 }
 
 std::optional<std::string> StepNumberText(std::string_view text, char32_t key)

@@ -3,6 +3,7 @@
 // editor does, judged by the column's type: number cells take digits, "." and
 // "-" (full-width and Chinese digits mapped to them), date cells digits and
 // "-"; + - * / on a fully selected number or date step it instead of typing.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,16 @@ struct TypedCharacterOutcome {
 // has shown the lock warning already).
 TypedCharacterOutcome JudgeTypedCharacter(std::string_view columnType, std::string_view text, bool allSelected,
                                           bool locked, char32_t typed);
+
+// What a text box does with a judged character: `type` it at the caret, take
+// a stepped text whole (`step`: all selected, the focus kept), show the
+// refusal's warning, or `closeList` for Esc.
+struct TypedCharacterTarget {
+    std::function<void(const std::string& character)> type;
+    std::function<void(const std::string& text)> step;
+    std::function<void()> closeList;
+};
+void ApplyTypedCharacter(const TypedCharacterOutcome& outcome, const TypedCharacterTarget& target);
 
 // + - * / stepping of a cell's whole text: a number (+1, -1, +10, -10) or, for
 // a date, a day forward or back (+ -) or a calendar month (* /). nullopt when

@@ -1,6 +1,7 @@
 #include "grid/CellTextBox.h"
 
 #include "core/Drawing.h"
+#include "grid/TypedKeys.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -135,15 +136,7 @@ int CellTextBox::LineStep() const
 
 void CellTextBox::keyPressEvent(QKeyEvent* event)
 {
-    if (keyDown && keyDown(event)) {
-        event->accept();
-        return;
-    }
-    const QString text = event->text();
-    const bool enterOrEscape = text == "\r" || text == "\n" || text == "\x1b";
-    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127;
-    if (typed && (printable || enterOrEscape)) {
-        typed(text == "\n" ? QString("\r") : text);
+    if ((keyDown && keyDown(event)) || SendTypedKey(*event, typed)) {
         event->accept();
         return;
     }
@@ -152,16 +145,9 @@ void CellTextBox::keyPressEvent(QKeyEvent* event)
 
 void CellTextBox::inputMethodEvent(QInputMethodEvent* event)
 {
-    const QString committed = event->commitString();
-    if (committed.isEmpty() || !typed) {
+    if (!SendCommittedText(*event, [this](QInputMethodEvent* ending) { QPlainTextEdit::inputMethodEvent(ending); },
+                           typed))
         QPlainTextEdit::inputMethodEvent(event);
-        return;
-    }
-    // The composition ends without inserting; the committed text is judged
-    // character by character as typed keys are.
-    QInputMethodEvent ending(QString(), event->attributes());
-    QPlainTextEdit::inputMethodEvent(&ending);
-    typed(committed);
 }
 
 void CellTextBox::insertFromMimeData(const QMimeData* source)

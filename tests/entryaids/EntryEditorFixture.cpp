@@ -59,13 +59,17 @@ void EntryEditorTest::Type(Form20& editor, int column, const QString& text)
 {
     EntryFieldBox* field = Field(editor, column);
     field->setFocus();
+    TypeKeys(field, text);
+}
+
+void EntryEditorTest::TypeKeys(QWidget* box, const QString& text)
+{
     for (const QChar c : text) {
-        // QTest knows keys for ASCII only; other characters come as the text of an unknown key.
         if (c.unicode() < 0x80) {
-            QTest::keyClick(field, c.toLatin1());
+            QTest::keyClick(box, c.toLatin1());
         } else {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
+            QApplication::sendEvent(box, &press);
         }
     }
 }

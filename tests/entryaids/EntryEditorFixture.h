@@ -24,6 +24,9 @@ protected:
 
     // Typing into a field as the user types: the focus, then the keys.
     static void Type(Form20& editor, int column, const QString& text);
+    // The keys of a text, typed into any box (characters beyond ASCII come as
+    // the text of an unknown key, as an input method gives them).
+    static void TypeKeys(QWidget* box, const QString& text);
     static void Key(Form20& editor, int column, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static EntryFieldBox* Field(Form20& editor, int column);
     static std::string Text(Form20& editor, int column);

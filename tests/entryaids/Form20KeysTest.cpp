@@ -58,18 +58,6 @@ std::vector<KeyCase> KeyCases()
     };
 }
 
-void TypeInto(QWidget* box, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(box, c.toLatin1());
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &press);
-        }
-    }
-}
-
 std::string Describe(const KeyCase& c)
 {
     return "column " + std::to_string(c.column) + " \"" + c.start + "\" " + (c.allSelected ? "all " : "") + c.typed;
@@ -98,7 +86,7 @@ TEST_F(Form20Keys, StepsAndFiltersByColumnTypeInTheEditorAndInTheGrid)
                 field->selectAll();
             else
                 field->end(false);
-            TypeInto(field, c.typed);
+            TypeKeys(field, c.typed);
             EXPECT_EQ(Text(editor, c.column), c.expected) << Describe(c);
             EXPECT_EQ(ShownTexts(), c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
                 << Describe(c);
@@ -118,7 +106,7 @@ TEST_F(Form20Keys, StepsAndFiltersByColumnTypeInTheEditorAndInTheGrid)
             box->SelectAll();
         else
             box->CaretToEnd();
-        TypeInto(box, c.typed);
+        TypeKeys(box, c.typed);
         EXPECT_EQ(box->Text().toStdString(), c.expected) << "grid: " << Describe(c);
         EXPECT_EQ(ShownTexts(), c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
             << "grid: " << Describe(c);
