@@ -1,7 +1,9 @@
 #include "mainwindow/Biff8Scan.h"
 
 #include "core/Utf8Text.h"
+#include "mainwindow/Biff8RecordWalk.h"
 #include "mainwindow/Biff8Records.h"
+#include "mainwindow/Biff8SharedStrings.h"
 #include "mainwindow/Biff8Writer.h"
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 namespace {
 
 using namespace Biff8Records;
+using namespace Biff8Walk;
 
 bool IsFormulaRecord(std::uint16_t id)
 {
@@ -29,50 +32,10 @@ bool IsCellRecord(std::uint16_t id)
     }
 }
 
-constexpr std::size_t MaxRecordData = 8224;
-
 // A sheet may declare an area larger than its cells (a sparse sheet), up to
 // this many cells or sixteen times the cells it holds, whichever is more:
 // the reader holds the whole area, so a small file cannot make it hold much.
 constexpr std::size_t SparseCellAllowance = std::size_t{1} << 20;
-
-std::uint32_t Read16(std::string_view data, std::size_t at)
-{
-    return static_cast<std::uint8_t>(data[at]) | (static_cast<std::uint8_t>(data[at + 1]) << 8);
-}
-std::uint32_t Read32(std::string_view data, std::size_t at)
-{
-    return Read16(data, at) | (Read16(data, at + 2) << 16);
-}
-
-struct Record {
-    std::uint16_t id = 0;
-    std::string_view body;
-};
-
-// Walks records from a position; every step is checked against the stream's
-// end. A record that does not fit ends the walk as the end of the stream
-// does: the caller, finding no EOF record, takes the stream as damaged.
-class RecordWalker {
-public:
-    RecordWalker(std::string_view stream, std::size_t at) : stream_(stream), at_(at) {}
-    bool Next(Record& record)
-    {
-        if (at_ + 4 > stream_.size())
-            return false;
-        std::uint32_t length = Read16(stream_, at_ + 2);
-        if (length > MaxRecordData || at_ + 4 + length > stream_.size())
-            return false;
-        record.id = static_cast<std::uint16_t>(Read16(stream_, at_));
-        record.body = stream_.substr(at_ + 4, length);
-        at_ += 4 + length;
-        return true;
-    }
-
-private:
-    std::string_view stream_;
-    std::size_t at_;
-};
 
 struct SheetEntry {
     std::uint32_t position = 0;
@@ -110,97 +73,6 @@ bool StringFits(std::string_view body, std::size_t at)
     const std::size_t width = (static_cast<std::uint8_t>(body[at + 2]) & 1) ? 2 : 1;
     return count * width <= body.size() - at - 3;
 }
-
-// The shared string table: the SST record's strings and those continued in
-// the CONTINUE records after it, walked exactly as a reader takes them (a
-// string's characters may go on in the next record after a new flags byte;
-// its formatting runs and extension bytes may go on without one).
-class SharedStringWalk {
-public:
-    explicit SharedStringWalk(std::vector<std::string_view> segments) : segments_(std::move(segments)) {}
-
-    // None when `count` whole strings are there.
-    WorkbookProblem Check(std::uint32_t count)
-    {
-        for (std::uint32_t n = 0; n < count; ++n) {
-            if (!OneString())
-                return WorkbookProblem::Damaged;
-            if (continuations_ > 1)
-                return WorkbookProblem::LongText;
-        }
-        return WorkbookProblem::None;
-    }
-
-private:
-    std::size_t Available() const { return segment_ < segments_.size() ? segments_[segment_].size() - at_ : 0; }
-    bool NextSegment()
-    {
-        if (segment_ + 1 >= segments_.size())
-            return false;
-        ++segment_;
-        at_ = 0;
-        return true;
-    }
-    bool ReadBytes(std::size_t count, std::uint32_t* value = nullptr)
-    {
-        if (Available() == 0 && !NextSegment())
-            return false;
-        if (Available() < count)
-            return false; // a header never spans two records
-        if (value) {
-            *value = 0;
-            for (std::size_t i = 0; i < count; ++i)
-                *value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(segments_[segment_][at_ + i])) << (8 * i);
-        }
-        at_ += count;
-        return true;
-    }
-    bool Skip(std::uint64_t count)
-    {
-        while (count > 0) {
-            if (Available() == 0 && !NextSegment())
-                return false;
-            const std::uint64_t take = std::min<std::uint64_t>(count, Available());
-            at_ += static_cast<std::size_t>(take);
-            count -= take;
-        }
-        return true;
-    }
-    bool OneString()
-    {
-        std::uint32_t characters = 0, flags = 0, runs = 0, extension = 0;
-        if (!ReadBytes(2, &characters) || !ReadBytes(1, &flags))
-            return false;
-        if ((flags & 0x08) && !ReadBytes(2, &runs))
-            return false;
-        if ((flags & 0x04) && !ReadBytes(4, &extension))
-            return false;
-        std::size_t width = (flags & 1) ? 2 : 1;
-        continuations_ = 0;
-        while (characters > 0) {
-            if (Available() == 0) {
-                ++continuations_;
-                std::uint32_t continued = 0;
-                if (!NextSegment() || !ReadBytes(1, &continued))
-                    return false;
-                width = (continued & 1) ? 2 : 1;
-            }
-            const std::size_t fit = std::min<std::size_t>(characters, Available() / width);
-            if (fit == 0)
-                return false; // a character split between two records
-            at_ += fit * width;
-            characters -= static_cast<std::uint32_t>(fit);
-        }
-        return Skip(std::uint64_t{runs} * 4 + extension);
-    }
-
-    std::vector<std::string_view> segments_;
-    std::size_t segment_ = 0;
-    std::size_t at_ = 0;
-    // Records a string's characters went on into. FreeXL reads no string
-    // whose characters span three records or more (thousands of characters).
-    int continuations_ = 0;
-};
 
 // Every format number a cell record names is one of the workbook's XF
 // records (a reader looks the format up to tell dates from numbers). Single
@@ -275,14 +147,15 @@ GlobalsScan ScanGlobals(std::string_view stream)
                 return scan;
             }
             scan.sharedStrings = Read32(record.body, 4);
-            std::vector<std::string_view> segments{record.body.substr(8)};
+            std::vector<std::string_view> segments{record.body};
             RecordWalker ahead = walker;
             Record next;
             while (ahead.Next(next) && next.id == ContinueRecord) {
                 segments.push_back(next.body);
                 walker = ahead;
             }
-            scan.problem = SharedStringWalk(std::move(segments)).Check(scan.sharedStrings);
+            SharedStringTable table;
+            scan.problem = ReadSharedStrings(segments, table);
             if (scan.problem != WorkbookProblem::None)
                 return scan;
             break;

@@ -153,33 +153,40 @@ private:
 };
 
 // Writes the SST with its CONTINUE records at the end of `out` (its absolute
-// stream position is out.size()), then the EXTSST index into it.
-void PutSharedStringTable(std::string& out, const SharedStrings& strings)
+// stream position is out.size()), then the EXTSST index into it. unitsOf(n)
+// gives string n as UTF-16. A string that would otherwise go on over three
+// records starts in a record of its own when that keeps it within two, which
+// is all some readers take.
+template <typename UnitsOf>
+void PutSharedStringTable(std::string& out, std::size_t count, std::uint32_t references, UnitsOf unitsOf)
 {
-    const std::size_t count = strings.texts.size();
     const std::size_t perBucket = std::max<std::size_t>(8, (count + 127) / 128);
     std::string extsst;
     Put16(extsst, static_cast<unsigned>(perBucket));
 
     std::string body;
     std::uint16_t recordId = SstRecord;
-    Put32(body, strings.references);
+    Put32(body, references);
     Put32(body, static_cast<std::uint32_t>(count));
+    constexpr std::size_t Counts = 8;
     auto flush = [&] {
         PutRecord(out, recordId, body);
         body.clear();
         recordId = ContinueRecord;
     };
 
-    std::u16string units;
     for (std::size_t n = 0; n < count; ++n) {
-        ToUtf16(strings.texts[n], units);
+        const std::u16string& units = unitsOf(n);
         if (units.size() > static_cast<std::size_t>(Biff8Limit::CellCharacters))
             throw Biff8LimitError("有单元格的文字超过 32767 个字符，Excel 工作表放不下。");
         const bool wide = !FitsOneByte(units);
         const std::size_t width = wide ? 2 : 1;
         // The header (length and flags) stays whole with at least one character.
         if (body.size() + 3 + (units.empty() ? 0 : width) > MaxRecordData)
+            flush();
+        const std::size_t roomHere = body.size() + 3 < MaxRecordData ? (MaxRecordData - body.size() - 3) / width : 0;
+        if (units.size() > roomHere + (MaxRecordData - 1) / width && Biff8StringFitsTwoRecords(units.size(), wide) &&
+            body.size() > (recordId == SstRecord ? Counts : 0))
             flush();
         if (n % perBucket == 0) {
             Put32(extsst, static_cast<std::uint32_t>(out.size() + 4 + body.size()));
@@ -366,7 +373,11 @@ std::string BuildSheetWorkbook(const std::string& sheetName, const Biff8Cells& c
     PutShortString(boundSheet, sheetName);
     const std::size_t sheetPositionAt = out.size() + 4;
     PutRecord(out, BoundSheetRecord, boundSheet);
-    PutSharedStringTable(out, strings);
+    std::u16string units;
+    PutSharedStringTable(out, strings.texts.size(), strings.references, [&](std::size_t n) -> const std::u16string& {
+        ToUtf16(strings.texts[n], units);
+        return units;
+    });
     PutRecord(out, EofRecord, {});
 
     Patch32(out, sheetPositionAt, static_cast<std::uint32_t>(out.size()));
@@ -392,4 +403,17 @@ std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<s
 std::string BuildBiff8Workbook(const std::string& sheetName, const Biff8Cells& cells)
 {
     return BuildSheetWorkbook(sheetName, cells);
+}
+
+bool Biff8StringFitsTwoRecords(std::size_t characters, bool wide)
+{
+    const std::size_t width = wide ? 2 : 1;
+    // The first record of the table also holds its two counts.
+    return characters <= (MaxRecordData - 8 - 3) / width + (MaxRecordData - 1) / width;
+}
+
+void AppendBiff8SharedStrings(std::string& out, const std::vector<std::u16string>& strings, std::uint32_t references)
+{
+    PutSharedStringTable(out, strings.size(), references,
+                         [&strings](std::size_t n) -> const std::u16string& { return strings[n]; });
 }

@@ -42,3 +42,14 @@ public:
     virtual std::string_view Text(std::size_t row, std::size_t column) const = 0;
 };
 std::string BuildBiff8Workbook(const std::string& sheetName, const Biff8Cells& cells);
+
+// Whether the writer lays a string of that many characters (two bytes each
+// when `wide`) within two records of the shared string table: a string that
+// would otherwise go on over three starts in a record of its own.
+bool Biff8StringFitsTwoRecords(std::size_t characters, bool wide);
+
+// The shared string table of these strings as the writer lays it out (the SST
+// record, its CONTINUE records and the EXTSST index), appended to `out`, whose
+// size is the table's position in the stream. Throws Biff8LimitError for a
+// string beyond Biff8Limit::CellCharacters.
+void AppendBiff8SharedStrings(std::string& out, const std::vector<std::u16string>& strings, std::uint32_t references);

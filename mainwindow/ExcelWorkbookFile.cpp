@@ -1,6 +1,7 @@
 #include "mainwindow/ExcelWorkbookFile.h"
 
 #include "mainwindow/Biff8Scan.h"
+#include "mainwindow/Biff8SharedStrings.h"
 #include "mainwindow/Biff8Writer.h"
 
 #include <QSaveFile>
@@ -223,7 +224,8 @@ struct FreeXlClose {
     void operator()(const void* handle) const { freexl_close(handle); }
 };
 
-WorkbookSheetReading ReadCells(const std::string& path, const std::string& sheetName)
+// `emptyStandIn`: the text that stands for an empty string (see Biff8SharedStrings.h).
+WorkbookSheetReading ReadCells(const std::string& path, const std::string& sheetName, const std::string& emptyStandIn)
 {
     const void* raw = nullptr;
     int opened = freexl_open(path.c_str(), &raw);
@@ -259,7 +261,10 @@ WorkbookSheetReading ReadCells(const std::string& path, const std::string& sheet
                 FreeXL_CellValue cell{};
                 if (freexl_get_cell_value(raw, r, c, &cell) != FREEXL_OK)
                     return {WorkbookProblem::Damaged, {}};
-                row.push_back(CellText(cell));
+                std::string text = CellText(cell);
+                if (!emptyStandIn.empty() && text == emptyStandIn)
+                    text.clear();
+                row.push_back(std::move(text));
             }
         }
         return reading;
@@ -305,10 +310,13 @@ WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std:
     // FreeXL reads the cells from a compound file of our own holding only the
     // stream just checked: its parser never sees the outside file's sector
     // tables (which it does not read safely), nor a file changed meanwhile.
+    // The string table goes in laid out as our writer lays it out: FreeXL
+    // misreads several legal forms other programs write.
+    const PlainSharedStrings simpler = WithPlainSharedStrings(stream.bytes);
     CellSourceFile copy;
     bool copied = false;
     try {
-        WithCompoundFile(stream.bytes, [&copy, &copied](const char* data, std::size_t size) {
+        WithCompoundFile(simpler.stream, [&copy, &copied](const char* data, std::size_t size) {
             copied = copy.Write(data, size);
         });
     } catch (const WorkbookWriteError&) {
@@ -316,5 +324,5 @@ WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std:
     }
     if (!copied)
         return {WorkbookProblem::Unreadable, {}};
-    return ReadCells(copy.Path(), sheetName);
+    return ReadCells(copy.Path(), sheetName, simpler.emptyStandIn);
 }

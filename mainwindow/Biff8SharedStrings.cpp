@@ -1,0 +1,199 @@
+#include "mainwindow/Biff8SharedStrings.h"
+
+#include "core/Utf8Text.h"
+#include "mainwindow/Biff8RecordWalk.h"
+#include "mainwindow/Biff8Records.h"
+#include "mainwindow/Biff8Writer.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace Biff8Records;
+using namespace Biff8Walk;
+
+// The strings walked exactly as the format lays them out: a string's
+// characters may go on in the next record after a new flags byte; its
+// formatting runs and extension bytes may go on without one.
+class SharedStringReader {
+public:
+    explicit SharedStringReader(const std::vector<std::string_view>& segments) : segments_(segments) {}
+
+    WorkbookProblem Read(std::uint32_t count, std::vector<std::u16string>& strings)
+    {
+        strings.reserve(std::min<std::size_t>(count, 1u << 16));
+        for (std::uint32_t n = 0; n < count; ++n) {
+            std::u16string units;
+            bool wide = false;
+            if (!OneString(units, wide))
+                return WorkbookProblem::Damaged;
+            if (!Biff8StringFitsTwoRecords(units.size(), wide))
+                return WorkbookProblem::LongText;
+            strings.push_back(std::move(units));
+        }
+        return WorkbookProblem::None;
+    }
+
+private:
+    std::size_t Available() const { return segment_ < segments_.size() ? segments_[segment_].size() - at_ : 0; }
+    bool NextSegment()
+    {
+        if (segment_ + 1 >= segments_.size())
+            return false;
+        ++segment_;
+        at_ = 0;
+        return true;
+    }
+    bool ReadBytes(std::size_t count, std::uint32_t* value = nullptr)
+    {
+        if (Available() == 0 && !NextSegment())
+            return false;
+        if (Available() < count)
+            return false; // a header never spans two records
+        if (value) {
+            *value = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                *value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(segments_[segment_][at_ + i])) << (8 * i);
+        }
+        at_ += count;
+        return true;
+    }
+    bool Skip(std::uint64_t count)
+    {
+        while (count > 0) {
+            if (Available() == 0 && !NextSegment())
+                return false;
+            const std::uint64_t take = std::min<std::uint64_t>(count, Available());
+            at_ += static_cast<std::size_t>(take);
+            count -= take;
+        }
+        return true;
+    }
+    // `wide`: whether any character needs two bytes (as the writer would store it).
+    bool OneString(std::u16string& units, bool& wide)
+    {
+        std::uint32_t characters = 0, flags = 0, runs = 0, extension = 0;
+        if (!ReadBytes(2, &characters) || !ReadBytes(1, &flags))
+            return false;
+        if ((flags & 0x08) && !ReadBytes(2, &runs))
+            return false;
+        if ((flags & 0x04) && !ReadBytes(4, &extension))
+            return false;
+        std::size_t width = (flags & 1) ? 2 : 1;
+        units.reserve(characters);
+        while (characters > 0) {
+            if (Available() == 0) {
+                std::uint32_t continued = 0;
+                if (!NextSegment() || !ReadBytes(1, &continued))
+                    return false;
+                width = (continued & 1) ? 2 : 1;
+            }
+            const std::size_t fit = std::min<std::size_t>(characters, Available() / width);
+            if (fit == 0)
+                return false; // a character split between two records
+            const std::string_view bytes = segments_[segment_].substr(at_, fit * width);
+            for (std::size_t i = 0; i < fit; ++i) {
+                const char16_t unit = width == 2 ? static_cast<char16_t>(Read16(bytes, 2 * i))
+                                                 : static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]));
+                wide = wide || unit > 0xFF;
+                units.push_back(unit);
+            }
+            at_ += fit * width;
+            characters -= static_cast<std::uint32_t>(fit);
+        }
+        return Skip(std::uint64_t{runs} * 4 + extension);
+    }
+
+    const std::vector<std::string_view>& segments_;
+    std::size_t segment_ = 0;
+    std::size_t at_ = 0;
+};
+
+// A string no string of the table equals: one private-use character more than
+// the longest string made only of it.
+std::u16string StandInFor(const std::vector<std::u16string>& strings)
+{
+    constexpr char16_t Mark = u'\uE000';
+    std::size_t longest = 0;
+    for (const std::u16string& text : strings)
+        if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit == Mark; }))
+            longest = std::max(longest, text.size());
+    return std::u16string(longest + 1, Mark);
+}
+
+void Patch32(std::string& out, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+WorkbookProblem ReadSharedStrings(const std::vector<std::string_view>& segments, SharedStringTable& table)
+{
+    table = {};
+    if (segments.empty() || segments[0].size() < 8)
+        return WorkbookProblem::Damaged;
+    table.references = Read32(segments[0], 0);
+    const std::uint32_t count = Read32(segments[0], 4);
+    std::vector<std::string_view> strings = segments;
+    strings[0] = strings[0].substr(8);
+    return SharedStringReader(strings).Read(count, table.strings);
+}
+
+PlainSharedStrings WithPlainSharedStrings(std::string_view stream)
+{
+    // The globals: find the table, its CONTINUE records and its index.
+    RecordWalker walker(stream, 0);
+    Record record;
+    std::vector<std::size_t> sheetPositionsAt; // where BOUNDSHEET records keep a sheet's position
+    std::size_t tableStart = 0, tableEnd = 0;
+    std::vector<std::string_view> segments;
+    while (walker.Next(record) && record.id != EofRecord) {
+        if (record.id == BoundSheetRecord)
+            sheetPositionsAt.push_back(record.position + 4);
+        if (record.id == SstRecord && segments.empty()) {
+            tableStart = record.position;
+            segments.push_back(record.body);
+            tableEnd = walker.Position();
+            RecordWalker ahead = walker;
+            Record next;
+            while (ahead.Next(next) && (next.id == ContinueRecord || next.id == ExtSstRecord)) {
+                if (next.id == ContinueRecord)
+                    segments.push_back(next.body);
+                tableEnd = ahead.Position();
+                walker = ahead;
+                if (next.id == ExtSstRecord)
+                    break;
+            }
+        }
+    }
+    if (segments.empty())
+        return {std::string(stream), {}};
+    SharedStringTable table;
+    if (ReadSharedStrings(segments, table) != WorkbookProblem::None)
+        return {std::string(stream), {}}; // the scan refuses such a stream before this
+
+    PlainSharedStrings plain;
+    if (std::any_of(table.strings.begin(), table.strings.end(), [](const std::u16string& s) { return s.empty(); })) {
+        const std::u16string standIn = StandInFor(table.strings);
+        for (std::u16string& text : table.strings)
+            if (text.empty())
+                text = standIn;
+        for (char16_t unit : standIn)
+            Utf8Append(plain.emptyStandIn, unit);
+    }
+    std::string& out = plain.stream;
+    out.assign(stream.substr(0, tableStart));
+    AppendBiff8SharedStrings(out, table.strings, table.references);
+    const std::int64_t moved = static_cast<std::int64_t>(out.size()) - static_cast<std::int64_t>(tableEnd);
+    out.append(stream.substr(tableEnd));
+    for (std::size_t at : sheetPositionsAt) {
+        if (at >= tableEnd)
+            at = static_cast<std::size_t>(static_cast<std::int64_t>(at) + moved);
+        const std::uint32_t position = Read32(out, at);
+        if (position >= tableEnd)
+            Patch32(out, at, static_cast<std::uint32_t>(position + moved));
+    }
+    return plain;
+}
