@@ -131,12 +131,6 @@ Form18::Form18(QWidget* owner) : QDialog(owner)
 
 Form18::~Form18() = default;
 
-void Form18::ShowModal(QWidget* owner)
-{
-    Form18 window(owner);
-    window.exec();
-}
-
 void Form18::BuildPreview()
 {
     Picture2 = new PreviewArea(this);

@@ -36,9 +36,6 @@ public:
     explicit Form18(QWidget* owner = nullptr);
     ~Form18() override;
 
-    // Shows the window modally over owner; returns when it has closed.
-    static void ShowModal(QWidget* owner);
-
     // The names behind reference cells (the open book unless replaced).
     void SetNameLookup(NameLookup* names) { names_ = names; }
 
