@@ -372,3 +372,16 @@ TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedAndNotClaimed)
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text.find("已将所有资料送往打印机"), std::string::npos);
 }
+
+TEST_F(PrintWindowTest, CustomersAndGoodsPrintWithTheirNumbersWhenTheOptionsSaySo)
+{
+    ShowCustomerNumbers = true;
+    ShowGoodsNumbers = true;
+    AnswerSaveDialog(Out("编号"));
+    ASSERT_TRUE(CtrlP([&](Form18& form) { Click(form.Command3); }));
+    ShowCustomerNumbers = false;
+    ShowGoodsNumbers = false;
+    const PdfFacts pdf = ReadPdf(Out("编号_001.pdf"));
+    EXPECT_NE(pdf.text.find("01001_"), std::string::npos) << pdf.text;
+    EXPECT_NE(pdf.text.find("0001_大"), std::string::npos) << pdf.text; // "米" wraps onto line 2
+}
