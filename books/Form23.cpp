@@ -4,11 +4,15 @@
 #include "core/AppGlobals.h"
 #include "core/dialogs/DialogLayout.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 constexpr int OuterWidth = 255, OuterHeight = 168; // pixels
@@ -39,32 +43,70 @@ Form23::Form23(const std::string& sender, const std::string& title, const std::s
     timerOk_ = FirstTick(this, 100, [this] { SetTopmost(this, true); });
 }
 
-QPoint Form23::StartPosition(const QRect& screen, const QSize& windowSize)
+namespace {
+
+// Pop-ups open at once stand in a row from the screen's right edge leftwards,
+// further rows above, each a margin from its neighbours.
+int PerRow(const QRect& screen, const QSize& windowSize)
 {
-    return {screen.right() + 1 - windowSize.width() - Margin, screen.bottom() + 1};
+    return std::max(1, (screen.width() - Margin) / (windowSize.width() + Margin));
 }
 
-QPoint Form23::EndPosition(const QRect& screen, const QSize& windowSize)
+int SlotLeft(const QRect& screen, const QSize& windowSize, int slot)
 {
-    // The slide stops at the first step whose top lies above the limit.
-    const int limit = screen.bottom() + 1 - windowSize.height() - Margin;
+    const int column = slot % PerRow(screen, windowSize);
+    return screen.right() + 1 - (column + 1) * (windowSize.width() + Margin);
+}
+
+// The slide stops at the first step whose top lies above this.
+int SlotLimit(const QRect& screen, const QSize& windowSize, int slot)
+{
+    const int rows = std::max(1, (screen.height() - Margin) / (windowSize.height() + Margin));
+    const int row = slot / PerRow(screen, windowSize) % rows;
+    return screen.bottom() + 1 - (row + 1) * (windowSize.height() + Margin);
+}
+
+} // namespace
+
+QPoint Form23::StartPosition(const QRect& screen, const QSize& windowSize, int slot)
+{
+    return {SlotLeft(screen, windowSize, slot), screen.bottom() + 1};
+}
+
+QPoint Form23::EndPosition(const QRect& screen, const QSize& windowSize, int slot)
+{
+    const int limit = SlotLimit(screen, windowSize, slot);
     int top = screen.bottom() + 1;
     while (top >= limit)
         top -= Step;
-    return {screen.right() + 1 - windowSize.width() - Margin, top};
+    return {SlotLeft(screen, windowSize, slot), top};
 }
 
 QRect Form23::screenArea() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The first place no other pop-up on screen holds.
+int Form23::FreeSlot() const
+{
+    std::set<int> taken;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<Form23*>(widget); other && other != this && other->isVisible())
+            taken.insert(other->slot_);
+    int slot = 0;
+    while (taken.count(slot))
+        ++slot;
+    return slot;
 }
 
 void Form23::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!timer1_->isActive() && pos() != EndPosition(screenArea(), size())) {
-        move(StartPosition(screenArea(), size()));
+    if (!timer1_->isActive() && pos() != EndPosition(screenArea(), size(), slot_)) {
+        slot_ = FreeSlot();
+        move(StartPosition(screenArea(), size(), slot_));
         timer1_->start();
     }
 }
@@ -74,6 +116,6 @@ bool Form23::sliding() const { return timer1_->isActive(); }
 void Form23::slide()
 {
     move(x(), y() - Step);
-    if (y() < screenArea().bottom() + 1 - height() - Margin)
+    if (y() < SlotLimit(screenArea(), size(), slot_))
         timer1_->stop();
 }

@@ -26,8 +26,11 @@ public:
     bool sliding() const;
 
     // Where the slide ends for a screen area (pixels): the window's top left.
-    static QPoint EndPosition(const QRect& screen, const QSize& windowSize);
-    static QPoint StartPosition(const QRect& screen, const QSize& windowSize);
+    // Where the pop-up in place `slot` (0: the first one open) starts its
+    // slide and where it stops, inside the screen's available area `screen`.
+    static QPoint EndPosition(const QRect& screen, const QSize& windowSize, int slot = 0);
+    static QPoint StartPosition(const QRect& screen, const QSize& windowSize, int slot = 0);
+    int slot() const { return slot_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,10 +38,12 @@ protected:
 private:
     void slide();
     QRect screenArea() const;
+    int FreeSlot() const;
 
     QLabel* label2_;
     QLabel* label1_;
     QTextEdit* text1_;
     QTimer* timer1_;
     QTimer* timerOk_;
+    int slot_ = 0;
 };

@@ -261,8 +261,6 @@ void Form1::Load()
     ChooseDateRange();
     LastClickedNode = -1;
     ApplyStoredGeometry();
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     CustomerDateRange = "最近1月";
     pageView_->RowBottoms.assign(1, 0);
     timer3_.start();
@@ -278,9 +276,25 @@ void Form1::ApplyStoredGeometry()
         resize(RoundEven(*w / double(WindowTwipsPerPixel)), height());
     if (auto h = AcceptedHeightTwips(IniRead(file, WindowSection, "高度", IniNoRecord), screen.height() * WindowTwipsPerPixel))
         resize(width(), RoundEven(*h / double(WindowTwipsPerPixel)));
+    FitToScreen();
     if (auto s = AcceptedSplitter(IniRead(file, WindowSection, "中间", IniNoRecord), width()))
         splitterLeft_ = *s;
     FormResize();
+}
+
+void Form1::FitToScreen()
+{
+    QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect frame = frameGeometry(), client = geometry();
+    const QMargins known(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                         frame.bottom() - client.bottom());
+    const QMargins margins(std::max(known.left(), AssumedWindowFrame.left()),
+                           std::max(known.top(), AssumedWindowFrame.top()),
+                           std::max(known.right(), AssumedWindowFrame.right()),
+                           std::max(known.bottom(), AssumedWindowFrame.bottom()));
+    setGeometry(PlaceMainWindow(size(), margins, screen->availableGeometry()));
 }
 
 void Form1::StartupTick()

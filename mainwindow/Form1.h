@@ -198,6 +198,8 @@ private:
     void ConnectPageView();
     void Load();
     void ApplyStoredGeometry();
+    // The window, frame included, inside the screen's available area, centred.
+    void FitToScreen();
     void StartupTick();
     void ReadStartupOptions();
     void Unload();

@@ -5,6 +5,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 int RoundEven(double value)
@@ -40,6 +41,16 @@ int DraggedSplitterLeft(int currentLeft, double pointerX, double grabX, int clie
     if (clientWidth < left + SplitterRightMargin)
         left = RoundEven(clientWidth - SplitterRightMargin);
     return left;
+}
+
+QRect PlaceMainWindow(QSize clientSize, QMargins frame, QRect available)
+{
+    const int horizontal = frame.left() + frame.right(), vertical = frame.top() + frame.bottom();
+    const QSize size(std::min(clientSize.width(), available.width() - horizontal),
+                     std::min(clientSize.height(), available.height() - vertical));
+    const QRect outer(QPoint(0, 0), size.grownBy(frame));
+    const QPoint corner = available.center() - outer.center();
+    return QRect(corner + QPoint(frame.left(), frame.top()), size);
 }
 
 std::optional<int> StoredNumber(const std::string& stored)

@@ -2,6 +2,7 @@
 // The main window's pixel layout as pure geometry: where every control of the
 // client area goes for a client size and a splitter position, how far the
 // splitter may be dragged, and which stored window sizes are accepted.
+#include <QMargins>
 #include <QRect>
 
 #include <optional>
@@ -48,6 +49,15 @@ int DraggedSplitterLeft(int currentLeft, double pointerX, double grabX, int clie
 std::optional<int> AcceptedWidthTwips(const std::string& stored, int screenWidthTwips);
 std::optional<int> AcceptedHeightTwips(const std::string& stored, int screenHeightTwips);
 std::optional<int> AcceptedSplitter(const std::string& stored, int clientWidth);
+
+// The frame the window system puts around the window (title bar and borders),
+// assumed while it has not told its own.
+inline constexpr QMargins AssumedWindowFrame{4, 30, 4, 4};
+
+// Where the window's client area goes: its size cut so that the window, frame
+// included, fits the screen's available area (what the desktop's panels leave
+// free), and the window centred in that area.
+QRect PlaceMainWindow(QSize clientSize, QMargins frame, QRect available);
 
 // A stored value as a whole number: blanks trimmed, a decimal number rounded
 // to even; nullopt for an empty value, "INI无记录" or anything else.

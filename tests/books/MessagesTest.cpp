@@ -96,7 +96,7 @@ TEST_F(MessagesTest, ThePopUpShowsTheMessageAndSlidesUpToItsPlace)
     Form23* popup = popups[0];
     EXPECT_EQ(popup->senderLabel()->text(), "发送者：老板");
     EXPECT_EQ(popup->contentBox()->toPlainText(), "请核对一月的帐目");
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_GE(popup->y(), screen.bottom() - 3);
     QTRY_VERIFY_WITH_TIMEOUT(!popup->sliding(), 5000);
     const int bottomGapTwips = (screen.bottom() + 1 - (popup->y() + popup->height())) * 15;
@@ -105,6 +105,44 @@ TEST_F(MessagesTest, ThePopUpShowsTheMessageAndSlidesUpToItsPlace)
     EXPECT_EQ(screen.right() + 1 - (popup->x() + popup->width()), 500 / 15);
     EXPECT_EQ(popup->pos(), Form23::EndPosition(screen, popup->size()));
     CloseAll(popups);
+}
+
+TEST_F(MessagesTest, PopUpsDueAtOnceStandBesideEachOtherOnTheScreen)
+{
+    for (const char* title : {"盘点", "交税"})
+        TheBookDatabase().Execute("INSERT INTO 提醒 (发送用户,接收用户,标题,内容,接收日期) VALUES (?,?,?,?,?)",
+                                  {"老板", "王经理", title, "x", FieldValue::StoredDateTime("2024-01-05 00:00:00")});
+    CurrentUserName = "王经理";
+    查看提醒(nullptr);
+    const auto popups = PopUps();
+    ASSERT_EQ(popups.size(), 3u);
+    for (Form23* popup : popups)
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->sliding(), 5000);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (std::size_t i = 0; i < popups.size(); ++i) {
+        EXPECT_TRUE(screen.contains(popups[i]->frameGeometry())) << i;
+        for (std::size_t j = i + 1; j < popups.size(); ++j)
+            EXPECT_FALSE(popups[i]->frameGeometry().intersects(popups[j]->frameGeometry())) << i << " and " << j;
+    }
+    CloseAll(popups);
+}
+
+// The places of the pop-ups: side by side from the right edge, a second row
+// above when a row is full, every one inside the area.
+TEST(PopUpPlaces, FillRowsFromTheRightEdgeInsideTheArea)
+{
+    const QSize size(255, 168);
+    for (const QRect area : {QRect(0, 0, 1024, 728), QRect(0, 40, 1920, 1040), QRect(0, 0, 600, 1300)}) {
+        std::vector<QRect> places;
+        for (int slot = 0; slot < 6; ++slot)
+            places.emplace_back(Form23::EndPosition(area, size, slot), size);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            EXPECT_TRUE(area.contains(places[i])) << i;
+            for (std::size_t j = i + 1; j < places.size(); ++j)
+                EXPECT_FALSE(places[i].intersects(places[j])) << i << " and " << j;
+        }
+        EXPECT_EQ(places[0].right(), area.right() - 500 / 15);
+    }
 }
 
 // A book of an older layout: 提醒 of 7 fields and a TEXT 配置.内容.

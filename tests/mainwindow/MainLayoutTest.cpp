@@ -21,6 +21,36 @@ TEST(MainLayoutTest, StoredWindowSizesAreAcceptedOnlyWithinTheirBounds)
     EXPECT_EQ(AcceptedHeightTwips("99999", 768 * 15), std::nullopt);
 }
 
+// On a screen with a 40-pixel panel the window, frame included, lies inside
+// the area the panel leaves free, centred there; the first size stays whole
+// where it fits.
+TEST(MainLayoutTest, TheWindowAndItsFrameFitTheAvailableArea)
+{
+    const QMargins frame(4, 30, 4, 4);
+    const QSize first(706, 418); // 10590 x 6270 twips
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
+        for (const QRect available : {QRect(0, 0, screen.width(), screen.height() - 40),
+                                      QRect(0, 40, screen.width(), screen.height() - 40)}) {
+            const struct {
+                const char* name;
+                QSize stored;
+            } cases[] = {{"equal to the screen", screen},
+                         {"larger than the available area", QSize(screen.width(), screen.height() - 20)},
+                         {"the first start", first}};
+            for (const auto& c : cases) {
+                const QRect client = PlaceMainWindow(c.stored, frame, available);
+                const QRect outer = client.marginsAdded(frame);
+                EXPECT_TRUE(available.contains(outer)) << c.name << " on " << screen.width();
+                EXPECT_LE(std::abs(outer.center().x() - available.center().x()), 1) << c.name;
+                EXPECT_LE(std::abs(outer.center().y() - available.center().y()), 1) << c.name;
+            }
+            EXPECT_EQ(PlaceMainWindow(first, frame, available).size(), first);
+            EXPECT_EQ(PlaceMainWindow(screen, frame, available).size(),
+                      QSize(screen.width() - 8, screen.height() - 40 - 34));
+        }
+    }
+}
+
 TEST(MainLayoutTest, StoredSplitterNeedsRoomForThePageView)
 {
     EXPECT_EQ(AcceptedSplitter("80", 340), 80);

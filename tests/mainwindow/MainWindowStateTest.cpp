@@ -63,8 +63,10 @@ TEST_F(MainWindowTest, StoredGeometryIsAppliedWithinItsBoundsAndWrittenBackOnClo
         {"9600", "6000", "200", QSize(640, 420), 200},      // 6000 twips is 400 px, below the 420 minimum
         {"9599", "7500", "80", QSize(706, 500), 80},        // width ignored, designed width kept
         {"99999", "abc", "79", QSize(706, 420), DesignedSplitter}, // beyond the screen, not a number, too far left
-        {"12000", "", "541", QSize(800, 420), DesignedSplitter},   // splitter beyond client width − 260
-        {"12000", "", "540", QSize(800, 420), 540},
+        // As large as the screen (800 x 800 offscreen): cut so that the frame fits too.
+        {"12000", "12000", "160", QSize(800 - 8, 800 - 34), DesignedSplitter},
+        {"11400", "", "501", QSize(760, 420), DesignedSplitter},   // splitter beyond client width − 260
+        {"11400", "", "500", QSize(760, 420), 500},
     };
     for (const Case& c : cases) {
         WriteIni("窗口", "宽度", c.width);
@@ -73,6 +75,7 @@ TEST_F(MainWindowTest, StoredGeometryIsAppliedWithinItsBoundsAndWrittenBackOnClo
         Form1& form = MakeWindow();
         EXPECT_EQ(form.size(), c.size) << c.width << " " << c.height;
         EXPECT_EQ(form.SplitterLeft(), c.splitterLeft) << c.splitter;
+        EXPECT_TRUE(form.screen()->availableGeometry().contains(form.geometry().marginsAdded(AssumedWindowFrame)));
         window.reset();
     }
 
@@ -85,7 +88,7 @@ TEST_F(MainWindowTest, StoredGeometryIsAppliedWithinItsBoundsAndWrittenBackOnClo
     form.close();
     EXPECT_EQ(ReadIni("窗口", "宽度"), "10800");
     EXPECT_EQ(ReadIni("窗口", "高度"), "7200");
-    EXPECT_EQ(ReadIni("窗口", "中间"), "540");
+    EXPECT_EQ(ReadIni("窗口", "中间"), "500");
 }
 
 TEST_F(MainWindowTest, SplitterDragStopsAtBothLimitsAndLaysOutThePageView)
