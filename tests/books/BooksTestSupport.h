@@ -14,6 +14,7 @@
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
 #include "pages/PageState.h"
+#include "support/RecordingListPrint.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,21 +33,7 @@ public:
 };
 
 // Records what the print window would print, and the caption while it is up.
-class FakePrint : public ListPrintPort {
-public:
-    bool CanPrint() const override { return true; }
-    void ShowPrintWindow(QWidget*) override
-    {
-        ++shown;
-        captionWhileShown = HeaderCaption();
-        columns = ColumnAttributes;
-        entries = PageEntries;
-    }
-    int shown = 0;
-    std::string captionWhileShown;
-    std::vector<ColumnRecord> columns;
-    std::vector<EntryRecord> entries;
-};
+using FakePrint = RecordingListPrint;
 
 // Every file of a folder with its bytes: "nothing was written" is this map
 // unchanged.

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "books/ListPrintAdapter.h"
+#include "support/RecordingListPrint.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
@@ -27,21 +28,6 @@
 namespace {
 
 // Keeps what the print window would print and the caption while it is up.
-class RecordingPrint : public ListPrintPort {
-public:
-    bool CanPrint() const override { return true; }
-    void ShowPrintWindow(QWidget*) override
-    {
-        ++shown;
-        captionWhileShown = HeaderCaption();
-        columns = ColumnAttributes;
-        entries = PageEntries;
-    }
-    int shown = 0;
-    std::string captionWhileShown;
-    std::vector<ColumnRecord> columns;
-    std::vector<EntryRecord> entries;
-};
 
 // Types text as keys (QTest's own typing takes ASCII only).
 void TypeText(QWidget* box, const QString& text)
@@ -106,7 +92,7 @@ protected:
         return texts;
     }
 
-    RecordingPrint print;
+    RecordingListPrint print;
 };
 
 TEST_F(GoodsManagerTest, TheMenuItemAndToolbarButtonOpenTheListForEveryRole)

@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindowFixture.h"
 
 #include "books/ListPrintAdapter.h"
+#include "support/RecordingListPrint.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
@@ -31,21 +32,6 @@
 
 namespace {
 
-class RecordingPrint : public ListPrintPort {
-public:
-    bool CanPrint() const override { return true; }
-    void ShowPrintWindow(QWidget*) override
-    {
-        ++shown;
-        caption = HeaderCaption();
-        columns = ColumnAttributes;
-        entries = PageEntries;
-    }
-    int shown = 0;
-    std::string caption;
-    std::vector<ColumnRecord> columns;
-    std::vector<EntryRecord> entries;
-};
 
 std::vector<Form24*> ResultWindows()
 {
@@ -123,7 +109,7 @@ protected:
     }
 
     int category = 0;
-    RecordingPrint print;
+    RecordingListPrint print;
     QPointer<Form21> dialog;
 };
 
@@ -314,7 +300,7 @@ TEST_F(StatisticWindowsTest, PrintingHandsSixColumnsWithThePlainSumsAndPutsThePa
     ASSERT_NE(result, nullptr);
     result->PrintStatistic();
     ASSERT_EQ(print.shown, 1);
-    EXPECT_EQ(print.caption, "统计列表");
+    EXPECT_EQ(print.captionWhileShown, "统计列表");
     ASSERT_EQ(print.columns.size(), 7u);
     EXPECT_EQ(print.columns[1].栏目名, "日期");
     EXPECT_EQ(print.columns[2].栏目名, "金额");
