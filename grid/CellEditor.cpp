@@ -180,7 +180,10 @@ void CellEditor::OpenAt(int x, int y)
         List1->hide();
         int drawn = DrawnRowAt(view.RowBottoms, y);
         int row = drawn == 0 ? 0 : drawn + context_.VerticalValue();
-        保存帐条();
+        // A text the commit could not store (a name that matches nothing, a
+        // row changed on another computer meanwhile) stays in the editor.
+        if (!保存帐条())
+            return;
         if (row < 1 || row > kMostEntries || row > EntryCount() + 1) {
             Close();
             return;

@@ -7,6 +7,7 @@
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
 namespace {
@@ -23,10 +24,10 @@ void AppendEntries(std::vector<EntryRecord>& entries)
         PageEntries.push_back(std::move(entry));
     SettleBalancesFrom(PageEntries, ColumnAttributes, first);
     std::string payload;
-    EntryRowWriter writer;
+    RowWriter writer;
     for (int row = first; row <= EntryCount(); ++row) {
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-        writer.Write(entry);
+        writer.Add(entry);
         payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(entry)) + "|";
         CountInTotals(entry, ColumnAttributes, true);
     }

@@ -13,6 +13,7 @@
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
 #include <algorithm>
@@ -82,6 +83,9 @@ bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::f
         done = true;
     } catch (const AlreadyReported&) {
         before.Restore();
+    } catch (const RowWriteRefused& refusal) {
+        before.Restore();
+        TakeBookRowAfterRefusal(refusal);
     } catch (const std::exception& error) {
         before.Restore();
         出错报告::报告(failure, error.what());
@@ -96,69 +100,5 @@ void RecomputeAllTotals()
         重新计算总计();
     } catch (const std::exception&) {
         // Totals that cannot be summed keep their old values.
-    }
-}
-
-EntryRowWriter::EntryRowWriter()
-{
-    const TableDef table = TheBookDatabase().GetTableDef(BookSchema::EntryTableName(CurrentCategoryId));
-    for (const std::string name : {"操作员", "修改时间"})
-        if (!table.Find(name))
-            missingStamps_.push_back(name);
-}
-
-void EntryRowWriter::Prepare(const std::vector<StoredField>& fields)
-{
-    for (const StoredField& field : fields) {
-        // A category may keep no operator or time of change: its table is
-        // written without them.
-        if (IsStampField(field.name) &&
-            std::find(missingStamps_.begin(), missingStamps_.end(), field.name) != missingStamps_.end())
-            continue;
-        storedNames_.push_back(field.name);
-    }
-    const std::string table = JetName(BookSchema::EntryTableName(CurrentCategoryId));
-    std::string sets, names, marks;
-    for (const std::string& name : storedNames_) {
-        const char* comma = sets.empty() ? "" : ",";
-        sets += comma + JetName(name) + "=?";
-        names += comma + JetName(name);
-        marks += std::string(comma) + "?";
-    }
-    BookDatabase& db = TheBookDatabase();
-    update_.emplace(db.Prepare(TranslateJetSql("update " + table + " set " + sets + " where [ID]=?")));
-    insert_.emplace(db.Prepare(TranslateJetSql("insert into " + table + " (" + names + ") values (" + marks + ")")));
-    prepared_ = true;
-}
-
-int EntryRowWriter::BindFields(SqlStatement& statement, const std::vector<StoredField>& fields) const
-{
-    std::size_t next = 0;
-    for (const StoredField& field : fields)
-        if (next < storedNames_.size() && field.name == storedNames_[next]) {
-            statement.Bind(static_cast<int>(next) + 1, field.value);
-            ++next;
-        }
-    return static_cast<int>(next) + 1;
-}
-
-void EntryRowWriter::Write(EntryRecord& entry)
-{
-    NormaliseCellsForWrite(entry, ColumnAttributes);
-    const std::vector<StoredField> fields = StoredRowFields(entry, ColumnAttributes);
-    if (!prepared_)
-        Prepare(fields);
-    BookDatabase& db = TheBookDatabase();
-    SqlStatement& statement = entry.ID == 0 ? *insert_ : *update_;
-    const int next = BindFields(statement, fields);
-    if (entry.ID != 0)
-        statement.Bind(next, FieldValue(entry.ID));
-    statement.Run();
-    statement.Reset();
-    if (entry.ID == 0) {
-        entry.ID = static_cast<int>(db.LastInsertRowId());
-    } else if (db.Changes() != 1) {
-        // The row is gone (another computer removed it): nothing to edit.
-        ThrowBookError(JetError::NoCurrentRecord);
     }
 }

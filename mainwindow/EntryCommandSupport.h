@@ -1,12 +1,10 @@
 #pragma once
 // What the entry commands (status, insert, delete, move, paste) share: the
 // allow-modification refusal, the cell editor as the commands see it, running
-// a change of several rows as one whole, and writing many rows of the current
-// category's entry table quickly. Nothing here owns a widget.
+// a change of several rows as one whole. Rows are written through the page
+// engine's checked RowWriter (pages/RowWrite.h). Nothing here owns a widget.
 #include "pages/Balances.h"
 #include "pages/PageModel.h"
-#include "core/storage/SqlStatement.h"
-#include "pages/RowFields.h"
 
 #include <functional>
 #include <optional>
@@ -70,7 +68,8 @@ struct ErrorContext;
 // Runs `change` inside one transaction of the book: when it throws, the book
 // rolls back, the page state returns to its snapshot (entries from
 // `firstRow` on, totals, undo history, changed flag), the failure is reported
-// with `failure` and false is returned. The undo tips follow the history
+// with `failure` (a row another computer changed or deleted meanwhile is told
+// to the user and the page takes the book's row) and false is returned. The undo tips follow the history
 // either way.
 bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::function<void()>& change);
 // The same, its failure reported under `title` as both place and title.
@@ -78,27 +77,3 @@ bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::func
 
 // 重新计算总计; totals that cannot be summed keep their values.
 void RecomputeAllTotals();
-
-// Writes whole entries of the current category's entry table through one
-// prepared statement for updates and one for inserts, by the same field rules
-// as the page engine's row write. Made for one command: it reads the table's
-// fields once.
-class EntryRowWriter {
-public:
-    EntryRowWriter();
-    // Stores the entry (a new row for ID 0, whose ID it then takes); the
-    // entry's cells are normalised as the book stores them, also when the
-    // write then fails (BookError): the caller puts the page back as a whole.
-    void Write(EntryRecord& entry);
-
-private:
-    std::vector<std::string> missingStamps_; // operator / time fields the table lacks
-    std::vector<std::string> storedNames_;   // the fields written, in write order
-    // Both statements are prepared at the first row and kept for the rest.
-    std::optional<SqlStatement> update_;
-    std::optional<SqlStatement> insert_;
-    bool prepared_ = false;
-    void Prepare(const std::vector<StoredField>& fields);
-    // Binds the stored fields from position 1 on; returns the next position.
-    int BindFields(SqlStatement& statement, const std::vector<StoredField>& fields) const;
-};

@@ -30,11 +30,18 @@ std::optional<CellAddress> EditorCell(const EntryEditorAccess& editor)
     return ParseCellAddress(editor.Tag());
 }
 
-void StoreRows(int first, int last)
+// Stores rows first..last after their contents moved; `shown` holds what
+// rows first.. showed before (a row past its end is new).
+void StoreRows(int first, int last, const std::vector<EntryRecord>& shown)
 {
-    EntryRowWriter writer;
-    for (int row = last; row >= first; --row)
-        writer.Write(Entry(row));
+    RowWriter writer;
+    for (int row = last; row >= first; --row) {
+        const auto before = static_cast<std::size_t>(row - first);
+        if (before < shown.size())
+            writer.WriteWhole(Entry(row), shown[before]);
+        else
+            writer.Add(Entry(row));
+    }
 }
 
 // A move of the listed rows: its step pushed and run by the page engine's
@@ -170,6 +177,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
     const bool done = RunAsOneEntryChange("帐目插入", r, [&] {
         EntryRecord blank = BlankInsertedEntry(ColumnAttributes, Entry(r), CurrentUserId, LocalDateTimeText(), Today());
         blank.ID = Entry(r).ID;
+        const std::vector<EntryRecord> shown(PageEntries.begin() + r, PageEntries.end());
         PageEntries.emplace_back();
         // Each row ID keeps its place while the contents move down one row;
         // the new row takes the last entry's contents.
@@ -181,7 +189,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         }
         Entry(r) = std::move(blank);
         SettleBalancesFrom(PageEntries, ColumnAttributes, r);
-        StoreRows(r, n);
+        StoreRows(r, n, shown);
         创建为撤消插入操作(r);
         ChangedFlag = true;
     });

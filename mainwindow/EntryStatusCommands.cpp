@@ -41,38 +41,6 @@ const CommandTexts& TextsOf(StatusCommand command)
     }
 }
 
-// The status columns of one statement for every changed row: 状态 always,
-// the operator and the time of change where the entry table keeps them.
-void StoreStatusOfRows(const std::vector<int>& ids, int status, const std::string& stamp)
-{
-    BookDatabase& db = TheBookDatabase();
-    const std::string table = BookSchema::EntryTableName(CurrentCategoryId);
-    const TableDef definition = db.GetTableDef(table);
-    std::string sets = "[状态]=?";
-    SqlParams values{FieldValue(status)};
-    if (definition.Find("操作员")) {
-        sets += ",[操作员]=?";
-        values.emplace_back(static_cast<int>(CurrentUserId));
-    }
-    if (definition.Find("修改时间")) {
-        sets += ",[修改时间]=?";
-        values.push_back(ModificationTimeValue(stamp));
-    }
-    // SQLite takes at most 32766 bound values in one statement.
-    constexpr std::size_t IdsPerStatement = 30000;
-    const std::string head = TranslateJetSql("update " + JetName(table) + " set " + sets + " where [ID] in (");
-    for (std::size_t start = 0; start < ids.size(); start += IdsPerStatement) {
-        const std::size_t end = std::min(ids.size(), start + IdsPerStatement);
-        SqlParams params = values;
-        std::string marks;
-        for (std::size_t i = start; i < end; ++i) {
-            marks += i == start ? "?" : ",?";
-            params.emplace_back(ids[i]);
-        }
-        db.RunSql(head + marks + ")", params);
-    }
-}
-
 } // namespace
 
 int StatusCommandLevel(const std::string& roleCodeWord)
@@ -138,7 +106,7 @@ bool ChangeSelectedStatus(StatusCommand command, bool allowModification)
     const bool done = RunAsOneEntryChange("批量帐目《" + std::string(texts.name) + "》操作", rows.front(), [&] {
         const std::string stamp = LocalDateTimeText();
         std::string payload;
-        std::vector<int> ids;
+        RowWriter writer;
         for (const int row : rows) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             const int slot = AppendUndoCopy(entry);
@@ -148,9 +116,11 @@ bool ChangeSelectedStatus(StatusCommand command, bool allowModification)
             entry.修改时间 = stamp;
             entry.状态 = static_cast<std::uint8_t>(newStatus);
             entry.EditableFlag = FlagTrue;
+            const EntryRecord& shown = UndoStore[static_cast<std::size_t>(slot)];
             if (entry.ID == 0)
-                WriteWholeEntry(entry); // never stored: the whole row goes in
-            ids.push_back(entry.ID);
+                writer.WriteWhole(entry, shown); // never stored: the whole row goes in
+            else
+                writer.WriteFields(entry, StatusFields(entry), shown);
         }
         PushUndoStep("修改：批量帐目《" + std::string(texts.name) + "》操作 ," + payload);
         // The balances from the first changed entry on, in one pass; a later
@@ -163,7 +133,6 @@ bool ChangeSelectedStatus(StatusCommand command, bool allowModification)
         for (int row = rows.front(); row <= EntryCount(); ++row)
             if (PageEntries[static_cast<std::size_t>(row)].Balance != before[static_cast<std::size_t>(row)])
                 PageEntries[static_cast<std::size_t>(row)].RowText.clear();
-        StoreStatusOfRows(ids, newStatus, stamp);
         ChangedFlag = true;
     });
     if (done)

@@ -16,6 +16,7 @@
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
 #include <algorithm>
@@ -73,10 +74,10 @@ void AppendImportedEntries(std::vector<EntryRecord>& entries)
     std::move(entries.begin(), entries.end(), std::back_inserter(PageEntries));
     SettleBalancesFrom(PageEntries, ColumnAttributes, first);
     std::string payload = ImportStepText;
-    EntryRowWriter writer;
+    RowWriter writer;
     for (int row = first; row <= EntryCount(); ++row) {
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-        writer.Write(entry);
+        writer.Add(entry);
         payload.append(std::to_string(row)).append(1, ',').append(std::to_string(AppendUndoCopy(entry))).append(1, '|');
     }
     PushUndoStep(payload);

@@ -16,6 +16,7 @@
 #include "pages/UndoHistory.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -36,10 +37,15 @@ void StampChange(EntryRecord& entry)
     entry.修改时间 = LocalDateTimeText();
 }
 
+// How a commit ended: Kept means the editor keeps its text and stays dirty
+// (a name that matches nothing, a row another computer changed meanwhile).
+enum class CommitOutcome { Done, Kept, Refused };
+
 // A customer or goods cell: the typed name becomes the row ID, and only that
-// ID, the operator and the time of change are stored. False when nothing
-// matched: the editor keeps its text and stays dirty.
-bool CommitReference(int row, int column)
+// ID, the operator and the time of change are stored. Kept when nothing
+// matched; Refused when the book's row no longer holds what the page showed
+// (the page then shows the book's row).
+CommitOutcome CommitReference(int row, int column)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
@@ -52,7 +58,7 @@ bool CommitReference(int row, int column)
     }
     if (!id) {
         ShowReferenceNotFound(attributes);
-        return false;
+        return CommitOutcome::Kept;
     }
     const EntryRecord before = entry;
     entry.RowText.clear();
@@ -60,28 +66,51 @@ bool CommitReference(int row, int column)
     StampChange(entry);
     ChangedFlag = true;
     try {
-        WriteEntryFields(entry, {{std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))},
-                                 {std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)},
-                                 {attributes.栏目名, FieldValue(*id)}});
+        WriteEntryFields(entry,
+                         {{std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))},
+                          {std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)},
+                          {attributes.栏目名, FieldValue(*id)}},
+                         before);
+    } catch (const RowWriteRefused& refusal) {
+        entry = before;
+        TakeBookRowAfterRefusal(refusal);
+        return CommitOutcome::Refused;
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);
         entry = before;
         entry.EditableFlag = FlagTrue;
         entry.RowText.clear();
     }
-    return true;
+    return CommitOutcome::Done;
+}
+
+// A write that did not happen: the entry, the later balances and the column
+// total as they were before the commit.
+void PutBack(int row, const EntryRecord& before, ColumnRecord& attributes, Currency totalBefore)
+{
+    EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+    const Currency committedBalance = entry.Balance;
+    entry = before;
+    entry.EditableFlag = FlagTrue;
+    entry.RowText.clear();
+    try {
+        余额改变(row, committedBalance);
+    } catch (const std::exception&) {
+        // Later balances that cannot be carried keep their values.
+    }
+    attributes.Total = totalBefore;
 }
 
 // Every other cell: an unchanged text writes nothing; a changed one moves the
 // column total, stamps the entry, recomputes what depends on the column and
-// stores the whole row.
-void CommitValue(int row, int column)
+// stores what changed of the row.
+CommitOutcome CommitValue(int row, int column)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
     const std::string text = EditPort().CellEditorText();
     if (text == entry.Cells[column])
-        return;
+        return CommitOutcome::Done;
 
     const EntryRecord before = entry;
     const Currency totalBefore = attributes.Total;
@@ -96,25 +125,25 @@ void CommitValue(int row, int column)
         // A formula that cannot be computed ends the recomputation; the commit goes on.
     }
     ChangedFlag = true;
+    std::optional<RowWriteRefused> refused;
     try {
-        WriteWholeEntry(entry);
+        WriteWholeEntry(entry, before);
+    } catch (const RowWriteRefused& refusal) {
+        refused = refusal;
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);
-        const Currency committedBalance = entry.Balance;
-        entry = before;
-        entry.EditableFlag = FlagTrue;
-        entry.RowText.clear();
-        try {
-            余额改变(row, committedBalance);
-        } catch (const std::exception&) {
-            // Later balances that cannot be carried keep their values.
-        }
-        attributes.Total = totalBefore;
-        return;
+        PutBack(row, before, attributes, totalBefore);
+        return CommitOutcome::Done;
+    }
+    if (refused) {
+        PutBack(row, before, attributes, totalBefore);
+        TakeBookRowAfterRefusal(*refused);
+        return CommitOutcome::Refused;
     }
     if (counted)
         AdjustTotal(attributes, CellNumber(entry.Cells[column]), true);
     entry.RowText.clear();
+    return CommitOutcome::Done;
 }
 
 bool CellOnPage(const CellAddress& address)
@@ -145,32 +174,34 @@ std::optional<int> LookupReferenceRow(std::string_view table, std::string_view t
     return static_cast<int>(match.Field("ID").ToInteger());
 }
 
-void 保存帐条()
+bool 保存帐条()
 {
     if (!EditorDirty)
-        return;
+        return true;
     const auto address = ParseCellAddress(EditPort().CellEditorTag());
     if (!address) {
         EditorDirty = false;
-        return;
+        return true;
     }
     if (!CellOnPage(*address)) {
         FinishCommit();
-        return;
+        return true;
     }
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(address->row)];
     if (!EditPort().AllowModificationChecked() && !entry.EditableFlag)
-        return;
+        return false;
     if (RefuseUnstorableDate(ColumnAttributes[static_cast<std::size_t>(address->column)], EditPort().CellEditorText(),
                              entry.Cells[address->column]))
-        return; // the editor keeps the text and stays dirty; no undo step, nothing written
+        return false; // the editor keeps the text and stays dirty; no undo step, nothing written
     创建为撤消修改操作(address->row);
     entry.EditableFlag = FlagTrue;
-    if (IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(address->column)])) {
-        if (!CommitReference(address->row, address->column))
-            return;
-    } else {
-        CommitValue(address->row, address->column);
+    const CommitOutcome outcome = IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(address->column)])
+        ? CommitReference(address->row, address->column)
+        : CommitValue(address->row, address->column);
+    if (outcome == CommitOutcome::Done) {
+        FinishCommit();
+        return true;
     }
-    FinishCommit();
+    // The typed text stays in the editor (unless its entry left the page).
+    return !EditorDirty;
 }

@@ -15,5 +15,10 @@ std::optional<int> LookupReferenceRow(std::string_view table, std::string_view t
 
 // Commits the cell editor: does nothing while the editor holds no uncommitted
 // change. A write the book refuses is reported, and the page goes back to what
-// the book holds.
-void 保存帐条();
+// the book holds. When another computer changed (or deleted) the entry
+// meanwhile, nothing is written: the user is told, the page shows the book's
+// row (or drops the entry) and the typed text stays in the editor, still
+// uncommitted. False while the editor keeps an uncommitted text (that case, a
+// name that matches nothing, a text that is no date, a locked entry): a caller
+// that would move the editor elsewhere leaves it where it is.
+bool 保存帐条();

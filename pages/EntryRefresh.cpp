@@ -9,6 +9,7 @@
 #include "pages/Balances.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageState.h"
+#include "pages/RowCheck.h"
 
 #include <cmath>
 #include <exception>
@@ -43,22 +44,37 @@ int WholeNumber(const std::string& text)
     return std::fabs(value) < 2147483648.0 ? static_cast<int>(value) : 0;
 }
 
+// The text a stored column's field shows as on the page.
+std::string CellTextOf(const Recordset& record, const ColumnRecord& column)
+{
+    if (column.类型 == ColumnType::日期)
+        return FormatIfDate(FieldText(record, column.栏目名));
+    return FieldText(record, column.栏目名);
+}
+
 void ApplyCell(EntryRecord& entry, int k, const ColumnRecord& column, const Recordset& record)
 {
     const std::string_view type = column.类型;
-    if (type == ColumnType::数字 || type == ColumnType::文本 || type == ColumnType::物品) {
-        entry.Cells[k] = FieldText(record, column.栏目名);
-    } else if (type == ColumnType::客户) {
-        entry.Cells[k] = FieldText(record, column.栏目名);
-        if (!entry.Cells[k].empty())
+    if (IsComparedType(type)) {
+        entry.Cells[k] = CellTextOf(record, column);
+        if (type == ColumnType::客户 && !entry.Cells[k].empty())
             CurrentCustomerId = WholeNumber(entry.Cells[k]);
-    } else if (type == ColumnType::日期) {
-        entry.Cells[k] = FormatIfDate(FieldText(record, column.栏目名));
     } else if (type == ColumnType::修改时间) {
         entry.修改时间 = ModificationTimeText(record);
     } else if (type == ColumnType::操作员) {
         entry.操作员 = WholeNumber(FieldText(record, std::string(ColumnType::操作员)));
     }
+}
+
+// Times that read as dates are compared as date-times; any other (an empty
+// one, say) as text.
+bool TimesDiffer(const std::string& pageTime, const std::string& bookTime)
+{
+    const auto page = ReadDateTime(pageTime);
+    const auto book = ReadDateTime(bookTime);
+    if (page && book)
+        return *page != *book;
+    return pageTime != bookTime;
 }
 
 bool ChangedRecently(const EntryRecord& entry)
@@ -83,6 +99,24 @@ void ApplyBookRecord(int row, const Recordset& record)
     const Currency oldBalance = entry.Balance;
     结算余额(row);
     余额改变(row, oldBalance);
+}
+
+bool BookRecordDiffers(const Recordset& record, const EntryRecord& entry)
+{
+    if (WholeNumber(FieldText(record, "状态")) != entry.状态)
+        return true;
+    if (FieldOf(record, std::string(ColumnType::操作员)) &&
+        WholeNumber(FieldText(record, std::string(ColumnType::操作员))) != entry.操作员)
+        return true;
+    if (TimesDiffer(entry.修改时间, ModificationTimeText(record)))
+        return true;
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+        if (IsComparedType(column.类型) && FieldOf(record, column.栏目名) &&
+            !SameStoredValue(column.类型, CellTextOf(record, column), entry.Cells[k]))
+            return true;
+    }
+    return false;
 }
 
 bool RefreshEntryFromBook(int row)

@@ -72,7 +72,7 @@ bool 新增一条帐目()
     结算余额(n);
     CountInTotals(entry, ColumnAttributes, true);
 
-    if (!直接保存帐目(n)) {
+    if (!直接保存帐目(n, entry)) {
         // The book holds no such entry, so neither does the page.
         CountInTotals(PageEntries[static_cast<std::size_t>(n)], ColumnAttributes, false);
         PageEntries.pop_back();

@@ -29,3 +29,13 @@ SqlFragment& PageWhereSlot()
 SqlFragment PageWhere() { return PageWhereSlot(); }
 
 void SetPageWhere(SqlFragment where) { PageWhereSlot() = std::move(where); }
+
+int PageRowOfId(int id)
+{
+    if (id == 0)
+        return 0;
+    for (int row = 1; row <= EntryCount(); ++row)
+        if (PageEntries[static_cast<std::size_t>(row)].ID == id)
+            return row;
+    return 0;
+}

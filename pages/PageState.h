@@ -53,6 +53,9 @@ extern std::array<PageCacheSlot, 100> PageCache;
 inline int EntryCount() { return static_cast<int>(PageEntries.size()) - 1; }
 inline int ColumnCount() { return static_cast<int>(ColumnAttributes.size()) - 1; }
 
+// The page row of the entry with this row ID; 0 when the page has none.
+int PageRowOfId(int id);
+
 // Recreates an array with upper bound n: element 0 and n fresh elements.
 template <typename T>
 void RecreateArray(std::vector<T>& array, int upperBound)

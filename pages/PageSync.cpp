@@ -3,7 +3,6 @@
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
-#include "core/DateText.h"
 #include "core/storage/Recordset.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
@@ -39,42 +38,36 @@ int CountPageQuery()
     return count.Eof() ? 0 : static_cast<int>(count.Field("总帐条数").ToInteger());
 }
 
+// The page loaded again: the loader closes the cell editor (its row number
+// may name another entry now), and the scroll position is kept as far as the
+// new entry count allows, the bar shown or hidden as for any page of that size.
 void ReloadKeepingScroll(int scrollValue)
 {
     加载帐目();
-    const int entries = EntryCount();
-    PagePort().SetVerticalScroll(entries > 3, entries - 1, std::clamp(scrollValue, 0, std::max(entries - 1, 0)));
-    EditPort().RedrawRows();
+    FitVerticalScrollToEntries(EntryCount(), scrollValue);
 }
 
-// Whether the book's time of change differs from the page's. Times that read
-// as dates are compared as date-times; any other (an empty one, say) as text.
-bool ChangedElsewhere(const std::string& pageTime, const std::string& bookTime)
+// The row under a cell editor that holds a typed, uncommitted text: the sync
+// leaves it alone until the text is committed. 0 when there is none.
+int RowUnderTypedText()
 {
-    const auto page = ReadDateTime(pageTime);
-    const auto book = ReadDateTime(bookTime);
-    if (page && book)
-        return *page != *book;
-    return pageTime != bookTime;
+    if (!EditorDirty)
+        return 0;
+    const auto address = ParseCellAddress(EditPort().CellEditorTag());
+    return address ? address->row : 0;
 }
 
-std::string BookTimeText(const Recordset& record)
-{
-    if (record.FieldIndex("修改时间") < 0)
-        return {};
-    const FieldValue& value = record.Field("修改时间");
-    return value.kind() == FieldValue::Kind::DateTime ? value.StoredText() : value.ToText();
-}
-
-// The visible rows by their row ID; rows without one are not in the book yet.
+// The visible rows by their row ID; rows without one are not in the book yet,
+// and the row under a typed text waits.
 std::unordered_map<std::int32_t, int> VisibleRowsById()
 {
     std::unordered_map<std::int32_t, int> rows;
     const int first = std::max(EditPort().VerticalScrollValue(), 0);
     const int last = std::min(first + EditPort().VisibleRowCount(), EntryCount());
+    const int typed = RowUnderTypedText();
     for (int row = first + 1; row <= last; ++row) {
         const std::int32_t id = PageEntries[static_cast<std::size_t>(row)].ID;
-        if (id != 0)
+        if (id != 0 && row != typed)
             rows.emplace(id, row);
     }
     return rows;
@@ -104,7 +97,7 @@ bool RefreshVisibleRows()
         if (found == rows.end())
             continue;
         const int row = found->second;
-        if (!ChangedElsewhere(PageEntries[static_cast<std::size_t>(row)].修改时间, BookTimeText(records)))
+        if (!BookRecordDiffers(records, PageEntries[static_cast<std::size_t>(row)]))
             continue;
         try {
             ApplyBookRecord(row, records);
@@ -114,6 +107,13 @@ bool RefreshVisibleRows()
         }
     }
     return changed;
+}
+
+// The rows, the totals strip and the entry count beside it.
+void RedrawPage()
+{
+    EditPort().RedrawColumnStrip();
+    EditPort().RedrawRows();
 }
 
 } // namespace
@@ -138,16 +138,18 @@ SyncOutcome SyncTick()
     if (SyncTickCount < TicksBeforeFirstCheck)
         return SyncOutcome::Waiting;
     try {
-        if (EditPort().SyncSwitchDown()) {
+        // A typed text waits for its commit: a reload would drop it.
+        if (EditPort().SyncSwitchDown() && !EditorDirty) {
             const int scrollValue = EditPort().VerticalScrollValue();
             if (CountPageQuery() != EntryCount()) {
                 ReloadKeepingScroll(scrollValue);
+                RedrawPage();
                 return SyncOutcome::Reloaded;
             }
         }
         if (!RefreshVisibleRows())
             return SyncOutcome::Unchanged;
-        EditPort().RedrawRows();
+        RedrawPage();
         return SyncOutcome::Refreshed;
     } catch (const std::exception&) {
         return SyncOutcome::Unchanged;

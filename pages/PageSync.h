@@ -1,9 +1,13 @@
 #pragma once
 // Keeping the page on screen in step with other computers that have the same
 // book open. Every 3 s (from the fifth tick after a load on) the visible rows
-// are read again and those another computer changed are refreshed with their
-// totals and balances; while the sync switch is down the page's query is also
-// counted, and a different count reloads the page.
+// are read again and those whose stored fields differ from the page's (not
+// only by their time of change: two writes in one second differ too) are
+// refreshed with their totals and balances; while the sync switch is down the
+// page's query is also counted, and a different count reloads the page. While
+// the cell editor holds a typed, uncommitted text, nothing reloads and its
+// row is not refreshed: the next tick checks again. Every refresh or reload
+// redraws the rows and the totals strip with the entry count.
 #include <QObject>
 #include <QTimer>
 

@@ -83,25 +83,40 @@ FieldValue ReferenceFieldValue(const std::string& cell)
     return FieldValue(static_cast<long long>(value));
 }
 
+std::string StoredTextOf(const std::string& cell)
+{
+    if (cell.empty())
+        return " ";
+    return FitsTextField(cell) ? cell : GbkCut(cell, TextFieldBytes);
+}
+
+std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std::string& cell)
+{
+    const std::string_view type = column.类型;
+    if (type == ColumnType::数字)
+        return StoredField{column.栏目名, MoneyFieldValue(cell)};
+    if (type == ColumnType::客户 || type == ColumnType::物品)
+        return StoredField{column.栏目名, ReferenceFieldValue(cell)};
+    if (type == ColumnType::日期)
+        return StoredField{column.栏目名, FieldValue::DateTimeFromText(cell)};
+    if (type == ColumnType::文本)
+        return StoredField{column.栏目名, FitsTextField(cell) ? FieldValue(cell) : FieldValue(GbkCut(cell, TextFieldBytes))};
+    return std::nullopt;
+}
+
+std::vector<StoredField> StatusFields(const EntryRecord& entry)
+{
+    return {{"状态", FieldValue(static_cast<int>(entry.状态))},
+            {std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))},
+            {std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)}};
+}
+
 std::vector<StoredField> StoredRowFields(const EntryRecord& entry, const std::vector<ColumnRecord>& columns)
 {
-    std::vector<StoredField> fields;
+    std::vector<StoredField> fields = StatusFields(entry);
     fields.reserve(columns.size() + 2);
-    fields.push_back({"状态", FieldValue(static_cast<int>(entry.状态))});
-    fields.push_back({std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))});
-    fields.push_back({std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)});
-    for (int i = 2; i < static_cast<int>(columns.size()); ++i) {
-        const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
-        const std::string_view type = column.类型;
-        const std::string& cell = entry.Cells[i];
-        if (type == ColumnType::数字)
-            fields.push_back({column.栏目名, MoneyFieldValue(cell)});
-        else if (type == ColumnType::客户 || type == ColumnType::物品)
-            fields.push_back({column.栏目名, ReferenceFieldValue(cell)});
-        else if (type == ColumnType::日期)
-            fields.push_back({column.栏目名, FieldValue::DateTimeFromText(cell)});
-        else if (type == ColumnType::文本)
-            fields.push_back({column.栏目名, FitsTextField(cell) ? FieldValue(cell) : FieldValue(GbkCut(cell, TextFieldBytes))});
-    }
+    for (int i = 2; i < static_cast<int>(columns.size()); ++i)
+        if (auto field = StoredCellField(columns[static_cast<std::size_t>(i)], entry.Cells[i]))
+            fields.push_back(std::move(*field));
     return fields;
 }

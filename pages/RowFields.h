@@ -11,6 +11,7 @@
 #include "core/storage/FieldValue.h"
 #include "pages/PageModel.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@ void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>&
 // three fixed ones. Throws BookError (numeric overflow) for a number that its
 // field cannot hold.
 std::vector<StoredField> StoredRowFields(const EntryRecord& entry, const std::vector<ColumnRecord>& columns);
+
+// The field one column of the (normalised) entry stores, or nullopt for the
+// types that store none. Throws BookError as StoredRowFields does.
+std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std::string& cell);
+
+// The text a "文本" field stores for a cell: an empty cell as one blank, a
+// cell over 200 GBK bytes cut to its longest leading whole characters.
+std::string StoredTextOf(const std::string& cell);
+
+// The fields of a change of status: 状态, 操作员 and 修改时间 of the entry.
+std::vector<StoredField> StatusFields(const EntryRecord& entry);
 
 // "操作员" and "修改时间": the fields a write stamps when the entry table has
 // them, and leaves out when it does not.

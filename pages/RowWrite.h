@@ -3,6 +3,16 @@
 // table (the table named by CurrentCategoryId), by the field rules of
 // RowFields.h. An entry without a row (ID 0) gets one, and takes its ID only
 // once that row is stored.
+//
+// Other computers write the same book. A write to an existing row therefore
+// changes only what this computer changed: the fields whose values differ from
+// what the page showed before the change (`shown`), 状态 when it changed, and
+// the operator and time of change. And it writes them only while the book's
+// row still holds what the page showed in those fields and in 状态 (compared
+// as RowCheck.h says, inside the write's own statement): otherwise nothing is
+// written and RowWriteRefused is thrown. A row deleted in the book (状态 200
+// and above) never matches a page's entry, so no write brings it back.
+#include "core/storage/BookError.h"
 #include "pages/PageModel.h"
 #include "pages/RowFields.h"
 
@@ -10,19 +20,53 @@
 #include <string>
 #include <vector>
 
-// Stores the fields into the entry's row (adding a row with the entry's 状态
-// when it has none). Returns the row's ID. Throws BookError; nothing is
-// stored then.
-int WriteRowFields(int id, std::uint8_t status, const std::vector<StoredField>& fields);
+// The book's row no longer holds what the page showed: another computer
+// changed it, deleted it (状态 200 and above) or it is gone.
+class RowWriteRefused : public BookError {
+public:
+    RowWriteRefused(int id, bool deleted);
+    int id() const { return id_; }
+    bool deletedElsewhere() const { return deleted_; }
+
+private:
+    int id_;
+    bool deleted_;
+};
+
+// The one checked write of entry rows, for one command: it reads once which
+// stamp fields the current category's table keeps, and its statements stay
+// prepared for the rows that follow.
+class RowWriter {
+public:
+    RowWriter();
+
+    // Stores the whole entry, first normalising its cells in place (also when
+    // the write then fails). A new row (ID 0) gets every stored field and the
+    // entry takes its ID; an existing row the fields that differ from `shown`.
+    // Throws RowWriteRefused or BookError.
+    void WriteWhole(EntryRecord& entry, const EntryRecord& shown);
+    // A new entry (ID 0) added as a row with every stored field.
+    void Add(EntryRecord& entry) { WriteWhole(entry, entry); }
+    // Stores the given fields (a new row also gets its 状态 and takes its ID);
+    // a given column field is checked against `shown`'s cell.
+    void WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
+
+private:
+    std::vector<std::string> missingStamps_; // operator / time fields the table lacks
+    std::string table_;                      // the quoted table name
+    bool Keeps(const StoredField& field) const;
+    void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
+    void Update(const EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
+};
 
 // Stores the whole entry. On success the entry holds what was stored (its
 // date and empty text cells normalised, a new row's ID); on failure it throws
-// BookError and the entry is left exactly as it was.
-void WriteWholeEntry(EntryRecord& entry);
+// (RowWriteRefused, BookError) and the entry is left exactly as it was.
+void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown);
 
 // Stores the given fields of an entry (a new row also gets its 状态); on
-// success a new row's ID goes into the entry. Throws BookError.
-void WriteEntryFields(EntryRecord& entry, const std::vector<StoredField>& fields);
+// success a new row's ID goes into the entry. Throws RowWriteRefused, BookError.
+void WriteEntryFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
 
 // Adds `delta` to 状态 of the rows with these IDs (bound values, quoted table
 // name), in as few statements as the engine's limit of bound values allows.
@@ -31,8 +75,20 @@ void ShiftEntryStatus(const std::vector<int>& ids, int delta);
 // The error report of a row write that failed: place "帐目" + row.
 void ReportRowWriteFailure(int row, const std::string& title, const std::exception& error);
 
+// After a refused write: tells the user, then the page takes the book's row
+// for the refused entry (found by its ID), or drops the entry when the book
+// no longer holds it live (closing the cell editor, whose row moved). Totals,
+// balances, the scroll bar and the strips follow.
+void TakeBookRowAfterRefusal(const RowWriteRefused& refusal);
+inline constexpr const char* ChangedElsewhereText =
+    "这条帐目刚在另一台电脑上被修改过，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";
+inline constexpr const char* DeletedElsewhereText = "这条帐目已在另一台电脑上被删除，你的修改没有保存。";
+
 // 直接保存帐目: sets ChangedFlag and stores entry `row` of the page as it
-// stands. A failure is reported ("直接保存帐目") and the page is brought back
-// to what the book holds: an entry with a row is read back from it (see
-// EntryRefresh.h); an entry without one keeps ID 0. True when stored.
-bool 直接保存帐目(int row);
+// stands, checked against `shown` (what the page showed before the entry was
+// changed; the entry itself for a new one). A refusal is told (see
+// TakeBookRowAfterRefusal), another failure reported ("直接保存帐目"), and
+// the page is brought back to what the book holds: an entry with a row is
+// read back from it (see EntryRefresh.h); an entry without one keeps ID 0.
+// True when stored.
+bool 直接保存帐目(int row, const EntryRecord& shown);

@@ -18,16 +18,14 @@ namespace {
 
 EntryRecord& Entry(int row) { return PageEntries[static_cast<std::size_t>(row)]; }
 
-void StoreStatus(EntryRecord& entry)
+void StoreStatus(EntryRecord& entry, const EntryRecord& shown)
 {
     if (entry.ID == 0) {
         // Never stored: the whole row goes in, or its cells vanish at the next load.
-        WriteWholeEntry(entry);
+        WriteWholeEntry(entry, shown);
         return;
     }
-    WriteEntryFields(entry, {{"状态", FieldValue(static_cast<int>(entry.状态))},
-                             {"操作员", FieldValue(static_cast<int>(entry.操作员))},
-                             {"修改时间", ModificationTimeValue(entry.修改时间)}});
+    WriteEntryFields(entry, StatusFields(entry), shown);
 }
 
 // The book refused the change: the page shows again what the book holds.
@@ -98,7 +96,14 @@ StatusClickResult ClickStatusMark(int row, bool allowModification)
     entry.修改时间 = LocalDateTimeText();
 
     try {
-        StoreStatus(entry);
+        StoreStatus(entry, before);
+    } catch (const RowWriteRefused& refusal) {
+        Entry(row) = before;
+        Entry(row).RowText.clear();
+        totals.RestoreTo(ColumnAttributes);
+        TakeBookRowAfterRefusal(refusal);
+        const int shownRow = PageRowOfId(before.ID);
+        return {StatusClickResult::Kind::WriteFailed, shownRow ? Entry(shownRow).状态 : 0};
     } catch (const std::exception& error) {
         出错报告::报告(ErrorContext{"480", "Picture2_MouseDown", "保存帐目"}, error.what());
         GoBackToBook(row, before, totals);

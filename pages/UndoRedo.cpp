@@ -42,7 +42,10 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
         PageEntries = std::move(entriesBefore);
         UndoStore = std::move(storeBefore);
         ChangedFlag = changedBefore;
-        出错报告::报告(ErrorContext{"480", title, title}, error.what());
+        if (const auto* refusal = dynamic_cast<const RowWriteRefused*>(&error))
+            TakeBookRowAfterRefusal(*refusal);
+        else
+            出错报告::报告(ErrorContext{"480", title, title}, error.what());
         return false;
     }
 }
@@ -61,11 +64,32 @@ EntryRecord& Slot(int slot)
     return UndoStore[static_cast<std::size_t>(slot)];
 }
 
-void WriteRow(int row)
+void WriteRow(int row, const EntryRecord& shown)
 {
     ChangedFlag = true;
-    WriteWholeEntry(Entry(row));
+    WriteWholeEntry(Entry(row), shown);
 }
+
+// The rows a move touches, as the page showed them before it: each row keeps
+// its ID while contents pass through it, so its write is checked against
+// what the row held before the whole move.
+class RowsBeforeMove {
+public:
+    explicit RowsBeforeMove(const std::vector<int>& moved)
+    {
+        if (moved.empty())
+            return;
+        first_ = std::max(*std::min_element(moved.begin(), moved.end()) - 1, 1);
+        const int last = std::min(*std::max_element(moved.begin(), moved.end()), EntryCount());
+        for (int row = first_; row <= last; ++row)
+            rows_.push_back(Entry(row));
+    }
+    const EntryRecord& operator[](int row) const { return rows_.at(static_cast<std::size_t>(row - first_)); }
+
+private:
+    int first_ = 1;
+    std::vector<EntryRecord> rows_;
+};
 
 // 状态 of the listed rows moved by `delta` (+200 deletes, -200 revives).
 void ShiftStatusInBook(const std::vector<int>& ids, int delta)
@@ -220,7 +244,7 @@ bool 修改操作(const std::string& step)
             if (entry.ID == 0)
                 entry.ID = copy.ID;
             entry.RowText.clear();
-            WriteRow(item.row);
+            WriteRow(item.row, copy);
             结算余额(item.row);
             余额改变(item.row, oldBalance);
         }
@@ -236,12 +260,13 @@ bool 上移操作(const std::string& step)
 {
     const std::vector<int> rows = MovedRows(step);
     return RunAsOneChange("上移操作", true, [&] {
+        const RowsBeforeMove shown(rows);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const int r = rows[i];
             MovedPair(r);
-            WriteRow(r - 1);
+            WriteRow(r - 1, shown[r - 1]);
             if (i + 1 == rows.size() || rows[i + 1] > r + 1)
-                WriteRow(r);
+                WriteRow(r, shown[r]);
         }
     });
 }
@@ -250,12 +275,13 @@ bool 下移操作(const std::string& step)
 {
     const std::vector<int> rows = MovedRows(step);
     return RunAsOneChange("下移操作", true, [&] {
+        const RowsBeforeMove shown(rows);
         for (std::size_t i = rows.size(); i-- > 0;) {
             const int r = rows[i];
             MovedPair(r);
-            WriteRow(r);
+            WriteRow(r, shown[r]);
             if (i == 0 || rows[i - 1] < r - 1)
-                WriteRow(r - 1);
+                WriteRow(r - 1, shown[r - 1]);
         }
     });
 }

@@ -37,6 +37,7 @@ std::string JetErrorDescription(int number)
         {JetError::TooFewParameters, "参数个数与语句不符。"},
         {JetError::UnknownInsertField, "INSERT INTO 语句包含以下未知字段名称："},
         {JetError::RecordDeleted, "记录已被删除。"},
+        {JetError::WriteConflict, "另一用户同时在修改同一数据，本次修改未保存。"},
         {JetError::NotUpdatable, "这个记录集是不可更新的。"},
         {JetError::InvalidOperation, "无效的操作。"},
     };

@@ -31,6 +31,7 @@ constexpr int ConversionError = 3421;
 constexpr int TooFewParameters = 3061;
 constexpr int UnknownInsertField = 3127;
 constexpr int RecordDeleted = 3167;
+constexpr int WriteConflict = 3197;
 constexpr int NotUpdatable = 3326;
 constexpr int InvalidOperation = 3219;
 } // namespace JetError

@@ -309,8 +309,9 @@ TEST_F(CellCommitTest, AmountsAtBothEndsOfTheMoneyRangeAreStoredAndBeyondThemRef
 
         // The same amount written as the whole entry is refused the same way.
         ClearRecordedErrorReports();
+        const EntryRecord shown = PageEntries[4];
         PageEntries[4].Cells[支出] = c.typed;
-        EXPECT_FALSE(直接保存帐目(4));
+        EXPECT_FALSE(直接保存帐目(4, shown));
         ASSERT_EQ(RecordedErrorReports().size(), 1u);
         EXPECT_EQ(RecordedErrorReports()[0].context.title, "直接保存帐目");
         EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), before);

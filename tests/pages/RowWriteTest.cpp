@@ -94,11 +94,12 @@ class RowWriteTest : public EditablePageTest {};
 TEST_F(RowWriteTest, WholeEntryIsStoredAsItStands)
 {
     EntryRecord& entry = PageEntries[5];
+    const EntryRecord shown = entry;
     entry.Cells[摘要] = std::string(120, 'z') + "房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租";
     entry.Cells[日期] = "9";
     entry.Cells[物品] = "3";
     entry.状态 = 4;
-    ASSERT_TRUE(直接保存帐目(5));
+    ASSERT_TRUE(直接保存帐目(5, shown));
     EXPECT_TRUE(ChangedFlag);
     EXPECT_EQ(entry.Cells[日期], "2024-01-09");
     const BookRow stored = ReadBookRow(Fixture::DailyCategory, 5);
@@ -114,13 +115,14 @@ TEST_F(RowWriteTest, RefusedWriteIsReportedAndThePageReadsTheBookBack)
     const std::vector<EntryRecord> before(PageEntries.begin(), PageEntries.end());
     // What a command did to the page before asking for the write.
     const Currency old = PageEntries[4].Balance;
+    const EntryRecord shown = PageEntries[4];
     PageEntries[4].Cells[收入] = "9999";
     ColumnAttributes[收入].Total += MoneyOf("6999");
     结算余额(4);
     余额改变(4, old);
     {
         LockedBook lock(book.path());
-        EXPECT_FALSE(直接保存帐目(4));
+        EXPECT_FALSE(直接保存帐目(4, shown));
     }
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.code, "480");
@@ -133,14 +135,20 @@ TEST_F(RowWriteTest, RefusedWriteIsReportedAndThePageReadsTheBookBack)
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("收入").ToCurrency(), MoneyOf("3000"));
 }
 
-TEST_F(RowWriteTest, RowRemovedElsewhereIsReportedWithItsRowNumber)
+TEST_F(RowWriteTest, RowRemovedElsewhereIsToldAndLeavesThePage)
 {
+    const EntryRecord shown = PageEntries[6];
+    const int next = PageEntries[7].ID;
     TheBookDatabase().Execute("delete from [1] where ID=6");
     PageEntries[6].Cells[摘要] = "改了";
-    EXPECT_FALSE(直接保存帐目(6));
-    ASSERT_EQ(RecordedErrorReports().size(), 1u);
-    EXPECT_EQ(RecordedErrorReports()[0].context.place, "帐目6");
+    EXPECT_FALSE(直接保存帐目(6, shown));
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, DeletedElsewhereText);
     EXPECT_EQ(RowCount(Fixture::DailyCategory), 8); // no row was added in its place
+    ASSERT_EQ(EntryCount(), 6);
+    EXPECT_EQ(PageEntries[6].ID, next);
+    ExpectDerivedNumbersConsistent();
     EXPECT_TRUE(ChangedFlag);
 }
 

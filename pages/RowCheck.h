@@ -1,0 +1,27 @@
+#pragma once
+// Whether the book's row still holds what the page shows. A page cell and a
+// stored field are compared in one form, by the column's type:
+//   "数字"          the amount (an empty cell or field is 0)
+//   "客户", "物品"   the whole number (empty is 0)
+//   "日期"          the day "yyyy-mm-dd" (a cell that reads as no date stays
+//                  as it is; an empty cell or field is "")
+//   "文本"          the text as the field stores it: empty is one blank, a cell
+//                  over 200 GBK bytes is cut; letter case counts
+// Other types hold no field of their own and are not compared. The row write
+// compares in SQL (the page's side bound), the sync in memory; both by this.
+#include "core/storage/FieldValue.h"
+
+#include <string>
+#include <string_view>
+
+bool IsComparedType(std::string_view type);
+
+// The page's side of the comparison: the cell in the compared form.
+FieldValue ComparedCellValue(std::string_view type, const std::string& cell);
+
+// The book's side: an SQL expression over the (quoted) stored field giving
+// the compared form, to be tested "= ?" against ComparedCellValue.
+std::string ComparedFieldSql(std::string_view type, const std::string& quotedField);
+
+// Whether two page texts of a column stand for the same stored value.
+bool SameStoredValue(std::string_view type, const std::string& a, const std::string& b);
