@@ -117,6 +117,8 @@ void SaveInto(int row, const std::vector<std::string>& texts, const std::map<int
 {
     创建为撤消修改操作(row);
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+    // What the page showed: the write goes in only while the book still holds it.
+    const EntryRecord shown = entry;
     entry.EditableFlag = FlagTrue;
     bool plainChanged = false;
     std::vector<StoredField> referenceFields;
@@ -136,13 +138,13 @@ void SaveInto(int row, const std::vector<std::string>& texts, const std::map<int
     ChangedFlag = true;
     entry.RowText.clear();
     if (plainChanged || entry.ID == 0) {
-        WriteWholeEntry(entry);
+        WriteWholeEntry(entry, shown);
         return;
     }
     // Only customers or goods changed: their fields and the stamps are stored.
     referenceFields.push_back({std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))});
     referenceFields.push_back({std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)});
-    WriteEntryFields(entry, referenceFields);
+    WriteEntryFields(entry, referenceFields, shown);
 }
 
 } // namespace

@@ -180,8 +180,8 @@ void CellEditor::OpenAt(int x, int y)
         List1->hide();
         int drawn = DrawnRowAt(view.RowBottoms, y);
         int row = drawn == 0 ? 0 : drawn + context_.VerticalValue();
-        // A text the commit could not store (a name that matches nothing, a
-        // row changed on another computer meanwhile) stays in the editor.
+        // A text the commit could not store because another computer changed
+        // the entry meanwhile stays in the editor, offered again.
         if (!保存帐条())
             return;
         if (row < 1 || row > kMostEntries || row > EntryCount() + 1) {

@@ -189,10 +189,10 @@ bool 保存帐条()
     }
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(address->row)];
     if (!EditPort().AllowModificationChecked() && !entry.EditableFlag)
-        return false;
+        return true;
     if (RefuseUnstorableDate(ColumnAttributes[static_cast<std::size_t>(address->column)], EditPort().CellEditorText(),
                              entry.Cells[address->column]))
-        return false; // the editor keeps the text and stays dirty; no undo step, nothing written
+        return true; // the editor keeps the text and stays dirty; no undo step, nothing written
     创建为撤消修改操作(address->row);
     entry.EditableFlag = FlagTrue;
     const CommitOutcome outcome = IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(address->column)])
@@ -203,5 +203,5 @@ bool 保存帐条()
         return true;
     }
     // The typed text stays in the editor (unless its entry left the page).
-    return !EditorDirty;
+    return outcome != CommitOutcome::Refused || !EditorDirty;
 }

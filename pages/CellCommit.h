@@ -18,7 +18,6 @@ std::optional<int> LookupReferenceRow(std::string_view table, std::string_view t
 // the book holds. When another computer changed (or deleted) the entry
 // meanwhile, nothing is written: the user is told, the page shows the book's
 // row (or drops the entry) and the typed text stays in the editor, still
-// uncommitted. False while the editor keeps an uncommitted text (that case, a
-// name that matches nothing, a text that is no date, a locked entry): a caller
-// that would move the editor elsewhere leaves it where it is.
+// uncommitted. False in that case only: a caller that would move the editor
+// elsewhere then leaves it where it is, so the text is offered again.
 bool 保存帐条();
