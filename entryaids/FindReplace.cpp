@@ -4,6 +4,7 @@
 #include "entryaids/FindReplaceCells.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
 #include <vector>
@@ -77,7 +78,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
     ReplaceAllCounts counts;
     const ErrorContext failure{"480", "Form19.Command3_Click", "替换全部"};
     const bool done = RunAsOneEntryChange(failure, 1, [&] {
-        EntryRowWriter writer;
+        RowWriter writer;
         const std::vector<int> columns = SearchedColumns();
         const bool partMode = !find.isEmpty() && !options.wholeCell;
         std::string payload;
@@ -106,7 +107,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
             if (!changed)
                 continue;
             payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(before)) + "|";
-            writer.Write(entry);
+            writer.WriteWhole(entry, before);
         }
         if (!payload.empty())
             PushUndoStep("修改：自动替换，替换了" + std::to_string(counts.replaced) + "个," + payload);
