@@ -9,6 +9,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/Balances.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
 #include <cfenv>
@@ -142,9 +143,11 @@ bool RunBatchFill(const BatchFillPlan& plan)
     const ErrorContext failure{"480", "Form25.Command1_Click", "批量填写"};
     return RunAsOneEntryChange(failure, firstRow, [&] {
         std::string payload;
+        std::vector<int> slots; // the undo copies: what the page showed before the fill
         for (const auto& [row, value] : plan.values) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-            payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(entry)) + "|";
+            slots.push_back(AppendUndoCopy(entry));
+            payload += std::to_string(row) + "," + std::to_string(slots.back()) + "|";
             entry.Cells[plan.column] = value;
             entry.操作员 = CurrentUserId;
             entry.修改时间 = LocalDateTimeText();
@@ -154,9 +157,10 @@ bool RunBatchFill(const BatchFillPlan& plan)
         SettleBalancesFrom(PageEntries, ColumnAttributes, firstRow);
         for (int row = firstRow; row <= EntryCount(); ++row)
             PageEntries[static_cast<std::size_t>(row)].RowText.clear();
-        EntryRowWriter writer;
-        for (const auto& [row, value] : plan.values)
-            writer.Write(PageEntries[static_cast<std::size_t>(row)]);
+        RowWriter writer;
+        for (std::size_t k = 0; k < plan.values.size(); ++k)
+            writer.WriteWhole(PageEntries[static_cast<std::size_t>(plan.values[k].first)],
+                              UndoStore[static_cast<std::size_t>(slots[k])]);
         PushUndoStep("修改：批量填写" + std::to_string(plan.values.size()) + "条," + payload);
     });
 }
