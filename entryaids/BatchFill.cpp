@@ -144,13 +144,14 @@ bool RunBatchFill(const BatchFillPlan& plan)
     return RunAsOneEntryChange(failure, firstRow, [&] {
         std::string payload;
         std::vector<int> slots; // the undo copies: what the page showed before the fill
+        const std::string now = LocalDateTimeText(); // one fill, one time of change
         for (const auto& [row, value] : plan.values) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             slots.push_back(AppendUndoCopy(entry));
             payload += std::to_string(row) + "," + std::to_string(slots.back()) + "|";
             entry.Cells[plan.column] = value;
             entry.操作员 = CurrentUserId;
-            entry.修改时间 = LocalDateTimeText();
+            entry.修改时间 = now;
             entry.EditableFlag = FlagTrue;
         }
         // The balances are carried once over the page, from the first filled entry on.

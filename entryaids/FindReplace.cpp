@@ -21,7 +21,10 @@ std::vector<int> SearchedColumns()
     return columns;
 }
 
-QString ShownText(int row, int column) { return QString::fromStdString(取内容(row, column)); }
+QString ShownText(int row, int column, NameLookup& names)
+{
+    return QString::fromStdString(取内容(row, column, names));
+}
 
 bool IsReferenceColumn(int column)
 {
@@ -32,12 +35,11 @@ bool IsReferenceColumn(int column)
 int NextRow(int row) { return row >= EntryCount() ? 1 : row + 1; }
 
 // The new text of one cell, and how many occurrences it replaces.
-CellReplacement ReplacementOf(const QString& shown, const QString& find, const QString& replacement,
-                              const FindOptions& options)
+CellReplacement ReplacementOf(const QString& shown, const FindText& find, bool partMode, const QString& replacement)
 {
-    if (find.isEmpty() || options.wholeCell)
-        return FindInCell(shown, find, options) ? CellReplacement{replacement, 1} : CellReplacement{shown, 0};
-    return ReplaceEveryOccurrence(shown, find, replacement, options.caseSensitive);
+    if (!partMode)
+        return find.In(shown) ? CellReplacement{replacement, 1} : CellReplacement{shown, 0};
+    return find.ReplaceEvery(shown, replacement);
 }
 
 } // namespace
@@ -59,12 +61,14 @@ std::optional<FindHit> FindNextHit(const FindStart& start, const QString& find, 
         row = NextRow(startRow);
     }
     const std::vector<int> columns = SearchedColumns();
+    CommandNameLookup names;
+    const FindText matcher(find, options);
     for (bool first = true;; first = false) {
         for (const int c : columns) {
             if (first && c < column)
                 continue;
             const int cellFrom = first && c == column ? from : 0;
-            if (const auto at = FindInCell(ShownText(row, c), find, options, cellFrom))
+            if (const auto at = matcher.In(ShownText(row, c, names), cellFrom))
                 return FindHit{row, c, *at};
         }
         row = NextRow(row);
@@ -79,18 +83,20 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
     const ErrorContext failure{"480", "Form19.Command3_Click", "替换全部"};
     const bool done = RunAsOneEntryChange(failure, 1, [&] {
         RowWriter writer;
+        CommandNameLookup names;
         const std::vector<int> columns = SearchedColumns();
         const bool partMode = !find.isEmpty() && !options.wholeCell;
+        const FindText matcher(find, options);
         std::string payload;
         for (int row = 1; row <= EntryCount(); ++row) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             if (entry.状态 >= EntryStatus::ProtectedStaff)
                 continue;
-            const EntryRecord before = entry;
+            std::optional<EntryRecord> before; // taken before the entry's first change
             bool changed = false;
             for (const int c : columns) {
-                const QString shown = ShownText(row, c);
-                const CellReplacement cell = ReplacementOf(shown, find, replacement, options);
+                const QString shown = ShownText(row, c, names);
+                const CellReplacement cell = ReplacementOf(shown, matcher, partMode, replacement);
                 counts.found += cell.occurrences;
                 if (cell.occurrences == 0)
                     continue;
@@ -98,6 +104,8 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                     counts.replaced += cell.occurrences; // replaced by an equal text: nothing to store
                     continue;
                 }
+                if (!before)
+                    before = entry;
                 const bool stored = 替换操作(row, c, cell.text.toStdString());
                 // A customer or goods name that matches nothing is not replaced.
                 if (stored || !IsReferenceColumn(c))
@@ -106,8 +114,8 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
             }
             if (!changed)
                 continue;
-            payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(before)) + "|";
-            writer.WriteWhole(entry, before);
+            writer.WriteWhole(entry, *before);
+            payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(std::move(*before))) + "|";
         }
         if (!payload.empty())
             PushUndoStep("修改：自动替换，替换了" + std::to_string(counts.replaced) + "个," + payload);

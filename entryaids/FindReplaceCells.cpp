@@ -3,7 +3,6 @@
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/TrimBlanks.h"
-#include "grid/RowText.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/PageState.h"
@@ -18,11 +17,40 @@ void StampChange(EntryRecord& entry)
     ChangedFlag = true;
 }
 
+template <typename Read>
+const std::string& Remembered(std::unordered_map<std::int64_t, std::string>& names, std::int64_t id, Read read)
+{
+    auto known = names.find(id);
+    if (known == names.end())
+        known = names.emplace(id, read(id)).first;
+    return known->second;
+}
+
 } // namespace
+
+std::string CommandNameLookup::GoodsText(std::int64_t id)
+{
+    return Remembered(goods_, id, [this](std::int64_t i) { return book_.GoodsText(i); });
+}
+
+std::string CommandNameLookup::CustomerText(std::int64_t id)
+{
+    return Remembered(customers_, id, [this](std::int64_t i) { return book_.CustomerText(i); });
+}
+
+std::string CommandNameLookup::UserName(std::int64_t id)
+{
+    return Remembered(users_, id, [this](std::int64_t i) { return book_.UserName(i); });
+}
 
 std::string 取内容(int row, int column)
 {
     BookNameLookup names;
+    return 取内容(row, column, names);
+}
+
+std::string 取内容(int row, int column, NameLookup& names)
+{
     return CellEditingText(PageEntries[static_cast<std::size_t>(row)], ColumnAttributes[static_cast<std::size_t>(column)],
                            column, names);
 }

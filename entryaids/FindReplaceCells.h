@@ -2,12 +2,30 @@
 // How find and replace reads and changes the cells of the page on screen.
 // Rows are entries of PageEntries (1..n), columns positions in
 // ColumnAttributes (2..m).
+#include "grid/RowText.h"
+
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+
+// The book's names, each read once for the time of one command (a command
+// reads the customer, goods and operator cells of every entry).
+class CommandNameLookup : public NameLookup {
+public:
+    std::string GoodsText(std::int64_t id) override;
+    std::string CustomerText(std::int64_t id) override;
+    std::string UserName(std::int64_t id) override;
+
+private:
+    BookNameLookup book_;
+    std::unordered_map<std::int64_t, std::string> goods_, customers_, users_;
+};
 
 // The text a cell shows to the user, as the cell editor opens on it:
 // customers, goods and operators by name (a missing one reads empty), the
 // time of change, the balance as a plain decimal, any other cell as stored.
 std::string 取内容(int row, int column);
+std::string 取内容(int row, int column, NameLookup& names);
 
 // Puts a new text into one cell of an entry in memory: a customer or goods
 // name (or "number_name") becomes that row's ID, any other text is taken as

@@ -32,11 +32,13 @@ void ClearUndoHistory()
     PagePort().SetUndoRedoTips(std::string(NoUndoTip), std::string(NoRedoTip));
 }
 
-int AppendUndoCopy(const EntryRecord& entry)
+int AppendUndoCopy(const EntryRecord& entry) { return AppendUndoCopy(EntryRecord(entry)); }
+
+int AppendUndoCopy(EntryRecord&& entry)
 {
     if (UndoStore.empty())
         UndoStore.resize(1);
-    UndoStore.push_back(entry);
+    UndoStore.push_back(std::move(entry));
     return static_cast<int>(UndoStore.size()) - 1;
 }
 

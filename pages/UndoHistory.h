@@ -18,6 +18,7 @@ void ClearUndoHistory();
 
 // Appends a copy of the entry as a new slot of UndoStore; returns its number.
 int AppendUndoCopy(const EntryRecord& entry);
+int AppendUndoCopy(EntryRecord&& entry);
 
 // Records a new step: UndoCount + 1, RedoCount 0, the steps that could have been
 // redone dropped, the text stored at UndoCount. Commands that write their own
