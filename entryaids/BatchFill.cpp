@@ -143,12 +143,12 @@ bool RunBatchFill(const BatchFillPlan& plan)
     const ErrorContext failure{"480", "Form25.Command1_Click", "批量填写"};
     return RunAsOneEntryChange(failure, firstRow, [&] {
         std::string payload;
-        std::vector<int> slots; // the undo copies: what the page showed before the fill
+        std::vector<int> copies; // the undo copies: what the page showed before the fill
         const std::string now = LocalDateTimeText(); // one fill, one time of change
         for (const auto& [row, value] : plan.values) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-            slots.push_back(AppendUndoCopy(entry));
-            payload += std::to_string(row) + "," + std::to_string(slots.back()) + "|";
+            copies.push_back(AppendUndoCopy(entry));
+            payload += std::to_string(row) + "," + std::to_string(copies.back()) + "|";
             entry.Cells[plan.column] = value;
             entry.操作员 = CurrentUserId;
             entry.修改时间 = now;
@@ -161,7 +161,7 @@ bool RunBatchFill(const BatchFillPlan& plan)
         RowWriter writer;
         for (std::size_t k = 0; k < plan.values.size(); ++k)
             writer.WriteWhole(PageEntries[static_cast<std::size_t>(plan.values[k].first)],
-                              UndoStore[static_cast<std::size_t>(slots[k])]);
+                              UndoStore[static_cast<std::size_t>(copies[k])]);
         PushUndoStep("修改：批量填写" + std::to_string(plan.values.size()) + "条," + payload);
     });
 }
