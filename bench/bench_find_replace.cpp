@@ -55,13 +55,15 @@ std::int64_t MoneyRaw(const std::string& cell)
 
 // The floor's writes: one prepared UPDATE of the whole row per entry, in one
 // raw transaction.
-void RawUpdateRows(const std::vector<EntryRecord>& entries, const std::vector<int>& rows)
+void RawUpdateRows(const std::vector<EntryRecord>& entries, const std::vector<int>& rows,
+                   const std::string& table = "1")
 {
     sqlite3* db = TheBookDatabase().handle();
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db,
-                       "UPDATE \"1\" SET \"状态\"=?,\"日期\"=?,\"摘要\"=?,\"客户\"=?,\"物品\"=?,\"收入\"=?,\"支出\"=?,"
-                       "\"差额\"=?,\"操作员\"=?,\"修改时间\"=? WHERE \"ID\"=?",
+                       ("UPDATE \"" + table + "\" SET \"状态\"=?,\"日期\"=?,\"摘要\"=?,\"客户\"=?,\"物品\"=?,\"收入\"=?,\"支出\"=?,"
+                       "\"差额\"=?,\"操作员\"=?,\"修改时间\"=? WHERE \"ID\"=?")
+                           .c_str(),
                        -1, &stmt, nullptr);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (const int row : rows) {
@@ -101,6 +103,24 @@ ShownTexts PrepareShownTexts()
         for (const int c : shown.columns)
             shown.texts.push_back(QString::fromStdString(取内容(row, c, names)));
     return shown;
+}
+
+// A copy of the entry table, made as the table itself is: replace all checks
+// that each row it changes still holds what the page showed, so the floor
+// writes its rows here instead of under the command's feet.
+const char* const kFloorTable = "floor1";
+void CopyEntryTableForFloor()
+{
+    sqlite3* db = TheBookDatabase().handle();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name='1'", -1, &stmt, nullptr);
+    sqlite3_step(stmt);
+    std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sql.replace(sql.find("\"1\""), 3, std::string("\"") + kFloorTable + "\"");
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, (std::string("INSERT INTO \"") + kFloorTable + "\" SELECT * FROM \"1\"").c_str(), nullptr, nullptr,
+                 nullptr);
 }
 
 std::vector<int> AllRows()
@@ -145,6 +165,8 @@ void BM_ReplaceAllInTheTextColumn(benchmark::State& state)
     ShownTexts shown = PrepareShownTexts();
     // The floor works on a page of its own, so neither side finds the other's replacements.
     std::vector<EntryRecord> floorPage = PageEntries;
+    CopyEntryTableForFloor();
+    int replaced = 0;
     ComparedMilliseconds ms;
     std::int64_t round = 0;
     bool forth = true;
@@ -153,7 +175,8 @@ void BM_ReplaceAllInTheTextColumn(benchmark::State& state)
         TimeBesideFloor(
             state, ++round, ms,
             [&] {
-                benchmark::DoNotOptimize(ReplaceAll(forth ? longText : shortText, forth ? shortText : longText, {}));
+                const auto counts = ReplaceAll(forth ? longText : shortText, forth ? shortText : longText, {});
+                replaced = counts ? counts->replaced : -1;
             },
             [&] {
                 // One pass over the page: every display text folded and searched, the text
@@ -172,7 +195,7 @@ void BM_ReplaceAllInTheTextColumn(benchmark::State& state)
                     entry.修改时间 = stamp;
                 }
                 SettleBalancesFrom(floorPage, ColumnAttributes, 1);
-                RawUpdateRows(floorPage, rows);
+                RawUpdateRows(floorPage, rows, kFloorTable);
             },
             [&] {
                 forth = !forth;
@@ -180,6 +203,7 @@ void BM_ReplaceAllInTheTextColumn(benchmark::State& state)
             });
     }
     state.counters["entries"] = EntryCount();
+    state.counters["replaced"] = replaced; // per command: every entry
     CountComparison(state, "replace_ms", ms);
 }
 
@@ -191,6 +215,7 @@ void BM_BatchFillTheBalancesNumberColumn(benchmark::State& state)
     ComparedMilliseconds ms;
     std::int64_t round = 0;
     std::vector<int> filled;
+    bool done = false;
     for (int row = 1; row <= EntryCount(); ++row)
         if (PageEntries[static_cast<std::size_t>(row)].状态 != EntryStatus::Voided)
             filled.push_back(row);
@@ -201,7 +226,7 @@ void BM_BatchFillTheBalancesNumberColumn(benchmark::State& state)
             [&] {
                 BatchFillInput input{std::to_string(kIncome), start, "1", "", "", true};
                 auto plan = PlanBatchFill(input);
-                benchmark::DoNotOptimize(RunBatchFill(std::get<BatchFillPlan>(plan)));
+                done = RunBatchFill(std::get<BatchFillPlan>(plan));
             },
             [&] {
                 const std::string stamp = LocalDateTimeText();
@@ -217,6 +242,7 @@ void BM_BatchFillTheBalancesNumberColumn(benchmark::State& state)
             ClearUndoHistory);
     }
     state.counters["entries"] = static_cast<double>(filled.size());
+    state.counters["filled"] = done; // 1: the last fill was stored
     CountComparison(state, "fill_ms", ms);
 }
 

@@ -251,6 +251,7 @@ TEST_F(CandidateTextWindowTest, SendingPutsTheTextAtTheCaretOfTheCellEditor)
     EXPECT_EQ(box->Text(), QStringLiteral("期房租初"));
     EXPECT_EQ(box->textCursor().position(), 3);
     EXPECT_FALSE(editing->Editor().List1->isVisible());
+    EXPECT_FALSE(ChangedFlag) << "sending changes only the editor's text";
 
     // Over a selection, by a double click on a text with an apostrophe.
     ClickNode(form, "在【所有类别】中使用");
