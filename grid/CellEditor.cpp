@@ -251,12 +251,30 @@ void CellEditor::ShowLook(bool editable)
 
 void CellEditor::SetLocked(bool locked) { ShowLook(!locked); }
 
+bool CellEditor::EditedCell(Cell& cell) const
+{
+    return IsOpen() && CurrentCell(cell) && cell.row >= 1 && cell.row <= EntryCount();
+}
+
 void CellEditor::ReapplyLock()
 {
     Cell cell;
-    if (!IsOpen() || !CurrentCell(cell) || cell.row < 1 || cell.row > EntryCount())
+    if (!EditedCell(cell))
         return;
     ShowLook(CellEditable(cell));
+    Text1->setFocus();
+}
+
+// The switch alone decides here: an entry editable by its own flag (one just
+// added) is locked too once the switch is turned off.
+void CellEditor::ApplyAllowModification()
+{
+    Cell cell;
+    if (!EditedCell(cell))
+        return;
+    const EntryRecord& entry = PageEntries[static_cast<std::size_t>(cell.row)];
+    ShowLook(EditPort().AllowModificationChecked() && !IsSystemFilledColumn(ColumnType(cell.column)) &&
+             entry.状态 < EntryStatus::ProtectedStaff);
     Text1->setFocus();
 }
 

@@ -64,9 +64,10 @@ public:
     void CloseEditor();
     bool IsOpen() const;
     bool IsLocked() const { return locked_; }
-    // Applies the editable rule again (the allow-modification switch changed,
-    // the entry's status changed).
+    // Applies the editable rule again (the entry's status changed).
     void ReapplyLock();
+    // Locks or unlocks as the allow-modification switch now stands.
+    void ApplyAllowModification();
     // Locks or unlocks as the row strip's status change asks.
     void SetLocked(bool locked);
 
@@ -98,6 +99,8 @@ private:
         int row = 0;
     };
     bool CurrentCell(Cell& cell) const;
+    // The cell the open editor edits, when it names an entry of the page.
+    bool EditedCell(Cell& cell) const;
     std::string ColumnType(int column) const;
     void OpenAt(int x, int y);
     void Close();

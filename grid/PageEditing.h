@@ -44,7 +44,7 @@ public:
     // 模拟按下 (column, drawn row); a column beyond the last is written back.
     void 模拟按下(int& column, int row) { editor_->模拟按下(column, row); }
     // The allow-modification switch changed: the open editor takes the lock it now has.
-    void AllowModificationChanged() { editor_->ReapplyLock(); }
+    void AllowModificationChanged() { editor_->ApplyAllowModification(); }
 
     // Mouse wheel steps (positive: away from the user) over the grid, the
     // strips or the cell editor: the grid scrolls one entry per step when

@@ -376,20 +376,8 @@ void Form1::EnterOpenState()
     tree_->SetEnabled(true);
     SyncToolbarStates();
     CurrentPage = -1;
-    if (openPageShower_) {
+    if (openPageShower_)
         openPageShower_();
-        FormResize();
-        return;
-    }
-    const std::string stored = ReadBookSetting(std::string(CurrentPageKey));
-    const std::optional<int> page = StoredNumber(stored);
-    const int shown = page && *page >= 0 && *page < MaxEditPages ? *page : 0;
-    const int node = tree_->F_查Key(PageNodeKeyBase + shown);
-    if (node >= 0) {
-        tree_->SetX_选中(node);
-        LastClickedNode = node;
-    }
-    显示页内容(shown);
     FormResize();
 }
 

@@ -1,7 +1,6 @@
 #include "mainwindow/PageEditingInstall.h"
 
 #include "controls/VScroll.h"
-#include "core/RoleToken.h"
 #include "grid/CellTextBox.h"
 #include "grid/HoverFrame.h"
 #include "grid/PageEditing.h"
@@ -93,23 +92,6 @@ void AddColumnMenuCommands(Form1& window, PageEditing& editing)
     commands.SetHandler("栏目显示总计", [&header] { ToggleColumnTotal(ColumnOfTag(header.ColumnMenuTag())); });
 }
 
-// 帐目允许修改: a president or manager switches it; staff and guests are refused.
-void AddAllowModification(Form1& window, PageEditing& editing)
-{
-    CommandTable& commands = window.Commands();
-    if (commands.HasHandler("帐目允许修改"))
-        return;
-    commands.SetHandler("帐目允许修改", [&window, &editing] {
-        const std::string role = CurrentRoleName();
-        if (role == "员工" || role == "客人") {
-            window.ShowDeferredRefusal(role == "员工" ? StaffMayNotModifyText : GuestMayNotModifyText);
-            return;
-        }
-        window.Commands().SetChecked("帐目允许修改", !window.Commands().IsChecked("帐目允许修改"));
-        editing.AllowModificationChanged();
-    });
-}
-
 } // namespace
 
 void InstallPageEditing(Form1& window)
@@ -121,7 +103,6 @@ void InstallPageEditing(Form1& window)
     ConnectHost(window, editing);
     ConnectWindow(window, editing);
     AddColumnMenuCommands(window, editing);
-    AddAllowModification(window, editing);
 }
 
 PageEditing* PageEditingOf(Form1& window)

@@ -4,6 +4,10 @@
 #include "core/AppGlobals.h"
 #include "core/RoleToken.h"
 #include "core/SettingsFile.h"
+#include "core/storage/BookSettings.h"
+#include "mainwindow/MainLayout.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageModel.h"
 #include "pages/PageCache.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
@@ -71,9 +75,24 @@ void MainWindowTest::AddPageNodes(int pages)
         tree->A_增加(1, QStringLiteral("页%1").arg(n), 100 + n);
 }
 
+// What the page tree does once a book is open, over the nodes the test added:
+// the page stored in the book is selected and shown.
+static void ShowStoredPage(Form1& window)
+{
+    const std::optional<int> page = StoredNumber(ReadBookSetting(std::string(CurrentPageKey)));
+    const int shown = page && *page >= 0 && *page < MaxEditPages ? *page : 0;
+    const int node = window.TreeView1()->F_查Key(PageNodeKeyBase + shown);
+    if (node >= 0) {
+        window.TreeView1()->SetX_选中(node);
+        window.LastClickedNode = node;
+    }
+    显示页内容(shown);
+}
+
 Form1& MainWindowTest::OpenWindow(int pages)
 {
     MakeWindow();
+    window->SetOpenPageShower([this] { ShowStoredPage(*window); });
     AddPageNodes(pages);
     LogIn(Fixture::President, "老板", "总裁");
     window->EnterOpenState();

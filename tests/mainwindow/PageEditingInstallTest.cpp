@@ -9,6 +9,9 @@
 #include "grid/CellTextBox.h"
 #include "grid/GridGeometry.h"
 #include "grid/PageEditing.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "mainwindow/EntryCommandsInstall.h"
 #include "mainwindow/PageEditingInstall.h"
 #include "pages/PageState.h"
 
@@ -96,18 +99,54 @@ TEST_F(PageEditingInstallTest, ColumnMenuHidesAColumnThroughTheCommandTable)
     EXPECT_EQ(ColumnAttributes[7].显示字数, 0);
 }
 
+// The switch as the program runs it (the entry commands' handler): turning it
+// off locks the open editor even on an entry editable by its own flag (one
+// just added); turning it on unlocks it unless the entry is protected or the
+// column is filled by the program.
 TEST_F(PageEditingInstallTest, AllowModificationRelocksTheOpenEditorAndRefusesStaff)
 {
     Form1& form = *window;
-    Click(Cell(3, 2), form.PageView1().Picture6); // stored long ago: locked
-    ASSERT_TRUE(editing->Editor().IsLocked());
+    InstallEntryCommands(form);
+    const struct {
+        int row;
+        bool ownFlag;
+        int column;
+        bool lockedWhenOpened, lockedWhenOn, lockedWhenOff;
+    } cases[] = {
+        {2, true, 3, false, false, true},  // 买米, marked editable by itself
+        {2, false, 3, true, false, true},  // 买米, stored long ago
+        {4, true, 3, true, true, true},    // 工资, protected (status 2)
+        {2, true, 10, true, true, true},   // the operator column
+    };
+    for (const auto& c : cases) {
+        PageEntries[static_cast<std::size_t>(c.row)].EditableFlag = c.ownFlag ? FlagTrue : FlagFalse;
+        Click(Cell(c.column, c.row), form.PageView1().Picture6);
+        ASSERT_TRUE(editing->Editor().IsOpen());
+        EXPECT_EQ(editing->Editor().IsLocked(), c.lockedWhenOpened) << c.row << "/" << c.column;
+        form.Commands().RunHandler("帐目允许修改");
+        ASSERT_TRUE(form.AllowModificationChecked());
+        EXPECT_EQ(editing->Editor().IsLocked(), c.lockedWhenOn) << c.row << "/" << c.column;
+        form.Commands().RunHandler("帐目允许修改");
+        ASSERT_FALSE(form.AllowModificationChecked());
+        EXPECT_EQ(editing->Editor().IsLocked(), c.lockedWhenOff) << c.row << "/" << c.column;
+        EXPECT_TRUE(editing->Editor().Text1->isReadOnly());
+        form.CloseCellEditor();
+    }
+    // Typing into the locked editor changes nothing in the book.
+    PageEntries[2].EditableFlag = FlagTrue;
+    Click(Cell(3, 2), form.PageView1().Picture6);
     form.Commands().RunHandler("帐目允许修改");
-    EXPECT_TRUE(form.AllowModificationChecked());
-    EXPECT_FALSE(editing->Editor().IsLocked());
+    form.Commands().RunHandler("帐目允许修改");
+    QTest::keyClicks(editing->Editor().Text1, "xy");
+    QTest::keyClick(editing->Editor().Text1, Qt::Key_Return);
+    Recordset stored = TheBookDatabase().OpenRecordset("select 摘要 from [1] where ID=2");
+    EXPECT_EQ(stored.Text("摘要"), "买米");
+    stored.Close();
+
     LogIn(Fixture::Staff, "小李", "员工");
     form.Commands().RunHandler("帐目允许修改");
-    EXPECT_EQ(form.Timer5Tag(), StaffMayNotModifyText);
-    EXPECT_TRUE(form.AllowModificationChecked());
+    EXPECT_EQ(form.Timer5Tag(), "抱歉，你是【员工】身份的用户，不能修改帐目。");
+    EXPECT_FALSE(form.AllowModificationChecked());
 }
 
 } // namespace
