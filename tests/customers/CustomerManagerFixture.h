@@ -5,6 +5,7 @@
 #include "FilterWindowFixture.h"
 
 #include "controls/ListView.h"
+#include "core_dialogs/DialogDriver.h"
 #include "customers/Form4.h"
 
 #include <functional>
