@@ -191,6 +191,7 @@ void Form4::BuildToolbar()
         model.SetFont(MakeControlFont(9, "宋体"));
         model.Set正常图(ControlPicture::fromImage(CustomerToolPicture(i)));
         model.Set图的位置(0);
+        button->setMouseTracking(true); // the hint follows the mouse without a button down
         connect(button, &Command::MouseMove, this,
                 [this, i](int&, int&, float&, float&) { text1_->setText(QString::fromUtf8(ToolButtons[i].hint)); });
         connect(button, &Command::Click, this, [this, i] { ToolbarClicked(i); });
@@ -250,6 +251,7 @@ void Form4::BuildList()
     listView1_->setGeometry(TwipsRect(1560, 750, 6195, 3525));
     for (const ColumnSpec& column : CustomerColumns)
         listView1_->IA_增加列表头(column.header, column.alignment, 0, column.width);
+    listView1_->installEventFilter(this); // the window takes the wheel over its list too
     connect(listView1_, &ListView::Click, this, [this] { ListClicked(); });
     connect(listView1_, &ListView::DblClick, this, [this] { ListDoubleClicked(); });
     connect(listView1_, &ListView::MouseMove, this,
@@ -411,6 +413,10 @@ void Form4::SuggestTick()
 
 bool Form4::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel && watched == listView1_) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     for (QComboBox* box : combo1_) {
