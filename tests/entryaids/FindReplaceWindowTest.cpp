@@ -181,6 +181,7 @@ TEST_F(FindReplaceWindowTest, ReplaceAllChangesThePageAndTheBookAsOneUndoStep)
         << "the voided entry is replaced, the protected one skipped";
     EXPECT_EQ(BookField("1", 3, "摘要"), "aaaaaa");
     EXPECT_EQ(BookField("1", 4, "摘要"), "aaa");
+    EXPECT_NE(PageEntries[1].RowText.find("aaaaaa"), std::string::npos) << "the grid is drawn anew";
     EXPECT_EQ(PageEntries[1].操作员, Fixture::President);
     EXPECT_EQ(PageEntries[1].修改时间, Now);
     EXPECT_EQ(UndoOperationList[UndoCount], "修改：自动替换，替换了6个,1,1|3,2|");
