@@ -27,7 +27,8 @@ std::vector<std::string> ColumnsOfType(int categoryId, const char* type)
 }
 
 // The balance after the customer's last entry becomes its stored 余额 when
-// it differs.
+// it differs; an empty 余额 counts as 0, so a last balance of 0 leaves it
+// empty.
 void StoreCustomerBalance(int customerId)
 {
     if (EntryCount() <= 0)
@@ -37,7 +38,7 @@ void StoreCustomerBalance(int customerId)
     if (customer.Eof())
         return;
     const FieldValue& stored = customer.Field("余额");
-    if (!stored.IsNull() && stored.ToCurrency() == balance)
+    if ((stored.IsNull() ? Currency() : stored.ToCurrency()) == balance)
         return;
     customer.Edit();
     customer.SetField("余额", FieldValue(balance));
