@@ -5,7 +5,7 @@
 // UPDATEs of the same rows plus one pass over the page in memory; and pasting
 // 10,000 entries from their clipboard text, against prepared INSERTs of the
 // same entries in one transaction.
-#include "bench/LargeDailyBook.h"
+#include "bench/RawEntryRows.h"
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
 #include "mainwindow/EntryClipboardCommands.h"
@@ -31,23 +31,7 @@ constexpr int kEntries = 100000;
 constexpr int kPasted = 10000;
 constexpr int kSummaryColumn = 3;
 
-class BenchPort : public EditingPort {
-public:
-    bool AllowModificationChecked() override { return true; }
-};
-
-// The fixture book with 100,000 more entries in category 1, loaded as one page.
-class BigPage {
-private:
-    BenchPort port_;
-    LargeDailyPage page_{kEntries, port_};
-};
-
-BigPage& Page()
-{
-    static BigPage page;
-    return page;
-}
+void Page() { ModifiableDailyPage(kEntries); }
 
 // The editor open on row 1, as the insert reads it.
 EntryEditorAccess EditorOnRowOne()
@@ -58,53 +42,12 @@ EntryEditorAccess EditorOnRowOne()
     return editor;
 }
 
-std::int64_t MoneyRaw(const std::string& cell)
-{
-    const auto value = Currency::parse(cell);
-    return value ? value->raw() : 0;
-}
-
-// One prepared statement of the raw C API, bound from an entry's cells as the
-// book stores them.
-class RawRowStatement {
-public:
-    explicit RawRowStatement(const char* sql) { sqlite3_prepare_v2(TheBookDatabase().handle(), sql, -1, &stmt_, nullptr); }
-    ~RawRowStatement() { sqlite3_finalize(stmt_); }
-    RawRowStatement(const RawRowStatement&) = delete;
-    RawRowStatement& operator=(const RawRowStatement&) = delete;
-
-    void Run(const EntryRecord& entry, std::int64_t id)
-    {
-        const std::string date = entry.Cells[2] + " 00:00:00";
-        sqlite3_bind_int(stmt_, 1, entry.状态);
-        sqlite3_bind_text(stmt_, 2, date.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt_, 3, entry.Cells[3].c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(stmt_, 4, std::atoi(entry.Cells[4].c_str()));
-        sqlite3_bind_int(stmt_, 5, std::atoi(entry.Cells[5].c_str()));
-        for (int k = 6; k <= 8; ++k)
-            sqlite3_bind_int64(stmt_, k, MoneyRaw(entry.Cells[k]));
-        sqlite3_bind_int(stmt_, 9, entry.操作员);
-        sqlite3_bind_text(stmt_, 10, entry.修改时间.c_str(), -1, SQLITE_TRANSIENT);
-        if (id != 0)
-            sqlite3_bind_int64(stmt_, 11, id);
-        sqlite3_step(stmt_);
-        sqlite3_reset(stmt_);
-    }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-void Begin() { sqlite3_exec(TheBookDatabase().handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); }
-void Commit() { sqlite3_exec(TheBookDatabase().handle(), "COMMIT", nullptr, nullptr, nullptr); }
-
 // The insert's floor: the contents move down one row through the fixed row
 // IDs in memory with the balances settled in the same pass, and every one of
 // those rows is rewritten with a prepared UPDATE in one transaction.
 void RawInsertAtRowOne()
 {
-    RawRowStatement update("UPDATE \"1\" SET \"状态\"=?,\"日期\"=?,\"摘要\"=?,\"客户\"=?,\"物品\"=?,\"收入\"=?,\"支出\"=?,"
-                           "\"差额\"=?,\"操作员\"=?,\"修改时间\"=? WHERE \"ID\"=?");
+    RawRowStatement update(RawUpdateSql());
     const int n = EntryCount();
     // The last entry's contents go round to row 1, so the page keeps its size.
     EntryRecord carried = std::move(PageEntries[static_cast<std::size_t>(n)]);
@@ -116,10 +59,10 @@ void RawInsertAtRowOne()
     carried.ID = PageEntries[1].ID;
     PageEntries[1] = std::move(carried);
     SettleBalancesFrom(PageEntries, ColumnAttributes, 1);
-    Begin();
+    RawBegin();
     for (int k = 1; k <= n; ++k)
         update.Run(PageEntries[static_cast<std::size_t>(k)], PageEntries[static_cast<std::size_t>(k)].ID);
-    Commit();
+    RawCommit();
 }
 
 // Each iteration times one insert and its floor, alternating which goes first,
@@ -159,10 +102,10 @@ void RawInsertEntries(const std::vector<EntryRecord>& entries)
 {
     RawRowStatement insert("INSERT INTO \"1\" (\"状态\",\"日期\",\"摘要\",\"客户\",\"物品\",\"收入\",\"支出\",\"差额\","
                            "\"操作员\",\"修改时间\") VALUES (?,?,?,?,?,?,?,?,?,?)");
-    Begin();
+    RawBegin();
     for (const EntryRecord& entry : entries)
         insert.Run(entry, 0);
-    Commit();
+    RawCommit();
 }
 
 void BM_PasteTenThousandEntries(benchmark::State& state)

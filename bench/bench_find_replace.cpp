@@ -7,7 +7,7 @@
 // fill of the number column the balance uses, each against one raw SQLite
 // transaction of prepared UPDATEs of the same rows plus one pass over the page
 // in memory (balances carried once).
-#include "bench/LargeDailyBook.h"
+#include "bench/RawEntryRows.h"
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/storage/BookDatabase.h"
@@ -30,60 +30,18 @@ namespace {
 constexpr int kEntries = 100000;
 constexpr int kText = 3, kIncome = 6;
 
-class BenchPort : public EditingPort {
-public:
-    bool AllowModificationChecked() override { return true; }
-};
-
-class BigPage {
-private:
-    BenchPort port_;
-    LargeDailyPage page_{kEntries, port_};
-};
-
-BigPage& Page()
-{
-    static BigPage page;
-    return page;
-}
-
-std::int64_t MoneyRaw(const std::string& cell)
-{
-    const auto value = Currency::parse(cell);
-    return value ? value->raw() : 0;
-}
+void Page() { ModifiableDailyPage(kEntries); }
 
 // The floor's writes: one prepared UPDATE of the whole row per entry, in one
 // raw transaction.
 void RawUpdateRows(const std::vector<EntryRecord>& entries, const std::vector<int>& rows,
                    const std::string& table = "1")
 {
-    sqlite3* db = TheBookDatabase().handle();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db,
-                       ("UPDATE \"" + table + "\" SET \"状态\"=?,\"日期\"=?,\"摘要\"=?,\"客户\"=?,\"物品\"=?,\"收入\"=?,\"支出\"=?,"
-                       "\"差额\"=?,\"操作员\"=?,\"修改时间\"=? WHERE \"ID\"=?")
-                           .c_str(),
-                       -1, &stmt, nullptr);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const int row : rows) {
-        const EntryRecord& entry = entries[static_cast<std::size_t>(row)];
-        const std::string date = entry.Cells[2] + " 00:00:00";
-        sqlite3_bind_int(stmt, 1, entry.状态);
-        sqlite3_bind_text(stmt, 2, date.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 3, entry.Cells[3].c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(stmt, 4, std::atoi(entry.Cells[4].c_str()));
-        sqlite3_bind_int(stmt, 5, std::atoi(entry.Cells[5].c_str()));
-        for (int k = 6; k <= 8; ++k)
-            sqlite3_bind_int64(stmt, k, MoneyRaw(entry.Cells[k]));
-        sqlite3_bind_int(stmt, 9, entry.操作员);
-        sqlite3_bind_text(stmt, 10, entry.修改时间.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(stmt, 11, entry.ID);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(stmt);
+    RawRowStatement update(RawUpdateSql(table));
+    RawBegin();
+    for (const int row : rows)
+        update.Run(entries[static_cast<std::size_t>(row)], entries[static_cast<std::size_t>(row)].ID);
+    RawCommit();
 }
 
 // The display texts of every searched cell, prepared in memory as the floors
