@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,18 +84,39 @@ std::string File::取文件名(const std::string& path)
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+namespace {
+
+// The space of the file system the path lies on: a path that does not exist
+// (yet) answers for its nearest existing folder, as a drive answers for
+// every path on it. Nothing for an empty path.
+std::optional<std::filesystem::space_info> SpaceOf(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::path place = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    if (error)
+        return std::nullopt;
+    while (!std::filesystem::exists(place, error) && place.has_relative_path())
+        place = place.parent_path();
+    const std::filesystem::space_info space = std::filesystem::space(place, error);
+    if (error)
+        return std::nullopt;
+    return space;
+}
+
+} // namespace
+
 double File::磁盘剩余空间(const std::string& path)
 {
-    std::error_code error;
-    const std::filesystem::space_info space = std::filesystem::space(path, error);
-    return error ? 0.0 : Halves(space.free);
+    const auto space = SpaceOf(path);
+    return space ? Halves(space->free) : 0.0;
 }
 
 double File::磁盘空间(const std::string& path)
 {
-    std::error_code error;
-    const std::filesystem::space_info space = std::filesystem::space(path, error);
-    return error ? 0.0 : Halves(space.capacity);
+    const auto space = SpaceOf(path);
+    return space ? Halves(space->capacity) : 0.0;
 }
 
 std::optional<int> File::读文件时间(const std::string& path, std::string& created, std::string& accessed,
@@ -119,19 +141,17 @@ std::optional<int> File::设置文件时间(const std::string& path, const std::
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    int result = 1;
-    if (!created.empty() && TimeAtChinaStandardTime(created)) {
-        result = 0; // no creation time can be set here
-    } else {
-        struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
-        if (const auto a = accessed.empty() ? std::nullopt : TimeAtChinaStandardTime(accessed))
-            times[0] = {*a, 0};
-        if (const auto w = written.empty() ? std::nullopt : TimeAtChinaStandardTime(written))
-            times[1] = {*w, 0};
-        result = ::futimens(fd, times) == 0 ? 1 : 0;
-    }
+    struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
+    if (const auto a = accessed.empty() ? std::nullopt : TimeAtChinaStandardTime(accessed))
+        times[0] = {*a, 0};
+    if (const auto w = written.empty() ? std::nullopt : TimeAtChinaStandardTime(written))
+        times[1] = {*w, 0};
+    const bool set = ::futimens(fd, times) == 0;
     ::close(fd);
-    return result;
+    // The other two times are set all the same; that no creation time can be
+    // set here is reported in the result.
+    const bool creationAsked = !created.empty() && TimeAtChinaStandardTime(created);
+    return set && !creationAsked ? 1 : 0;
 }
 
 QPixmap File::取文件图标(const std::string& path, std::int32_t flags)

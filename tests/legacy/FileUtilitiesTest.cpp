@@ -24,14 +24,21 @@ TEST(FileUtilities, PathParts)
     }
 }
 
+// A path answers for the file system it lies on, a path that does not exist
+// for that of its nearest existing folder.
 TEST(FileUtilities, DiskSpace)
 {
     QTemporaryDir folder;
     const std::string path = folder.path().toStdString();
-    const double free = File::磁盘剩余空间(path);
-    EXPECT_GT(free, 0);
-    EXPECT_GE(File::磁盘空间(path), free);
-    EXPECT_EQ(File::磁盘剩余空间(path + "/无此目录/x"), 0);
+    const double total = File::磁盘空间(path);
+    EXPECT_GT(File::磁盘剩余空间(path), 0);
+    EXPECT_GE(total, File::磁盘剩余空间(path));
+    for (const std::string& other : {path + "/无此目录/x.KX7", path + "/无此目录", path + "/"}) {
+        EXPECT_GT(File::磁盘剩余空间(other), 0) << other;
+        EXPECT_EQ(File::磁盘空间(other), total) << other;
+    }
+    EXPECT_EQ(File::磁盘剩余空间(""), 0);
+    EXPECT_EQ(File::磁盘空间(""), 0);
 }
 
 namespace {
@@ -97,8 +104,12 @@ TEST(FileUtilities, TimesAreSetAsChinaStandardTime)
     EXPECT_EQ(WriteTime(path), cases[3].utc) << "only the access time changed";
     EXPECT_EQ(File::设置文件时间(path, "", "", "2013-02-30 00:00:00"), 1) << "no such day: left as it was";
     EXPECT_EQ(WriteTime(path), cases[3].utc);
-    EXPECT_EQ(File::设置文件时间(path, "2013-08-06 05:30:00", "", "2014-01-01 00:00:00"), 0)
-        << "no creation time can be set here";
+    // No creation time can be set here: the result says so, and the other
+    // times given are set all the same.
+    EXPECT_EQ(File::设置文件时间(path, "2013-08-06 05:30:00", "", "2014-01-01 00:00:00"), 0);
+    EXPECT_EQ(WriteTime(path), Utc(2013, 12, 31, 16, 0, 0));
+    EXPECT_EQ(File::设置文件时间(path, "2013-02-30 00:00:00", "", "2013-03-01 08:00:00"), 1)
+        << "a creation text that is no time is left out";
     EXPECT_EQ(WriteTime(path), cases[3].utc);
     EXPECT_EQ(File::设置文件时间(folder.path().toStdString() + "/无", "", "", ""), std::nullopt);
 }
