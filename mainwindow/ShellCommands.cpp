@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -33,13 +34,29 @@ bool PageHasEntries()
 
 void StartCalculator()
 {
-    const QString program = QString::fromStdString(AppDir + CalculatorFileName);
-    if (!QFileInfo::exists(program) || !QProcess::startDetached(program, {})) {
-        ShowMessage(CalculatorMissingText, ProgramTitle, MessageIcon::Error);
-    }
+    for (const std::string& program : CalculatorCandidates(AppDir))
+        if (QProcess::startDetached(QString::fromStdString(program), {}))
+            return;
+    ShowMessage(CalculatorMissingText, ProgramTitle, MessageIcon::Error);
 }
 
 } // namespace
+
+std::vector<std::string> CalculatorCandidates(const std::string& programFolder)
+{
+    std::vector<std::string> candidates;
+    const std::string own = programFolder + CalculatorFileName;
+    if (QFileInfo::exists(QString::fromStdString(own)))
+        candidates.push_back(own);
+    for (const char* name : DesktopCalculators) {
+        const QString found = QStandardPaths::findExecutable(QString::fromUtf8(name));
+        if (!found.isEmpty()) {
+            candidates.push_back(found.toStdString());
+            break;
+        }
+    }
+    return candidates;
+}
 
 void InstallShellCommands(Form1& window)
 {
