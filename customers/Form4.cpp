@@ -1,11 +1,9 @@
 #include "customers/Form4.h"
 
-#include "books/ListPrintAdapter.h"
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "controls/ProgressBar.h"
-#include "controls/ProgressBarPump.h"
 #include "controls/VList.h"
 #include "core/AmountText.h"
 #include "core/AppGlobals.h"
@@ -18,25 +16,16 @@
 #include "core/SettingsFile.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
-#include "core/dialogs/InputBox.h"
 #include "core/storage/BookError.h"
-#include "core/storage/BookSchema.h"
-#include "core/storage/BookSettings.h"
-#include "customers/CustomerBalances.h"
-#include "customers/CustomerCopy.h"
 #include "customers/CustomerPictures.h"
 #include "customers/CustomerStore.h"
 #include "customers/Form5.h"
 #include "customers/GoodsStore.h"
-#include "pages/PageCache.h"
-#include "pages/PageDisplay.h"
-#include "pages/PageState.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 
