@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -123,6 +124,7 @@ Form4::Form4(QWidget* owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(MakeControlFont(9, "宋体"));
+    setWindowIcon(QIcon(QPixmap::fromImage(CustomerIcon(0))));
     resize(TwipsRect(0, 0, 8280, 4575).size());
     for (int k = 0; k < CustomerIconCount; ++k)
         images_.SetListImages(k, ControlPicture::fromImage(CustomerIcon(k)));
