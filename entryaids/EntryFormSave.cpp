@@ -151,6 +151,8 @@ void SaveInto(int row, const std::vector<std::string>& texts, const std::map<int
 
 bool MayChangeEntry(int row, bool allowModification)
 {
+    if (row < 1 || row > EntryCount())
+        return false;
     const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     if (!entry.EditableFlag && !allowModification) {
         ShowAllowModificationRefusal();
@@ -163,30 +165,38 @@ bool MayChangeEntry(int row, bool allowModification)
     return true;
 }
 
-bool SaveEntryForm(int row, const std::vector<std::string>& texts, const std::vector<std::string>& loaded,
-                   bool allowModification)
+EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, const std::vector<std::string>& loaded,
+                             bool allowModification)
 {
-    if (row < 1 || row > EntryCount() || !MayChangeEntry(row, allowModification))
-        return false;
+    if (!MayChangeEntry(row, allowModification))
+        return EntryFormSaved::NotSaved;
     if (RefusesAChangedDate(PageEntries[static_cast<std::size_t>(row)], texts))
-        return false;
+        return EntryFormSaved::NotSaved;
     std::map<int, int> references;
     try {
         const auto found = LookUpChangedReferences(texts, loaded);
         if (!found)
-            return false;
+            return EntryFormSaved::NotSaved;
         references = *found;
     } catch (const std::exception& error) {
         出错报告::报告(kSaveFailure, error.what());
-        return false;
+        return EntryFormSaved::NotSaved;
     }
     if (!ChangesEntry(PageEntries[static_cast<std::size_t>(row)], texts, references)) {
         PageEntries[static_cast<std::size_t>(row)].EditableFlag = FlagTrue;
-        return true;
+        return EntryFormSaved::Saved;
     }
-    if (!RunAsOneEntryChange(kSaveFailure, row, [&] { SaveInto(row, texts, references); }))
-        return false;
+    const int entries = EntryCount();
+    EntryRecord before = PageEntries[static_cast<std::size_t>(row)];
+    if (!RunAsOneEntryChange(kSaveFailure, row, [&] { SaveInto(row, texts, references); })) {
+        // A refused write brings the book's row, or takes the entry off the page.
+        if (EntryCount() != entries)
+            return EntryFormSaved::EntryReplaced;
+        EntryRecord now = PageEntries[static_cast<std::size_t>(row)];
+        now.RowText = before.RowText;
+        return now == before ? EntryFormSaved::NotSaved : EntryFormSaved::EntryReplaced;
+    }
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
-    return true;
+    return EntryFormSaved::Saved;
 }

@@ -14,11 +14,19 @@
 // at any level (状态 2 and up), as in the grid.
 bool MayChangeEntry(int row, bool allowModification);
 
+enum class EntryFormSaved {
+    Saved,
+    // Refused, a changed date field names no date, a customer or goods
+    // names no row (each with its message), or the write failed (reported):
+    // page and book as they were.
+    NotSaved,
+    // Another computer changed or deleted the entry meanwhile: the page took
+    // the book's row in its place (or dropped the entry), after telling so.
+    EntryReplaced,
+};
+
 // Saves the field texts (index = column, 1..N) into entry `row`. `loaded`
 // holds what the fields showed when the entry was loaded or last saved: a
 // customer or goods field that still shows it keeps its cell unlooked-up.
-// True when the entry was saved; false when it was refused, a changed date
-// field names no date or a customer or goods names no row (the message
-// shown), or the write failed (reported).
-bool SaveEntryForm(int row, const std::vector<std::string>& texts, const std::vector<std::string>& loaded,
-                   bool allowModification);
+EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, const std::vector<std::string>& loaded,
+                             bool allowModification);

@@ -314,8 +314,7 @@ void Form20::Command1_Click()
     }
     AskToSaveChanges();
     VScroll1->setValue(0);
-    --ShownEntryRow;
-    加载帐目(ShownEntryRow);
+    ShowRow(ShownEntryRow - 1);
 }
 
 void Form20::Command2_Click()
@@ -326,15 +325,23 @@ void Form20::Command2_Click()
     }
     AskToSaveChanges();
     VScroll1->setValue(0);
-    ++ShownEntryRow;
-    加载帐目(ShownEntryRow);
+    ShowRow(ShownEntryRow + 1);
 }
 
 void Form20::Command3_Click()
 {
-    if (SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked())) {
+    switch (SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked())) {
+    case EntryFormSaved::Saved:
         Command3->SetEnabled(false);
         loadedTexts_ = FieldTexts();
+        break;
+    case EntryFormSaved::NotSaved:
+        break;
+    case EntryFormSaved::EntryReplaced:
+        // The fields show what the book holds now; the typed changes are gone.
+        Command3->SetEnabled(false);
+        ShowRow(ShownEntryRow);
+        break;
     }
 }
 
@@ -342,10 +349,19 @@ void Form20::Command4_Click()
 {
     AskToSaveChanges();
     新增一条帐目();
-    ShownEntryRow = EntryCount();
-    加载帐目(ShownEntryRow);
+    ShowRow(EntryCount());
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
+}
+
+void Form20::ShowRow(int row)
+{
+    if (EntryCount() < 1) {
+        Discard();
+        return;
+    }
+    ShownEntryRow = std::clamp(row, 1, EntryCount());
+    加载帐目(ShownEntryRow);
 }
 
 void Form20::ScrollRows(int rows)

@@ -106,6 +106,9 @@ private:
     void SetUp();
     void ApplyLayout();
     void AskToSaveChanges();
+    // Shows entry `row`, or the nearest one the page still has; closes the
+    // editor when another computer took the page's last entry away.
+    void ShowRow(int row);
     void ScrollRows(int rows);
     void WheelTurned(bool forward);
     std::string Type(int column) const;

@@ -115,8 +115,7 @@ void Form20::JumpToTypedRow()
     if (row < 1)
         return;
     AskToSaveChanges();
-    ShownEntryRow = row;
-    加载帐目(ShownEntryRow);
+    ShowRow(row);
     Text1[1]->setFocus();
     // The caret after the number, so that a longer one can be typed on.
     Text1[1]->end(false);

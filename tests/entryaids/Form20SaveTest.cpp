@@ -13,6 +13,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "grid/RowText.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "pages/PageSync.h"
 
 #include <QTest>
@@ -43,6 +44,26 @@ protected:
     {
         ASSERT_TRUE(editor.Command3->Enabled());
         Click(editor.Command3);
+    }
+    // Another program (another computer on the shared book) runs the statements.
+    void OtherProgram(const std::vector<std::string>& statements)
+    {
+        const pid_t other = fork();
+        if (other == 0) {
+            int code = 0;
+            try {
+                BookDatabase db;
+                db.Open(book.path(), FixtureBook::password());
+                for (const std::string& statement : statements)
+                    db.Execute(statement);
+            } catch (...) {
+                code = 1;
+            }
+            _exit(code);
+        }
+        int status = 0;
+        waitpid(other, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 };
 
@@ -251,22 +272,8 @@ TEST_F(Form20Save, RowsAnotherProgramAddsMeanwhileLeaveTheSaveInTheShownEntry)
     SwitchOn();
     Button(24); // the sync switch down: a changed row count would reload the page
     EditRow(2, [&](Form20& editor) {
-        const pid_t other = fork();
-        if (other == 0) {
-            int code = 0;
-            try {
-                BookDatabase db;
-                db.Open(book.path(), FixtureBook::password());
-                db.Execute("INSERT INTO 1 ([ID],[状态],[摘要]) VALUES (10,0,'别人加的')");
-                db.Execute("INSERT INTO 1 ([ID],[状态],[摘要]) VALUES (11,0,'又一条')");
-            } catch (...) {
-                code = 1;
-            }
-            _exit(code);
-        }
-        int status = 0;
-        waitpid(other, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        OtherProgram({"INSERT INTO 1 ([ID],[状态],[摘要]) VALUES (10,0,'别人加的')",
+                      "INSERT INTO 1 ([ID],[状态],[摘要]) VALUES (11,0,'又一条')"});
         // However many ticks come, the sync leaves the page alone.
         for (int tick = 0; tick < 8; ++tick)
             EXPECT_EQ(SyncTick(), SyncOutcome::Unchanged);
@@ -285,6 +292,54 @@ TEST_F(Form20Save, RowsAnotherProgramAddsMeanwhileLeaveTheSaveInTheShownEntry)
         outcome = SyncTick();
     EXPECT_EQ(outcome, SyncOutcome::Reloaded);
     EXPECT_EQ(EntryCount(), 5);
+}
+
+TEST_F(Form20Save, AnEntryAnotherProgramChangedOrDeletedMeanwhileIsShownAsTheBookHoldsIt)
+{
+    ReplaceDailyEntries({1, 2, 3});
+    OpenBook();
+    SwitchOn();
+    EditRow(2, [&](Form20& editor) {
+        OtherProgram({"UPDATE 1 SET 摘要='别处改的' WHERE ID=2"});
+        Retype(editor, Summary, "我改的");
+        Save(editor);
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{ChangedElsewhereText});
+        EXPECT_EQ(BookField("1", 2, "摘要"), "别处改的");
+        EXPECT_EQ(PageEntries[2].Cells[Summary], "别处改的");
+        EXPECT_EQ(editor.ShownEntryRow, 2);
+        EXPECT_EQ(Text(editor, Summary), "别处改的");
+        EXPECT_FALSE(editor.Command3->Enabled());
+        EXPECT_EQ(UndoCount, 0);
+
+        // Deleted there: the entry leaves the page and the editor shows the one now in its place.
+        ForgetShown();
+        OtherProgram({"UPDATE 1 SET 状态=200 WHERE ID=2"});
+        Retype(editor, Summary, "再改");
+        Save(editor);
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{DeletedElsewhereText});
+        EXPECT_EQ(PageIds(), (std::vector<int>{1, 3}));
+        EXPECT_EQ(editor.ShownEntryRow, 2);
+        EXPECT_EQ(Text(editor, Summary), "第3条");
+        EXPECT_FALSE(editor.Command3->Enabled());
+
+        // The same through the question of a move: the move lands on an entry the page has.
+        ForgetShown();
+        OtherProgram({"UPDATE 1 SET 状态=200 WHERE ID=3"});
+        Retype(editor, Summary, "又改");
+        messages->answers = {MessageAnswer::Yes};
+        Click(editor.Command1);
+        EXPECT_EQ(PageIds(), std::vector<int>{1});
+        EXPECT_EQ(editor.ShownEntryRow, 1);
+        EXPECT_EQ(Text(editor, Summary), "第1条");
+
+        // The page's last entry gone: nothing is left to edit, the editor closes.
+        OtherProgram({"UPDATE 1 SET 状态=200 WHERE ID=1"});
+        Retype(editor, Summary, "最后");
+        Save(editor);
+        EXPECT_EQ(EntryCount(), 0);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(BookField("1", 3, "摘要"), "第3条");
 }
 
 } // namespace
