@@ -209,6 +209,7 @@ TEST_F(CustomerDetailsTest, EveryRoleMeetsTheToolbarAsItsRightsSay)
             messages->shown.clear();
             messages->answers = {MessageAnswer::Cancel}; // the deletion's question
             ClickOn(manager->Command5(b.index));
+            const std::vector<std::string> atOnce = ShownTexts();
             QTest::qWait(120); // refusals come 100 ms later
             const bool allowed = role[0] && std::string(b.allowed).find(role) != std::string::npos;
             std::string refusal = b.refusal;
@@ -220,6 +221,8 @@ TEST_F(CustomerDetailsTest, EveryRoleMeetsTheToolbarAsItsRightsSay)
             else if (!allowed && role[0])
                 expected = {refusal};
             EXPECT_EQ(ShownTexts(), expected) << role << " " << b.index;
+            if (!allowed)
+                EXPECT_TRUE(atOnce.empty()) << role << " " << b.index;
         }
     }
     EXPECT_EQ(CustomerCount(), 4);
