@@ -29,6 +29,7 @@ namespace Type = BookSchema::ColumnType;
 namespace {
 
 constexpr int FieldNameBytes = 64;
+constexpr int ColumnNameChars = 50; // 类别属性.栏目名 is TEXT(50)
 constexpr int TextFieldBytes = 200;
 constexpr const char* EmptyDateTime = "1899-12-30 00:00:00";
 
@@ -327,6 +328,13 @@ std::string ConvertedColumnType(const LegacyColumnTable& columns, int c)
     return type == "TEXT(200)" ? Type::文本 : type == "DATETIME" ? Type::日期 : Type::数字;
 }
 
+// A name that, with `reserve` ASCII characters appended, is both a field name
+// (at most 64 bytes) and a column table's 栏目名 (at most 50 characters).
+static std::string FittedName(const std::string& name, int reserve)
+{
+    return CharLeft(GbkCut(name, FieldNameBytes - reserve), ColumnNameChars - reserve);
+}
+
 std::vector<std::string> ConvertedFieldNames(const LegacyColumnTable& columns)
 {
     std::set<std::string> taken = {CaseKey("ID"), CaseKey("状态")};
@@ -334,13 +342,13 @@ std::vector<std::string> ConvertedFieldNames(const LegacyColumnTable& columns)
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c == 1)
             continue;
-        const std::string base = WithoutBlanks(SanitizeJetName(columns[c].栏目名, FieldNameBytes));
+        const std::string base = FittedName(WithoutBlanks(SanitizeJetName(columns[c].栏目名, FieldNameBytes)), 0);
         if (base.empty())
             throw LegacyBookError("栏目名“" + columns[c].栏目名 + "”不能用作字段名");
         std::string name = base;
         for (int k = 1; taken.count(CaseKey(name)); ++k) {
             const std::string suffix = "_" + std::to_string(k);
-            name = GbkCut(base, FieldNameBytes - static_cast<int>(suffix.size())) + suffix;
+            name = FittedName(base, static_cast<int>(suffix.size())) + suffix;
         }
         taken.insert(CaseKey(name));
         names[c] = name;

@@ -92,6 +92,33 @@ TEST_F(ConversionTest, BookConvertsTableByTable)
         EXPECT_TRUE(Rows(empty, {}, empty == std::string("配置") ? "名称" : "ID").empty()) << empty;
 }
 
+// Column names longer than the column table holds (50 characters) are cut to
+// it; two that the cut makes equal are told apart as duplicates are. The
+// book is read back after the conversion.
+TEST_F(ConversionTest, ColumnNamesLongerThanTheColumnTableHoldsAreCut)
+{
+    const std::string fiftyOne(51, 'a'), sixtyFour(64, 'b'), sixty = std::string(60, 'b') + "cccc";
+    Gen7Book book = SampleBook();
+    Gen7Page page{"长名", StandardPage(), {}};
+    page.attributes[栏目名] = "序号\r备注\r客户\r" + fiftyOne + "\r" + sixtyFour + "\r" + sixty + "\r操作员\r修改时间\r余额";
+    page.attributes[栏目类型] = "数字文字文字数字数字文字文字日期数字";
+    page.attributes[计算公式] = "";
+    Gen7Customer customer{3, "丙", {}, {}};
+    customer.lines = {"备注\r1.5\r2.5\r说明\r张三\r\r"};
+    page.customers = {customer};
+    book.pages.push_back(page);
+    Write(book);
+    ASSERT_EQ(Convert(), ConversionResult::Converted) << ::testing::PrintToString(PromptTexts());
+
+    const std::string fiftyA(50, 'a'), fiftyB(50, 'b'), suffixed = std::string(48, 'b') + "_1";
+    std::vector<std::string> names;
+    for (const auto& row : Rows("类别属性", {"类别ID", "栏目名"}))
+        if (row[0] == "2")
+            names.push_back(row[1]);
+    EXPECT_EQ(names, (std::vector<std::string>{"序号", "客户", fiftyA, fiftyB, suffixed, "操作员", "修改时间", "余额"}));
+    EXPECT_EQ(Rows("2", {fiftyA, fiftyB, suffixed}), (Table{{"1.5", "2.5", "说明"}}));
+}
+
 TEST_F(ConversionTest, PagesWithoutCustomersOrEntriesAndABookOfListPagesOnly)
 {
     Gen7Book book = SampleBook();
