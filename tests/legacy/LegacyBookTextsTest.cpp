@@ -182,10 +182,10 @@ TEST(ConvertedFieldNames, DuplicatesGetASuffixUniqueIgnoringCase)
     EXPECT_EQ(fields[7], "Abc");
     EXPECT_EQ(fields[8], "ABC_1");
     EXPECT_EQ(fields[9], "abc_1_1");
-    EXPECT_EQ(fields[10], std::string(64, 'n'));
+    EXPECT_EQ(fields[10], std::string(50, 'n')) << "as much as the column table's 栏目名 holds";
 
     columns[11].栏目名 = longName;
-    EXPECT_EQ(ConvertedFieldNames(columns)[11], std::string(62, 'n') + "_1") << "the suffix survives the cut";
+    EXPECT_EQ(ConvertedFieldNames(columns)[11], std::string(48, 'n') + "_1") << "the suffix survives the cut";
     columns[4].栏目名 = " .[] ";
     EXPECT_THROW(ConvertedFieldNames(columns), LegacyBookError);
 }
