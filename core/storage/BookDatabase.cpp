@@ -383,8 +383,16 @@ void BookDatabase::RenameField(std::string_view table, std::string_view field, s
     const FieldDef& found = ExistingField(def, field);
     if (!SameName(field, newName) && def.Find(newName))
         ThrowBookError(JetError::DuplicateField, std::string(newName));
+    Transaction transaction(*this);
     RunSql("ALTER TABLE " + QuoteSqlName(table) + " RENAME COLUMN " + QuoteSqlName(found.name) + " TO "
            + QuoteSqlName(newName));
+    // A field's checks (size, range, money) carry its name, which an error
+    // reports: the table is built again so that they carry the new one.
+    ClearCache();
+    const TableDef renamed = GetTableDef(table);
+    RebuildTable(*this, renamed, renamed);
+    transaction.Commit();
+    ClearCache();
 }
 
 void BookDatabase::AlterFieldType(std::string_view table, std::string_view field, const JetType& type)
