@@ -5,6 +5,11 @@
 #include "core/storage/BookSchema.h"
 #include "core/DateText.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/SqlStatement.h"
+#include "core/storage/TableDef.h"
+#include "core/storage/JetTypes.h"
+
+#include <sqlite3.h>
 #include "core/ValText.h"
 #include "pages/Balances.h"
 #include "pages/EntryLoader.h"
@@ -101,19 +106,40 @@ void ApplyBookRecord(int row, const Recordset& record)
     余额改变(row, oldBalance);
 }
 
-bool BookRecordDiffers(const Recordset& record, const EntryRecord& entry)
+BookRowComparison::BookRowComparison(const SqlStatement& statement)
 {
-    if (WholeNumber(FieldText(record, "状态")) != entry.状态)
+    sqlite3_stmt* handle = statement.handle();
+    for (int i = 0, n = statement.ColumnCount(); i < n; ++i) {
+        const std::string_view name = sqlite3_column_name(handle, i);
+        if (SameName(name, "ID"))
+            id_ = i;
+        else if (SameName(name, "状态"))
+            status_ = i;
+        else if (SameName(name, ColumnType::操作员))
+            operator_ = i;
+        else if (SameName(name, ColumnType::修改时间))
+            time_ = i;
+        for (int k = 2; k <= ColumnCount(); ++k) {
+            const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+            if (IsComparedType(column.类型) && SameName(name, column.栏目名))
+                columns_.push_back({k, i});
+        }
+    }
+}
+
+bool BookRowComparison::Differs(const SqlStatement& statement, const EntryRecord& entry) const
+{
+    if (status_ >= 0 && statement.ColumnInteger(status_) != entry.状态)
         return true;
-    if (FieldOf(record, std::string(ColumnType::操作员)) &&
-        WholeNumber(FieldText(record, std::string(ColumnType::操作员))) != entry.操作员)
+    if (operator_ >= 0 && statement.ColumnInteger(operator_) != entry.操作员)
         return true;
-    if (TimesDiffer(entry.修改时间, ModificationTimeText(record)))
+    const std::string time = time_ >= 0 ? statement.Column(time_, 0).ToText() : std::string();
+    if (time != entry.修改时间 && TimesDiffer(entry.修改时间, time))
         return true;
-    for (int k = 2; k <= ColumnCount(); ++k) {
-        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (IsComparedType(column.类型) && FieldOf(record, column.栏目名) &&
-            !SameStoredValue(column.类型, CellTextOf(record, column), entry.Cells[k]))
+    for (const auto& [k, index] : columns_) {
+        const std::string_view type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
+        const FieldValue stored = statement.Column(index, type == ColumnType::数字 ? DaoType::Currency : 0);
+        if (!StoredMatchesCell(type, stored, entry.Cells[k]))
             return true;
     }
     return false;

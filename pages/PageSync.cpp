@@ -4,6 +4,8 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/SqlStatement.h"
+#include "core/storage/TableDef.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/EntryRefresh.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -73,34 +76,60 @@ std::unordered_map<std::int32_t, int> VisibleRowsById()
     return rows;
 }
 
+// The rows of the entry table with these IDs that are live (状态 below 200:
+// like a load, the page never takes in entries deleted elsewhere), as SQL
+// with its bound IDs.
+struct LiveRowsQuery {
+    std::string sql;
+    SqlParams ids;
+};
+LiveRowsQuery LiveRows(const std::vector<std::int32_t>& ids)
+{
+    LiveRowsQuery query{"SELECT * FROM " + QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)) + " WHERE \"ID\" IN (", {}};
+    for (const std::int32_t id : ids) {
+        query.sql += query.ids.empty() ? "?" : ",?";
+        query.ids.emplace_back(id);
+    }
+    query.sql += ") AND \"状态\"<200";
+    return query;
+}
+
+// The IDs of the rows whose book row differs from the page, compared where
+// the statement holds the values: an idle page costs one small read.
+std::vector<std::int32_t> ChangedElsewhere(const std::unordered_map<std::int32_t, int>& rows)
+{
+    std::vector<std::int32_t> ids;
+    for (const auto& [id, row] : rows)
+        ids.push_back(id);
+    const LiveRowsQuery query = LiveRows(ids);
+    SqlStatement statement = TheBookDatabase().Prepare(query.sql);
+    statement.BindAll(query.ids);
+    const BookRowComparison comparison(statement);
+    std::vector<std::int32_t> changed;
+    while (statement.Step()) {
+        // Each record goes to the row with its own ID, whatever order the
+        // result comes in.
+        const auto found = rows.find(static_cast<std::int32_t>(statement.ColumnInteger(comparison.IdIndex())));
+        if (found != rows.end() && comparison.Differs(statement, PageEntries[static_cast<std::size_t>(found->second)]))
+            changed.push_back(found->first);
+    }
+    statement.Reset();
+    return changed;
+}
+
 bool RefreshVisibleRows()
 {
     const auto rows = VisibleRowsById();
     if (rows.empty())
         return false;
-    std::string marks;
-    SqlParams ids;
-    for (const auto& [id, row] : rows) {
-        marks += marks.empty() ? "?" : ",?";
-        ids.emplace_back(id);
-    }
-    // A row deleted elsewhere (状态 200 and above) is not refreshed: like a
-    // load, the page never takes in deleted entries.
-    Recordset records = TheBookDatabase().OpenRecordset(
-        "select * from " + BookSchema::EntryTableName(CurrentCategoryId) + " where ID in (" + marks + ") and 状态<200",
-        ids);
+    const std::vector<std::int32_t> changedIds = ChangedElsewhere(rows);
+    if (changedIds.empty())
+        return false;
+    const LiveRowsQuery query = LiveRows(changedIds);
     bool changed = false;
-    for (; !records.Eof(); records.MoveNext()) {
-        // Each record goes to the row with its own ID, whatever order the
-        // result comes in.
-        const auto found = rows.find(static_cast<std::int32_t>(records.Field("ID").ToInteger()));
-        if (found == rows.end())
-            continue;
-        const int row = found->second;
-        if (!BookRecordDiffers(records, PageEntries[static_cast<std::size_t>(row)]))
-            continue;
+    for (Recordset records = Recordset::Open(TheBookDatabase(), query.sql, query.ids); !records.Eof(); records.MoveNext()) {
         try {
-            ApplyBookRecord(row, records);
+            ApplyBookRecord(rows.at(static_cast<std::int32_t>(records.Field("ID").ToInteger())), records);
             changed = true;
         } catch (const std::exception&) {
             // A row that cannot be applied is skipped; the others still are.

@@ -46,6 +46,30 @@ std::string ComparedFieldSql(std::string_view type, const std::string& quotedFie
     return "coalesce(" + quotedField + ",0)";
 }
 
+bool StoredMatchesCell(std::string_view type, const FieldValue& stored, const std::string& cell)
+{
+    if (type == ColumnType::数字) {
+        const auto money = ValCurrency(cell);
+        return money && *money == stored.ToCurrency();
+    }
+    if (type == ColumnType::客户 || type == ColumnType::物品) {
+        const FieldValue number = ComparedCellValue(type, cell);
+        return !number.IsNull() && number.ToInteger() == stored.ToInteger();
+    }
+    if (type == ColumnType::日期) {
+        const std::string day = stored.IsNull() ? std::string() : stored.ToText().substr(0, 10);
+        // The page shows a stored date as its day: the usual case needs no reading.
+        return cell == day || ComparedCellValue(type, cell) == FieldValue(day);
+    }
+    if (type == ColumnType::文本) {
+        std::string text = stored.ToText();
+        if (text.empty())
+            text.assign(1, ' ');
+        return cell == text || StoredTextOf(cell) == text;
+    }
+    return true;
+}
+
 bool SameStoredValue(std::string_view type, const std::string& a, const std::string& b)
 {
     return a == b || ComparedCellValue(type, a) == ComparedCellValue(type, b);

@@ -23,5 +23,9 @@ FieldValue ComparedCellValue(std::string_view type, const std::string& cell);
 // the compared form, to be tested "= ?" against ComparedCellValue.
 std::string ComparedFieldSql(std::string_view type, const std::string& quotedField);
 
+// The same comparison in memory: whether a field as read from the book holds
+// what the cell shows.
+bool StoredMatchesCell(std::string_view type, const FieldValue& stored, const std::string& cell);
+
 // Whether two page texts of a column stand for the same stored value.
 bool SameStoredValue(std::string_view type, const std::string& a, const std::string& b);
