@@ -56,9 +56,9 @@ void Form7::buildControls()
     option1_[1]->setGeometry(TwipsRect(2265, 1935, 2250, 240));
     PlaceLabel(this, "第一个密码是正常登入帐本，操作和使用帐本之用", 375, 2265, 4275, 255, orange);
     PlaceLabel(this, "第二密码是为了，如果忘记第一密码，可以用第二密码重新设置第一密码。", 285, 2520, 4275, 420, blue);
-    help_ = PlaceButton(this, "帮助", 2370, 2955, 885, 330, [] { ShowHelp("xmm"); });
+    help_ = PlaceButton(this, "帮助", 2370, 2970, 885, 330, [] { ShowHelp("xmm"); });
     help_->setToolTip(HelpTip);
-    command1_ = PlaceButton(this, "完成", 3375, 2955, 1005, 330, [this] { change(); });
+    command1_ = PlaceButton(this, "完成", 3375, 2970, 1005, 330, [this] { change(); });
 }
 
 void Form7::firstTick()

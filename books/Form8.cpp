@@ -37,7 +37,7 @@ struct ColumnSpec {
 // The date columns are wide enough for a date and a time of day.
 constexpr ColumnSpec UserColumns[] = {
     {"名称 ", 70, 0},    {"性质", 35, 0}, {"禁止", 30, 0},     {"禁止者", 45, 0},
-    {"禁止日期", 120, 0}, {"备注 ", 60, 0}, {"登入次数", 50, 2}, {"最后登入日期", 120, 0},
+    {"禁止日期", 120, 0}, {"备注 ", 60, 0}, {"登入次数", 55, 2}, {"最后登入日期", 120, 0},
 };
 
 void Refusal(const std::string& text)

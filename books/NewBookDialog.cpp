@@ -105,7 +105,7 @@ void NewBookDialog::buildControls()
     text2_[RepeatSecondBox] = PlaceBox(this, 3810, 3615, 1965, 285, true);
     text2_[RepeatSecondBox]->setToolTip("预防输入与你所想的不同，请重新输入一次");
     PlaceLabel(this, "第二密码是为了，如果忘记第一密码，可以用第二密码重新设置第一密码。", 2490, 3990, 3420, 420, blue);
-    PlaceLabel(this, "这是拥有此帐本绝对操作权力的用户设置。", 2385, 4410, 3675, 375, highlight);
+    PlaceLabel(this, "这是拥有此帐本绝对操作权力的用户设置。", 2385, 4455, 3675, 300, highlight);
     help_ = PlaceButton(this, "帮助", 2325, 4755, 885, 345, [] { ShowHelp("xzb"); });
     help_->setToolTip(HelpTip);
     command2_ = PlaceButton(this, "确定", 3585, 4755, 945, 345, [this] { createBook(); });

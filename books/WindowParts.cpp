@@ -15,6 +15,10 @@ QLabel* PlaceLabel(QWidget* parent, const std::string& text, int left, int top, 
     label->setGeometry(TwipsRect(left, top, width, height));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop); // a label's text starts at its top, as in the designer
+    // The designed heights allow 12 pixels a line; this font's lines are a
+    // little higher, and a text of several lines gets the room it needs.
+    if (const int need = label->heightForWidth(label->width()); need > label->height())
+        label->resize(label->width(), need);
     if (colour.isValid()) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour);

@@ -70,11 +70,11 @@ AboutBox::AboutBox(QWidget* owner) : QDialog(owner)
     setAutoFillBackground(true);
     setFont(MakeControlFont(9, "宋体"));
 
-    lblTitle_ = MakeCentredLabel(this, QString::fromUtf8(ProgramTitle), TwipsRect(60, 60, 4575, 420),
+    lblTitle_ = MakeCentredLabel(this, QString::fromUtf8(ProgramTitle), TwipsRect(60, 60, 4575, 435),
                                  MakeControlFont(18, "宋体", true), Qt::black);
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
     lblVersion_ = MakeCentredLabel(this, QStringLiteral("V") + QString::fromStdString(ProgramVersionText()),
-                                   TwipsRect(90, 480, 4455, 285), MakeControlFont(12, "宋体"), QColor(0, 0, 255));
+                                   TwipsRect(90, 495, 4455, 285), MakeControlFont(12, "宋体"), QColor(0, 0, 255));
     lblVersion_->setObjectName(QStringLiteral("lblVersion"));
 
     cmdOK_ = MakeDialogButton(this, "确定", TwipsRect(150, 2610, 915, 315), [this] { close(); });

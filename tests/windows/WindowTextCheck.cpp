@@ -4,6 +4,7 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "controls/ListViewPainter.h"
+#include "core/Gbk.h"
 #include "core/ScreenMessageBoxes.h"
 
 #include <QAbstractButton>
@@ -95,8 +96,8 @@ QRect LabelTextRect(const QLabel* label)
     return QFontMetrics(label->font()).boundingRect(box, flags, text);
 }
 
-// The label's text must fit the label's contents at its font: every line's
-// width, and the lines' height down to the last one's descent.
+// The label's text must fit the label's contents at its font, as wide and as
+// high as its lines are laid out.
 void CheckLabel(const QLabel* label, std::vector<std::string>& problems)
 {
     if (label->text().isEmpty())
@@ -106,8 +107,7 @@ void CheckLabel(const QLabel* label, std::vector<std::string>& problems)
     const int margin = label->margin();
     box.adjust(margin, margin, -margin, -margin);
     const QRect need = LabelTextRect(label);
-    const int lines = std::max(1, need.height() / fm.lineSpacing());
-    const int needHeight = (lines - 1) * fm.lineSpacing() + fm.height();
+    const int needHeight = need.height();
     if (need.width() > box.width() || needHeight > box.height())
         problems.push_back(Describe(label) + ": text \"" + Text(label->text()) + "\" needs " + std::to_string(need.width()) +
                            "x" + std::to_string(needHeight) + ", has " + std::to_string(box.width()) + "x" +
@@ -178,11 +178,15 @@ void CheckGroupCaption(const QGroupBox* group, const QWidget* window, std::vecto
                                Describe(group));
 }
 
-// A date or a date and time in a list is never cut short.
-void CheckListDates(const ListView* list, std::vector<std::string>& problems)
+// A list's column titles, and its dates and times, are never cut short.
+void CheckListTexts(const ListView* list, std::vector<std::string>& problems)
 {
     static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?$"));
     const std::vector<ListColumn>& columns = list->columns();
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        if (GbkWidth(columns[column].名称) > ListColumnChars(columns[column]))
+            problems.push_back(Describe(list) + ": column " + std::to_string(column + 1) + " cuts its title \"" +
+                               columns[column].名称 + "\" (" + std::to_string(columns[column].宽度) + " pixels wide)");
     for (std::size_t column = 0; column < columns.size(); ++column)
         for (int row = 0; row < list->列表个数(); ++row) {
             const std::string cell = list->L_列表(row, int(column));
@@ -206,7 +210,7 @@ void CheckText(const QWidget* w, const QWidget* window, std::vector<std::string>
     else if (const auto* group = qobject_cast<const QGroupBox*>(w))
         CheckGroupCaption(group, window, problems);
     else if (const auto* list = qobject_cast<const ListView*>(w))
-        CheckListDates(list, problems);
+        CheckListTexts(list, problems);
 }
 
 // Where a label draws: its text, unless it fills its background.
