@@ -44,3 +44,15 @@ function(jibu_programs_from_sources out_var)
   endforeach()
   set(${out_var} ${names} PARENT_SCOPE)
 endfunction()
+
+# The names among the given ones that are targets of this build, in order
+# (the libraries of the subsystems present), into <out_var>.
+function(jibu_existing_targets out_var)
+  set(found)
+  foreach(name IN LISTS ARGN)
+    if(TARGET ${name})
+      list(APPEND found ${name})
+    endif()
+  endforeach()
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
