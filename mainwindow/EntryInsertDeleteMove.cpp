@@ -30,18 +30,15 @@ std::optional<CellAddress> EditorCell(const EntryEditorAccess& editor)
     return ParseCellAddress(editor.Tag());
 }
 
-// Stores rows first..last after their contents moved; `shown` holds what
-// rows first.. showed before (a row past its end is new).
-void StoreRows(int first, int last, const std::vector<EntryRecord>& shown)
+// Stores rows first..last after every content moved down one row: each row
+// is checked against what it showed before, the content now one row below it
+// (written after it, so still as shown); the last row is new.
+void StoreShiftedRows(int first, int last)
 {
     RowWriter writer;
-    for (int row = last; row >= first; --row) {
-        const auto before = static_cast<std::size_t>(row - first);
-        if (before < shown.size())
-            writer.WriteWhole(Entry(row), shown[before]);
-        else
-            writer.Add(Entry(row));
-    }
+    for (int row = first; row < last; ++row)
+        writer.WriteWhole(Entry(row), Entry(row + 1));
+    writer.Add(Entry(last));
 }
 
 // A move of the listed rows: its step pushed and run by the page engine's
@@ -177,7 +174,6 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
     const bool done = RunAsOneEntryChange("帐目插入", r, [&] {
         EntryRecord blank = BlankInsertedEntry(ColumnAttributes, Entry(r), CurrentUserId, LocalDateTimeText(), Today());
         blank.ID = Entry(r).ID;
-        const std::vector<EntryRecord> shown(PageEntries.begin() + r, PageEntries.end());
         PageEntries.emplace_back();
         // Each row ID keeps its place while the contents move down one row;
         // the new row takes the last entry's contents.
@@ -189,7 +185,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         }
         Entry(r) = std::move(blank);
         SettleBalancesFrom(PageEntries, ColumnAttributes, r);
-        StoreRows(r, n, shown);
+        StoreShiftedRows(r, n);
         创建为撤消插入操作(r);
         ChangedFlag = true;
     });

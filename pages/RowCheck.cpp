@@ -28,6 +28,9 @@ FieldValue ComparedCellValue(std::string_view type, const std::string& cell)
         }
     }
     if (type == ColumnType::日期) {
+        // The form the book's dates are written in is its own day.
+        if (cell.size() == 10 && ReadWrittenDateTime(cell))
+            return FieldValue(cell);
         if (const auto date = ReadDate(cell))
             return FieldValue(DateText(*date));
         return FieldValue(cell);

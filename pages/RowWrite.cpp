@@ -16,6 +16,7 @@
 #include "pages/UndoHistory.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -108,26 +109,46 @@ void RowWriter::Insert(EntryRecord& entry, const std::vector<StoredField>& field
     entry.ID = static_cast<int>(db.LastInsertRowId());
 }
 
-void RowWriter::Update(const EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)
+SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes)
 {
-    std::string sets, checks = " WHERE " + QuoteSqlName("ID") + "=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
-    SqlParams values, checked{FieldValue(entry.ID), FieldValue(static_cast<int>(shown.状态))};
-    for (const StoredField& field : fields) {
-        if (!Keeps(field))
-            continue;
-        const std::string name = QuoteSqlName(field.name);
-        sets += (sets.empty() ? "" : ",") + name + "=?";
-        values.push_back(field.value);
-        int k = 0;
-        if (const ColumnRecord* column = ColumnOfField(field.name, &k)) {
-            checks += " AND " + ComparedFieldSql(column->类型, name) + "=?";
-            checked.push_back(ComparedCellValue(column->类型, shown.Cells[k]));
-        }
+    std::vector<std::string> key;
+    key.reserve(changes.size());
+    for (const Change& change : changes)
+        key.push_back(change.field.name);
+    const auto found = updates_.find(key);
+    if (found != updates_.end())
+        return found->second;
+    std::string sets, checks = " WHERE \"ID\"=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
+    for (const Change& change : changes) {
+        const std::string name = QuoteSqlName(change.field.name);
+        sets.append(sets.empty() ? "" : ",").append(name).append("=?");
+        if (change.column != 0)
+            checks.append(" AND ")
+                .append(ComparedFieldSql(ColumnAttributes[static_cast<std::size_t>(change.column)].类型, name))
+                .append("=?");
     }
-    if (sets.empty())
+    return updates_.emplace(std::move(key), TheBookDatabase().Prepare("UPDATE " + table_ + " SET " + sets + checks))
+        .first->second;
+}
+
+void RowWriter::Update(const EntryRecord& entry, std::vector<Change>& changes, const EntryRecord& shown)
+{
+    changes.erase(std::remove_if(changes.begin(), changes.end(), [this](const Change& change) { return !Keeps(change.field); }),
+                  changes.end());
+    if (changes.empty())
         return;
-    values.insert(values.end(), checked.begin(), checked.end());
-    if (TheBookDatabase().RunSql("UPDATE " + table_ + " SET " + sets + checks, values) != 1)
+    SqlStatement& update = UpdateOf(changes);
+    int position = 1;
+    for (const Change& change : changes)
+        update.Bind(position++, change.field.value);
+    update.Bind(position++, FieldValue(entry.ID));
+    update.Bind(position++, FieldValue(static_cast<int>(shown.状态)));
+    for (const Change& change : changes)
+        if (change.column != 0)
+            update.Bind(position++, change.shown);
+    update.Run();
+    update.Reset();
+    if (TheBookDatabase().Changes() != 1)
         ThrowRefusal(table_, entry.ID);
 }
 
@@ -138,23 +159,36 @@ void RowWriter::WriteWhole(EntryRecord& entry, const EntryRecord& shown)
         Insert(entry, StoredRowFields(entry, ColumnAttributes));
         return;
     }
-    std::vector<StoredField> fields;
-    if (entry.状态 != shown.状态)
-        fields.push_back({StatusField, FieldValue(static_cast<int>(entry.状态))});
-    fields.push_back({std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))});
-    fields.push_back({std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)});
+    std::vector<Change> changes;
+    for (StoredField& field : StatusFields(entry))
+        if (field.name != StatusField || entry.状态 != shown.状态)
+            changes.push_back({std::move(field), 0, {}});
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (IsComparedType(column.类型) && !SameStoredValue(column.类型, entry.Cells[k], shown.Cells[k]))
-            fields.push_back(*StoredCellField(column, entry.Cells[k]));
+        if (!IsComparedType(column.类型) || entry.Cells[k] == shown.Cells[k])
+            continue;
+        FieldValue before = ComparedCellValue(column.类型, shown.Cells[k]);
+        FieldValue after = ComparedCellValue(column.类型, entry.Cells[k]);
+        if (after == before)
+            continue;
+        // A number's compared value is the value its field stores.
+        if (after.IsNull() || column.类型 == ColumnType::日期 || column.类型 == ColumnType::文本)
+            after = StoredCellField(column, entry.Cells[k])->value;
+        changes.push_back({{column.栏目名, std::move(after)}, k, std::move(before)});
     }
-    Update(entry, fields, shown);
+    Update(entry, changes, shown);
 }
 
 void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)
 {
     if (entry.ID != 0) {
-        Update(entry, fields, shown);
+        std::vector<Change> changes;
+        for (const StoredField& field : fields) {
+            int k = 0;
+            const ColumnRecord* column = ColumnOfField(field.name, &k);
+            changes.push_back({field, column ? k : 0, column ? ComparedCellValue(column->类型, shown.Cells[k]) : FieldValue()});
+        }
+        Update(entry, changes, shown);
         return;
     }
     std::vector<StoredField> row{{StatusField, FieldValue(static_cast<int>(entry.状态))}};

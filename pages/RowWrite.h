@@ -13,10 +13,12 @@
 // written and RowWriteRefused is thrown. A row deleted in the book (状态 200
 // and above) never matches a page's entry, so no write brings it back.
 #include "core/storage/BookError.h"
+#include "core/storage/SqlStatement.h"
 #include "pages/PageModel.h"
 #include "pages/RowFields.h"
 
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,12 +53,24 @@ public:
     // a given column field is checked against `shown`'s cell.
     void WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
 
+    // One field of an update: its value, and for a column field the column
+    // number and the compared value the page showed (checked in the book).
+    struct Change {
+        StoredField field;
+        int column = 0; // 0: 状态 or a stamp, not compared
+        FieldValue shown;
+    };
+
 private:
     std::vector<std::string> missingStamps_; // operator / time fields the table lacks
     std::string table_;                      // the quoted table name
+    // The update of each set of written fields (named by the fields, in
+    // order), prepared at its first row and kept for the rows that follow.
+    std::map<std::vector<std::string>, SqlStatement> updates_;
     bool Keeps(const StoredField& field) const;
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
-    void Update(const EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
+    void Update(const EntryRecord& entry, std::vector<Change>& changes, const EntryRecord& shown);
+    SqlStatement& UpdateOf(const std::vector<Change>& changes);
 };
 
 // Stores the whole entry. On success the entry holds what was stored (its
