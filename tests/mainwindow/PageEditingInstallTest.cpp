@@ -139,6 +139,8 @@ TEST_F(PageEditingInstallTest, AllowModificationRelocksTheOpenEditorAndRefusesSt
     form.Commands().RunHandler("帐目允许修改");
     QTest::keyClicks(editing->Editor().Text1, "xy");
     QTest::keyClick(editing->Editor().Text1, Qt::Key_Return);
+    book.Close();
+    book.Open();
     Recordset stored = TheBookDatabase().OpenRecordset("select 摘要 from [1] where ID=2");
     EXPECT_EQ(stored.Text("摘要"), "买米");
     stored.Close();
