@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -45,6 +47,26 @@ inline void AddDailyEntries(int count, const std::function<std::string(int)>& da
                     FieldValue::StoredDateTime("2024-01-13 10:00:00")});
     }
     transaction.Commit();
+}
+
+// The raw side of a read: steps a bound statement to its end, reading every
+// column of every row as it is stored, then resets it. Returns the rows read.
+inline int StepReadingEveryColumn(sqlite3_stmt* stmt)
+{
+    int rows = 0;
+    std::size_t bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+            else
+                bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt, c));
+        }
+    }
+    sqlite3_reset(stmt);
+    benchmark::DoNotOptimize(bytes);
+    return rows;
 }
 
 // Makes the president's page "全部的帐目" of category 1 the current page and

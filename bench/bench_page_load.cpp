@@ -77,19 +77,7 @@ public:
         sqlite3_bind_text(stmt_, 2, "2100-01-01 00:00:00", -1, SQLITE_STATIC);
         sqlite3_bind_int64(stmt_, 3, 0);
         sqlite3_bind_int64(stmt_, 4, 100000000LL * 10000);
-        std::size_t rows = 0, bytes = 0;
-        while (sqlite3_step(stmt_) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c) {
-                if (sqlite3_column_type(stmt_, c) == SQLITE_TEXT)
-                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c));
-                else
-                    bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt_, c));
-            }
-        }
-        sqlite3_reset(stmt_);
-        benchmark::DoNotOptimize(bytes);
-        return rows;
+        return static_cast<std::size_t>(StepReadingEveryColumn(stmt_));
     }
 
 private:

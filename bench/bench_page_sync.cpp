@@ -64,20 +64,7 @@ public:
     {
         for (int i = 0; i < kVisibleRows; ++i)
             sqlite3_bind_int64(stmt_, i + 1, PageEntries[static_cast<std::size_t>(kScrolledPast + 1 + i)].ID);
-        int rows = 0;
-        std::size_t bytes = 0;
-        while (sqlite3_step(stmt_) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c) {
-                if (sqlite3_column_type(stmt_, c) == SQLITE_TEXT)
-                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c));
-                else
-                    bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt_, c));
-            }
-        }
-        sqlite3_reset(stmt_);
-        benchmark::DoNotOptimize(bytes);
-        return rows;
+        return StepReadingEveryColumn(stmt_);
     }
 
 private:

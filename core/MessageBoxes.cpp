@@ -84,6 +84,14 @@ MessageAnswer FirstButtonAnswer(MessageButtons buttons)
     return MessageAnswer::Ok;
 }
 
+std::vector<std::string> RecordingMessageAnswerer::ShownTexts() const
+{
+    std::vector<std::string> texts;
+    for (const MessageRequest& request : shown)
+        texts.push_back(request.text);
+    return texts;
+}
+
 MessageAnswer RecordingMessageAnswerer::Answer(const MessageRequest& request)
 {
     shown.push_back(request);

@@ -53,6 +53,8 @@ MessageBoxFunction SetDefaultMessageBox(MessageBoxFunction show);
 class RecordingMessageAnswerer : public MessageAnswerer {
 public:
     MessageAnswer Answer(const MessageRequest& request) override;
+    // The texts of the boxes shown, in order.
+    std::vector<std::string> ShownTexts() const;
     std::vector<MessageRequest> shown;
     std::vector<MessageAnswer> answers; // taken from the front
     std::function<void(const MessageRequest&)> onShown; // e.g. to check state while the box is up

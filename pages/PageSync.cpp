@@ -168,7 +168,7 @@ SyncOutcome SyncTick()
         return SyncOutcome::Waiting;
     try {
         // A typed text waits for its commit: a reload would drop it.
-        if (EditPort().SyncSwitchDown() && !EditorDirty) {
+        if (EditPort().SyncSwitchDown() && RowUnderTypedText() == 0) {
             const int scrollValue = EditPort().VerticalScrollValue();
             if (CountPageQuery() != EntryCount()) {
                 ReloadKeepingScroll(scrollValue);

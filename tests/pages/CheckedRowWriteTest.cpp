@@ -48,13 +48,7 @@ protected:
         EditorDirty = true;
         return 保存帐条();
     }
-    std::vector<std::string> Shown()
-    {
-        std::vector<std::string> texts;
-        for (const MessageRequest& request : messages->shown)
-            texts.push_back(request.text);
-        return texts;
-    }
+    std::vector<std::string> Shown() { return messages->ShownTexts(); }
     BookDatabase other;
 };
 
