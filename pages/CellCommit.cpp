@@ -193,11 +193,15 @@ bool 保存帐条()
     if (RefuseUnstorableDate(ColumnAttributes[static_cast<std::size_t>(address->column)], EditPort().CellEditorText(),
                              entry.Cells[address->column]))
         return true; // the editor keeps the text and stays dirty; no undo step, nothing written
-    创建为撤消修改操作(address->row);
+    const EntryRecord unchanged = entry;
     entry.EditableFlag = FlagTrue;
     const CommitOutcome outcome = IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(address->column)])
         ? CommitReference(address->row, address->column)
         : CommitValue(address->row, address->column);
+    // Every commit is a step to undo, but one another computer's change
+    // refused: undoing it would put back what that computer replaced.
+    if (outcome != CommitOutcome::Refused)
+        创建为撤消修改操作(address->row, unchanged);
     if (outcome == CommitOutcome::Done) {
         FinishCommit();
         return true;

@@ -11,6 +11,7 @@
 #include "pages/RowCheck.h"
 #include "pages/RowWrite.h"
 #include "pages/StatusCycle.h"
+#include "pages/UndoHistory.h"
 #include "pages/UndoRedo.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +78,10 @@ TEST_F(CheckedRowWriteTest, DifferentCellsOfOneEntryBothReachTheBook)
 TEST_F(CheckedRowWriteTest, SameCellChangedElsewhereIsToldAndNothingIsWritten)
 {
     const Currency total = ColumnAttributes[收入].Total;
+    const int steps = UndoCount;
     ChangeElsewhere("收入=?", {FieldValue(MoneyOf("7000"))}, 4);
     EXPECT_FALSE(TypeAndCommit(收入, 4, "8000"));
+    EXPECT_EQ(UndoCount, steps); // undoing it would put back what the other computer replaced
 
     EXPECT_EQ(Shown(), std::vector<std::string>{ChangedElsewhereText});
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("收入").ToCurrency(), MoneyOf("7000"));
