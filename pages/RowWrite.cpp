@@ -95,26 +95,57 @@ bool RowWriter::Keeps(const StoredField& field) const
 
 void RowWriter::Insert(EntryRecord& entry, const std::vector<StoredField>& fields)
 {
-    std::string names, marks;
-    SqlParams values;
-    for (const StoredField& field : fields) {
-        if (!Keeps(field))
-            continue;
-        names += (names.empty() ? "" : ",") + QuoteSqlName(field.name);
-        marks += marks.empty() ? "?" : ",?";
-        values.push_back(field.value);
+    std::vector<const StoredField*> kept;
+    kept.reserve(fields.size());
+    for (const StoredField& field : fields)
+        if (Keeps(field))
+            kept.push_back(&field);
+    // The rows of one command add the same fields: one statement serves them.
+    const bool same = insert_ && insertNames_.size() == kept.size() &&
+                      std::equal(kept.begin(), kept.end(), insertNames_.begin(),
+                                 [](const StoredField* field, const std::string& name) { return field->name == name; });
+    if (!same) {
+        std::string names, marks;
+        insertNames_.clear();
+        for (const StoredField* field : kept) {
+            names.append(names.empty() ? "" : ",").append(QuoteSqlName(field->name));
+            marks.append(marks.empty() ? "?" : ",?");
+            insertNames_.push_back(field->name);
+        }
+        insert_.reset();
+        insert_.emplace(TheBookDatabase().Prepare("INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")"));
     }
-    BookDatabase& db = TheBookDatabase();
-    db.RunSql("INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")", values);
-    entry.ID = static_cast<int>(db.LastInsertRowId());
+    int position = 1;
+    for (const StoredField* field : kept)
+        insert_->Bind(position++, field->value);
+    insert_->Run();
+    insert_->Reset();
+    entry.ID = static_cast<int>(TheBookDatabase().LastInsertRowId());
 }
+
+namespace {
+
+// A written field as a key: its column number, or -1, -2, -3 for 状态, the
+// operator and the time of change; 0 for a name that is none of these.
+int FieldKey(const RowWriter::Change& change)
+{
+    if (change.column != 0)
+        return change.column;
+    if (change.field.name == StatusField)
+        return -1;
+    if (change.field.name == ColumnType::操作员)
+        return -2;
+    return change.field.name == ColumnType::修改时间 ? -3 : 0;
+}
+
+} // namespace
 
 SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes)
 {
-    std::vector<std::string> key;
+    std::vector<int> key;
     key.reserve(changes.size());
     for (const Change& change : changes)
-        key.push_back(change.field.name);
+        key.push_back(FieldKey(change));
     const auto found = updates_.find(key);
     if (found != updates_.end())
         return found->second;
@@ -127,8 +158,11 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes)
                 .append(ComparedFieldSql(ColumnAttributes[static_cast<std::size_t>(change.column)].类型, name))
                 .append("=?");
     }
-    return updates_.emplace(std::move(key), TheBookDatabase().Prepare("UPDATE " + table_ + " SET " + sets + checks))
-        .first->second;
+    SqlStatement update = TheBookDatabase().Prepare("UPDATE " + table_ + " SET " + sets + checks);
+    // A field of another name is written by its own statement, kept apart.
+    if (std::find(key.begin(), key.end(), 0) != key.end())
+        key.assign(1, static_cast<int>(updates_.size()) + 1000000);
+    return updates_.emplace(std::move(key), std::move(update)).first->second;
 }
 
 void RowWriter::Update(const EntryRecord& entry, std::vector<Change>& changes, const EntryRecord& shown)

@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,12 @@ public:
 private:
     std::vector<std::string> missingStamps_; // operator / time fields the table lacks
     std::string table_;                      // the quoted table name
-    // The update of each set of written fields (named by the fields, in
-    // order), prepared at its first row and kept for the rows that follow.
-    std::map<std::vector<std::string>, SqlStatement> updates_;
+    // The update of each set of written fields (keyed by the fields, in
+    // order), prepared at its first row and kept for the rows that follow;
+    // the insert of the last set of fields added.
+    std::map<std::vector<int>, SqlStatement> updates_;
+    std::vector<std::string> insertNames_;
+    std::optional<SqlStatement> insert_;
     bool Keeps(const StoredField& field) const;
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
     void Update(const EntryRecord& entry, std::vector<Change>& changes, const EntryRecord& shown);
