@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -67,8 +68,8 @@ bool RemoveCarriageReturns(EntryRecord& entry, int columnCount)
 {
     bool changed = false;
     for (int k = 1; k <= columnCount && k < entry.Cells.size(); ++k) {
-        if (entry.Cells[k].find(CR) == std::string::npos)
-            continue;
+        if (std::as_const(entry).Cells.View(k).find(CR) == std::string_view::npos)
+            continue; // read only: an entry without CR keeps its compact cells
         std::erase(entry.Cells[k], CR);
         changed = true;
     }

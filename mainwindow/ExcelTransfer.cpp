@@ -41,7 +41,7 @@ std::string NameAfterNumber(const std::string& text)
 
 // The row a reference cell names: the page keeps it in plain digits, read
 // here directly; any other text by the general rule.
-std::int64_t ReferencedRow(const std::string& cell)
+std::int64_t ReferencedRow(std::string_view cell)
 {
     if (cell.empty() || cell.size() > 18)
         return ReferenceId(cell);
@@ -125,7 +125,7 @@ public:
     {
         const int k = exchanged_[field];
         const std::string& type = columns_[static_cast<std::size_t>(k)].类型;
-        const std::string& cell = selected_[row]->Cells[k];
+        const std::string_view cell = selected_[row]->Cells.View(k); // read in place, not copied
         if (!IsReference(type))
             return cell;
         const std::int64_t id = ReferencedRow(cell);

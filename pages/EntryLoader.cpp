@@ -175,6 +175,7 @@ struct LoadContext {
     std::vector<int> balanceColumns;      // the columns the balance formula reads
     std::vector<Currency> balanceValues;  // this entry's balance table, reused
     std::vector<bool> readAsMoney;        // number columns: their value is taken as read
+    std::vector<std::string> texts;       // this entry's cells as read, reused
 };
 
 void PrepareBalance(LoadContext& context)
@@ -189,11 +190,12 @@ void PrepareBalance(LoadContext& context)
 // The balance table of the entry just read: a number column gives the value
 // read from the book (the same number its cell text reads as), any other
 // column the number its cell text begins with.
-void FillBalanceValues(LoadContext& context, const EntryRecord& entry)
+void FillBalanceValues(LoadContext& context)
 {
     for (int k : context.balanceColumns)
         if (!context.readAsMoney[static_cast<std::size_t>(k)])
-            context.balanceValues[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+            context.balanceValues[static_cast<std::size_t>(k)] =
+                k < static_cast<int>(context.texts.size()) ? CellNumber(context.texts[static_cast<std::size_t>(k)]) : Currency();
 }
 
 // Seconds since an epoch of a date and time of day as written, without any
@@ -237,7 +239,11 @@ bool IsEditable(const EntryRecord& entry, std::int64_t now)
 void ReadCells(const SqlStatement& stmt, LoadContext& context, EntryRecord& entry)
 {
     sqlite3_stmt* handle = stmt.handle();
-    entry.Cells.reserve(context.lastSourceColumn + 1);
+    std::vector<std::string>& texts = context.texts;
+    texts.resize(static_cast<std::size_t>(context.lastSourceColumn) + 1);
+    for (std::string& text : texts)
+        text.clear();
+    auto cell = [&](int column) -> std::string& { return texts[static_cast<std::size_t>(column)]; };
     for (const ColumnSource& source : context.sources) {
         ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(source.column)];
         switch (source.kind) {
@@ -246,26 +252,26 @@ void ReadCells(const SqlStatement& stmt, LoadContext& context, EntryRecord& entr
             context.balanceValues[static_cast<std::size_t>(source.column)] = value.value_or(Currency());
             context.readAsMoney[static_cast<std::size_t>(source.column)] = true;
             if (value) {
-                entry.Cells[source.column] = value->toText();
+                cell(source.column) = value->toText();
                 if (entry.状态 != EntryStatus::Voided)
                     column.Total = column.Total.checkedAdd(*value).value_or(column.Total);
             }
             break;
         }
         case CellKind::Text:
-            entry.Cells[source.column] = std::string(ColumnText(handle, source.field));
+            cell(source.column) = ColumnText(handle, source.field);
             break;
         case CellKind::Goods:
-            entry.Cells[source.column] = LongText(stmt, source.field);
+            cell(source.column) = LongText(stmt, source.field);
             break;
         case CellKind::Customer:
             if (const std::optional<std::int64_t> customer = LongValue(stmt, source.field)) {
-                entry.Cells[source.column] = std::to_string(*customer);
+                cell(source.column) = std::to_string(*customer);
                 CurrentCustomerId = static_cast<std::int32_t>(*customer);
             }
             break;
         case CellKind::Date:
-            entry.Cells[source.column] = DateCellText(ColumnText(handle, source.field));
+            cell(source.column) = DateCellText(ColumnText(handle, source.field));
             break;
         case CellKind::Operator:
             entry.操作员 = static_cast<std::int32_t>(LongValue(stmt, source.field).value_or(0));
@@ -277,6 +283,7 @@ void ReadCells(const SqlStatement& stmt, LoadContext& context, EntryRecord& entr
             break;
         }
     }
+    entry.Cells.Assign(texts);
 }
 
 bool LookupHasRows(const SqlFragment& lookup)
@@ -339,7 +346,7 @@ void ReadEntries(const PageQuery& query, int count)
                 port.SetProgress(row);
             ReadCells(stmt, context, entry);
             entry.EditableFlag = ToFlag(IsEditable(entry, context.now));
-            FillBalanceValues(context, entry);
+            FillBalanceValues(context);
             SettleBalanceWith(PageEntries, row, *context.preparedBalance, context.balanceValues);
         }
     } catch (const std::exception&) {

@@ -2,42 +2,230 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <new>
 #include <stdexcept>
+#include <utility>
+
+// One allocation: this header, then the end offset of each column's text
+// (columns 0..count-1), then the bytes of all the texts one after another.
+struct CellTexts::Block {
+    std::uint32_t capacity; // bytes after the header
+    std::uint16_t count;
+    std::uint16_t unused = 0;
+
+    // Offsets are 16 bits: an entry whose texts add up to more is kept as strings.
+    static constexpr std::size_t MaxTextBytes = 0xFFFF;
+
+    static std::size_t Needed(std::size_t count, std::size_t textBytes) { return count * sizeof(std::uint16_t) + textBytes; }
+
+    static Block* Allocate(std::size_t needed)
+    {
+        // Round up to what the allocator hands out anyway (16-byte steps with
+        // an 8-byte chunk head), so a slightly longer text next time still fits.
+        const std::size_t capacity = ((sizeof(Block) + needed + 8 + 15) & ~std::size_t{15}) - 8 - sizeof(Block);
+        void* memory = ::operator new(sizeof(Block) + capacity);
+        return new (memory) Block{static_cast<std::uint32_t>(capacity), 0};
+    }
+    static void Free(Block* block) { ::operator delete(block); }
+
+    std::uint16_t* Ends() { return reinterpret_cast<std::uint16_t*>(this + 1); }
+    const std::uint16_t* Ends() const { return reinterpret_cast<const std::uint16_t*>(this + 1); }
+    char* Bytes() { return reinterpret_cast<char*>(Ends() + count); }
+    const char* Bytes() const { return reinterpret_cast<const char*>(Ends() + count); }
+
+    std::string_view Text(int column) const
+    {
+        const std::uint16_t begin = column == 0 ? 0 : Ends()[column - 1];
+        return {Bytes() + begin, static_cast<std::size_t>(Ends()[column] - begin)};
+    }
+};
 
 namespace {
+
 const std::string kEmptyText;
+
+void CheckColumn(int column)
+{
+    if (column < 0 || column >= CellTexts::Count)
+        throw std::out_of_range("column number outside 0..100");
 }
 
-const std::string& CellTexts::operator[](int column) const
+} // namespace
+
+template <typename TextOf>
+bool CellTexts::Pack(int count, TextOf&& textOf)
 {
-    if (column < 0 || column >= Count)
-        throw std::out_of_range("column number outside 0..100");
-    return column < size() ? texts_[static_cast<std::size_t>(column)] : kEmptyText;
+    while (count > 0 && textOf(count - 1).empty())
+        --count;
+    std::size_t bytes = 0;
+    for (int k = 0; k < count; ++k)
+        bytes += textOf(k).size();
+    if (bytes > Block::MaxTextBytes)
+        return false;
+    const std::size_t needed = Block::Needed(static_cast<std::size_t>(count), bytes);
+    if (needed == 0 && !block_)
+        return true; // nothing to keep: no block at all
+    if (block_ && block_->capacity < needed)
+        ReleaseBlock();
+    if (!block_)
+        block_ = Block::Allocate(needed);
+    block_->count = static_cast<std::uint16_t>(count);
+    char* out = block_->Bytes();
+    std::uint16_t end = 0;
+    for (int k = 0; k < count; ++k) {
+        const std::string_view text = textOf(k);
+        if (!text.empty())
+            std::memcpy(out + end, text.data(), text.size());
+        end = static_cast<std::uint16_t>(end + text.size());
+        block_->Ends()[k] = end;
+    }
+    return true;
+}
+
+std::string_view CellTexts::View(int column) const
+{
+    CheckColumn(column);
+    if (expanded_)
+        return column < static_cast<int>(expanded_->size()) ? std::string_view((*expanded_)[static_cast<std::size_t>(column)])
+                                                            : std::string_view();
+    return block_ && column < block_->count ? block_->Text(column) : std::string_view();
+}
+
+void CellTexts::ReleaseBlock()
+{
+    Block::Free(block_);
+    block_ = nullptr;
+}
+
+void CellTexts::CopyFrom(const CellTexts& other)
+{
+    // A copy (an undo snapshot, an entry put back) is kept compact whatever
+    // form the original has.
+    if (Pack(other.size(), [&](int k) { return other.View(k); })) {
+        expanded_.reset();
+        return;
+    }
+    ReleaseBlock();
+    expanded_ = std::make_unique<std::vector<std::string>>(*other.expanded_);
+}
+
+CellTexts::CellTexts(const CellTexts& other) { CopyFrom(other); }
+
+CellTexts::CellTexts(CellTexts&& other) noexcept
+    : block_(std::exchange(other.block_, nullptr)), expanded_(std::move(other.expanded_))
+{
+}
+
+CellTexts& CellTexts::operator=(const CellTexts& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+CellTexts& CellTexts::operator=(CellTexts&& other) noexcept
+{
+    if (this != &other) {
+        ReleaseBlock();
+        block_ = std::exchange(other.block_, nullptr);
+        expanded_ = std::move(other.expanded_);
+    }
+    return *this;
+}
+
+CellTexts::~CellTexts() { ReleaseBlock(); }
+
+std::string CellTexts::operator[](int column) const
+{
+    CheckColumn(column);
+    return std::string(View(column));
+}
+
+std::vector<std::string>& CellTexts::Expanded()
+{
+    if (!expanded_) {
+        auto texts = std::make_unique<std::vector<std::string>>();
+        texts->reserve(static_cast<std::size_t>(size()));
+        for (int k = 0; k < size(); ++k)
+            texts->emplace_back(View(k));
+        expanded_ = std::move(texts);
+        ReleaseBlock();
+    }
+    return *expanded_;
 }
 
 std::string& CellTexts::operator[](int column)
 {
-    if (column < 0 || column >= Count)
-        throw std::out_of_range("column number outside 0..100");
-    if (column >= size())
-        texts_.resize(static_cast<std::size_t>(column) + 1);
-    return texts_[static_cast<std::size_t>(column)];
+    CheckColumn(column);
+    std::vector<std::string>& texts = Expanded();
+    if (column >= static_cast<int>(texts.size()))
+        texts.resize(static_cast<std::size_t>(column) + 1);
+    return texts[static_cast<std::size_t>(column)];
+}
+
+int CellTexts::size() const
+{
+    if (expanded_)
+        return static_cast<int>(expanded_->size());
+    return block_ ? block_->count : 0;
+}
+
+void CellTexts::reserve(int columns) { Expanded().reserve(static_cast<std::size_t>(columns)); }
+
+void CellTexts::Assign(const std::vector<std::string>& texts)
+{
+    if (Pack(static_cast<int>(std::min<std::size_t>(texts.size(), Count)),
+             [&](int k) { return std::string_view(texts[static_cast<std::size_t>(k)]); })) {
+        expanded_.reset();
+        return;
+    }
+    ReleaseBlock();
+    expanded_ = std::make_unique<std::vector<std::string>>(texts.begin(), texts.begin() + std::min<std::size_t>(texts.size(), Count));
 }
 
 bool CellTexts::operator==(const CellTexts& other) const
 {
     const int common = std::max(size(), other.size());
     for (int k = 0; k < common; ++k)
-        if ((*this)[k] != other[k])
+        if (View(k) != other.View(k))
             return false;
     return true;
 }
 
 void CellTexts::ClearKeepingMemory()
 {
-    for (std::string& text : texts_)
-        text.clear();
+    if (block_)
+        block_->count = 0;
+    if (expanded_)
+        for (std::string& text : *expanded_)
+            text.clear();
 }
+
+RowTextCache::RowTextCache(const RowTextCache& other)
+    : text_(other.empty() ? nullptr : std::make_unique<std::string>(*other.text_))
+{
+}
+
+RowTextCache& RowTextCache::operator=(const RowTextCache& other)
+{
+    if (this != &other)
+        text_ = other.empty() ? nullptr : std::make_unique<std::string>(*other.text_);
+    return *this;
+}
+
+RowTextCache& RowTextCache::operator=(std::string text)
+{
+    if (text.empty())
+        text_.reset();
+    else if (text_)
+        *text_ = std::move(text);
+    else
+        text_ = std::make_unique<std::string>(std::move(text));
+    return *this;
+}
+
+const std::string& RowTextCache::str() const { return text_ ? *text_ : kEmptyText; }
 
 void EntryRecord::ResetKeepingMemory()
 {

@@ -4,6 +4,8 @@
 #include "core/Currency.h"
 
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,21 +42,75 @@ inline std::int16_t ToFlag(bool value) { return value ? FlagTrue : FlagFalse; }
 
 // The texts of one entry, indexed by column number 0..100. Only the columns
 // that were written take memory; reading a column never written gives "".
+//
+// A loaded entry keeps its texts in one block (the end of each text, then
+// the bytes of all of them); reading gives a copy of the text. The first
+// writable access turns the entry into one string per column, which later
+// writes reuse, so only entries that are edited pay for strings.
 class CellTexts {
 public:
     static constexpr int Count = 101; // column numbers 0..100
 
-    const std::string& operator[](int column) const;
-    std::string& operator[](int column); // throws std::out_of_range outside 0..100
+    CellTexts() = default;
+    CellTexts(const CellTexts& other);
+    CellTexts(CellTexts&& other) noexcept;
+    CellTexts& operator=(const CellTexts& other);
+    CellTexts& operator=(CellTexts&& other) noexcept;
+    ~CellTexts();
+
+    std::string operator[](int column) const;  // throws std::out_of_range outside 0..100
+    // The text of a column (0..100) without a copy; valid until the cells
+    // are next reached through a writable entry.
+    std::string_view View(int column) const;
+    std::string& operator[](int column);       // throws std::out_of_range outside 0..100
     // Columns that may hold text: 0..size()-1.
-    int size() const { return static_cast<int>(texts_.size()); }
-    void reserve(int columns) { texts_.reserve(static_cast<std::size_t>(columns)); }
+    int size() const;
+    void reserve(int columns);
+    // Every cell at once, as a load reads them: texts[k] is column k's text,
+    // the columns after them are empty. Reuses the block the entry had.
+    void Assign(const std::vector<std::string>& texts);
     // Every text emptied; the memory stays for the texts written next.
     void ClearKeepingMemory();
     bool operator==(const CellTexts& other) const;
 
 private:
-    std::vector<std::string> texts_;
+    struct Block; // the compact form's layout
+    std::vector<std::string>& Expanded();
+    template <typename TextOf>
+    bool Pack(int count, TextOf&& textOf);
+    void CopyFrom(const CellTexts& other);
+    void ReleaseBlock();
+
+    Block* block_ = nullptr;                     // the compact form, while not expanded
+    std::unique_ptr<std::vector<std::string>> expanded_; // one string per column, once written
+};
+
+// The display cache of a whole row (see grid/RowText.h): no memory at all
+// until the row is drawn, and none again once it is cleared.
+class RowTextCache {
+public:
+    RowTextCache() = default;
+    RowTextCache(const RowTextCache& other);
+    RowTextCache(RowTextCache&&) noexcept = default;
+    RowTextCache& operator=(const RowTextCache& other);
+    RowTextCache& operator=(RowTextCache&&) noexcept = default;
+    RowTextCache& operator=(std::string text);
+
+    bool empty() const { return !text_ || text_->empty(); }
+    void clear() { text_.reset(); }
+    const std::string& str() const;
+    operator const std::string&() const { return str(); }
+    std::size_t size() const { return str().size(); }
+    std::string substr(std::size_t at, std::size_t count = std::string::npos) const { return str().substr(at, count); }
+    std::size_t find(std::string_view text, std::size_t at = 0) const { return str().find(text, at); }
+    std::size_t rfind(std::string_view text, std::size_t at = std::string::npos) const { return str().rfind(text, at); }
+
+    bool operator==(const RowTextCache& other) const { return str() == other.str(); }
+    bool operator==(std::string_view text) const { return str() == text; }
+    friend std::ostream& operator<<(std::ostream& out, const RowTextCache& cache) { return out << cache.str(); }
+
+private:
+    std::unique_ptr<std::string> text_;
 };
 
 struct EntryRecord {
@@ -64,7 +120,7 @@ struct EntryRecord {
     std::string 修改时间;      // "yyyy-mm-dd hh:mm:ss"
     std::int16_t Selected = FlagFalse;
     std::uint8_t 状态 = 0;
-    std::string RowText;       // display cache of the whole row; empty = rebuild
+    RowTextCache RowText;      // display cache of the whole row; empty = rebuild
     Currency Balance;          // running balance after this entry
     std::int16_t EditableFlag = FlagFalse;
 
