@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -55,15 +56,18 @@ FieldValue MoneyFieldValue(const std::string& cell)
 
 void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>& columns)
 {
+    // Cells are read first and written only where they change: the entry's
+    // cells stay in their compact form when nothing needs normalising.
+    const CellTexts& cells = std::as_const(entry).Cells;
     for (int i = 2; i < static_cast<int>(columns.size()); ++i) {
         const std::string_view type = columns[static_cast<std::size_t>(i)].类型;
         if (type == ColumnType::日期) {
             // A cell already in the form the book's dates are written in
             // stays as it is.
-            std::string& cell = entry.Cells[i];
+            const std::string_view cell = cells.View(i);
             if (cell.size() != DateTextSize || !ReadWrittenDateTime(cell))
-                cell = NormalisedDate(cell);
-        } else if (type == ColumnType::文本 && entry.Cells[i].empty())
+                entry.Cells[i] = NormalisedDate(std::string(cell));
+        } else if (type == ColumnType::文本 && cells.View(i).empty())
             entry.Cells[i].assign(1, ' ');  // assign(1, c): GCC 12 warns falsely on = " "
     }
 }

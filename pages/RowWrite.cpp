@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -197,17 +198,18 @@ void RowWriter::WriteWhole(EntryRecord& entry, const EntryRecord& shown)
     for (StoredField& field : StatusFields(entry))
         if (field.name != StatusField || entry.状态 != shown.状态)
             changes.push_back({std::move(field), 0, {}});
+    const CellTexts& cells = std::as_const(entry).Cells; // read only: the entry's cells stay compact
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (!IsComparedType(column.类型) || entry.Cells[k] == shown.Cells[k])
+        if (!IsComparedType(column.类型) || cells.View(k) == shown.Cells.View(k))
             continue;
         FieldValue before = ComparedCellValue(column.类型, shown.Cells[k]);
-        FieldValue after = ComparedCellValue(column.类型, entry.Cells[k]);
+        FieldValue after = ComparedCellValue(column.类型, cells[k]);
         if (after == before)
             continue;
         // A number's compared value is the value its field stores.
         if (after.IsNull() || column.类型 == ColumnType::日期 || column.类型 == ColumnType::文本)
-            after = StoredCellField(column, entry.Cells[k])->value;
+            after = StoredCellField(column, cells[k])->value;
         changes.push_back({{column.栏目名, std::move(after)}, k, std::move(before)});
     }
     Update(entry, changes, shown);
