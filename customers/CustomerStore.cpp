@@ -2,22 +2,12 @@
 
 #include "core/Utf8Text.h"
 #include "core/storage/BookDatabase.h"
-#include "core/storage/JetSql.h"
+#include "customers/ContainsFilter.h"
 #include "core/storage/Recordset.h"
 
 namespace {
 
 constexpr int NumberCount = 100000;
-
-bool Narrows(const std::string& text) { return !text.empty() && text != "全部"; }
-
-void AddContains(std::string& sql, SqlParams& params, const char* field, const std::string& text)
-{
-    if (!Narrows(text))
-        return;
-    sql += std::string(" AND ") + field + " LIKE ?";
-    params.push_back(FieldValue("*" + JetLikeLiteral(text) + "*"));
-}
 
 CustomerListRow RowOf(const Recordset& rs)
 {
@@ -47,12 +37,12 @@ std::vector<CustomerListRow> ListCustomerRows(const CustomerFilter& filter)
     } else {
         sql += "ID<>0";
     }
-    AddContains(sql, params, "名称", filter.name);
-    AddContains(sql, params, "编号", filter.number);
-    AddContains(sql, params, "地址", filter.address);
-    AddContains(sql, params, "创建日期", filter.created);
-    AddContains(sql, params, "电话", filter.phone);
-    AddContains(sql, params, "联系人", filter.contact);
+    AddContainsCondition(sql, params, "名称", filter.name);
+    AddContainsCondition(sql, params, "编号", filter.number);
+    AddContainsCondition(sql, params, "地址", filter.address);
+    AddContainsCondition(sql, params, "创建日期", filter.created);
+    AddContainsCondition(sql, params, "电话", filter.phone);
+    AddContainsCondition(sql, params, "联系人", filter.contact);
 
     std::vector<CustomerListRow> rows;
     for (Recordset rs = TheBookDatabase().OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())

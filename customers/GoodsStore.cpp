@@ -3,23 +3,13 @@
 #include "core/TrimBlanks.h"
 #include "customers/CustomerStore.h"
 #include "core/storage/BookDatabase.h"
-#include "core/storage/JetSql.h"
+#include "customers/ContainsFilter.h"
 #include "core/storage/Recordset.h"
 
 #include <charconv>
 #include <limits>
 
 namespace {
-
-bool Narrows(const std::string& text) { return !text.empty() && text != "全部"; }
-
-void AddContains(std::string& sql, SqlParams& params, const char* field, const std::string& text)
-{
-    if (!Narrows(text))
-        return;
-    sql += std::string(" AND ") + field + " LIKE ?";
-    params.push_back(FieldValue("*" + JetLikeLiteral(text) + "*"));
-}
 
 GoodsRow RowOf(const Recordset& rs)
 {
@@ -63,9 +53,9 @@ std::vector<GoodsRow> ListGoodsRows(const GoodsFilter& filter)
     } else {
         sql += "类别ID>-1";
     }
-    AddContains(sql, params, "名称", filter.name);
-    AddContains(sql, params, "编号", filter.number);
-    AddContains(sql, params, "说明", filter.description);
+    AddContainsCondition(sql, params, "名称", filter.name);
+    AddContainsCondition(sql, params, "编号", filter.number);
+    AddContainsCondition(sql, params, "说明", filter.description);
 
     std::vector<GoodsRow> rows;
     for (Recordset rs = TheBookDatabase().OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())

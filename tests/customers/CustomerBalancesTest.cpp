@@ -13,6 +13,7 @@
 #include "core/storage/Recordset.h"
 #include "customers/CustomerBalances.h"
 #include "pages/PageState.h"
+#include "support/RecordingListPrint.h"
 #include "support/SimpleCategory.h"
 
 #include <QLineEdit>
@@ -21,21 +22,6 @@
 
 namespace {
 
-class RecordingPrint : public ListPrintPort {
-public:
-    bool CanPrint() const override { return true; }
-    void ShowPrintWindow(QWidget*) override
-    {
-        ++shown;
-        captionWhileShown = HeaderCaption();
-        columns = ColumnAttributes;
-        entries = PageEntries;
-    }
-    int shown = 0;
-    std::string captionWhileShown;
-    std::vector<ColumnRecord> columns;
-    std::vector<EntryRecord> entries;
-};
 
 class CustomerBalanceTest : public CustomerManagerTest {
 protected:
@@ -187,7 +173,7 @@ TEST_F(CustomerBalanceTest, StopAndClosingEndTheRunAtTheNextFifthRow)
 
 TEST_F(CustomerBalanceTest, PrintingHandsTheListWithItsBalancesAndPutsEverythingBack)
 {
-    RecordingPrint print;
+    RecordingListPrint print;
     ListPrintPort* previous = SetListPrintPort(&print);
     print.SetHeaderCaption("页的标题");
     const std::vector<EntryRecord> pageEntries = PageEntries;

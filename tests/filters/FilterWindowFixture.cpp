@@ -1,5 +1,6 @@
 #include "FilterWindowFixture.h"
 
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/SessionDriver.h"
 
 #include "core/AppGlobals.h"
@@ -11,7 +12,6 @@
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include <filesystem>
@@ -63,13 +63,7 @@ void FilterWindowTest::ShowPage(int page) { 显示页内容(page); }
 
 bool FilterWindowTest::WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return ::WaitUntil(condition, timeoutMs);
 }
 
 std::vector<std::string> FilterWindowTest::PageColumn(const std::string& column)
