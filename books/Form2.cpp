@@ -183,20 +183,8 @@ void Form2::BuildControls()
 void Form2::BuildButtons()
 {
     for (size_t i = 0; i < Buttons.size(); ++i) {
-        auto* button = new Command(this, QStringLiteral("Command2_%1").arg(i));
-        button->setGeometry(TwipsRect(ButtonLefts[i], 60, 705, 285));
-        button->SetCaption(Buttons[i].caption);
-        CommandModel& model = button->model();
-        model.Set按钮类型(8);
-        model.Set色彩配置(1);
-        model.Set背景色(0x00F4F4F4);
-        model.Set背景提示色(0x00F4F4F4);
-        model.Set前景色(0x00FF0000);
-        model.Set前景提示色(0x00FF0000);
-        model.Set文字色(0x00FF0000);
-        model.Set手形指针(true);
-        model.Set显示焦点框(false);
-        model.SetFont(MakeControlFont(9, "宋体"));
+        Command* button = PlaceFlatToolButton(this, QStringLiteral("Command2_%1").arg(i), Buttons[i].caption,
+                                              TwipsRect(ButtonLefts[i], 60, 705, 285));
         connect(button, &Command::MouseOver, this, [this, i] { text1_->setText(Q(Buttons[i].explanation)); });
         connect(button, &Command::Click, this, [this, i] { RunButton(int(i)); });
         command2_[i] = button;

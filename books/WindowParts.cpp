@@ -1,6 +1,8 @@
 #include "books/WindowParts.h"
 
 #include "controls/Command.h"
+#include "core/Drawing.h"
+#include "core/MessageBoxes.h"
 #include "core/dialogs/DialogButton.h"
 #include "core/dialogs/DialogLayout.h"
 
@@ -51,6 +53,36 @@ Command* PlaceButton(QWidget* parent, const std::string& caption, int left, int 
     button->model().SetFontName("宋体");
     button->model().SetFontSize(9);
     return button;
+}
+
+Command* PlaceFlatToolButton(QWidget* parent, const QString& name, const std::string& caption, const QRect& place)
+{
+    auto* button = new Command(parent, name);
+    button->setGeometry(place);
+    button->SetCaption(caption);
+    CommandModel& model = button->model();
+    model.Set按钮类型(8);
+    model.Set色彩配置(1);
+    model.Set背景色(0x00F4F4F4);
+    model.Set背景提示色(0x00F4F4F4);
+    model.Set前景色(0x00FF0000);
+    model.Set前景提示色(0x00FF0000);
+    model.Set文字色(0x00FF0000);
+    model.Set手形指针(true);
+    model.Set显示焦点框(false);
+    model.SetFont(MakeControlFont(9, "宋体"));
+    return button;
+}
+
+QTimer* DeferredRefusalTimer(QWidget* window, std::function<std::string()> text)
+{
+    auto* timer = new QTimer(window);
+    timer->setSingleShot(true);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, window, [text = std::move(text)] {
+        ShowMessage(text(), "出错", MessageIcon::Error);
+    });
+    return timer;
 }
 
 QTimer* FirstTick(QWidget* window, int ms, std::function<void()> tick)

@@ -21,13 +21,13 @@ DetailsProblem CheckNumber(CustomerFields& fields, int exceptId)
     fields.number = std::string(TrimSpaces(fields.number));
     if (fields.number.empty())
         return DetailsProblem::EmptyNumber;
-    const std::optional<std::int32_t> number = ParseGoodsNumber(fields.number);
+    const std::optional<std::int32_t> number = ParseListNumber(fields.number);
     if (!number)
         return DetailsProblem::BadNumber;
     return NumberHeld(*number, exceptId) ? DetailsProblem::NumberTaken : DetailsProblem::None;
 }
 
-FieldValue NumberOf(const CustomerFields& fields) { return FieldValue(*ParseGoodsNumber(fields.number)); }
+FieldValue NumberOf(const CustomerFields& fields) { return FieldValue(*ParseListNumber(fields.number)); }
 
 } // namespace
 
@@ -52,7 +52,7 @@ DetailsProblem ValidateNewCustomer(CustomerFields& fields)
         return DetailsProblem::EmptyName;
     if (fields.number.empty())
         return DetailsProblem::EmptyNumber;
-    if (!ParseGoodsNumber(fields.number))
+    if (!ParseListNumber(fields.number))
         return DetailsProblem::BadNumber;
     if (CategoryHoldsCustomerName(fields.categoryId, fields.name))
         return DetailsProblem::NameTaken;

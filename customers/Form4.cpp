@@ -146,13 +146,7 @@ Form4::Form4(QWidget* owner) : QDialog(owner)
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     text1_->setPalette(palette);
 
-    timer1_ = new QTimer(this);
-    timer1_->setSingleShot(true);
-    timer1_->setInterval(100);
-    connect(timer1_, &QTimer::timeout, this, [this] {
-        timer1_->stop();
-        ShowMessage(timer1Tag_, "出错", MessageIcon::Error);
-    });
+    timer1_ = DeferredRefusalTimer(this, [this] { return timer1Tag_; });
     timer2_ = new QTimer(this);
     timer2_->setInterval(10);
     connect(timer2_, &QTimer::timeout, this, [this] { SuggestTick(); });
@@ -166,20 +160,9 @@ Form4::Form4(QWidget* owner) : QDialog(owner)
 void Form4::BuildToolbar()
 {
     for (int i = 0; i < 9; ++i) {
-        auto* button = new Command(this, QStringLiteral("Command5_%1").arg(i));
-        button->setGeometry(TwipsRect(ToolButtons[i].left, 30, 705, 315));
-        button->SetCaption(ToolButtons[i].caption);
+        Command* button = PlaceFlatToolButton(this, QStringLiteral("Command5_%1").arg(i), ToolButtons[i].caption,
+                                              TwipsRect(ToolButtons[i].left, 30, 705, 315));
         CommandModel& model = button->model();
-        model.Set按钮类型(8);
-        model.Set色彩配置(1);
-        model.Set背景色(0x00F4F4F4);
-        model.Set背景提示色(0x00F4F4F4);
-        model.Set前景色(0x00FF0000);
-        model.Set前景提示色(0x00FF0000);
-        model.Set文字色(0x00FF0000);
-        model.Set手形指针(true);
-        model.Set显示焦点框(false);
-        model.SetFont(MakeControlFont(9, "宋体"));
         model.Set正常图(ControlPicture::fromImage(CustomerToolPicture(i)));
         model.Set图的位置(0);
         button->setMouseTracking(true); // the hint follows the mouse without a button down

@@ -82,13 +82,7 @@ Form5::Form5(QWidget* owner, std::string category, int customerId, std::string n
     BuildBoxes();
     BuildButtons();
 
-    timer1_ = new QTimer(this);
-    timer1_->setSingleShot(true);
-    timer1_->setInterval(100);
-    connect(timer1_, &QTimer::timeout, this, [this] {
-        timer1_->stop();
-        ShowMessage(timer1Tag_, "出错", MessageIcon::Error);
-    });
+    timer1_ = DeferredRefusalTimer(this, [this] { return timer1Tag_; });
     timerOk_ = FirstTick(this, 100, [this] { SetUp(); });
     timerOk_->setObjectName(QStringLiteral("Timerok"));
     RegisterBookScopedWindow(this, [this] { reject(); });
@@ -274,31 +268,28 @@ bool Form5::Save()
     return true;
 }
 
-void Form5::FinishClicked()
+bool Form5::SaveReporting(const char* place)
 {
     if (!SaveAllowed())
-        return;
+        return false;
     try {
-        if (!Save())
-            return;
+        return Save();
     } catch (const BookError& failure) {
-        出错报告::报告("480", "Form5.Command1_Click", "保存客户", failure.what());
-        return;
+        出错报告::报告("480", place, "保存客户", failure.what());
+        return false;
     }
-    accept();
+}
+
+void Form5::FinishClicked()
+{
+    if (SaveReporting("Form5.Command1_Click"))
+        accept();
 }
 
 void Form5::NextClicked()
 {
-    if (!SaveAllowed())
+    if (!SaveReporting("Form5.Command2_Click"))
         return;
-    try {
-        if (!Save())
-            return;
-    } catch (const BookError& failure) {
-        出错报告::报告("480", "Form5.Command2_Click", "保存客户", failure.what());
-        return;
-    }
     text1_[0]->clear();
     remark_->setPlainText(QString::fromUtf8(RemarkText));
     FreeNumberClicked();

@@ -57,6 +57,8 @@ private:
     bool SaveAllowed();
     // Validates and writes; false when refused (the user has been told).
     bool Save();
+    // Save behind the role check, a failure reported under `place`; true when stored.
+    bool SaveReporting(const char* place);
 
     std::string category_;
     int customerId_ = 0;

@@ -30,7 +30,7 @@ bool AnyRow(const std::string& sql, const SqlParams& params)
 SqlParams FieldParams(const GoodsFields& fields)
 {
     return {FieldValue(fields.categoryId), FieldValue(fields.name),
-            FieldValue(std::int64_t(*ParseGoodsNumber(fields.number))), FieldValue(fields.description)};
+            FieldValue(std::int64_t(*ParseListNumber(fields.number))), FieldValue(fields.description)};
 }
 
 } // namespace
@@ -73,7 +73,7 @@ std::optional<GoodsRow> ReadGoodsRow(int id)
 
 std::optional<int> FreeGoodsNumber() { return SmallestFreeNumber("物品"); }
 
-std::optional<std::int32_t> ParseGoodsNumber(const std::string& text)
+std::optional<std::int32_t> ParseListNumber(const std::string& text)
 {
     std::string_view digits = text;
     bool negative = false;
@@ -105,7 +105,7 @@ GoodsProblem ValidateGoods(GoodsFields& fields, int ownId)
         return GoodsProblem::EmptyName;
     if (fields.number.empty())
         return GoodsProblem::EmptyNumber;
-    const std::optional<std::int32_t> number = ParseGoodsNumber(fields.number);
+    const std::optional<std::int32_t> number = ParseListNumber(fields.number);
     if (!number)
         return GoodsProblem::BadNumber;
     if (AnyRow("select ID from 物品 where 名称=? and ID<>?", {FieldValue(fields.name), FieldValue(ownId)}))

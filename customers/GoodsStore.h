@@ -46,9 +46,9 @@ std::optional<GoodsRow> ReadGoodsRow(int id);
 // numbers stored outside that range are ignored. nullopt when all are taken.
 std::optional<int> FreeGoodsNumber();
 
-// A typed goods number: an optional sign and digits that fit 32 bits
+// A typed goods or customer number: an optional sign and digits that fit 32 bits
 // ("001" is 1). nullopt for anything else ("12a", "", 4294967296).
-std::optional<std::int32_t> ParseGoodsNumber(const std::string& text);
+std::optional<std::int32_t> ParseListNumber(const std::string& text);
 
 // What the panel writes.
 struct GoodsFields {

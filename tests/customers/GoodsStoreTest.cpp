@@ -52,7 +52,7 @@ TEST(GoodsNumberText, OnlyWholeNumbersOf32Bits)
         {" 1", {}},         {"１２", {}},   {"4294967296", {}}, {"99999999999999999999", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ParseGoodsNumber(c.text), c.value) << c.text;
+        EXPECT_EQ(ParseListNumber(c.text), c.value) << c.text;
 }
 
 TEST_F(GoodsStoreTest, ValidationsTrimAndCompareWithEveryOtherRowOfAnyCategory)
