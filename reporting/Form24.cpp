@@ -139,19 +139,18 @@ void Form24::RunStatistic()
         }
     }
     listView2_->C_清除列表();
-    groupSums_.clear();
     sumsByKey_.clear();
     for (std::size_t i = 0; i < result.groups.size(); ++i) {
         const StatisticGroup& group = result.groups[i];
-        // A row's key stays with it through a sort, and so does its sum.
-        const auto key = static_cast<std::int32_t>(i);
-        listView2_->A_增加列表(group.label + "\r" + GroupedAmountText(group.sum), -1, false, kNoColour, kNoColour, key);
-        groupSums_.push_back(group.sum);
-        sumsByKey_.push_back({key, group.sum});
+        // A row's key (its group's index) stays with it through a sort, and so does its sum.
+        listView2_->A_增加列表(group.label + "\r" + GroupedAmountText(group.sum), -1, false, kNoColour, kNoColour,
+                               static_cast<std::int32_t>(i));
+        sumsByKey_.push_back(group.sum);
     }
+    TakeListOrder();
     maxSum_ = result.maxSum;
     ran_ = true;
-    hscroll1_->setRange(0, std::max(0, static_cast<int>(groupSums_.size()) - 1));
+    hscroll1_->setRange(0, std::max(0, static_cast<int>(listed_.sums.size()) - 1));
     hscroll1_->setValue(0);
     hscroll1_->setEnabled(true);
     listView2_->update();
@@ -162,12 +161,18 @@ void Form24::RunStatistic()
 
 void Form24::FollowSort()
 {
-    groupSums_.clear();
-    for (int r = 0; r < listView2_->列表个数(); ++r) {
-        const std::int32_t key = listView2_->Key(r);
-        groupSums_.push_back(sumsByKey_.at(static_cast<std::size_t>(key)).second);
-    }
+    TakeListOrder();
     显示图表();
+}
+
+void Form24::TakeListOrder()
+{
+    listed_ = ChartRows();
+    for (int r = 0; r < listView2_->列表个数(); ++r) {
+        listed_.labels.push_back(listView2_->L_列表(r, 0));
+        listed_.amounts.push_back(listView2_->L_列表(r, 1));
+        listed_.sums.push_back(sumsByKey_.at(static_cast<std::size_t>(listView2_->Key(r))));
+    }
 }
 
 ChartGeometry Form24::Geometry() const
@@ -175,21 +180,15 @@ ChartGeometry Form24::Geometry() const
     return ComputeChartGeometry(picture1_->width() * Twips, picture1_->height() * Twips, check2_->isChecked());
 }
 
-ChartRows Form24::Rows() const
+const ChartRows& Form24::Rows()
 {
-    ChartRows rows;
-    for (int r = 0; r < listView2_->列表个数(); ++r) {
-        rows.labels.push_back(listView2_->L_列表(r, 0));
-        rows.amounts.push_back(listView2_->L_列表(r, 1));
-    }
-    rows.sums = groupSums_;
     // Nothing to compare with: the scale runs to 1.
-    rows.maxSum = maxSum_ == Currency() ? Currency::fromInteger(1) : maxSum_;
-    rows.firstRow = hscroll1_->value();
-    rows.selectedRow = listView2_->X_选中();
-    rows.hoverRow = hoverRow_;
-    rows.showAmounts = check1_->isChecked();
-    return rows;
+    listed_.maxSum = maxSum_ == Currency() ? Currency::fromInteger(1) : maxSum_;
+    listed_.firstRow = hscroll1_->value();
+    listed_.selectedRow = listView2_->X_选中();
+    listed_.hoverRow = hoverRow_;
+    listed_.showAmounts = check1_->isChecked();
+    return listed_;
 }
 
 void Form24::显示图表()
@@ -210,7 +209,7 @@ void Form24::MouseOverChart(int x, int y)
 {
     if (!ran_)
         return;
-    const ChartRows rows = Rows();
+    const ChartRows& rows = Rows();
     const int row = x < 0 ? -1 : ChartRowAt(Geometry(), rows, x, y);
     if (row >= 0) {
         picture1_->setToolTip(QString::fromStdString(ChartTip(rows, row)));
@@ -248,7 +247,7 @@ void Form24::PrintStatistic()
     texts.numberDecimals = 0;
     texts.columnCount = 6;
     // The sum goes to the print window as a plain number, not as the list shows it.
-    texts.numberText = [this](int row) { return groupSums_.at(static_cast<std::size_t>(row)).toText(); };
+    texts.numberText = [this](int row) { return listed_.sums.at(static_cast<std::size_t>(row)).toText(); };
     PrintList(this, *listView2_, texts);
 }
 

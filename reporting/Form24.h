@@ -54,7 +54,7 @@ public:
     void SaveChart();        // 保存图表
     void PrintStatistic();   // 打印文字统计
 
-    const std::vector<Currency>& GroupSums() const { return groupSums_; }
+    const std::vector<Currency>& GroupSums() const { return listed_.sums; }
     Currency MaxSum() const { return maxSum_; }
     int HoverRow() const { return hoverRow_; }
     ListView* ListView2() const { return listView2_; }
@@ -68,7 +68,7 @@ public:
     QTimer* Timerok() const { return timerOk_; }
     // The chart's geometry and rows as the next drawing uses them.
     ChartGeometry Geometry() const;
-    ChartRows Rows() const;
+    const ChartRows& Rows();
     // Moves the splitter as a drag to that left edge (in pixels) would.
     void MoveSplitterTo(int left);
 
@@ -80,6 +80,8 @@ private:
     void BuildControls();
     void PlaceFromSplitter();
     void FollowSort();
+    // The result rows in the list's order: labels, amounts and sums.
+    void TakeListOrder();
     int ClampedSplitterLeft(int left) const;
 
     StatisticChoices choices_;
@@ -95,8 +97,8 @@ private:
     Command* command2_ = nullptr;
     QTimer* timerOk_ = nullptr;
 
-    std::vector<Currency> groupSums_; // in the list's order
-    std::vector<std::pair<std::int32_t, Currency>> sumsByKey_; // each row's key and sum, as run
+    std::vector<Currency> sumsByKey_; // each group's sum by its row's key, as run
+    ChartRows listed_;                // the rows in the list's order, and how the chart shows them
     Currency maxSum_;
     int hoverRow_ = -1;
     bool ran_ = false;
