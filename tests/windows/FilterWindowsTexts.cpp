@@ -38,8 +38,7 @@ Form17* QuickFilter(const char* columnTag)
     CurrentCategoryId = 1;
     读取栏目属性();
     auto* window = new Form17(&OwnerWindow(), columnTag);
-    window->show();
-    window->SetUp();
+    window->show(); // its first tick sets it up
     return window;
 }
 
