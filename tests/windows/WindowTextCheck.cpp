@@ -7,6 +7,7 @@
 #include "controls/TreeView.h"
 #include "core/Drawing.h"
 #include "core/Gbk.h"
+#include "entryaids/CellLabel.h"
 #include "core/ScreenMessageBoxes.h"
 
 #include <QAbstractButton>
@@ -106,6 +107,11 @@ QString LabelPlainText(const QLabel* label)
 // coordinates, laid out in its contents as the label lays it out.
 QRect LabelTextRect(const QLabel* label)
 {
+    // A label set in character cells draws its one line from its top-left corner.
+    if (dynamic_cast<const CellLabel*>(label)) {
+        const int pixels = label->font().pixelSize() > 0 ? label->font().pixelSize() : 12;
+        return QRect(QPoint(0, 0), TextExtent(label->text().toStdString(), pixels));
+    }
     QRect box = label->contentsRect();
     const int margin = label->margin();
     box.adjust(margin, margin, -margin, -margin);
@@ -113,18 +119,20 @@ QRect LabelTextRect(const QLabel* label)
     return QFontMetrics(label->font()).boundingRect(box, flags, LabelPlainText(label));
 }
 
-// Where the label's text is inked, in its parent's coordinates: a text of one
-// line is as wide as its glyphs (a closing "：" leaves half its cell blank);
-// the lines of a longer one are taken at their full width.
+// Where the label's text is inked, in the label's own coordinates: a text of
+// one line is as wide and as high as its glyphs (a closing "：" leaves half
+// its cell blank, the line spacing some rows above and below); the lines of a
+// longer text are taken whole.
 QRect LabelInkRect(const QLabel* label)
 {
-    const QRect text = LabelTextRect(label).translated(label->pos());
+    const QRect text = LabelTextRect(label);
+    if (dynamic_cast<const CellLabel*>(label))
+        return text;
     const QFontMetrics fm(label->font());
     const QString plain = LabelPlainText(label);
     if (plain.contains(u'\n') || fm.horizontalAdvance(plain) > text.width())
         return text;
-    const QRect glyphs = fm.tightBoundingRect(plain);
-    return QRect(text.left() + glyphs.left(), text.top(), glyphs.width(), text.height());
+    return fm.tightBoundingRect(plain).translated(text.left(), text.top() + fm.ascent());
 }
 
 // The label's text must fit the label's contents at its font, as wide and as
@@ -133,16 +141,15 @@ void CheckLabel(const QLabel* label, std::vector<std::string>& problems)
 {
     if (label->text().isEmpty())
         return;
-    const QFontMetrics fm(label->font());
     QRect box = label->contentsRect();
     const int margin = label->margin();
     box.adjust(margin, margin, -margin, -margin);
-    const QRect need = LabelTextRect(label);
-    const int needHeight = need.height();
-    if (need.width() > box.width() || needHeight > box.height())
-        problems.push_back(Describe(label) + ": text \"" + Text(label->text()) + "\" needs " + std::to_string(need.width()) +
-                           "x" + std::to_string(needHeight) + ", has " + std::to_string(box.width()) + "x" +
-                           std::to_string(box.height()));
+    const QRect need = LabelInkRect(label);
+    if (!box.contains(need))
+        problems.push_back(Describe(label) + ": text \"" + Text(label->text()) + "\" needs " +
+                           std::to_string(need.width()) + "x" + std::to_string(need.height()) + " at (" +
+                           std::to_string(need.x()) + "," + std::to_string(need.y()) + "), has " +
+                           std::to_string(box.width()) + "x" + std::to_string(box.height()));
 }
 
 void CheckQtButton(const QAbstractButton* button, std::vector<std::string>& problems)
@@ -374,23 +381,26 @@ void CheckSiblings(const std::vector<const QWidget*>& shown, std::vector<std::st
         }
 }
 
-// A label's text does not run into a control on its row: the text ends at
-// least LabelGap pixels before a control to its right and starts as far after
-// one to its left. (Controls it lies over are overlaps, found above.)
+// A label's text does not run into a control on its row: it ends at least
+// LabelGap pixels before a control it runs towards (on its right, or on its
+// left when it is aligned right). A control it follows, such as a box before
+// its unit, keeps its own margin. (Controls it lies over are overlaps, found
+// above.)
 void CheckLabelsBeside(const std::vector<const QWidget*>& shown, std::vector<std::string>& problems)
 {
     for (const QWidget* w : shown) {
         const auto* label = qobject_cast<const QLabel*>(w);
         if (!label || label->text().isEmpty())
             continue;
-        const QRect text = LabelInkRect(label);
+        const QRect text = LabelInkRect(label).translated(label->pos());
+        const bool runsLeft = label->alignment() & Qt::AlignRight;
         for (const QWidget* control : shown) {
             if (qobject_cast<const QLabel*>(control) || control->geometry().intersects(text))
                 continue;
             const QRect box = control->geometry();
-            if (box.bottom() < text.top() || box.top() > text.bottom())
+            if (box.bottom() < text.top() || box.top() > text.bottom() || (box.left() > text.right()) == runsLeft)
                 continue;
-            const int gap = box.left() > text.right() ? box.left() - text.right() - 1 : text.left() - box.right() - 1;
+            const int gap = runsLeft ? text.left() - box.right() - 1 : box.left() - text.right() - 1;
             if (gap < LabelGap)
                 problems.push_back(Describe(label) + ": its text ends " + std::to_string(gap) +
                                    " pixels from " + Describe(control) + " beside it");
@@ -410,7 +420,7 @@ void CheckLabelsInside(const QWidget* parent, const QWidget* window, const std::
         const auto* label = qobject_cast<const QLabel*>(w);
         if (!label || label->text().isEmpty())
             continue;
-        const QRect text = LabelTextRect(label).translated(label->pos());
+        const QRect text = LabelInkRect(label).translated(label->pos());
         if (text.intersects(parent->rect()) && !inside.contains(text))
             problems.push_back(Describe(label) + ": its text runs onto the edge of " + Describe(parent));
     }
