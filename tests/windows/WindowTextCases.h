@@ -1,8 +1,8 @@
 #pragma once
 // Every window of the program, opened offscreen for the window-text test
-// (WindowTextTest.cpp): each caption, label and button text must fit its
-// control at the program's font, and no two visible controls of one window may
-// overlap.
+// (WindowTextTest.cpp): each caption, label, button, list and tree text must
+// fit its control at the program's font, and no two visible controls of one
+// window may overlap (WindowTextCheck.h lists every rule).
 //
 // A subsystem registers its windows from its own file of this folder
 // (e.g. BooksWindowsTexts.cpp), one case per window:

@@ -7,8 +7,8 @@
 #include "controls/TreeView.h"
 #include "core/Drawing.h"
 #include "core/Gbk.h"
-#include "entryaids/CellLabel.h"
 #include "core/ScreenMessageBoxes.h"
+#include "entryaids/CellLabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
