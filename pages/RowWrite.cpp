@@ -17,6 +17,8 @@
 #include "pages/RowCheck.h"
 #include "pages/UndoHistory.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -149,14 +151,15 @@ int FieldKey(const RowWriter::Change& change)
 
 } // namespace
 
-SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks)
+SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks, bool checkOrder)
 {
     std::vector<int> key;
     key.reserve(changes.size() + checks.size() + 1);
     for (const Change& change : changes)
         key.push_back(FieldKey(change));
     const bool otherName = std::find(key.begin(), key.end(), 0) != key.end();
-    key.push_back(std::numeric_limits<int>::min()); // the checked columns follow
+    // The checked columns follow, after a mark of whether the order is checked.
+    key.push_back(std::numeric_limits<int>::min() + (checkOrder ? 1 : 0));
     for (const Check& check : checks)
         key.push_back(check.column);
     if (!otherName) {
@@ -172,7 +175,8 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std:
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(check.column)];
         where.append(" AND ").append(ComparedFieldSql(column.类型, QuoteSqlName(column.栏目名))).append("=?");
     }
-    where.append(" AND ").append(PageOrderConditionSql());
+    if (checkOrder)
+        where.append(" AND ").append(PageOrderConditionSql());
     SqlStatement update = TheBookDatabase().Prepare("UPDATE " + table_ + " SET " + sets + where);
     // A field of another name is written by its own statement, kept apart.
     if (otherName)
@@ -186,7 +190,12 @@ void RowWriter::Update(int id, std::vector<Change>& changes, const std::vector<C
                   changes.end());
     if (changes.empty())
         return;
-    SqlStatement& update = UpdateOf(changes, checks);
+    // Within one transaction the book's count of content moves, once found
+    // as the page's, cannot change: no other computer writes meanwhile.
+    BookDatabase& db = TheBookDatabase();
+    const bool inTransaction = sqlite3_get_autocommit(db.handle()) == 0;
+    const bool checkOrder = !(orderConfirmed_ && inTransaction);
+    SqlStatement& update = UpdateOf(changes, checks, checkOrder);
     int position = 1;
     for (const Change& change : changes)
         update.Bind(position++, change.field.value);
@@ -194,12 +203,14 @@ void RowWriter::Update(int id, std::vector<Change>& changes, const std::vector<C
     update.Bind(position++, FieldValue(expectedStatus));
     for (const Check& check : checks)
         update.Bind(position++, check.shown);
-    for (const FieldValue& value : PageOrderValues())
-        update.Bind(position++, value);
+    if (checkOrder)
+        for (const FieldValue& value : PageOrderValues())
+            update.Bind(position++, value);
     update.Run();
     update.Reset();
-    if (TheBookDatabase().Changes() != 1)
+    if (db.Changes() != 1)
         ThrowRefusal(table_, id, expectedStatus >= EntryStatus::DeletedOffset);
+    orderConfirmed_ = inTransaction;
 }
 
 std::vector<RowWriter::Check> RowWriter::ChecksOf(const std::vector<Change>& changes)

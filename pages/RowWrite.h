@@ -96,7 +96,8 @@ private:
     bool Keeps(const StoredField& field) const;
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
     void Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus);
-    SqlStatement& UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks);
+    SqlStatement& UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks, bool checkOrder);
+    bool orderConfirmed_ = false; // a checked update of this writer's transaction found the page's order
     static std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown);
     static std::vector<Check> ChecksOf(const std::vector<Change>& changes);
     static std::vector<Check> WholeRowChecks(const EntryRecord& shown);
