@@ -1,6 +1,6 @@
 #include "FilterWindowFixture.h"
 
-#include "mainwindow/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "mainwindow/SessionDriver.h"
 
 #include "core/AppGlobals.h"
