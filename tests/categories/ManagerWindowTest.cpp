@@ -9,9 +9,8 @@
 #include "grid/HeaderItems.h"
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
+#include "core/ScopedWindows.h"
 #include "core_dialogs/DialogDriver.h"
-#include "core/BookScopedWindows.h"
-#include "mainwindow/ColumnScopedWindows.h"
 #include "mainwindow/CommandTable.h"
 #include "pages/PageState.h"
 
@@ -214,8 +213,8 @@ TEST_F(ManagerWindow, ClosingAfterAChangeUnloadsTheWindowsOverTheColumns)
     QPointer<QWidget> filter = new QWidget;
     int unloads = 0;
     QWidget candidates;
-    RegisterColumnScopedWindow(filter);
-    RegisterColumnScopedWindow(&candidates, [&] { ++unloads; });
+    RegisterScopedWindow(filter, WindowScope::Columns);
+    RegisterScopedWindow(&candidates, WindowScope::Columns, [&] { ++unloads; });
     auto manager = OpenManager();
     manager->close();
     QTest::qWait(1);
@@ -228,7 +227,7 @@ TEST_F(ManagerWindow, ClosingAfterAChangeUnloadsTheWindowsOverTheColumns)
     QTest::qWait(1);
     EXPECT_TRUE(filter.isNull());
     EXPECT_EQ(unloads, 1);
-    CloseBookScopedWindows();
+    CloseScopedWindows(WindowScope::Book);
 }
 
 TEST_F(ManagerWindow, ClosingAfterAChangeReloadsThePageAndFreesTheCache)
