@@ -101,18 +101,25 @@ bool ColumnNameTaken(int categoryId, const std::string& name, int ownId, const s
     return TableHasField(categoryId, name) && (ownName.empty() || !SameName(name, ownName));
 }
 
+int InsertColumnRow(int categoryId, const ColumnRow& column)
+{
+    BookDatabase& db = TheBookDatabase();
+    db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
+               "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+               {FieldValue(categoryId), FieldValue(column.name), FieldValue(column.position), FieldValue(column.width),
+                FieldValue(column.alignment), FieldValue(column.print), FieldValue(column.decimals),
+                FieldValue(column.copy), FieldValue(column.formula), FieldValue(column.total),
+                column.type.empty() ? FieldValue() : FieldValue(column.type)});
+    return static_cast<int>(db.LastInsertRowId());
+}
+
 int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType)
 {
     BookDatabase& db = TheBookDatabase();
     Transaction transaction(db);
     column.position = static_cast<int>(ReadColumnRows(categoryId).size()) + 1;
-    db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-               "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-               {FieldValue(categoryId), FieldValue(column.name), FieldValue(column.position), FieldValue(column.width),
-                FieldValue(column.alignment), FieldValue(column.print), FieldValue(column.decimals),
-                FieldValue(column.copy), FieldValue(column.formula), FieldValue(true),
-                column.type.empty() ? FieldValue() : FieldValue(column.type)});
-    const int id = static_cast<int>(db.LastInsertRowId());
+    column.total = true;
+    const int id = InsertColumnRow(categoryId, column);
     if (!fieldType.empty())
         db.AddField(EntryTable(categoryId), FieldDef{column.name, FieldType(fieldType)});
     transaction.Commit();

@@ -35,7 +35,12 @@ std::vector<ColumnRow> ReadColumnRows(int categoryId);
 // being renamed ("" for a new one), `ownId` its row.
 bool ColumnNameTaken(int categoryId, const std::string& name, int ownId = 0, const std::string& ownName = {});
 
-// Adds the column last: its row and, when `fieldType` is not empty, its field.
+// Stores `column` as a row of the category as it is (its position, its
+// total switch; an empty type as no type). Its ID is not used; returns the
+// new row's ID.
+int InsertColumnRow(int categoryId, const ColumnRow& column);
+
+// Adds the column last, its total switched on: its row and, when `fieldType` is not empty, its field.
 // Returns the new row's ID.
 int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType);
 

@@ -109,7 +109,7 @@ Form15::Form15(QWidget* owner) : QDialog(owner)
 
 Command* Form15::CommandN(int index) const { return command_[index]; }
 
-bool Form15::LoadingEditor() const { return frame2_->guard; }
+bool Form15::LoadingEditor() const { return frame2_->Quiet(); }
 
 void Form15::BuildControls()
 {
@@ -300,7 +300,7 @@ void Form15::ColumnClicked()
         return;
     }
     frame2_->show();
-    frame2_->guard = true;
+    const ColumnEditorBoxes::QuietScope loading(*frame2_);
     try {
         const auto row = ReadColumnRow(vlist2_->ItemData(index));
         if (!row || row->categoryId != SelectedCategoryId) {
@@ -316,7 +316,6 @@ void Form15::ColumnClicked()
         frame2_->hide();
         Report("Form15.VList2_Click", "读取栏目", error);
     }
-    frame2_->guard = false;
 }
 
 void Form15::HeaderTextChanged()
