@@ -1,5 +1,7 @@
 #include "CategoryWindowFixture.h"
 
+#include "WindowClicks.h"
+
 #include "categories/CategoryCommandsInstall.h"
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
@@ -18,6 +20,7 @@
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
+#include "grid/PageView.h"
 #include "mainwindow/PageEditingInstall.h"
 #include "pages/CellCommit.h"
 
@@ -173,6 +176,31 @@ void CategoryWindowTest::EditCell(int column, int row, const QString& text)
         QApplication::sendEvent(editing.Editor().Text1, &press);
     }
     保存帐条();
+}
+
+void CategoryWindowTest::ClickCell(int column, int drawnRow)
+{
+    window->Commands().SetChecked("帐目允许修改", true);
+    window->VScroll1()->SetValue(0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ClickThroughWindow(window->PageView1().Picture6, CellPoint(*window, column, drawnRow));
+    ASSERT_TRUE(PageEditingOf(*window)->Editor().IsOpen());
+}
+
+void CategoryWindowTest::TypeKeys(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void CategoryWindowTest::PressKey(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(focus, key);
 }
 
 int CategoryWindowTest::ColumnNumber(const std::string& name)

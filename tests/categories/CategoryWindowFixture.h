@@ -47,6 +47,13 @@ protected:
     static void AnswerInput(const std::string& answer, std::string* proposed = nullptr);
     // Edits a cell of the page on screen in the grid's cell editor and commits it.
     void EditCell(int column, int row, const QString& text);
+    // Opens the cell (column, drawn row 1 = the top one) of the page on
+    // screen in the grid's cell editor by a click through the window, with
+    // changes allowed and the page scrolled to its top; the window is active.
+    void ClickCell(int column, int drawnRow);
+    // Keys as the keyboard sends them: to whatever has the focus.
+    void TypeKeys(const QString& text);
+    void PressKey(Qt::Key key);
     // The column's number on the page on screen (0 when it has none).
     static int ColumnNumber(const std::string& name);
 
