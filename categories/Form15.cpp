@@ -19,6 +19,7 @@
 #include "core/dialogs/InputBox.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "pages/CellCommit.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -90,6 +91,9 @@ const char* const Form15::Variables[12] = {"[类别]",   "[用户名]",   "[用�
 
 void Form15::ShowManager(QWidget* owner)
 {
+    // The open cell is written first, while its field has the name and type
+    // it was read with: closing after a change reloads the page.
+    保存帐条();
     Form15 window(owner);
     window.exec();
 }
