@@ -4,7 +4,10 @@
 #include "categories/ColumnTypes.h"
 #include "categories/StoredRow.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
 #include "core/storage/BookSchema.h"
+#include "core/storage/JetConvert.h"
+#include "core/storage/JetSql.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/TableDef.h"
 #include "core/storage/Transaction.h"
@@ -156,6 +159,24 @@ void MoveColumn(int categoryId, int from, int to)
         rows, [&](const std::string& formula) { return RenumberFormula(formula, map); },
         [&](int index) { return map[static_cast<std::size_t>(index)]; });
     transaction.Commit();
+}
+
+std::optional<UnconvertibleCell> FirstUnconvertibleCell(int categoryId, const std::string& field, const std::string& type)
+{
+    const std::string ddl = ColumnTypeDdl(type);
+    if (ddl.empty() || !TableHasField(categoryId, field))
+        return std::nullopt;
+    const JetType target = FieldType(ddl);
+    Recordset rs = TheBookDatabase().OpenRecordset("select ID, " + JetName(field) + " from "
+                                                   + JetName(EntryTable(categoryId)) + " order by ID");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        try {
+            ConvertForField(rs.Field(1), target, field);
+        } catch (const BookError&) {
+            return UnconvertibleCell{Integer(rs, "ID"), rs.Field(1).ToText()};
+        }
+    }
+    return std::nullopt;
 }
 
 void SaveColumn(int categoryId, int columnId, const ColumnEdit& edit)
