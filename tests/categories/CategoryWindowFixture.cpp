@@ -5,13 +5,10 @@
 #include "categories/CategoryCommandsInstall.h"
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
-#include "core/RoleToken.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "mainwindow/MainWindowFactory.h"
-#include "pages/PageCache.h"
 #include "pages/PageState.h"
-#include "pages/UndoHistory.h"
 
 #include "controls/Command.h"
 #include "controls/VScroll.h"
@@ -32,14 +29,7 @@
 
 void CategoryWindowTest::SetUp()
 {
-    FixtureBookTest::SetUp();
-    savedAppDir_ = AppDir;
-    AppDir = book.folder() + "/";
-    CurrentPage = -1;
-    CachePagesOption = false;
-    HeaderPositions = {};
-    FreeAllPageCacheSlots();
-    ClearUndoHistory();
+    MainWindowTest::SetUp();
     savedSink_ = SetErrorReportSink([this](const ErrorReportRecord& record) { errors.push_back(record); });
     LogIn(Fixture::President, "老板", "总裁");
     window.reset(MakeMainWindow());
@@ -53,23 +43,9 @@ void CategoryWindowTest::SetUp()
 void CategoryWindowTest::TearDown()
 {
     window.reset();
-    FreeAllPageCacheSlots();
-    CachePagesOption = false;
-    CurrentPage = -1;
-    HeaderPositions = {};
-    RecreateArray(PageEntries, 0);
-    ClearLoggedInUser();
     ChangedFlag = false;
     SetErrorReportSink(savedSink_);
-    AppDir = savedAppDir_;
-    FixtureBookTest::TearDown();
-}
-
-void CategoryWindowTest::LogIn(int userId, const std::string& name, const std::string& role)
-{
-    CurrentUserId = userId;
-    CurrentUserName = name;
-    RoleToken = MakeRoleToken(role, "123456");
+    MainWindowTest::TearDown();
 }
 
 std::unique_ptr<Form15> CategoryWindowTest::OpenManager()

@@ -3,11 +3,10 @@
 // installed, page 0 (日常收支) shown for the president, message boxes and
 // error reports recorded; helpers to open the category and column manager
 // and to read the book back.
+#include "MainWindowFixture.h"
+
 #include "categories/Form15.h"
 #include "core/ErrorReport.h"
-#include "core/MessageBoxes.h"
-#include "mainwindow/Form1.h"
-#include "support/FixtureBook.h"
 
 #include <QString>
 
@@ -19,12 +18,11 @@
 class QLineEdit;
 class VList;
 
-class CategoryWindowTest : public FixtureBookTest {
+class CategoryWindowTest : public MainWindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void LogIn(int userId, const std::string& name, const std::string& role);
     // The manager shown (not modal) with its set-up run.
     std::unique_ptr<Form15> OpenManager();
     static std::vector<std::string> Items(const VList& list);
@@ -57,11 +55,8 @@ protected:
     // The column's number on the page on screen (0 when it has none).
     static int ColumnNumber(const std::string& name);
 
-    ScopedMessageRecorder messages;
     std::vector<ErrorReportRecord> errors;
-    std::unique_ptr<Form1> window;
 
 private:
-    std::string savedAppDir_;
     ErrorReportSink savedSink_;
 };
