@@ -57,6 +57,11 @@ void SetWidth(int column, int width)
     RedrawWithNewWidths();
 }
 
+// Commits the open cell; false when its text stays uncommitted in the editor
+// (a refused date, an entry changed meanwhile on another computer): the
+// editor must then stay where it is, so the text is offered again.
+bool OpenCellCommitted() { return 保存帐条() && !EditorDirty; }
+
 template <typename Change>
 void Run(const char* title, int column, Change&& change)
 {
@@ -73,7 +78,7 @@ void Run(const char* title, int column, Change&& change)
 
 void HideColumn(int column)
 {
-    if (!保存帐条())
+    if (!OpenCellCommitted())
         return;
     Run("隐藏栏目", column, [column](ColumnRecord& record) {
         const int width = record.显示字数;
@@ -84,7 +89,7 @@ void HideColumn(int column)
 
 void ShowColumn(int column)
 {
-    if (!保存帐条())
+    if (!OpenCellCommitted())
         return;
     Run("显示栏目", column, [column](ColumnRecord&) {
         std::int16_t& kept = HiddenColumnWidths[static_cast<std::size_t>(column)];

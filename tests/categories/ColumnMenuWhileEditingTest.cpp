@@ -90,6 +90,22 @@ public:
     }
 };
 
+// A date the cell refuses stays in the editor, which stays where it is: the
+// column is neither hidden nor the typed text dropped.
+TEST_F(ColumnMenuWhileEditing, ARefusedDateKeepsTheEditorAndTheColumns)
+{
+    ClickCell(2, 1);
+    Editing().Editor().Text1->selectAll();
+    TypeKeys("2024-13-45");
+    HideByMenu(3);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].title, "错误");
+    EXPECT_TRUE(Editing().Editor().IsOpen());
+    EXPECT_EQ(Editing().CellEditorText(), "2024-13-45");
+    EXPECT_NE(ColumnAttributes[3].显示字数, 0);
+    EXPECT_EQ(Stored("1", "日期", "ID=1").substr(0, 10), "2024-01-05");
+}
+
 const MenuCase kCases[] = {
     {"EditedColumnHidden", nullptr, [](ColumnMenuWhileEditing& t) { t.HideByMenu(3); }, "摘要"},
     {"ColumnLeftOfItHidden", nullptr, [](ColumnMenuWhileEditing& t) { t.HideByMenu(2); }, "日期"},
