@@ -8,11 +8,11 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/DateText.h"
 #include "core/Drawing.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
+#include "core/ScopedWindows.h"
 #include "core/TrimBlanks.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
@@ -49,7 +49,7 @@ Form11* Form11::ShowMessageManager(QWidget* owner)
         shown = new Form11(owner);
         shown->setAttribute(Qt::WA_DeleteOnClose);
         // Its list and its 删除/修改 act on the rows of this book for this user only.
-        RegisterBookScopedWindow(shown);
+        RegisterScopedWindow(shown, WindowScope::Book);
     }
     shown->show();
     shown->raise();

@@ -5,7 +5,7 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
+#include "core/ScopedWindows.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
@@ -19,7 +19,7 @@ Form22* Form22::ShowLog(QWidget* owner)
 {
     auto* window = new Form22(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    RegisterBookScopedWindow(window);
+    RegisterScopedWindow(window, WindowScope::Book);
     window->show();
     return window;
 }

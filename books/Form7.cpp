@@ -4,10 +4,10 @@
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/PasswordDigest.h"
+#include "core/ScopedWindows.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
@@ -21,7 +21,7 @@
 bool Form7::Change(QWidget* owner)
 {
     Form7 dialog(owner);
-    RegisterBookScopedWindow(&dialog, [&dialog] { dialog.reject(); });
+    RegisterScopedWindow(&dialog, WindowScope::Book, [&dialog] { dialog.reject(); });
     dialog.exec();
     return dialog.succeeded();
 }

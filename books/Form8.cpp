@@ -6,12 +6,12 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/DateText.h"
 #include "core/Drawing.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
+#include "core/ScopedWindows.h"
 #include "core/SettingsFile.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
@@ -50,7 +50,7 @@ void Refusal(const std::string& text)
 void Form8::ShowUserManager(QWidget* owner)
 {
     Form8 window(owner);
-    RegisterBookScopedWindow(&window, [&window] { window.reject(); });
+    RegisterScopedWindow(&window, WindowScope::Book, [&window] { window.reject(); });
     window.exec();
 }
 

@@ -3,9 +3,9 @@
 #include "books/Form23.h"
 #include "books/UserAdmin.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
+#include "core/ScopedWindows.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookError.h"
@@ -85,7 +85,7 @@ void 查看提醒(QWidget* owner)
         due.Edit();
         due.SetField("已读", true);
         due.Update();
-        RegisterBookScopedWindow(popup);
+        RegisterScopedWindow(popup, WindowScope::Book);
         popup->show();
         due.MoveNext();
     }

@@ -11,16 +11,6 @@ namespace {
 
 constexpr const char* kHeaderFields[] = {"文本1", "文本2", "文本1xy", "文本2xy", "注册名xy", "图标xy"};
 
-void CopyColumnRows(BookDatabase& db, const std::vector<ColumnRow>& columns, int newId)
-{
-    for (const ColumnRow& c : columns)
-        db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {FieldValue(newId), FieldValue(c.name), FieldValue(c.position), FieldValue(c.width),
-                    FieldValue(c.alignment), FieldValue(c.print), FieldValue(c.decimals), FieldValue(c.copy),
-                    FieldValue(c.formula), FieldValue(c.total), FieldValue(c.type)});
-}
-
 } // namespace
 
 std::vector<CategoryItem> ReadCategories()
@@ -47,7 +37,8 @@ int CopyCategory(int sourceId, const std::string& name)
     const int newId = static_cast<int>(db.LastInsertRowId());
 
     const std::vector<ColumnRow> columns = ReadColumnRows(sourceId);
-    CopyColumnRows(db, columns, newId);
+    for (const ColumnRow& column : columns)
+        InsertColumnRow(newId, column);
     std::vector<std::string> fields;
     for (const ColumnRow& c : columns)
         if (c.type != BookSchema::ColumnType::序号 && c.type != BookSchema::ColumnType::余额)

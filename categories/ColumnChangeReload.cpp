@@ -2,9 +2,9 @@
 
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
+#include "core/ScopedWindows.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
-#include "mainwindow/ColumnScopedWindows.h"
 #include "pages/ColumnReader.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
@@ -46,5 +46,5 @@ void ReloadPageAfterColumnChange()
     } catch (const std::exception& error) {
         出错报告::报告("480", "ReloadPageAfterColumnChange", "重新加载帐目", error.what());
     }
-    CloseColumnScopedWindows();
+    CloseScopedWindows(WindowScope::Columns);
 }

@@ -30,6 +30,19 @@ bool NameRefused(const ColumnRow& stored, const std::string& name)
     return false;
 }
 
+// A type change that the stored values cannot take: the first value that
+// does not convert is named, and the type stays.
+bool TypeChangeRefused(const ColumnRow& stored, const std::string& type)
+{
+    const auto cell = FirstUnconvertibleCell(stored.categoryId, stored.name, type);
+    if (!cell)
+        return false;
+    Warn("警告！\r\n\r\nID为" + std::to_string(cell->entryId) + "的帐目，【" + stored.name + "】栏目的内容“" + cell->text
+             + "”不能转换成【" + type + "】。\r\n\r\n栏目的类型不会被修改。",
+         kNotChanged);
+    return true;
+}
+
 } // namespace
 
 bool ColumnRoleAllows()
@@ -60,6 +73,8 @@ void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit)
         Warn("【" + stored.type + "】是电脑记簿的固定格试，\r\n\r\n你不能修改他，将不会被修改！", "不能修改");
         edit.type.reset();
     }
+    if (edit.type && TypeChangeRefused(stored, *edit.type))
+        edit.type.reset();
     if (edit.position && stored.type == "序号") {
         Warn("警告！\r\n\r\n序号是不允许修改位置的。", kNotChanged);
         edit.position.reset();

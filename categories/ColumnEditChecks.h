@@ -12,7 +12,8 @@ bool ColumnRoleAllows();
 // Takes out of `edit` every change that the rules refuse, after telling the
 // user: an empty name, a name the category already uses, a new name for a
 // column whose field the program stamps (操作员, 修改时间), a type change to
-// or from a system type, a new position for the 序号 column.
+// or from a system type, a type that a stored value of the column cannot
+// take, a new position for the 序号 column.
 void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit);
 
 // The name warnings, with the add's title "没有新增" or the save's "没有修改".

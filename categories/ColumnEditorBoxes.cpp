@@ -83,7 +83,7 @@ void ColumnEditorBoxes::BuildRows(bool withTypeList)
         combo->setGeometry(TwipsRect(kBoxLeft, top, kFullWidth, kBoxHeight));
         combo1_[static_cast<std::size_t>(index)] = combo;
         connect(combo, &QComboBox::activated, this, [this, index] {
-            if (!guard && listPicked)
+            if (!quiet_ && listPicked)
                 listPicked(index);
         });
     };
@@ -116,7 +116,7 @@ void ColumnEditorBoxes::BuildRows(bool withTypeList)
 
 void ColumnEditorBoxes::BoxChanged(int index)
 {
-    if (guard || (acceptsChanges && !acceptsChanges()))
+    if (quiet_ || (acceptsChanges && !acceptsChanges()))
         return;
     QLineEdit* edit = Text1(index);
     const QString text = edit->text();
@@ -139,9 +139,8 @@ void ColumnEditorBoxes::BoxChanged(int index)
         bounded = QString::number(number);
     }
     if (bounded != text) {
-        guard = true;
+        const QuietScope quiet(*this);
         edit->setText(bounded);
-        guard = false;
     }
     if (boxChanged)
         boxChanged(index);

@@ -7,6 +7,7 @@
 // (its Tag); a save writes only what differs from it.
 #include "categories/ColumnStore.h"
 
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <array>
@@ -31,9 +32,17 @@ public:
     // HScroll1(0) width, (1) decimals, (2) copy, (3) position.
     QScrollBar* HScroll1(int index) const { return hscroll1_.at(static_cast<std::size_t>(index)); }
 
-    // While set, the boxes' change steps do nothing (the windows' LoadingEditor
-    // and RewritingBox); the rules set it while they write a bound back.
-    bool guard = false;
+    // While one lives, the boxes' change steps do nothing: the windows hold
+    // one while they fill the boxes, the rules while they write a bound back.
+    class [[nodiscard]] QuietScope {
+    public:
+        explicit QuietScope(ColumnEditorBoxes& boxes) : quiet_(boxes.quiet_, true) {}
+
+    private:
+        QScopedValueRollback<bool> quiet_;
+    };
+    // A QuietScope lives (the windows' LoadingEditor and RewritingBox).
+    bool Quiet() const { return quiet_; }
     // Whether a change is taken at all (the manager: a column is listed as current).
     std::function<bool()> acceptsChanges;
     // The highest position the position box allows.
@@ -69,6 +78,7 @@ private:
     // Tags of Text1(0..5), then Combo1(0..2).
     std::array<QString, 9> tags_;
     int rows_ = 0;
+    bool quiet_ = false;
 };
 
 // The whole number a box holds: the number its text begins with, rounded

@@ -4,7 +4,10 @@
 #include "categories/ColumnTypes.h"
 #include "categories/StoredRow.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/BookError.h"
 #include "core/storage/BookSchema.h"
+#include "core/storage/JetConvert.h"
+#include "core/storage/JetSql.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/TableDef.h"
 #include "core/storage/Transaction.h"
@@ -101,18 +104,25 @@ bool ColumnNameTaken(int categoryId, const std::string& name, int ownId, const s
     return TableHasField(categoryId, name) && (ownName.empty() || !SameName(name, ownName));
 }
 
+int InsertColumnRow(int categoryId, const ColumnRow& column)
+{
+    BookDatabase& db = TheBookDatabase();
+    db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
+               "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+               {FieldValue(categoryId), FieldValue(column.name), FieldValue(column.position), FieldValue(column.width),
+                FieldValue(column.alignment), FieldValue(column.print), FieldValue(column.decimals),
+                FieldValue(column.copy), FieldValue(column.formula), FieldValue(column.total),
+                column.type.empty() ? FieldValue() : FieldValue(column.type)});
+    return static_cast<int>(db.LastInsertRowId());
+}
+
 int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType)
 {
     BookDatabase& db = TheBookDatabase();
     Transaction transaction(db);
     column.position = static_cast<int>(ReadColumnRows(categoryId).size()) + 1;
-    db.Execute("INSERT INTO 类别属性 (类别ID,栏目名,栏目位置,显示字数,对齐方式,打印,小数点,抄袭,公式,允许结总,类型) "
-               "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-               {FieldValue(categoryId), FieldValue(column.name), FieldValue(column.position), FieldValue(column.width),
-                FieldValue(column.alignment), FieldValue(column.print), FieldValue(column.decimals),
-                FieldValue(column.copy), FieldValue(column.formula), FieldValue(true),
-                column.type.empty() ? FieldValue() : FieldValue(column.type)});
-    const int id = static_cast<int>(db.LastInsertRowId());
+    column.total = true;
+    const int id = InsertColumnRow(categoryId, column);
     if (!fieldType.empty())
         db.AddField(EntryTable(categoryId), FieldDef{column.name, FieldType(fieldType)});
     transaction.Commit();
@@ -149,6 +159,24 @@ void MoveColumn(int categoryId, int from, int to)
         rows, [&](const std::string& formula) { return RenumberFormula(formula, map); },
         [&](int index) { return map[static_cast<std::size_t>(index)]; });
     transaction.Commit();
+}
+
+std::optional<UnconvertibleCell> FirstUnconvertibleCell(int categoryId, const std::string& field, const std::string& type)
+{
+    const std::string ddl = ColumnTypeDdl(type);
+    if (ddl.empty() || !TableHasField(categoryId, field))
+        return std::nullopt;
+    const JetType target = FieldType(ddl);
+    Recordset rs = TheBookDatabase().OpenRecordset("select ID, " + JetName(field) + " from "
+                                                   + JetName(EntryTable(categoryId)) + " order by ID");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        try {
+            ConvertForField(rs.Field(1), target, field);
+        } catch (const BookError&) {
+            return UnconvertibleCell{Integer(rs, "ID"), rs.Field(1).ToText()};
+        }
+    }
+    return std::nullopt;
 }
 
 void SaveColumn(int categoryId, int columnId, const ColumnEdit& edit)

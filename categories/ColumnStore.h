@@ -35,7 +35,12 @@ std::vector<ColumnRow> ReadColumnRows(int categoryId);
 // being renamed ("" for a new one), `ownId` its row.
 bool ColumnNameTaken(int categoryId, const std::string& name, int ownId = 0, const std::string& ownName = {});
 
-// Adds the column last: its row and, when `fieldType` is not empty, its field.
+// Stores `column` as a row of the category as it is (its position, its
+// total switch; an empty type as no type). Its ID is not used; returns the
+// new row's ID.
+int InsertColumnRow(int categoryId, const ColumnRow& column);
+
+// Adds the column last, its total switched on: its row and, when `fieldType` is not empty, its field.
 // Returns the new row's ID.
 int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType);
 
@@ -53,6 +58,16 @@ struct ColumnEdit {
     std::optional<int> position;
     bool Empty() const;
 };
+// A stored value of a column that another type cannot hold.
+struct UnconvertibleCell {
+    int entryId = 0;  // the entry's ID
+    std::string text; // the value as stored
+};
+// The first entry (by ID) whose value in the column's field the ordinary
+// type `type` cannot hold; none when every value converts, when the column
+// has no field or when `type` is not an ordinary type.
+std::optional<UnconvertibleCell> FirstUnconvertibleCell(int categoryId, const std::string& field, const std::string& type);
+
 // Stores the changes of one column as one transaction: the row, the field's
 // rename and type change (values converted by the book), then the move.
 void SaveColumn(int categoryId, int columnId, const ColumnEdit& edit);

@@ -19,6 +19,7 @@
 #include "core/dialogs/InputBox.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "pages/CellCommit.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -90,6 +91,9 @@ const char* const Form15::Variables[12] = {"[类别]",   "[用户名]",   "[用�
 
 void Form15::ShowManager(QWidget* owner)
 {
+    // The open cell is written first, while its field has the name and type
+    // it was read with: closing after a change reloads the page.
+    保存帐条();
     Form15 window(owner);
     window.exec();
 }
@@ -109,7 +113,7 @@ Form15::Form15(QWidget* owner) : QDialog(owner)
 
 Command* Form15::CommandN(int index) const { return command_[index]; }
 
-bool Form15::LoadingEditor() const { return frame2_->guard; }
+bool Form15::LoadingEditor() const { return frame2_->Quiet(); }
 
 void Form15::BuildControls()
 {
@@ -300,7 +304,7 @@ void Form15::ColumnClicked()
         return;
     }
     frame2_->show();
-    frame2_->guard = true;
+    const ColumnEditorBoxes::QuietScope loading(*frame2_);
     try {
         const auto row = ReadColumnRow(vlist2_->ItemData(index));
         if (!row || row->categoryId != SelectedCategoryId) {
@@ -316,7 +320,6 @@ void Form15::ColumnClicked()
         frame2_->hide();
         Report("Form15.VList2_Click", "读取栏目", error);
     }
-    frame2_->guard = false;
 }
 
 void Form15::HeaderTextChanged()

@@ -58,7 +58,7 @@ Form16::Form16(QWidget* owner, int column) : QDialog(owner)
     timerOk_->setObjectName(QStringLiteral("Timerok"));
 }
 
-bool Form16::RewritingBox() const { return boxes_->guard; }
+bool Form16::RewritingBox() const { return boxes_->Quiet(); }
 
 void Form16::Load(int column)
 {

@@ -7,12 +7,12 @@
 #include "controls/VList.h"
 #include "core/AmountText.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/BusyPointer.h"
 #include "core/Drawing.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
+#include "core/ScopedWindows.h"
 #include "core/SettingsFile.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
@@ -154,7 +154,7 @@ Form4::Form4(QWidget* owner) : QDialog(owner)
     FillDateRanges();
     timerOk_ = FirstTick(this, 100, [this] { SetUp(); });
     timerOk_->setObjectName(QStringLiteral("Timerok"));
-    RegisterBookScopedWindow(this, [this] { reject(); });
+    RegisterScopedWindow(this, WindowScope::Book, [this] { reject(); });
 }
 
 void Form4::BuildToolbar()

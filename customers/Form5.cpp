@@ -3,11 +3,11 @@
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/Drawing.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
+#include "core/ScopedWindows.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookError.h"
@@ -85,7 +85,7 @@ Form5::Form5(QWidget* owner, std::string category, int customerId, std::string n
     timer1_ = DeferredRefusalTimer(this, [this] { return timer1Tag_; });
     timerOk_ = FirstTick(this, 100, [this] { SetUp(); });
     timerOk_->setObjectName(QStringLiteral("Timerok"));
-    RegisterBookScopedWindow(this, [this] { reject(); });
+    RegisterScopedWindow(this, WindowScope::Book, [this] { reject(); });
 }
 
 void Form5::BuildBoxes()

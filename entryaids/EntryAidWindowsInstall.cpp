@@ -1,10 +1,10 @@
 #include "entryaids/EntryAidWindowsInstall.h"
 
+#include "core/ScopedWindows.h"
 #include "entryaids/Form10.h"
 #include "entryaids/Form19.h"
 #include "entryaids/Form25.h"
 #include "grid/PageEditing.h"
-#include "mainwindow/ColumnScopedWindows.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
 
@@ -31,22 +31,22 @@ AidWindows* AidWindowsOf(Form1& window)
 }
 
 // Unloading a window of the book: it goes for good, and the next showing
-// loads it afresh. Its lists follow the category's columns, so a change of
-// them unloads it as a closed book or another user does.
-void RegisterUnload(QWidget* window)
+// loads it afresh. A window whose lists follow the category's columns
+// (WindowScope::Columns) is unloaded by a change of them too.
+void RegisterUnload(QWidget* window, WindowScope scope)
 {
     QPointer<QWidget> guarded(window);
-    RegisterColumnScopedWindow(window, [guarded] {
+    RegisterScopedWindow(window, scope, [guarded] {
         delete guarded.data();
     });
 }
 
 template <typename Window>
-void ShowModeless(QPointer<Window>& slot, const std::function<Window*()>& make)
+void ShowModeless(QPointer<Window>& slot, WindowScope scope, const std::function<Window*()>& make)
 {
     if (!slot) {
         slot = make();
-        RegisterUnload(slot);
+        RegisterUnload(slot, scope);
     }
     slot->show();
     slot->raise();
@@ -61,7 +61,7 @@ void ShowBatchFill(AidWindows& aids)
     if (!editing)
         return;
     delete aids.batchFill.data();
-    ShowModeless<Form25>(aids.batchFill, [&form, editing] {
+    ShowModeless<Form25>(aids.batchFill, WindowScope::Columns, [&form, editing] {
         auto* window = new Form25(form, [editing] { return editing->ColumnHeader().BatchFillTag(); });
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
@@ -71,7 +71,7 @@ void ShowBatchFill(AidWindows& aids)
 void ShowCandidateTexts(AidWindows& aids)
 {
     Form1& form = aids.form;
-    ShowModeless<Form10>(aids.candidates, [&form] {
+    ShowModeless<Form10>(aids.candidates, WindowScope::Columns, [&form] {
         return new Form10(&form, [&form]() -> CellEditor* {
             PageEditing* editing = PageEditingOf(form);
             return editing ? &editing->Editor() : nullptr;
@@ -90,7 +90,7 @@ void InstallEntryAidWindows(Form1& window)
     commands.SetHandler("工具文本候选", [aids] { ShowCandidateTexts(*aids); });
     commands.SetHandler("帐目查找与替换", [aids] {
         Form1& form = aids->form;
-        ShowModeless<Form19>(aids->findReplace, [&form] { return new Form19(form); });
+        ShowModeless<Form19>(aids->findReplace, WindowScope::Columns, [&form] { return new Form19(form); });
     });
     commands.SetHandler("栏目连续数值", [aids] { ShowBatchFill(*aids); });
 }

@@ -3,9 +3,9 @@
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/Colours.h"
 #include "core/MessageBoxes.h"
+#include "core/ScopedWindows.h"
 #include "core/ValText.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
@@ -113,7 +113,7 @@ void Form20::Edit(QWidget* owner, const EntryEditorAccess& cellEditor)
     // save into another entry: the sync waits until the editor closes.
     const PageSyncPause noSync;
     Form20 editor(owner, cellEditor);
-    RegisterBookScopedWindow(&editor, [&editor] { editor.Discard(); });
+    RegisterScopedWindow(&editor, WindowScope::Book, [&editor] { editor.Discard(); });
     editor.exec();
 }
 

@@ -3,10 +3,10 @@
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
-#include "mainwindow/ColumnScopedWindows.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
+#include "core/ScopedWindows.h"
 #include "core/Utf8Text.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
@@ -83,7 +83,7 @@ Form12::Form12(QWidget* owner)
     Timerok = FirstTick(this, 10, [this] { SetUp(); });
     LoadedWindow() = this;
     // Its lists hold the columns: closed by a change of the columns, a closed book or another user.
-    RegisterColumnScopedWindow(this, [this] { close(); });
+    RegisterScopedWindow(this, WindowScope::Columns, [this] { close(); });
 }
 
 Form12::~Form12() = default;

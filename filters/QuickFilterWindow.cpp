@@ -3,9 +3,9 @@
 #include "books/WindowParts.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
+#include "core/ScopedWindows.h"
 #include "core/Utf8Text.h"
 #include "core/ValText.h"
 #include "core/dialogs/DialogLayout.h"
@@ -104,7 +104,7 @@ Form17::Form17(QWidget* owner, std::string columnTag)
     Command1 = PlaceButton(this, "开始筛选", 2310, 1470, 960, 360, [this] { Apply(); });
     Timerok = FirstTick(this, 100, [this] { SetUp(); });
     ShownDialog() = this;
-    RegisterBookScopedWindow(this, [this] { reject(); });
+    RegisterScopedWindow(this, WindowScope::Book, [this] { reject(); });
 }
 
 Form17::~Form17() = default;

@@ -4,10 +4,10 @@
 #include "books/Form3.h"
 #include "books/OperationLog.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "core/NameAndPath.h"
+#include "core/ScopedWindows.h"
 #include "core/dialogs/ProgramVersion.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
@@ -66,7 +66,7 @@ void BookSession::帐本关闭()
     SyncTickCount = 0;
     form_.ReleaseSyncSwitch();
     // Windows over the book's rows go first: none may act on the next book.
-    CloseBookScopedWindows();
+    CloseScopedWindows(WindowScope::Book);
     SaveBeforeClosing();
 
     Quietly([&] { form_.CloseCellEditor(); });
@@ -148,7 +148,7 @@ void BookSession::用户切换()
             return;
         }
         // The windows opened under the previous user's rights close.
-        CloseBookScopedWindows();
+        CloseScopedWindows(WindowScope::Book);
         form_.RedrawHeader();
         form_.创建日志(SwitchLogText(CurrentUserName));
         form_.Commands().SetChecked("帐目允许修改", false);

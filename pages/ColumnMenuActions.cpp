@@ -32,15 +32,21 @@ void StoreField(const ColumnRecord& column, const char* field, int value)
 }
 
 // Every row is laid out by the column widths: all display caches go, those
-// of the pages kept in the page cache too.
+// of the pages kept in the page cache too. The cell editor, committed
+// before, closes: it would stand over another column now. The grid is
+// cleared first, so nothing drawn by the old widths stays right of the last
+// column.
 void RedrawWithNewWidths()
 {
     for (EntryRecord& entry : PageEntries)
         entry.RowText.clear();
     FreeAllPageCacheSlots();
-    EditPort().RecomputeTotalWidth();
-    EditPort().RedrawColumnStrip();
-    EditPort().RedrawRows();
+    EditingPort& port = EditPort();
+    port.RecomputeTotalWidth();
+    port.CloseCellEditor();
+    port.RedrawColumnStrip();
+    port.ClearGrid();
+    port.RedrawRows();
 }
 
 void SetWidth(int column, int width)
@@ -50,6 +56,11 @@ void SetWidth(int column, int width)
     record.显示字数 = width;
     RedrawWithNewWidths();
 }
+
+// Commits the open cell; false when its text stays uncommitted in the editor
+// (a refused date, an entry changed meanwhile on another computer): the
+// editor must then stay where it is, so the text is offered again.
+bool OpenCellCommitted() { return 保存帐条() && !EditorDirty; }
 
 template <typename Change>
 void Run(const char* title, int column, Change&& change)
@@ -67,7 +78,8 @@ void Run(const char* title, int column, Change&& change)
 
 void HideColumn(int column)
 {
-    保存帐条();
+    if (!OpenCellCommitted())
+        return;
     Run("隐藏栏目", column, [column](ColumnRecord& record) {
         const int width = record.显示字数;
         SetWidth(column, 0);
@@ -77,7 +89,8 @@ void HideColumn(int column)
 
 void ShowColumn(int column)
 {
-    保存帐条();
+    if (!OpenCellCommitted())
+        return;
     Run("显示栏目", column, [column](ColumnRecord&) {
         std::int16_t& kept = HiddenColumnWidths[static_cast<std::size_t>(column)];
         if (kept == 0)

@@ -2,8 +2,12 @@
 // What the column header's pop-up menus do to a column of the current
 // category: hide it, show it again, and switch its printing and its total on
 // or off, in ColumnAttributes and in its 类别属性 row together. Each commits
-// the open cell edit first. A column whose row is gone from the book is
-// reported and left as it is. None of them counts as a change of the book.
+// the open cell edit first. Hiding and showing then close the cell editor
+// and redraw the page; when the commit leaves the typed text in the editor
+// (a refused date, an entry changed meanwhile on another computer) they do
+// nothing. A
+// column whose row is gone from the book is reported and left as it is. None
+// of them counts as a change of the book.
 #include <array>
 #include <cstdint>
 

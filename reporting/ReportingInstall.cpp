@@ -1,7 +1,7 @@
 #include "reporting/ReportingInstall.h"
 
 #include "books/ListPrintAdapter.h"
-#include "core/BookScopedWindows.h"
+#include "core/ScopedWindows.h"
 #include "mainwindow/Form1.h"
 #include "pages/PageSync.h"
 #include "reporting/Form18.h"
@@ -41,7 +41,7 @@ void ShowPrintWindow(QWidget* owner)
 {
     const PageSyncPause pause;
     Form18 window(owner);
-    RegisterBookScopedWindow(&window, [&window] { window.close(); });
+    RegisterScopedWindow(&window, WindowScope::Book, [&window] { window.close(); });
     window.exec();
 }
 

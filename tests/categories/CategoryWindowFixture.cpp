@@ -1,15 +1,14 @@
 #include "CategoryWindowFixture.h"
 
+#include "WindowClicks.h"
+
 #include "categories/CategoryCommandsInstall.h"
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
-#include "core/RoleToken.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "mainwindow/MainWindowFactory.h"
-#include "pages/PageCache.h"
 #include "pages/PageState.h"
-#include "pages/UndoHistory.h"
 
 #include "controls/Command.h"
 #include "controls/VScroll.h"
@@ -18,6 +17,7 @@
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
+#include "grid/PageView.h"
 #include "mainwindow/PageEditingInstall.h"
 #include "pages/CellCommit.h"
 
@@ -29,14 +29,7 @@
 
 void CategoryWindowTest::SetUp()
 {
-    FixtureBookTest::SetUp();
-    savedAppDir_ = AppDir;
-    AppDir = book.folder() + "/";
-    CurrentPage = -1;
-    CachePagesOption = false;
-    HeaderPositions = {};
-    FreeAllPageCacheSlots();
-    ClearUndoHistory();
+    MainWindowTest::SetUp();
     savedSink_ = SetErrorReportSink([this](const ErrorReportRecord& record) { errors.push_back(record); });
     LogIn(Fixture::President, "老板", "总裁");
     window.reset(MakeMainWindow());
@@ -50,23 +43,9 @@ void CategoryWindowTest::SetUp()
 void CategoryWindowTest::TearDown()
 {
     window.reset();
-    FreeAllPageCacheSlots();
-    CachePagesOption = false;
-    CurrentPage = -1;
-    HeaderPositions = {};
-    RecreateArray(PageEntries, 0);
-    ClearLoggedInUser();
     ChangedFlag = false;
     SetErrorReportSink(savedSink_);
-    AppDir = savedAppDir_;
-    FixtureBookTest::TearDown();
-}
-
-void CategoryWindowTest::LogIn(int userId, const std::string& name, const std::string& role)
-{
-    CurrentUserId = userId;
-    CurrentUserName = name;
-    RoleToken = MakeRoleToken(role, "123456");
+    MainWindowTest::TearDown();
 }
 
 std::unique_ptr<Form15> CategoryWindowTest::OpenManager()
@@ -173,6 +152,31 @@ void CategoryWindowTest::EditCell(int column, int row, const QString& text)
         QApplication::sendEvent(editing.Editor().Text1, &press);
     }
     保存帐条();
+}
+
+void CategoryWindowTest::ClickCell(int column, int drawnRow)
+{
+    window->Commands().SetChecked("帐目允许修改", true);
+    window->VScroll1()->SetValue(0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ClickThroughWindow(window->PageView1().Picture6, CellPoint(*window, column, drawnRow));
+    ASSERT_TRUE(PageEditingOf(*window)->Editor().IsOpen());
+}
+
+void CategoryWindowTest::TypeKeys(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void CategoryWindowTest::PressKey(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(focus, key);
 }
 
 int CategoryWindowTest::ColumnNumber(const std::string& name)

@@ -3,11 +3,10 @@
 // installed, page 0 (日常收支) shown for the president, message boxes and
 // error reports recorded; helpers to open the category and column manager
 // and to read the book back.
+#include "MainWindowFixture.h"
+
 #include "categories/Form15.h"
 #include "core/ErrorReport.h"
-#include "core/MessageBoxes.h"
-#include "mainwindow/Form1.h"
-#include "support/FixtureBook.h"
 
 #include <QString>
 
@@ -19,12 +18,11 @@
 class QLineEdit;
 class VList;
 
-class CategoryWindowTest : public FixtureBookTest {
+class CategoryWindowTest : public MainWindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void LogIn(int userId, const std::string& name, const std::string& role);
     // The manager shown (not modal) with its set-up run.
     std::unique_ptr<Form15> OpenManager();
     static std::vector<std::string> Items(const VList& list);
@@ -47,14 +45,18 @@ protected:
     static void AnswerInput(const std::string& answer, std::string* proposed = nullptr);
     // Edits a cell of the page on screen in the grid's cell editor and commits it.
     void EditCell(int column, int row, const QString& text);
+    // Opens the cell (column, drawn row 1 = the top one) of the page on
+    // screen in the grid's cell editor by a click through the window, with
+    // changes allowed and the page scrolled to its top; the window is active.
+    void ClickCell(int column, int drawnRow);
+    // Keys as the keyboard sends them: to whatever has the focus.
+    void TypeKeys(const QString& text);
+    void PressKey(Qt::Key key);
     // The column's number on the page on screen (0 when it has none).
     static int ColumnNumber(const std::string& name);
 
-    ScopedMessageRecorder messages;
     std::vector<ErrorReportRecord> errors;
-    std::unique_ptr<Form1> window;
 
 private:
-    std::string savedAppDir_;
     ErrorReportSink savedSink_;
 };

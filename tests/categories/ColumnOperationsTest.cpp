@@ -3,10 +3,13 @@
 // and the category's entries still load, edit and store afterwards.
 #include "CategoryWindowFixture.h"
 
+#include "WindowClicks.h"
+
 #include "categories/ColumnEditorBoxes.h"
 #include "controls/Command.h"
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
+#include "core/Currency.h"
 #include "core/storage/BookDatabase.h"
 #include "pages/PageState.h"
 #include "books/WindowParts.h"
@@ -198,22 +201,53 @@ TEST_F(ColumnOperations, TextBecomesNumberWithItsValuesAndTheTablesIds)
     EXPECT_EQ(TheBookDatabase().LastInsertRowId(), 5);
 }
 
-TEST_F(ColumnOperations, AFailedSaveLeavesTheColumnAndItsEntriesAsTheyWere)
+// A type the stored values cannot take is a refusal the user can act on: it
+// names the first cell that does not convert, and the rest of the save is
+// stored, as with the other refused changes.
+TEST_F(ColumnOperations, ATypeTheStoredValuesCannotTakeIsRefusedNamingTheCell)
 {
-    auto manager = OpenManager();
-    ChooseColumn(*manager, "摘要");
-    const auto fields = FieldNames("1");
-    TypeInto(manager->Frame2()->Text1(0), "说明");
-    TypeInto(manager->Frame2()->Text1(1), "25");
-    messages->answers = {MessageAnswer::Ok};
-    PickType(*manager, "数字"); // "期初" is no number
-    Click(manager->CommandN(7));
-    EXPECT_EQ(ErrorTitles(), (std::vector<std::string>{"保存修改栏目"}));
-    EXPECT_EQ(Stored("类别属性", "类型", "类别ID=1 and 栏目名='摘要'"), "文本");
-    EXPECT_NE(Stored("类别属性", "显示字数", "类别ID=1 and 栏目名='摘要'"), "25");
-    EXPECT_EQ(FieldNames("1"), fields);
+    const struct {
+        const char* column;
+        const char* type;
+        double income6;     // 收入 of entry 6 first (0 leaves it)
+        const char* cell;   // the cell the refusal names
+    } cases[] = {
+        {"摘要", "数字", 0, "ID为1的帐目，【摘要】栏目的内容“期初”不能转换成【数字】。"},
+        {"摘要", "日期", 0, "ID为1的帐目，【摘要】栏目的内容“期初”不能转换成【日期】。"},
+        {"收入", "客户", 3e10,
+         "ID为6的帐目，【收入】栏目的内容“30000000000”不能转换成【客户】。"},
+    };
+    int width = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        if (c.income6 != 0)
+            TheBookDatabase().Execute("UPDATE [1] SET 收入=? WHERE ID=6", {FieldValue(*Currency::fromDouble(c.income6))});
+        const std::string where = std::string("类别ID=1 and 栏目名='") + c.column + "'";
+        const std::string type = Stored("类别属性", "类型", where);
+        const auto fields = FieldNames("1");
+        const auto entries = Count(std::string("select count(*) from [1] where [") + c.column + "] is not null");
+        auto manager = OpenManager();
+        ChooseColumn(*manager, c.column);
+        TypeInto(manager->Frame2()->Text1(1), QString::number(++width));
+        messages->answers = {MessageAnswer::Ok};
+        PickType(*manager, c.type);
+        messages->shown.clear();
+        ClickThroughWindow(manager->CommandN(7));
+        EXPECT_TRUE(errors.empty());
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].title, "没有修改");
+        EXPECT_EQ(messages->shown[0].text, std::string("警告！\r\n\r\n") + c.cell + "\r\n\r\n栏目的类型不会被修改。");
+        EXPECT_EQ(messages->shown[0].icon, MessageIcon::Warning);
+        manager->close();
+
+        book.Close();
+        book.Open();
+        EXPECT_EQ(Stored("类别属性", "类型", where), type);
+        EXPECT_EQ(Stored("类别属性", "显示字数", where), std::to_string(width));
+        EXPECT_EQ(FieldNames("1"), fields);
+        EXPECT_EQ(Count(std::string("select count(*) from [1] where [") + c.column + "] is not null"), entries);
+    }
     EXPECT_EQ(Stored("1", "摘要", "ID=1"), "期初");
-    EXPECT_TRUE(manager->CommandN(7)->Enabled());
 }
 
 TEST_F(ColumnOperations, ABookThatRefusesAStepKeepsEverything)

@@ -3,16 +3,21 @@
 // closing does to the main window.
 #include "CategoryWindowFixture.h"
 
-#include "categories/ColumnEditorBoxes.h"
+#include "WindowClicks.h"
+
 #include "books/WindowParts.h"
+#include "categories/ColumnEditorBoxes.h"
 #include "controls/Command.h"
-#include "grid/HeaderItems.h"
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
+#include "core/ScopedWindows.h"
 #include "core_dialogs/DialogDriver.h"
-#include "core/BookScopedWindows.h"
-#include "mainwindow/ColumnScopedWindows.h"
+#include "grid/CellEditor.h"
+#include "grid/CellTextBox.h"
+#include "grid/HeaderItems.h"
+#include "grid/PageEditing.h"
 #include "mainwindow/CommandTable.h"
+#include "mainwindow/PageEditingInstall.h"
 #include "pages/PageState.h"
 
 #include <QComboBox>
@@ -214,8 +219,8 @@ TEST_F(ManagerWindow, ClosingAfterAChangeUnloadsTheWindowsOverTheColumns)
     QPointer<QWidget> filter = new QWidget;
     int unloads = 0;
     QWidget candidates;
-    RegisterColumnScopedWindow(filter);
-    RegisterColumnScopedWindow(&candidates, [&] { ++unloads; });
+    RegisterScopedWindow(filter, WindowScope::Columns);
+    RegisterScopedWindow(&candidates, WindowScope::Columns, [&] { ++unloads; });
     auto manager = OpenManager();
     manager->close();
     QTest::qWait(1);
@@ -228,7 +233,7 @@ TEST_F(ManagerWindow, ClosingAfterAChangeUnloadsTheWindowsOverTheColumns)
     QTest::qWait(1);
     EXPECT_TRUE(filter.isNull());
     EXPECT_EQ(unloads, 1);
-    CloseBookScopedWindows();
+    CloseScopedWindows(WindowScope::Book);
 }
 
 TEST_F(ManagerWindow, ClosingAfterAChangeReloadsThePageAndFreesTheCache)
@@ -248,5 +253,48 @@ TEST_F(ManagerWindow, ClosingAfterAChangeReloadsThePageAndFreesTheCache)
     EXPECT_EQ(PageCache[3].page, -1);
     EXPECT_EQ(ColumnAttributes[3].显示字数, 30);
 }
+
+// Text typed into a cell and not yet committed when the manager is opened is
+// written first, under the name and type its field was read with, whatever
+// the manager changes before it closes.
+struct RenameCase {
+    const char* name;
+    const char* renamed; // the column renamed in the manager, to 新名
+    int position;        // its position
+    const char* field;   // the field that holds the typed 摘要 afterwards
+};
+
+class OpenCellAndManager : public CategoryWindowTest, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(OpenCellAndManager, TheOpenCellIsCommittedBeforeTheManagerChangesColumns)
+{
+    const RenameCase& c = GetParam();
+    ClickCell(3, 1);
+    PageEditingOf(*window)->Editor().Text1->selectAll();
+    TypeKeys("未提交");
+    WhenShown<Form15>([&](Form15& manager) {
+        ChooseColumn(manager, c.renamed);
+        TypeInto(manager.Frame2()->Text1(0), "新名");
+        ClickThroughWindow(manager.CommandN(7));
+        manager.close();
+    }, 200);
+    window->Commands().Run("类别管理");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_FALSE(PageEditingOf(*window)->Editor().IsOpen());
+
+    window.reset();
+    book.Close();
+    book.Open();
+    EXPECT_EQ(Stored("1", c.field, "ID=1"), "未提交");
+    EXPECT_EQ(Stored("类别属性", "栏目名", "类别ID=1 and 栏目位置=" + std::to_string(c.position)), "新名");
+}
+
+const RenameCase kRenames[] = {
+    {"AnotherColumnRenamed", "支出", 7, "摘要"},
+    {"TheEditedColumnRenamed", "摘要", 3, "新名"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, OpenCellAndManager, ::testing::ValuesIn(kRenames),
+                         [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "pages/ColumnMenuActions.h"
 #include "pages/PageCache.h"
 #include "pages/PageState.h"
+#include "support/RowTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,15 +53,8 @@ void FromMenu(Form1& window, const char* item, int column, std::function<void(Fo
 
 std::vector<std::string> ColumnRows()
 {
-    std::vector<std::string> rows;
     Recordset rs = TheBookDatabase().OpenRecordset("select * from 类别属性 order by ID");
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::string row;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            row += rs.Field(i).ToText() + "|";
-        rows.push_back(row);
-    }
-    return rows;
+    return RowTexts(rs);
 }
 
 TEST_F(SimpleSettings, ItemsAreEnabledForThePresidentWithABookOpen)

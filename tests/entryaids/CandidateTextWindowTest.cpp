@@ -4,16 +4,16 @@
 #include "controls/Command.h"
 #include "controls/TreeView.h"
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
+#include "core/ScopedWindows.h"
 #include "core/dialogs/InputBox.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
-#include "pages/PageState.h"
 #include "entryaids/EntryAidWindowsInstall.h"
 #include "entryaids/Form10.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
 #include "mainwindow/EntryCommandSupport.h"
+#include "pages/PageState.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -120,7 +120,7 @@ TEST_F(CandidateTextWindowTest, ABookWithoutCategoriesShowsOneBranchAndUnloading
     Form10& first = OpenCandidates();
     QPointer<Form10> loaded(&first);
     TheBookDatabase().Execute("DELETE FROM 类别");
-    CloseBookScopedWindows(); // what closing the book does
+    CloseScopedWindows(WindowScope::Book); // what closing the book does
     EXPECT_TRUE(loaded.isNull());
     Menu("工具文本候选");
     Form10* again = CandidateTextWindowOf(*window);

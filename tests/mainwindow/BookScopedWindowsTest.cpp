@@ -6,7 +6,7 @@
 #include "books/Form11.h"
 #include "books/Form22.h"
 #include "controls/ListView.h"
-#include "core/BookScopedWindows.h"
+#include "core/ScopedWindows.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
@@ -97,7 +97,7 @@ TEST_F(BookScopedWindowsTest, WindowsOverTheBookCloseWhenItsBookOrUserGoesAndWor
         ASSERT_NE(manager, nullptr);
         form->Commands().RunHandler("工具日志");
         ASSERT_EQ(form->findChildren<Form22*>().size(), 1);
-        EXPECT_EQ(BookScopedWindowCount(), 2);
+        EXPECT_EQ(ScopedWindowCount(), 2);
 
         // On its own book its commands work: the own message is deleted there.
         ASSERT_GE(manager->ListView2()->列表个数(), 1);
@@ -111,7 +111,7 @@ TEST_F(BookScopedWindowsTest, WindowsOverTheBookCloseWhenItsBookOrUserGoesAndWor
         DeleteLaterNow();
         EXPECT_TRUE(managerLeft.isNull());
         EXPECT_TRUE(form->findChildren<Form22*>().isEmpty());
-        EXPECT_EQ(BookScopedWindowCount(), 0);
+        EXPECT_EQ(ScopedWindowCount(), 0);
 
         form->Commands().RunHandler("帐本关闭");
         EXPECT_EQ(MessagesOnDisk(Book(leaving.nextBook)), otherBefore);

@@ -1,7 +1,7 @@
 // The customer manager's list printed through the print window to a PDF, its
 // balances with their thousands separators.
 #include "PrintTestSupport.h"
-#include "mainwindow/MainWindowFixture.h"
+#include "windowsupport/MainWindowFixture.h"
 
 #include "controls/Command.h"
 #include "controls/ListView.h"

@@ -2,7 +2,7 @@
 // would: Ctrl+P, the options panel, the print buttons; printed output read
 // back from the PDF files and the bitmaps.
 #include "PrintTestSupport.h"
-#include "mainwindow/MainWindowFixture.h"
+#include "windowsupport/MainWindowFixture.h"
 
 #include "books/Form8.h"
 #include "controls/Command.h"

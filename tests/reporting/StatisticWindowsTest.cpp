@@ -1,7 +1,7 @@
 // The statistics dialog and its result windows over the main window on the
 // fixture book, driven through the menu, the lists and the buttons; the chart
 // checked on the picture it draws.
-#include "mainwindow/MainWindowFixture.h"
+#include "windowsupport/MainWindowFixture.h"
 
 #include "books/ListPrintAdapter.h"
 #include "support/RecordingListPrint.h"

@@ -9,7 +9,7 @@
 #include "core/storage/BookSchema.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowFactory.h"
-#include "mainwindow/SessionDriver.h"
+#include "windowsupport/SessionDriver.h"
 
 #include <QTest>
 

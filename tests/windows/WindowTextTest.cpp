@@ -4,11 +4,11 @@
 #include "WindowTextCheck.h"
 
 #include "core/AppGlobals.h"
-#include "core/BookScopedWindows.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramStart.h"
 #include "core/RoleToken.h"
+#include "core/ScopedWindows.h"
 #include "core/dialogs/FileDialogs.h"
 #include "controls/TreeView.h"
 #include "entryaids/Form10.h"
@@ -53,7 +53,7 @@ public:
     }
     ~WindowTextEnvironment()
     {
-        CloseBookScopedWindows();
+        CloseScopedWindows(WindowScope::Book);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CloseWindowTextBook();
         SetErrorReportSink(savedSink_);

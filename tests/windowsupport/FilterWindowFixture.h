@@ -1,21 +1,15 @@
 #pragma once
 // The main window as the program starts it, with the filters installed, on a
 // copy of the fixture book opened through the book manager and the login
-// window; message boxes recorded and error reports kept.
-#include "core/ErrorReport.h"
-#include "core/MessageBoxes.h"
-#include "mainwindow/Form1.h"
-#include "support/FixtureBook.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+// window; message boxes recorded and error reports kept (each one fails the
+// test).
+#include "SessionFixture.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-class FilterWindowTest : public ::testing::Test {
+class FilterWindowTest : public SessionFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -37,11 +31,5 @@ protected:
     // A stored book setting.
     static std::string Setting(const std::string& key);
 
-    FixtureBook fixture;
-    QTemporaryDir programDir, bookDir;
-    std::string folder, savedAppDir;
-    ScopedMessageRecorder messages;
-    ErrorReportSink savedSink;
     std::vector<ErrorReportRecord> reports;
-    std::unique_ptr<Form1> form;
 };

@@ -95,18 +95,6 @@ void EntryCommandsTest::ReplaceDailyEntries(std::initializer_list<int> ids, std:
     }
 }
 
-std::vector<std::string> RowTexts(Recordset& rs)
-{
-    std::vector<std::string> rows;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::string row;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            row += rs.Field(i).ToText() + "|";
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 std::vector<std::string> EntryCommandsTest::BookRows(const std::string& table)
 {
     Recordset rs = TheBookDatabase().OpenRecordset("select * from " + table + " order by ID");

@@ -1,11 +1,9 @@
 #include "FilterWindowFixture.h"
 
-#include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/SessionDriver.h"
+#include "MainWindowFixture.h"
 
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
-#include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookSettings.h"
 #include "filters/FiltersInstall.h"
 #include "mainwindow/MainWindowFactory.h"
@@ -14,14 +12,9 @@
 
 #include <QTest>
 
-#include <filesystem>
-
 void FilterWindowTest::SetUp()
 {
-    savedAppDir = AppDir;
-    AppDir = programDir.path().toStdString() + "/";
-    folder = bookDir.path().toStdString() + "/";
-    std::filesystem::copy_file(std::filesystem::u8path(fixture.path()), std::filesystem::u8path(folder + "甲.kx8"));
+    PrepareFolders();
     savedSink = SetErrorReportSink([this](const ErrorReportRecord& record) { reports.push_back(record); });
     form.reset(MakeMainWindow());
     InstallFilters(*form);
@@ -33,18 +26,12 @@ void FilterWindowTest::TearDown()
 {
     for (const ErrorReportRecord& report : reports)
         ADD_FAILURE() << "error report " << report.context.place << ": " << report.reason;
-    form->close();
-    form.reset();
-    CloseBookDatabase();
-    SetErrorReportSink(savedSink);
-    AppDir = savedAppDir;
+    SessionFixture::TearDown();
 }
 
 void FilterWindowTest::OpenBook()
 {
-    ChooseInManager(folder, "甲.kx8");
-    AnswerLogin("老板", Fixture::UserPassword);
-    form->Commands().RunHandler("帐本管理");
+    Open();
     ASSERT_TRUE(form->BookIsOpen());
 }
 

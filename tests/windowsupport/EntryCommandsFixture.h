@@ -9,6 +9,7 @@
 
 #include "core/DateText.h"
 #include "pages/PageModel.h"
+#include "support/RowTexts.h"
 
 #include <QDateTime>
 
@@ -19,14 +20,9 @@
 
 class BookDatabase;
 class PageEditing;
-class Recordset;
 
 // Adds the three categories above and their pages to an open fixture book.
 void AddEntryCommandCategories(BookDatabase& db);
-
-// The rows of a recordset from where it stands, each as its field texts with
-// a "|" after every one.
-std::vector<std::string> RowTexts(Recordset& rs);
 
 // What a failed or refused command must leave as it was: the page's entries
 // (without their display caches), the column totals, an entry table's rows

@@ -1,0 +1,62 @@
+#include "WindowClicks.h"
+
+#include "grid/GridGeometry.h"
+#include "grid/PageView.h"
+#include "mainwindow/Form1.h"
+#include "pages/PageState.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+void ClickThroughWindow(QWidget* control, QPoint at, Qt::MouseButton button)
+{
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isVisible());
+    QWidget* top = control->window();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    const QPoint inWindow = control->mapTo(top, at);
+    // The control must be what the window finds under the point.
+    ASSERT_EQ(top->childAt(inWindow), control == top ? nullptr : control);
+    QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, inWindow);
+}
+
+void ClickThroughWindow(QWidget* control) { ClickThroughWindow(control, control->rect().center()); }
+
+void ClickMenuItem(QMenu* menu, QAction* item)
+{
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_TRUE(item->isEnabled());
+    ClickThroughWindow(menu, menu->actionGeometry(item).center());
+}
+
+namespace {
+
+ColumnSpan SpanOf(Form1& window, int column, int startX)
+{
+    for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, startX))
+        if (span.column == column)
+            return span;
+    ADD_FAILURE() << "column " << column << " is not shown";
+    return {};
+}
+
+} // namespace
+
+QPoint ColumnNamePoint(Form1& window, int column)
+{
+    const ColumnSpan span = SpanOf(window, column, StripStartX(window.HScroll1()->value()));
+    return {span.left + 3, 50};
+}
+
+QPoint CellPoint(Form1& window, int column, int drawnRow)
+{
+    const ColumnSpan span = SpanOf(window, column, GridStartX());
+    const std::vector<std::int32_t>& bottoms = window.PageView1().RowBottoms;
+    return {span.left + 3, bottoms.at(static_cast<std::size_t>(drawnRow - 1)) + 5};
+}

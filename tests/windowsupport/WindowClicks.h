@@ -1,0 +1,25 @@
+#pragma once
+// Clicks as a user's click arrives: through the top-level window that holds
+// the control, at the control's position, so whatever the window does with a
+// press (a pop-up taking the release, a box over the control) happens as on
+// screen.
+#include <QPoint>
+#include <Qt>
+
+class Form1;
+class QAction;
+class QMenu;
+class QWidget;
+
+// A press and release at `at` of `control` (its own coordinates).
+void ClickThroughWindow(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+// The same in the middle of the control.
+void ClickThroughWindow(QWidget* control);
+// A click on the item of an open pop-up menu, through the menu's own window.
+void ClickMenuItem(QMenu* menu, QAction* item);
+
+// Points of the main window's page view: the name of shown column `column` in
+// the column header (Picture3), and a cell of drawn row `drawnRow` (1 = the
+// top row on screen) in the grid (Picture6).
+QPoint ColumnNamePoint(Form1& window, int column);
+QPoint CellPoint(Form1& window, int column, int drawnRow);
