@@ -1,5 +1,6 @@
 #include "entryaids/EntryAidWindowsInstall.h"
 
+#include "core/BookScopedWindows.h"
 #include "entryaids/Form10.h"
 #include "entryaids/Form19.h"
 #include "entryaids/Form25.h"
@@ -30,23 +31,30 @@ AidWindows* AidWindowsOf(Form1& window)
     return window.findChild<AidWindows*>(kHolderName, Qt::FindDirectChildrenOnly);
 }
 
-// Unloading a window of the book: it goes for good, and the next showing
-// loads it afresh. Its lists follow the category's columns, so a change of
-// them unloads it as a closed book or another user does.
-void RegisterUnload(QWidget* window)
+// How long an aid window lives, from its first showing on.
+enum class AidLifetime {
+    Program, // as long as the main window: it reads the page anew at each command
+    Book,    // until the book closes or the user changes
+    Columns, // until then, or until the category's columns change (its lists hold them)
+};
+
+// Unloading a window: it goes for good, and the next showing loads it afresh.
+void RegisterUnload(QWidget* window, AidLifetime lifetime)
 {
     QPointer<QWidget> guarded(window);
-    RegisterColumnScopedWindow(window, [guarded] {
-        delete guarded.data();
-    });
+    const auto unload = [guarded] { delete guarded.data(); };
+    if (lifetime == AidLifetime::Columns)
+        RegisterColumnScopedWindow(window, unload);
+    else if (lifetime == AidLifetime::Book)
+        RegisterBookScopedWindow(window, unload);
 }
 
 template <typename Window>
-void ShowModeless(QPointer<Window>& slot, const std::function<Window*()>& make)
+void ShowModeless(QPointer<Window>& slot, AidLifetime lifetime, const std::function<Window*()>& make)
 {
     if (!slot) {
         slot = make();
-        RegisterUnload(slot);
+        RegisterUnload(slot, lifetime);
     }
     slot->show();
     slot->raise();
@@ -61,7 +69,7 @@ void ShowBatchFill(AidWindows& aids)
     if (!editing)
         return;
     delete aids.batchFill.data();
-    ShowModeless<Form25>(aids.batchFill, [&form, editing] {
+    ShowModeless<Form25>(aids.batchFill, AidLifetime::Book, [&form, editing] {
         auto* window = new Form25(form, [editing] { return editing->ColumnHeader().BatchFillTag(); });
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
@@ -71,7 +79,7 @@ void ShowBatchFill(AidWindows& aids)
 void ShowCandidateTexts(AidWindows& aids)
 {
     Form1& form = aids.form;
-    ShowModeless<Form10>(aids.candidates, [&form] {
+    ShowModeless<Form10>(aids.candidates, AidLifetime::Columns, [&form] {
         return new Form10(&form, [&form]() -> CellEditor* {
             PageEditing* editing = PageEditingOf(form);
             return editing ? &editing->Editor() : nullptr;
@@ -90,7 +98,7 @@ void InstallEntryAidWindows(Form1& window)
     commands.SetHandler("工具文本候选", [aids] { ShowCandidateTexts(*aids); });
     commands.SetHandler("帐目查找与替换", [aids] {
         Form1& form = aids->form;
-        ShowModeless<Form19>(aids->findReplace, [&form] { return new Form19(form); });
+        ShowModeless<Form19>(aids->findReplace, AidLifetime::Program, [&form] { return new Form19(form); });
     });
     commands.SetHandler("栏目连续数值", [aids] { ShowBatchFill(*aids); });
 }

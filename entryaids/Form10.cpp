@@ -26,10 +26,8 @@ namespace {
 constexpr const char* kAllCategoriesNode = "在【所有类别】中使用";
 constexpr const char* kPickFirst = "   请在左边先一个";
 
-void Warn(const std::string& first, const std::string& second)
-{
-    ShowMessage(first + "\r\n\r\n" + second, ProgramTitle, MessageIcon::Warning);
-}
+// A warning of two parts with an empty line between them.
+void Warn(const std::string& first, const std::string& second) { ShowWarning(first + "\r\n\r\n" + second); }
 
 void ReportFailure(const char* title, const std::exception& error)
 {
