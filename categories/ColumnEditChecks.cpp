@@ -8,8 +8,6 @@ namespace {
 
 constexpr const char* kNotChanged = "没有修改";
 
-void Warn(const std::string& text, const std::string& title) { ShowMessage(text, title, MessageIcon::Warning); }
-
 bool IsStampColumn(const std::string& type) { return type == "操作员" || type == "修改时间"; }
 
 bool NameRefused(const ColumnRow& stored, const std::string& name)
@@ -20,7 +18,7 @@ bool NameRefused(const ColumnRow& stored, const std::string& name)
     }
     if (IsStampColumn(stored.type)) {
         // The entry-row write stamps these fields by their fixed names.
-        Warn("警告！\r\n\r\n【" + stored.type + "】栏目由电脑记簿自动填写，栏目名不能修改。", kNotChanged);
+        ShowWarning("警告！\r\n\r\n【" + stored.type + "】栏目由电脑记簿自动填写，栏目名不能修改。", kNotChanged);
         return true;
     }
     if (ColumnNameTaken(stored.categoryId, name, stored.id, stored.name)) {
@@ -37,9 +35,9 @@ bool TypeChangeRefused(const ColumnRow& stored, const std::string& type)
     const auto cell = FirstUnconvertibleCell(stored.categoryId, stored.name, type);
     if (!cell)
         return false;
-    Warn("警告！\r\n\r\nID为" + std::to_string(cell->entryId) + "的帐目，【" + stored.name + "】栏目的内容“" + cell->text
-             + "”不能转换成【" + type + "】。\r\n\r\n栏目的类型不会被修改。",
-         kNotChanged);
+    ShowWarning("警告！\r\n\r\nID为" + std::to_string(cell->entryId) + "的帐目，【" + stored.name + "】栏目的内容“" + cell->text
+                    + "”不能转换成【" + type + "】。\r\n\r\n栏目的类型不会被修改。",
+                kNotChanged);
     return true;
 }
 
@@ -51,18 +49,18 @@ bool ColumnRoleAllows()
     if (role == "总裁" || role == "经理")
         return true;
     const std::string who = role == "员工" ? "员工" : "客人";
-    Warn(who + "身份的你，不能修改栏目！", "不能修改");
+    ShowWarning(who + "身份的你，不能修改栏目！", "不能修改");
     return false;
 }
 
 void WarnEmptyColumnName(const char* title, const char* verb)
 {
-    Warn(std::string("警告！\r\n\r\n栏目名不能空着，所以不会") + verb + "他。", title);
+    ShowWarning(std::string("警告！\r\n\r\n栏目名不能空着，所以不会") + verb + "他。", title);
 }
 
 void WarnDuplicateColumnName(const std::string& name, const char* title)
 {
-    Warn("警告！【" + name + "】有存在了\r\n\r\n栏目名是不允许有2个相同名称的。", title);
+    ShowWarning("警告！【" + name + "】有存在了\r\n\r\n栏目名是不允许有2个相同名称的。", title);
 }
 
 void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit)
@@ -70,13 +68,13 @@ void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit)
     if (edit.name && NameRefused(stored, *edit.name))
         edit.name.reset();
     if (edit.type && (IsSystemColumnType(*edit.type) || IsSystemColumnType(stored.type))) {
-        Warn("【" + stored.type + "】是电脑记簿的固定格试，\r\n\r\n你不能修改他，将不会被修改！", "不能修改");
+        ShowWarning("【" + stored.type + "】是电脑记簿的固定格试，\r\n\r\n你不能修改他，将不会被修改！", "不能修改");
         edit.type.reset();
     }
     if (edit.type && TypeChangeRefused(stored, *edit.type))
         edit.type.reset();
     if (edit.position && stored.type == "序号") {
-        Warn("警告！\r\n\r\n序号是不允许修改位置的。", kNotChanged);
+        ShowWarning("警告！\r\n\r\n序号是不允许修改位置的。", kNotChanged);
         edit.position.reset();
     }
 }

@@ -39,8 +39,6 @@ constexpr int kClientHeight = 6960;
 constexpr int kMostColumns = 50;
 constexpr const char* kNoChoice = "无选取";
 
-void Warn(const std::string& text, const std::string& title) { ShowMessage(text, title, MessageIcon::Warning); }
-
 void Report(const char* place, const char* title, const std::exception& error)
 {
     出错报告::报告("480", place, title, error.what());
@@ -348,9 +346,9 @@ void Form15::TypePicked()
 {
     const std::string type = S(frame2_->Combo1(1)->currentText());
     if (IsSystemColumnType(type))
-        Warn("【" + type + "】是电脑记簿的固定格试，\r\n\r\n你不能修改他，将不会被修改！", "不能修改");
+        ShowWarning("【" + type + "】是电脑记簿的固定格试，\r\n\r\n你不能修改他，将不会被修改！", "不能修改");
     else
-        Warn("改变栏目的类型，将会影响帐目的内容，\r\n\r\n请谨慎！因为有些改变是不可以恢复的。", "提示");
+        ShowWarning("改变栏目的类型，将会影响帐目的内容，\r\n\r\n请谨慎！因为有些改变是不可以恢复的。", "提示");
 }
 
 // --- category commands -------------------------------------------------
@@ -362,7 +360,7 @@ std::string Form15::AskNewCategoryName(const std::string& proposed, const char* 
         return {};
     // Names are told apart exactly as typed: another letter case is another name.
     if (const int same = CategoryItemNamed(name); same >= 0) {
-        Warn("你输入的类别名已经有存在了！\r\n\r\n请改用其他的名称吧。", "名称重复");
+        ShowWarning("你输入的类别名已经有存在了！\r\n\r\n请改用其他的名称吧。", "名称重复");
         SelectCategoryItem(same);
         return {};
     }
@@ -373,7 +371,7 @@ void Form15::CopyCategoryClicked()
 {
     UnsavedColumnPrompt();
     if (SelectedCategoryId == -1) {
-        Warn("你还没选取一个类别，不能新增\r\n\r\n请在类别列表中点选一个吧！", kNoChoice);
+        ShowWarning("你还没选取一个类别，不能新增\r\n\r\n请在类别列表中点选一个吧！", kNoChoice);
         return;
     }
     const std::string name = AskNewCategoryName("新_类别", "新增类别");
@@ -394,7 +392,7 @@ void Form15::RenameCategoryClicked()
 {
     const int index = vlist1_->ListIndex();
     if (index < 0) {
-        Warn("你还没选取一个类别，不能修改名称\r\n\r\n请在类别列表中点选一个吧！", kNoChoice);
+        ShowWarning("你还没选取一个类别，不能修改名称\r\n\r\n请在类别列表中点选一个吧！", kNoChoice);
         return;
     }
     const std::string name = AskNewCategoryName("新_" + S(vlist1_->List(index)), "类别更名");
@@ -415,15 +413,15 @@ void Form15::DeleteCategoryClicked()
     UnsavedColumnPrompt();
     const int index = vlist1_->ListIndex();
     if (index < 0) {
-        Warn("请在类别列表中点选一个吧！", kNoChoice);
+        ShowWarning("请在类别列表中点选一个吧！", kNoChoice);
         return;
     }
     if (vlist1_->ListCount() < 2) {
-        Warn("类别是帐目的核心，只剩最后一个了，不能删除了\r\n\r\n如过栏目不是你需要的，你改栏目好了！", "最后一个不能删除");
+        ShowWarning("类别是帐目的核心，只剩最后一个了，不能删除了\r\n\r\n如过栏目不是你需要的，你改栏目好了！", "最后一个不能删除");
         return;
     }
     if (CurrentRoleName() != "总裁") {
-        Warn("只有总裁身份的用户，才有权这么做。\r\n\r\n很遗憾，你不是！", "不能删除");
+        ShowWarning("只有总裁身份的用户，才有权这么做。\r\n\r\n很遗憾，你不是！", "不能删除");
         return;
     }
     if (!ConfirmCategoryDelete(S(vlist1_->List(index))) || CurrentRoleName() != "总裁")
@@ -462,7 +460,7 @@ void Form15::AddColumnClicked()
     if (SelectedCategoryId == -1)
         return;
     if (vlist2_->ListCount() >= kMostColumns) {
-        Warn("警告！\r\n\r\n栏目数，最多为50个，不能再增加了。", "没有新增");
+        ShowWarning("警告！\r\n\r\n栏目数，最多为50个，不能再增加了。", "没有新增");
         return;
     }
     ColumnRow column = frame2_->Described();
@@ -479,7 +477,7 @@ void Form15::AddColumnClicked()
         column.type = type.storedType;
         AddColumn(SelectedCategoryId, column, type.fieldType);
         if (!type.warning.empty())
-            Warn("警告！\r\n\r\n" + type.warning, "修改了栏目类型");
+            ShowWarning("警告！\r\n\r\n" + type.warning, "修改了栏目类型");
     } catch (const std::exception& error) {
         Report("Form15.Command5_Click", "新增栏目", error);
         return;
@@ -495,11 +493,11 @@ void Form15::DeleteColumnClicked()
 {
     UnsavedColumnPrompt();
     if (SelectedCategoryId == -1) {
-        Warn("没有类别被选取！\r\n\r\n所以不能删除栏目。", "不能删除");
+        ShowWarning("没有类别被选取！\r\n\r\n所以不能删除栏目。", "不能删除");
         return;
     }
     if (SelectedColumnId == -1) {
-        Warn("没有栏目被选取！\r\n\r\n所以不能删除栏目。", "不能删除");
+        ShowWarning("没有栏目被选取！\r\n\r\n所以不能删除栏目。", "不能删除");
         return;
     }
     try {
@@ -513,7 +511,7 @@ void Form15::DeleteColumnClicked()
                            "删除栏目确定"))
             return;
         if (IsSystemColumnType(column->type)) {
-            Warn("警告！\r\n\r\n【" + column->type + "】类型是系统管理的，不能被删除。", "不能删除");
+            ShowWarning("警告！\r\n\r\n【" + column->type + "】类型是系统管理的，不能被删除。", "不能删除");
             return;
         }
         DeleteColumn(SelectedCategoryId, SelectedColumnId);

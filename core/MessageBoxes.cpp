@@ -51,6 +51,8 @@ MessageAnswer ShowMessage(const MessageRequest& request)
     return answerer->Answer(request);
 }
 
+void ShowWarning(const std::string& text, const std::string& title) { ShowMessage(text, title, MessageIcon::Warning); }
+
 MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon icon, MessageButtons buttons)
 {
     MessageRequest request;

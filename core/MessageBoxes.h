@@ -33,6 +33,9 @@ MessageAnswer ShowMessage(const MessageRequest& request);
 MessageAnswer ShowMessage(const std::string& text, const std::string& title = ProgramTitle,
                           MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok);
 
+// A warning box (the warning icon, one OK button).
+void ShowWarning(const std::string& text, const std::string& title = ProgramTitle);
+
 // Installs an answerer in place of the real boxes (nullptr: the real boxes again).
 void SetMessageAnswerer(std::shared_ptr<MessageAnswerer> answerer);
 

@@ -8,6 +8,7 @@
 #include "core/storage/Recordset.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/Balances.h"
+#include "pages/EntryStamp.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -29,6 +30,8 @@ const char* const kColumnGone = "这个栏目已经不在当前页中，或者�
 const char* const kStartTooLarge = "【开始】的数值超出了范围，\r\n\r\n请重新填写";
 const char* const kIncrementTooLarge = "【增量】的数值超出了范围，\r\n\r\n请重新填写";
 const char* const kSeriesTooLarge = "按【开始】与【增量】算出的数值超出了范围，\r\n\r\n请重新填写";
+const char* const kDatesOutOfRange
+    = "按【开始】与【增量】算出的日期超出了范围，\r\n\r\n日期只能在0100-01-01到9999-12-31之间，\r\n\r\n请重新填写";
 
 // The rows a fill reaches, in page order; `protectedMet` when a selected
 // entry was protected.
@@ -121,8 +124,14 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
             values.push_back(type == ColumnType::文本 ? input.prefix + std::to_string(value) + input.suffix
                                                        : std::to_string(value));
     } else if (type == ColumnType::日期) {
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            values.push_back(DateText(startDate->addDays(static_cast<qint64>(k) * *d)));
+        // A date the book cannot hold would be stored as today: one such
+        // date refuses the whole fill.
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const std::string date = DateText(startDate->addDays(static_cast<qint64>(k) * *d));
+            if (!ReadsAsDate(date))
+                return BatchFillRefusal{kDatesOutOfRange, "提示", 0};
+            values.push_back(date);
+        }
     } else {
         const std::optional<int> id = ReferenceIdOf(type, input.start);
         if (!id)
@@ -150,8 +159,7 @@ bool RunBatchFill(const BatchFillPlan& plan)
             copies.push_back(AppendUndoCopy(entry));
             payload += std::to_string(row) + "," + std::to_string(copies.back()) + "|";
             entry.Cells[plan.column] = value;
-            entry.操作员 = CurrentUserId;
-            entry.修改时间 = now;
+            StampChange(entry, now);
             entry.EditableFlag = FlagTrue;
         }
         // The balances are carried once over the page, from the first filled entry on.

@@ -27,9 +27,9 @@ class InRQ : public QDialog {
 public:
     // Shows the picker modally with its top-left corner at (left, top), screen
     // twips, and returns the picked day "yyyy-mm-dd" (with " hh:mm:ss" when
-    // the start text carries a time), today's link as "mm-dd-yyyy", or, when
-    // the window is closed without a pick, the start text (today as
-    // "mm-dd-yyyy" when the start text is no date). While a picker is open a
+    // the start text carries a time), today's link as today's "yyyy-mm-dd", or,
+    // when the window is closed without a pick, the start text (today as
+    // "yyyy-mm-dd" when the start text is no date). While a picker is open a
     // second call returns "" at once.
     static std::string InputRQ(float left, float top, std::string_view text);
 

@@ -17,13 +17,6 @@ bool LongerThanADate(std::string_view text) { return CharCount(text) > 10; }
 
 } // namespace
 
-std::string MonthDayYearText(const QDate& date)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month(), date.day(), date.year());
-    return text;
-}
-
 std::string MonthMenuCaption(int month)
 {
     static const char* const captions[12] = {"一月", "二月", "三月", "四月",   "五月",   "六月",
@@ -39,7 +32,7 @@ void DatePickerModel::Start(std::string_view startText, const QDate& today)
     time_ = {1, 1, 1};
 
     const auto start = ReadDateTime(startText);
-    startText_ = start ? std::string(startText) : MonthDayYearText(today);
+    startText_ = start ? std::string(startText) : DateText(today);
     const QDate shown = start ? start->date() : today;
     year_ = shown.year();
     month_ = shown.month();
@@ -56,7 +49,7 @@ int DatePickerModel::WindowHeightTwips() const
     return showsTimeBars_ ? kPickerHeightWithTimeTwips : kPickerHeightTwips;
 }
 
-std::string DatePickerModel::TodayLinkText() const { return "今天：" + MonthDayYearText(today_); }
+std::string DatePickerModel::TodayLinkText() const { return "今天：" + DateText(today_); }
 
 void DatePickerModel::SetYear(int year)
 {
@@ -132,4 +125,4 @@ bool DatePickerModel::PickDay(int day)
     return true;
 }
 
-void DatePickerModel::PickToday() { resultText_ = WithTime(MonthDayYearText(today_)); }
+void DatePickerModel::PickToday() { resultText_ = WithTime(DateText(today_)); }

@@ -4,7 +4,7 @@
 //
 // The start text decides the form of the result: a start text that reads as a
 // date is kept as it stands (closing without a pick returns it unchanged);
-// any other text is replaced by today's date as "mm-dd-yyyy". When that kept
+// any other text is replaced by today's date as "yyyy-mm-dd". When that kept
 // text is longer than 10 characters (a date with a time of day), picks carry
 // the time bars' time.
 #include "entryaids/MonthLayout.h"
@@ -20,9 +20,6 @@ inline constexpr int kPickerHeightTwips = 3475;         // time bars cut off
 inline constexpr int kPickerHeightWithTimeTwips = 4495; // time bars shown
 inline constexpr int kFirstPickerYear = 100;
 inline constexpr int kLastPickerYear = 9999;
-
-// "mm-dd-yyyy", the form the picker gives today's date in.
-std::string MonthDayYearText(const QDate& date);
 
 // The month menu's captions, "一月" .. "十二月"; "" outside 1..12.
 std::string MonthMenuCaption(int month);
@@ -44,7 +41,7 @@ public:
     QDate Today() const { return today_; }
     MonthLayout Layout() const { return LayOutMonth(year_, month_); }
     std::string MonthCaption() const { return MonthMenuCaption(month_); }
-    std::string TodayLinkText() const; // "今天：" + mm-dd-yyyy
+    std::string TodayLinkText() const; // "今天：" + yyyy-mm-dd
 
     // Navigation. A year outside 100..9999 or a month outside 1..12 is ignored.
     void SetYear(int year);

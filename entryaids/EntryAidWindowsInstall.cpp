@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 namespace {
 
 constexpr const char* kHolderName = "EntryAidWindows";
@@ -30,19 +32,23 @@ AidWindows* AidWindowsOf(Form1& window)
     return window.findChild<AidWindows*>(kHolderName, Qt::FindDirectChildrenOnly);
 }
 
-// Unloading a window of the book: it goes for good, and the next showing
-// loads it afresh. A window whose lists follow the category's columns
-// (WindowScope::Columns) is unloaded by a change of them too.
-void RegisterUnload(QWidget* window, WindowScope scope)
+// Unloading a window: it goes for good, and the next showing loads it
+// afresh. A window of the book goes with the book (WindowScope::Book); one
+// whose lists follow the category's columns with a change of them too
+// (WindowScope::Columns); one without a scope lives as long as the main
+// window (it reads the page anew at each command).
+void RegisterUnload(QWidget* window, std::optional<WindowScope> scope)
 {
+    if (!scope)
+        return;
     QPointer<QWidget> guarded(window);
-    RegisterScopedWindow(window, scope, [guarded] {
+    RegisterScopedWindow(window, *scope, [guarded] {
         delete guarded.data();
     });
 }
 
 template <typename Window>
-void ShowModeless(QPointer<Window>& slot, WindowScope scope, const std::function<Window*()>& make)
+void ShowModeless(QPointer<Window>& slot, std::optional<WindowScope> scope, const std::function<Window*()>& make)
 {
     if (!slot) {
         slot = make();
@@ -61,7 +67,7 @@ void ShowBatchFill(AidWindows& aids)
     if (!editing)
         return;
     delete aids.batchFill.data();
-    ShowModeless<Form25>(aids.batchFill, WindowScope::Columns, [&form, editing] {
+    ShowModeless<Form25>(aids.batchFill, WindowScope::Book, [&form, editing] {
         auto* window = new Form25(form, [editing] { return editing->ColumnHeader().BatchFillTag(); });
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
@@ -90,7 +96,7 @@ void InstallEntryAidWindows(Form1& window)
     commands.SetHandler("工具文本候选", [aids] { ShowCandidateTexts(*aids); });
     commands.SetHandler("帐目查找与替换", [aids] {
         Form1& form = aids->form;
-        ShowModeless<Form19>(aids->findReplace, WindowScope::Columns, [&form] { return new Form19(form); });
+        ShowModeless<Form19>(aids->findReplace, std::nullopt, [&form] { return new Form19(form); });
     });
     commands.SetHandler("栏目连续数值", [aids] { ShowBatchFill(*aids); });
 }

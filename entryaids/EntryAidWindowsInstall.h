@@ -2,9 +2,10 @@
 // The main window's commands that open the data-entry aid windows:
 // 工具文本候选 (the candidate texts, Form10), 帐目查找与替换 (find and replace,
 // Form19) and the column menu's 栏目连续数值 (batch fill, Form25). Each window
-// is modeless over the main window and registered as a book-scoped window,
-// so closing the book, switching the user or unloading the main window
-// unloads it.
+// is modeless over the main window. The find window, once shown, lives as
+// long as the main window (it reads the page anew at each command); batch
+// fill closes with its book or a change of user; the candidate texts also
+// close when the category's columns change.
 class Form1;
 class Form10;
 class Form19;

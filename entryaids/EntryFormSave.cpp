@@ -1,17 +1,18 @@
 #include "entryaids/EntryFormSave.h"
 
 #include "core/AppGlobals.h"
-#include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/TrimBlanks.h"
-#include "core/ValText.h"
+#include "grid/CellEditor.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
+#include "pages/EntryStamp.h"
 #include "pages/PageState.h"
+#include "pages/ReferenceNotFound.h"
 #include "pages/RowWrite.h"
 #include "pages/StatusCycle.h"
 #include "pages/UndoHistory.h"
@@ -24,17 +25,9 @@ namespace {
 
 const ErrorContext kSaveFailure{"480", "Form20.Command3_Click", "修改帐目"};
 
-bool IsReference(std::string_view type) { return type == ColumnType::客户 || type == ColumnType::物品; }
-
 bool IsProtected(int status)
 {
     return status >= EntryStatus::ProtectedStaff && status < EntryStatus::DeletedOffset;
-}
-
-void ShowReferenceMissing(std::string_view type)
-{
-    const char* missing = type == ColumnType::客户 ? "不存在你需要的用户！！！" : "不存在你需要的物品！！！";
-    ShowMessage("在【" + CurrentCategoryName + "】类别中，\r\n" + missing, "错误", MessageIcon::Error);
 }
 
 std::string FieldText(const std::vector<std::string>& texts, int column)
@@ -49,13 +42,14 @@ std::optional<std::map<int, int>> LookUpChangedReferences(const std::vector<std:
 {
     std::map<int, int> ids;
     for (int k = 2; k <= ColumnCount(); ++k) {
-        const std::string& type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
         const std::string text = FieldText(texts, k);
-        if (!IsReference(type) || text == FieldText(loaded, k))
+        if (!IsReferenceColumn(column) || text == FieldText(loaded, k))
             continue;
-        const std::optional<int> id = LookupReferenceRow(type == ColumnType::客户 ? "客户" : "物品", TrimSpaces(text));
+        const std::optional<int> id
+            = LookupReferenceRow(column.类型 == ColumnType::客户 ? "客户" : "物品", TrimSpaces(text));
         if (!id) {
-            ShowReferenceMissing(type);
+            ShowReferenceNotFound(column);
             return std::nullopt;
         }
         ids[k] = *id;
@@ -73,33 +67,34 @@ bool RefusesAChangedDate(const EntryRecord& entry, const std::vector<std::string
     return false;
 }
 
+// The columns whose fields the save takes as typed: not the customer and
+// goods columns (looked up) and not the locked fields of the operator, the
+// time of change and the balance, which show what the system fills in and
+// store nothing of their own.
+bool IsPlainField(const ColumnRecord& column)
+{
+    return !IsReferenceColumn(column) && !IsSystemFilledColumn(column.类型);
+}
+
+// Whether the save would change a stored value: a customer or goods looked up
+// anew, or a plain field whose text is not its cell's.
 bool ChangesEntry(const EntryRecord& entry, const std::vector<std::string>& texts, const std::map<int, int>& references)
 {
     if (!references.empty())
         return true;
     for (int k = 2; k <= ColumnCount(); ++k)
-        if (!IsReference(ColumnAttributes[static_cast<std::size_t>(k)].类型) && FieldText(texts, k) != entry.Cells[k])
+        if (IsPlainField(ColumnAttributes[static_cast<std::size_t>(k)]) && FieldText(texts, k) != entry.Cells[k])
             return true;
     return false;
 }
 
-void StampChange(EntryRecord& entry)
-{
-    entry.操作员 = CurrentUserId;
-    entry.修改时间 = LocalDateTimeText();
-}
-
-// A plain cell takes its field's text; its total, the formula columns that
-// name it and the balances follow. False when the text was the cell's already.
+// A plain cell takes its field's text; the formula columns that name it and
+// the balances follow. False when the text was the cell's already.
 bool TakePlainField(int row, int k, const std::string& text)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-    ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
     if (text == entry.Cells[k])
         return false;
-    const bool counted = column.类型 == ColumnType::数字 && entry.状态 != EntryStatus::Voided;
-    if (counted)
-        AdjustTotal(column, CellNumber(entry.Cells[k]), false);
     entry.Cells[k] = text;
     StampChange(entry);
     try {
@@ -108,8 +103,6 @@ bool TakePlainField(int row, int k, const std::string& text)
         // A formula that cannot be computed ends its recomputation; the save
         // goes on, as a cell commit in the grid does.
     }
-    if (counted)
-        AdjustTotal(column, CellNumber(entry.Cells[k]), true);
     return true;
 }
 
@@ -120,21 +113,25 @@ void SaveInto(int row, const std::vector<std::string>& texts, const std::map<int
     // What the page showed: the write goes in only while the book still holds it.
     const EntryRecord shown = entry;
     entry.EditableFlag = FlagTrue;
+    // The entry's numbers leave the totals and come back once it is saved, so
+    // the totals of the formula columns the save recomputes follow them too.
+    CountInTotals(entry, ColumnAttributes, false);
     bool plainChanged = false;
     std::vector<StoredField> referenceFields;
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (IsReference(column.类型)) {
+        if (IsReferenceColumn(column)) {
             const auto found = references.find(k);
             if (found == references.end())
                 continue;
             entry.Cells[k] = std::to_string(found->second);
             StampChange(entry);
             referenceFields.push_back({column.栏目名, FieldValue(found->second)});
-        } else if (TakePlainField(row, k, FieldText(texts, k))) {
+        } else if (IsPlainField(column) && TakePlainField(row, k, FieldText(texts, k))) {
             plainChanged = true;
         }
     }
+    CountInTotals(entry, ColumnAttributes, true);
     ChangedFlag = true;
     entry.RowText.clear();
     if (plainChanged || entry.ID == 0) {
@@ -186,16 +183,19 @@ EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, con
         PageEntries[static_cast<std::size_t>(row)].EditableFlag = FlagTrue;
         return EntryFormSaved::Saved;
     }
-    const int entries = EntryCount();
-    EntryRecord before = PageEntries[static_cast<std::size_t>(row)];
-    if (!RunAsOneEntryChange(kSaveFailure, row, [&] { SaveInto(row, texts, references); })) {
-        // A refused write brings the book's row, or takes the entry off the page.
-        if (EntryCount() != entries)
-            return EntryFormSaved::EntryReplaced;
-        EntryRecord now = PageEntries[static_cast<std::size_t>(row)];
-        now.RowText = before.RowText;
-        return now == before ? EntryFormSaved::NotSaved : EntryFormSaved::EntryReplaced;
-    }
+    // The entry whose write was refused because another computer changed or
+    // deleted it: the page then holds the book's row in its place, or not at all.
+    std::optional<int> refusedId;
+    const bool saved = RunAsOneEntryChange(kSaveFailure, row, [&] {
+        try {
+            SaveInto(row, texts, references);
+        } catch (const RowWriteRefused& refusal) {
+            refusedId = refusal.id();
+            throw;
+        }
+    });
+    if (!saved)
+        return refusedId ? EntryFormSaved::EntryReplaced : EntryFormSaved::NotSaved;
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
     return EntryFormSaved::Saved;

@@ -28,5 +28,7 @@ enum class EntryFormSaved {
 // Saves the field texts (index = column, 1..N) into entry `row`. `loaded`
 // holds what the fields showed when the entry was loaded or last saved: a
 // customer or goods field that still shows it keeps its cell unlooked-up.
+// The locked fields (operator, time of change, balance) store nothing; a
+// save in which no stored value changes writes nothing and records no step.
 EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, const std::vector<std::string>& loaded,
                              bool allowModification);

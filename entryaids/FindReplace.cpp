@@ -26,12 +26,6 @@ QString ShownText(int row, int column, NameLookup& names)
     return QString::fromStdString(取内容(row, column, names));
 }
 
-bool IsReferenceColumn(int column)
-{
-    const std::string& type = ColumnAttributes[static_cast<std::size_t>(column)].类型;
-    return type == ColumnType::客户 || type == ColumnType::物品;
-}
-
 int NextRow(int row) { return row >= EntryCount() ? 1 : row + 1; }
 
 // The new text of one cell, and how many occurrences it replaces.
@@ -106,11 +100,12 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 }
                 if (!before)
                     before = entry;
-                const bool stored = 替换操作(row, c, cell.text.toStdString());
-                // A customer or goods name that matches nothing is not replaced.
-                if (stored || !IsReferenceColumn(c))
+                const CellReplacementResult result = 替换操作(row, c, cell.text.toStdString());
+                // A name that matches nothing, or a date cell's text that names
+                // no date, is found but not replaced.
+                if (result != CellReplacementResult::Refused)
                     counts.replaced += cell.occurrences;
-                changed = changed || stored;
+                changed = changed || result == CellReplacementResult::Changed;
             }
             if (!changed)
                 continue;

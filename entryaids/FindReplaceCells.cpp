@@ -1,21 +1,14 @@
 #include "entryaids/FindReplaceCells.h"
 
 #include "core/AppGlobals.h"
-#include "core/DateText.h"
 #include "core/TrimBlanks.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
+#include "pages/DateCellText.h"
+#include "pages/EntryStamp.h"
 #include "pages/PageState.h"
 
 namespace {
-
-void StampChange(EntryRecord& entry)
-{
-    entry.操作员 = CurrentUserId;
-    entry.修改时间 = LocalDateTimeText();
-    entry.RowText.clear();
-    ChangedFlag = true;
-}
 
 template <typename Read>
 const std::string& Remembered(std::unordered_map<std::int64_t, std::string>& names, std::int64_t id, Read read)
@@ -55,26 +48,31 @@ std::string 取内容(int row, int column, NameLookup& names)
                            column, names);
 }
 
-bool 替换操作(int row, int column, const std::string& text)
+CellReplacementResult 替换操作(int row, int column, const std::string& text)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
     entry.EditableFlag = FlagTrue;
-    const bool customer = attributes.类型 == ColumnType::客户;
-    if (customer || attributes.类型 == ColumnType::物品) {
-        const std::optional<int> id = LookupReferenceRow(customer ? "客户" : "物品", TrimSpaces(text));
+    if (IsReferenceColumn(attributes)) {
+        const std::optional<int> id
+            = LookupReferenceRow(attributes.类型 == ColumnType::客户 ? "客户" : "物品", TrimSpaces(text));
         if (!id)
-            return false;
+            return CellReplacementResult::Refused;
         entry.Cells[column] = std::to_string(*id);
         StampChange(entry);
-        return true;
+        ChangedFlag = true;
+        return CellReplacementResult::Changed;
     }
     if (text == entry.Cells[column])
-        return false;
+        return CellReplacementResult::Same;
+    // A date cell keeps its date rather than take a text it would store as today.
+    if (attributes.类型 == ColumnType::日期 && !IsStorableDateText(text))
+        return CellReplacementResult::Refused;
     CountInTotals(entry, ColumnAttributes, false);
     entry.Cells[column] = text;
     StampChange(entry);
+    ChangedFlag = true;
     栏目结算(row, column);
     CountInTotals(entry, ColumnAttributes, true);
-    return true;
+    return CellReplacementResult::Changed;
 }

@@ -28,10 +28,8 @@ constexpr const char* kPickFirst = "   请在左边先一个";
 // How much wider than designed the tree is (twips).
 constexpr int TreeWidening = 360;
 
-void Warn(const std::string& first, const std::string& second)
-{
-    ShowMessage(first + "\r\n\r\n" + second, ProgramTitle, MessageIcon::Warning);
-}
+// A warning of two parts with an empty line between them.
+void Warn(const std::string& first, const std::string& second) { ShowWarning(first + "\r\n\r\n" + second); }
 
 void ReportFailure(const char* title, const std::exception& error)
 {

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -33,6 +34,7 @@
 namespace {
 
 constexpr int kListBelowField = 360; // twips from a field's top to its list
+constexpr int kListHeight = 1110;    // twips
 constexpr int kEditorCandidates = 40;
 
 // The text a field's candidates are sought by: trimmed, with the like
@@ -157,7 +159,23 @@ void Form20::栏目计算(int column)
 
 void Form20::PlaceList(int column)
 {
-    List1->move(List1->x(), Text1[static_cast<std::size_t>(column)]->y() + TwipsToPixelsHalfEven(kListBelowField));
+    // The list opens below its field where the visible part of the panel has
+    // room for it, else above the field, so that every item it moves to can
+    // be seen; with room on neither side it takes the larger one.
+    const int height = TwipsToPixelsHalfEven(kListHeight);
+    const int fieldTop = Text1[static_cast<std::size_t>(column)]->y();
+    const int below = fieldTop + TwipsToPixelsHalfEven(kListBelowField);
+    const int visibleTop = std::max(0, -Frame1->y());
+    const int visibleBottom = std::min(Frame1->height(), Picture1->height() - Frame1->y());
+    const int roomBelow = visibleBottom - below, roomAbove = fieldTop - visibleTop;
+    if (roomBelow >= height)
+        List1->setGeometry(List1->x(), below, List1->width(), height);
+    else if (roomAbove >= height)
+        List1->setGeometry(List1->x(), fieldTop - height, List1->width(), height);
+    else if (roomBelow >= roomAbove)
+        List1->setGeometry(List1->x(), below, List1->width(), std::max(0, roomBelow));
+    else
+        List1->setGeometry(List1->x(), visibleTop, List1->width(), roomAbove);
 }
 
 void Form20::ShowList(int column)
@@ -277,6 +295,8 @@ bool Form20::FieldKeyDown(int column, QKeyEvent* event)
             if (listOpen) {
                 List1->setCurrentRow(
                     ListSelectionAfterKey(up ? ListKey::Up : ListKey::Down, List1->currentRow(), List1->count()));
+                if (List1->currentItem())
+                    List1->scrollToItem(List1->currentItem());
                 return true;
             }
             if (ctrlAlone) {
@@ -334,6 +354,9 @@ void Form20::FieldDoubleClicked(int column)
 
 void Form20::FieldHint(int column)
 {
-    if (auto hint = EditorCellHint(Type(column), Text1[static_cast<std::size_t>(column)]->text().toStdString(), Today()))
+    const auto hint = EditorCellHint(Type(column), Text1[static_cast<std::size_t>(column)]->text().toStdString(), Today());
+    if (hint) {
         Text2->setText(QString::fromStdString(*hint));
+        Text2->setCursorPosition(0); // a hint longer than the line reads from its start
+    }
 }

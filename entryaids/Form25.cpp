@@ -28,11 +28,6 @@ namespace {
 
 constexpr int kBoxLength = 20;
 
-void Warn(const std::string& text, const std::string& title = "提示")
-{
-    ShowMessage(text, title, MessageIcon::Warning);
-}
-
 } // namespace
 
 Form25::Form25(Form1& owner, std::function<std::string()> columnTag)
@@ -95,7 +90,7 @@ void Form25::Fill()
         try {
             auto planned = PlanBatchFill(input);
             if (auto* refusal = std::get_if<BatchFillRefusal>(&planned)) {
-                Warn(refusal->text, refusal->title);
+                ShowWarning(refusal->text, refusal->title);
                 if (refusal->focusBox >= 0)
                     Text1[static_cast<std::size_t>(refusal->focusBox)]->setFocus();
                 return;
@@ -110,10 +105,10 @@ void Form25::Fill()
     if (!done)
         return; // reported; nothing changed, the window stays for another try
     if (plan->values.empty()) {
-        Warn(plan->protectedMet ? "帐目被保护了，所以没有帐目被修改，请先正常化帐目。" : "没有帐目被选取，所以没有帐目被修改");
+        ShowHint(plan->protectedMet ? "帐目被保护了，所以没有帐目被修改，请先正常化帐目。" : "没有帐目被选取，所以没有帐目被修改");
     } else {
         if (plan->protectedMet)
-            Warn("有些帐目被保护了，所以这些帐目跳过了没有被修改。");
+            ShowHint("有些帐目被保护了，所以这些帐目跳过了没有被修改。");
         RecomputeAllTotals();
         EditPort().RedrawColumnStrip();
         EditPort().RedrawRows();

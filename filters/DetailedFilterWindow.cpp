@@ -15,8 +15,10 @@
 #include "filters/FilterControls.h"
 #include "filters/FilteredPage.h"
 #include "pages/PageFilter.h"
+#include "pages/PageModel.h"
 #include "pages/PageSave.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -59,7 +61,6 @@ void FillFixed(QComboBox* combo, std::initializer_list<const char*> items, int c
     combo->setCurrentIndex(chosen);
 }
 
-void Warn(const char* text) { ShowMessage(text, ProgramTitle, MessageIcon::Warning); }
 
 } // namespace
 
@@ -116,8 +117,13 @@ void Form12::BuildStepTwo()
     List1 = new QListWidget(this);
     ListControls.push_back(List1);
     List1->setGeometry(TwipsRect(180, 1140, 4875, 1680));
+    // A line is loaded once per choice: by the click that chooses it (the row
+    // changes on the press, the click ends on the release) or by a key.
     connect(List1, &QListWidget::itemClicked, this, [this] { LoadSelectedLine(); });
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { LoadSelectedLine(); });
+    connect(List1, &QListWidget::currentRowChanged, this, [this] {
+        if (QApplication::mouseButtons() == Qt::NoButton)
+            LoadSelectedLine();
+    });
     const char* captions[] = {"新增一个", "修改选中的", "删除选中的"};
     const int lefts[] = {345, 1845, 3480};
     for (int i = 0; i < 3; ++i) {
@@ -269,11 +275,11 @@ void Form12::ChooseColumn()
         Recordset row = TheBookDatabase().OpenRecordset("select 类型 from 类别属性 where ID=?",
                                                         {FieldValue(Combo1[1]->currentData().toInt())});
         const std::string type = row.Eof() ? std::string() : row.Text("类型");
-        if (type == "数字")
+        if (type == ColumnType::数字)
             Boxes.ShowNumbers();
-        else if (type == "日期" || type == "修改时间")
+        else if (IsDateRangeColumn(type))
             Boxes.ShowDates();
-        else if (type == "文本" || type == "操作员" || type == "客户" || type == "物品")
+        else if (IsKeywordColumn(type))
             Boxes.HideBoth();
         ShowKeywordRows();
     } catch (const std::exception& error) {
@@ -355,21 +361,21 @@ void Form12::ListCommand(int index)
     switch (index) {
     case 0:
         if (List1->count() > MaxLinesBeforeAdding) {
-            Warn(TooManyConditionsText);
+            ShowWarning(TooManyConditionsText);
             return;
         }
         ShowEditor(AddTitle);
         return;
     case 1:
         if (selected < 0) {
-            Warn(NothingToModifyText);
+            ShowWarning(NothingToModifyText);
             return;
         }
         ShowEditor(ModifyTitle);
         return;
     default: {
         if (selected < 0) {
-            Warn(NothingToDeleteText);
+            ShowWarning(NothingToDeleteText);
             return;
         }
         ConditionLines lines = Lines();
@@ -387,7 +393,7 @@ void Form12::ConfirmEditor()
     if (editorAdds()) {
         const std::string line = 取代码();
         if (!AddConditionPair(lines, relation, line)) {
-            Warn(DuplicateAddText);
+            ShowWarning(DuplicateAddText);
             return;
         }
         SetLines(lines, List1->currentRow());
@@ -395,7 +401,7 @@ void Form12::ConfirmEditor()
         const int selected = List1->currentRow();
         const std::string line = 取代码();
         if (!ModifyConditionPair(lines, selected, relation, line)) {
-            Warn(DuplicateModifyText);
+            ShowWarning(DuplicateModifyText);
             return;
         }
         SetLines(lines, selected);
@@ -444,8 +450,7 @@ void Form12::LoadSelectedLine()
     const int column = Combo1[1]->findText(Q(condition.substr(0, colon)));
     if (column < 0)
         return;
-    Combo1[1]->setCurrentIndex(column);
-    ChooseColumn();
+    Combo1[1]->setCurrentIndex(column); // a new column shows its range boxes through ChooseColumn
     const std::string operand = condition.substr(colon + FilterWords::NameEnd.size());
     if (Boxes.NumbersActive() || Boxes.DatesActive()) {
         Boxes.TakeOperand(operand);
@@ -461,7 +466,7 @@ void Form12::Apply()
     if (!TheBookDatabase().IsOpen())
         return;
     if (Combo1[0]->currentIndex() < 0) {
-        Warn(NoCategoryText);
+        ShowWarning(NoCategoryText);
         return;
     }
     StoreCurrentPage();

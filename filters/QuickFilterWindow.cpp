@@ -44,13 +44,6 @@ QPointer<Form17>& ShownDialog()
     return dialog;
 }
 
-bool IsKeywordType(const std::string& type)
-{
-    return type == "文本" || type == "操作员" || type == "客户" || type == "物品";
-}
-
-bool IsDateType(const std::string& type) { return type == "日期" || type == "修改时间"; }
-
 // The column number a tag names, 0 when it names none of the page's columns.
 int TaggedColumn(const std::string& tag)
 {
@@ -172,11 +165,11 @@ void Form17::ChooseColumn()
     KeywordBox->clear();
     KeywordBox->setEditText({});
     Command1->SetEnabled(true);
-    Frame1->setVisible(column.类型 == "序号");
-    if (column.类型 == "数字" || column.类型 == "余额") {
+    Frame1->setVisible(column.类型 == ColumnType::序号);
+    if (column.类型 == ColumnType::数字 || column.类型 == ColumnType::余额) {
         Boxes.ShowNumbers();
-        Command1->SetEnabled(column.类型 == "数字");
-    } else if (IsDateType(column.类型)) {
+        Command1->SetEnabled(column.类型 == ColumnType::数字);
+    } else if (IsDateRangeColumn(column.类型)) {
         Boxes.ShowDates();
     } else {
         Boxes.HideBoth();
@@ -211,14 +204,14 @@ void Form17::MoveRowBar(int index)
 
 std::optional<std::string> Form17::NewCondition(const std::string& column, const std::string& type)
 {
-    if (type == "数字") {
+    if (type == ColumnType::数字) {
         for (RangeTextBox* box : Boxes.Text1)
             if (!ValCurrency(S(box->text())))
                 出错报告::报告("480", ApplyPlace, ApplyTitle, OverflowReason);
         const RangeOperand range = Boxes.NumberRange();
         return RangeCondition(column, range.low, range.high);
     }
-    if (IsDateType(type)) {
+    if (IsDateRangeColumn(type)) {
         // A box that holds no date is written as it stands; the page it makes
         // stays empty, as the loader refuses it.
         if (!Boxes.DatesValid())
@@ -226,7 +219,7 @@ std::optional<std::string> Form17::NewCondition(const std::string& column, const
         const RangeOperand range = Boxes.DateRange();
         return RangeCondition(column, range.low, range.high);
     }
-    if (IsKeywordType(type))
+    if (IsKeywordColumn(type))
         return KeywordCondition(column, FirstCharacterOf(CompareList), S(KeywordBox->currentText()));
     return std::nullopt;
 }
@@ -245,7 +238,7 @@ void Form17::Apply()
                                            Today());
     PagePort().CloseCellEditor();
     std::function<void()> keepRows;
-    if (column.类型 == "序号") {
+    if (column.类型 == ColumnType::序号) {
         const int first = HScroll1[0]->value(), last = HScroll1[1]->value();
         const bool settle = Check1->isChecked();
         keepRows = [first, last, settle] { KeepRowRange(first, last, settle); };

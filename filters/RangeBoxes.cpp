@@ -38,12 +38,6 @@ QWidget* PlaceFrame(QWidget* parent, int width, int height)
     return frame;
 }
 
-void ForEachCharacter(const QString& text, const std::function<void(char32_t)>& each)
-{
-    for (char32_t c : text.toUcs4())
-        each(c);
-}
-
 } // namespace
 
 RangeTextBox::RangeTextBox(QWidget* parent)
@@ -57,12 +51,22 @@ bool RangeTextBox::AllSelected() const
     return text().isEmpty() || selectedText().size() == text().size();
 }
 
+TypedTextHook RangeTextBox::EachCharacter()
+{
+    if (!typed)
+        return {};
+    return [this](const QString& text) {
+        for (const char32_t c : text.toUcs4())
+            typed(c);
+    };
+}
+
 void RangeTextBox::keyPressEvent(QKeyEvent* event)
 {
-    const QString text = event->text();
-    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127;
-    if (typed && printable && !(event->modifiers() & Qt::ControlModifier)) {
-        ForEachCharacter(text, typed);
+    // Enter and Esc stay the window's, for its buttons.
+    const int key = event->key();
+    const bool enterOrEscape = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    if (!enterOrEscape && SendTypedKey(*event, EachCharacter())) {
         event->accept();
         return;
     }
@@ -71,16 +75,9 @@ void RangeTextBox::keyPressEvent(QKeyEvent* event)
 
 void RangeTextBox::inputMethodEvent(QInputMethodEvent* event)
 {
-    const QString committed = event->commitString();
-    if (committed.isEmpty() || !typed) {
+    if (!SendCommittedText(*event, [this](QInputMethodEvent* ending) { QLineEdit::inputMethodEvent(ending); },
+                           EachCharacter()))
         QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    // The composition ends without inserting; the committed text is judged
-    // character by character as typed keys are.
-    QInputMethodEvent ending(QString(), event->attributes());
-    QLineEdit::inputMethodEvent(&ending);
-    ForEachCharacter(committed, typed);
 }
 
 void RangeTextBox::focusInEvent(QFocusEvent* event)

@@ -8,6 +8,7 @@
 // picker. Each frame's tag ("ok" while it is the active editor) says which
 // range a condition reads.
 #include "filters/RangeBoxKeys.h"
+#include "grid/TypedKeys.h"
 
 #include <QLineEdit>
 
@@ -33,6 +34,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // The typing hook of TypedKeys.h: each character of a text to `typed`.
+    TypedTextHook EachCharacter();
 };
 
 class RangeBoxes {

@@ -32,6 +32,8 @@ void FilterIcon::paintEvent(QPaintEvent*)
     painter.drawPolygon(funnel);
 }
 
+void FilterIcon::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
 void FilterIcon::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

@@ -22,6 +22,8 @@ protected:
 };
 
 // The 16 × 16 funnel over a column name; a click opens the quick filter.
+// The press is the icon's own: passed on, it would reach the column-name
+// strip under it, whose menu would then take the release.
 class FilterIcon : public QWidget {
     Q_OBJECT
 public:
@@ -32,5 +34,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };

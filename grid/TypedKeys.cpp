@@ -7,7 +7,9 @@ bool SendTypedKey(const QKeyEvent& event, const TypedTextHook& typed)
 {
     const QString text = event.text();
     const bool enterOrEscape = text == "\r" || text == "\n" || text == "\x1b";
-    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127;
+    // A character typed with Ctrl held is a shortcut of the box, not text.
+    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127
+        && !(event.modifiers() & Qt::ControlModifier);
     if (!typed || !(printable || enterOrEscape))
         return false;
     typed(text == "\n" ? QString("\r") : text);

@@ -1,8 +1,9 @@
 #pragma once
 // How the program's filtered text boxes (the cell editor, the entry editor's
-// fields) take keys: the text a key types (a printable character, Enter or
-// Esc) and the text an input method commits go to the box's typing hook,
-// which decides what is inserted; every other key is the box's own.
+// fields, the filters' range boxes) take keys: the text a key types (a
+// printable character without Ctrl, Enter or Esc) and the text an input
+// method commits go to the box's typing hook, which decides what is
+// inserted; every other key is the box's own.
 #include <QString>
 
 #include <functional>

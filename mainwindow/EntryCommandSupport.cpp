@@ -38,7 +38,7 @@ EditingPort& BeginEntryWork(const std::function<void()>& beforeSaving)
     return port;
 }
 
-void ShowHint(const std::string& text) { ShowMessage(text, "提示", MessageIcon::Warning); }
+void ShowHint(const std::string& text) { ShowWarning(text, "提示"); }
 
 PageSnapshot PageSnapshot::Take(int firstRow)
 {

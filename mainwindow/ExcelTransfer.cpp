@@ -16,8 +16,6 @@ bool IsExchanged(std::string_view type)
            type == ColumnType::客户 || type == ColumnType::物品;
 }
 
-bool IsReference(std::string_view type) { return type == ColumnType::客户 || type == ColumnType::物品; }
-
 // The table of a reference type; only these two names ever reach SQL.
 const char* ReferenceTable(std::string_view type) { return type == ColumnType::客户 ? "客户" : "物品"; }
 
@@ -126,7 +124,7 @@ public:
         const int k = exchanged_[field];
         const std::string& type = columns_[static_cast<std::size_t>(k)].类型;
         const std::string_view cell = selected_[row]->Cells.View(k); // read in place, not copied
-        if (!IsReference(type))
+        if (!IsReferenceColumn(type))
             return cell;
         const std::int64_t id = ReferencedRow(cell);
         return id > 0 ? std::string_view(names_.ExportText(type, id)) : std::string_view();
@@ -188,7 +186,7 @@ std::vector<EntryRecord> EntriesFromTable(ExcelExportTable&& table, const std::v
         for (std::size_t i = 0; i < exchanged.size() && i < row.size(); ++i) {
             const int k = exchanged[i];
             const std::string& type = columns[static_cast<std::size_t>(k)].类型;
-            if (!IsReference(type)) {
+            if (!IsReferenceColumn(type)) {
                 entry.Cells[k] = std::move(row[i]);
                 continue;
             }

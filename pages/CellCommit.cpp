@@ -11,7 +11,9 @@
 #include "pages/Balances.h"
 #include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
+#include "pages/EntryStamp.h"
 #include "pages/PageState.h"
+#include "pages/ReferenceNotFound.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
@@ -20,23 +22,6 @@
 #include <optional>
 
 namespace {
-
-bool IsReferenceColumn(const ColumnRecord& column)
-{
-    return column.类型 == ColumnType::客户 || column.类型 == ColumnType::物品;
-}
-
-void ShowReferenceNotFound(const ColumnRecord& column)
-{
-    const char* missing = column.类型 == ColumnType::客户 ? "不存在你需要的用户！！！" : "不存在你需要的物品！！！";
-    ShowMessage("在【" + CurrentCategoryName + "】类别中，\r\n" + missing, "错误", MessageIcon::Error);
-}
-
-void StampChange(EntryRecord& entry)
-{
-    entry.操作员 = CurrentUserId;
-    entry.修改时间 = LocalDateTimeText();
-}
 
 // After the page was read again because entries moved elsewhere, the typed
 // text is offered again on the entry it was typed for (or, when that entry

@@ -6,6 +6,7 @@
 #include "core/ValText.h"
 #include "pages/Balances.h"
 #include "pages/EditingPort.h"
+#include "pages/EntryStamp.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -64,8 +65,7 @@ bool 新增一条帐目()
     FitVerticalScrollToEntries(n);
 
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
-    entry.操作员 = CurrentUserId;
-    entry.修改时间 = LocalDateTimeText();
+    StampChange(entry);
     entry.EditableFlag = FlagTrue;
     FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
                       EditPort().CopyPreviousEntryChecked(), CurrentCustomerId, Today());

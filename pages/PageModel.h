@@ -24,6 +24,17 @@ inline constexpr std::string_view 修改时间 = "修改时间"; // time of the 
 inline constexpr std::string_view 余额 = "余额";     // running balance, not stored
 } // namespace ColumnType
 
+// Customer and goods columns: their cells hold the row ID of a 客户 or 物品
+// row, and a typed name is looked up to find it.
+inline bool IsReferenceColumn(std::string_view type) { return type == ColumnType::客户 || type == ColumnType::物品; }
+// Columns the filters take a date range for: dates and times of change.
+inline bool IsDateRangeColumn(std::string_view type) { return type == ColumnType::日期 || type == ColumnType::修改时间; }
+// Columns the filters take a keyword for: texts and the columns shown by name.
+inline bool IsKeywordColumn(std::string_view type)
+{
+    return type == ColumnType::文本 || type == ColumnType::操作员 || IsReferenceColumn(type);
+}
+
 // Entry status values.
 namespace EntryStatus {
 inline constexpr int Normal = 0;
@@ -149,6 +160,8 @@ struct ColumnRecord {
 
     bool operator==(const ColumnRecord&) const = default;
 };
+
+inline bool IsReferenceColumn(const ColumnRecord& column) { return IsReferenceColumn(column.类型); }
 
 // The field of the entry table that holds a column, or nullopt for the types
 // that have none ("序号", "余额", unknown words). The operator and the time

@@ -1,12 +1,12 @@
 #include "pages/StatusCycle.h"
 
 #include "core/AppGlobals.h"
-#include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
 #include "pages/Balances.h"
 #include "pages/EntryRefresh.h"
+#include "pages/EntryStamp.h"
 #include "pages/PageState.h"
 #include "pages/RowFields.h"
 #include "pages/RowWrite.h"
@@ -91,9 +91,7 @@ StatusClickResult ClickStatusMark(int row, bool allowModification)
         entry.状态 = EntryStatus::Normal;
     }
     entry.EditableFlag = FlagTrue;
-    entry.RowText.clear();
-    entry.操作员 = CurrentUserId;
-    entry.修改时间 = LocalDateTimeText();
+    StampChange(entry);
 
     try {
         StoreStatus(entry, before);

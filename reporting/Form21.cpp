@@ -37,10 +37,10 @@ void PlaceLine(QWidget* parent, int top)
     line->setGeometry(TwipsRect(60, top, 3330, 30));
 }
 
+// A refused choice, pointing to the help.
 void Warn(const std::string& message)
 {
-    ShowMessage(std::string("警告！\r\n\r\n") + message + "\r\n\r\n详细描述请查看帮助。", ProgramTitle,
-                MessageIcon::Warning);
+    ShowWarning(std::string("警告！\r\n\r\n") + message + "\r\n\r\n详细描述请查看帮助。");
 }
 
 QPointer<Form21>& OpenDialog()

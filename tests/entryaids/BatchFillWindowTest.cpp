@@ -144,6 +144,9 @@ TEST_F(BatchFillWindowTest, FillsNumbersTextsDatesAndNamesIntoTheSelectedEntries
     }
 }
 
+constexpr const char* kDatesOutOfRange
+    = "按【开始】与【增量】算出的日期超出了范围，\r\n\r\n日期只能在0100-01-01到9999-12-31之间，\r\n\r\n请重新填写";
+
 TEST_F(BatchFillWindowTest, RefusalsWriteNothingAndKeepTheWindow)
 {
     TheBookDatabase().Execute("INSERT INTO 客户 (名称, 编号, 类别ID) VALUES ('O''Neil', 1003, 1)");
@@ -157,6 +160,10 @@ TEST_F(BatchFillWindowTest, RefusalsWriteNothingAndKeepTheWindow)
         {{kIncome, {1, 2}, "99999999999"}, "【开始】的数值超出了范围，\r\n\r\n请重新填写"},
         {{kIncome, {1, 2}, "2147483647"}, "按【开始】与【增量】算出的数值超出了范围，\r\n\r\n请重新填写"},
         {{kText, {1, 2}, "1", "99999999999"}, "【增量】的数值超出了范围，\r\n\r\n请重新填写"},
+        // A date the book cannot hold, past 9999-12-31 or before 0100-01-01, would be stored as today.
+        {{kDate, {1, 2, 7}, "9999-12-30"}, kDatesOutOfRange},
+        {{kDate, {1, 2, 7}, "0100-01-02", "-1"}, kDatesOutOfRange},
+        {{kDate, {1, 2}, "9999-12-30", "10000"}, kDatesOutOfRange},
         {{kDate, {1, 2}, "abc"}, "当前为【日期】类型的栏目，\r\n\r\n所以【开始】值必需是日期，\r\n\r\n请重新填写"},
         {{kCustomer, {1, 2}, "王五"}, // a customer of another category
          "当前为【客户】栏，所以【开始】的值必需，\r\n\r\n是已有的一个客户名称，\r\n\r\n请重新填写"},
@@ -186,6 +193,17 @@ TEST_F(BatchFillWindowTest, RefusalsWriteNothingAndKeepTheWindow)
     ASSERT_FALSE(window->AllowModificationChecked());
     EXPECT_EQ(Run({kIncome, {2}, "5"}), std::vector<std::string>{AllowModificationRefusalText});
     EXPECT_EQ(BookField("1", 2, "收入"), "");
+}
+
+TEST_F(BatchFillWindowTest, DatesUpToTheEndsOfTheCalendarAreStored)
+{
+    EXPECT_TRUE(Run({kDate, {1, 2}, "9999-12-30"}).empty());
+    EXPECT_TRUE(Run({kDate, {7}, "0100-01-01"}).empty());
+    book.Close();
+    book.Open();
+    EXPECT_EQ(BookField("1", 1, "日期"), "9999-12-30");
+    EXPECT_EQ(BookField("1", 2, "日期"), "9999-12-31");
+    EXPECT_EQ(BookField("1", PageEntries[7].ID, "日期"), "0100-01-01");
 }
 
 TEST_F(BatchFillWindowTest, SkipsVoidedAndProtectedEntriesAsTold)

@@ -121,8 +121,8 @@ TEST_F(DatePickerWindow, ClosingWithoutAPickReturnsTheStartTextOrToday)
     const struct { const char* start; const char* result; } cases[] = {
         {"2013-08-06", "2013-08-06"},
         {"2013/8/6 7:05", "2013/8/6 7:05"},
-        {"", "12-14-2026"},
-        {"letters", "12-14-2026"},
+        {"", "2026-12-14"},
+        {"letters", "2026-12-14"},
     };
     for (const auto& c : cases) {
         const std::string result = Run(c.start, [](InRQ& picker) {
@@ -153,16 +153,16 @@ TEST_F(DatePickerWindow, NoDateStartOpensTodaysMonthWithTodayMarked)
     EXPECT_EQ(result, "2026-12-20"); // no time: the kept start text is today's 10-character date
 }
 
-TEST_F(DatePickerWindow, TodayLinkReturnsTodayMonthFirst)
+TEST_F(DatePickerWindow, TodayLinkShowsAndReturnsTodayYearFirst)
 {
     EXPECT_EQ(Run("2013-08-06", [](InRQ& picker) {
-                  EXPECT_EQ(picker.Model().TodayLinkText(), "今天：12-14-2026");
+                  EXPECT_EQ(picker.Model().TodayLinkText(), "今天：2026-12-14");
                   QTest::mouseClick(picker.Picture1, Qt::LeftButton, {}, TodayLinkPoint());
               }),
-              "12-14-2026");
+              "2026-12-14");
     EXPECT_EQ(Run("2013-08-06 14:30:00",
                   [](InRQ& picker) { QTest::mouseClick(picker.Picture1, Qt::LeftButton, {}, TodayLinkPoint()); }),
-              "12-14-2026 14:30:00");
+              "2026-12-14 14:30:00");
 }
 
 TEST_F(DatePickerWindow, AnyButtonPicksADayButClicksBesideTheDaysDoNothing)

@@ -1,12 +1,16 @@
 #include "EntryCommandsFixture.h"
 
+#include "support/TopLevelClick.h"
+
 #include "controls/Command.h"
 #include "controls/VScroll.h"
 #include "core/AppGlobals.h"
+#include "core/ScopedWindows.h"
 #include "core/ErrorReport.h"
 #include "core/storage/BookDatabase.h"
 #include "entryaids/EntryAidWindowsInstall.h"
 #include "entryaids/Form19.h"
+#include "entryaids/Form25.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
 #include "mainwindow/EntryCommandSupport.h"
@@ -17,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -254,6 +259,68 @@ TEST_F(FindReplaceWindowTest, ReplaceAllOfNumbersAndNamesFollowsTotalsBalancesAn
     EXPECT_EQ(PageEntries[2].Cells[kCustomer], "2");
     EXPECT_EQ(BookField("1", 2, "客户"), "2");
     EXPECT_EQ(PageEntries[1].Cells[kDate], "2024-01-05");
+}
+
+TEST_F(FindReplaceWindowTest, AReplacementThatLeavesADateCellWithoutADateIsFoundButNotMade)
+{
+    Form19& form = OpenFind();
+    SwitchOn();
+    ColumnAttributes[kStamp].显示字数 = 0; // hidden: its times hold the dates too, and are not searched
+    for (EntryRecord& entry : PageEntries)
+        entry.EditableFlag = FlagTrue; // which a replacement sets whatever follows
+    const PageAndBook before = TakePageAndBook();
+    const bool changedBefore = ChangedFlag;
+    const struct {
+        const char* find;
+        const char* replacement;
+        bool wholeCell;
+        const char* report;
+    } cases[] = {
+        {"2024-01-05", "不是日期", true, "全部替换完成。找到1个，替换了0个"},
+        {"-01-05", "-13-45", false, "全部替换完成。找到1个，替换了0个"},  // 2024-13-45
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        ForgetShown();
+        Type(form.Combo1, c.find);
+        Type(form.Combo2, c.replacement);
+        form.Check1[0]->setChecked(c.wholeCell);
+        ClickThroughWindow(form.Command3);
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.report});
+        EXPECT_TRUE(TakePageAndBook() == before);
+        EXPECT_EQ(ChangedFlag, changedBefore);
+    }
+    // A replacement that names a date is made.
+    ForgetShown();
+    Type(form.Combo1, "2024-01-05");
+    Type(form.Combo2, "2024-2-6");
+    form.Check1[0]->setChecked(true);
+    ClickThroughWindow(form.Command3);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"全部替换完成。找到1个，替换了1个"});
+    book.Close();
+    book.Open();
+    EXPECT_EQ(BookField("1", PageEntries[1].ID, "日期"), "2024-02-06");
+}
+
+TEST_F(FindReplaceWindowTest, TheFindWindowOutlivesColumnChangesAndBooksWhileBatchFillGoesWithItsBook)
+{
+    Form19& form = OpenFind();
+    QPointer<Form19> find(&form);
+    Type(form.Combo1, "期初");
+    window->Commands().RunHandler("栏目连续数值");
+    QPointer<Form25> fill(BatchFillWindowOf(*window));
+    ASSERT_FALSE(fill.isNull());
+    CloseScopedWindows(WindowScope::Columns); // what the category editors do after changing columns
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(find.isNull());
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_FALSE(fill.isNull());
+    CloseScopedWindows(WindowScope::Book); // what closing the book or changing the user does
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fill.isNull());
+    ASSERT_FALSE(find.isNull());
+    EXPECT_EQ(FindReplaceWindowOf(*window), find.data());
+    EXPECT_EQ(find->Combo1->currentText(), QStringLiteral("期初")) << "the same window, its boxes as they were";
 }
 
 TEST_F(FindReplaceWindowTest, AFailurePartWayChangesNothing)

@@ -3,6 +3,8 @@
 // double click or by Down and Enter, and typed texts that stay literal.
 #include "EntryEditorFixture.h"
 
+#include "support/TopLevelClick.h"
+
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
@@ -10,6 +12,7 @@
 #include "entryaids/EntryFieldBox.h"
 #include "entryaids/Form20.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 
@@ -118,6 +121,52 @@ TEST_F(Form20Candidates, ACustomerIsOfferedByNumberOrNameFromThisCategoryAndCate
         Key(editor, Customer, Qt::Key_Return);
         EXPECT_EQ(Text(editor, Customer), "00500_甲方");
         ShowCustomerNumbers = false;
+        messages->answers = {MessageAnswer::No};
+    }));
+}
+
+// Where `widget`'s rectangle `r` lies in the editor's visible field panel.
+QRect InPanel(const Form20& editor, const QWidget* widget, const QRect& r)
+{
+    return QRect(widget->mapTo(editor.Picture1, r.topLeft()), r.size());
+}
+
+TEST_F(Form20Candidates, TheListOpensWhereItCanBeSeenAndEveryChosenItemIsInView)
+{
+    for (int i = 0; i < 12; ++i)
+        TheBookDatabase().Execute("INSERT INTO 物品 (名称,编号,类别ID) VALUES (?,?,1)", {"物品" + std::to_string(i), 100 + i});
+    OpenBook();
+    SwitchOn();
+    ASSERT_TRUE(WithEditor([&](Form20& editor) {
+        // A short window: the goods field stands low in the panel, with no room for its list below it.
+        editor.resize(editor.width(), 200);
+        QApplication::processEvents();
+        const QRect panel = editor.Picture1->rect();
+        ASSERT_TRUE(panel.contains(InPanel(editor, Field(editor, Goods), Field(editor, Goods)->rect())));
+        DoubleClickThroughWindow(Field(editor, Goods));
+        ASSERT_EQ(editor.List1->count(), 14);
+        ASSERT_TRUE(editor.List1->isVisible());
+        const QRect list = InPanel(editor, editor.List1, editor.List1->rect());
+        EXPECT_TRUE(panel.contains(list)) << list.y() << "+" << list.height() << " in " << panel.height();
+        EXPECT_GE(list.height(), 3 * editor.List1->sizeHintForRow(0));
+        EXPECT_LE(list.bottom(), InPanel(editor, Field(editor, Goods), Field(editor, Goods)->rect()).top())
+            << "above its field";
+        for (int down = 0; down < editor.List1->count(); ++down) {
+            Key(editor, Goods, Qt::Key_Down);
+            ASSERT_EQ(editor.List1->currentRow(), down);
+            const QRect item = editor.List1->visualItemRect(editor.List1->currentItem());
+            EXPECT_TRUE(editor.List1->viewport()->rect().contains(item)) << down;
+            EXPECT_TRUE(panel.contains(InPanel(editor, editor.List1->viewport(), item))) << down;
+        }
+        // The customer field has room below it: its list opens there.
+        Key(editor, Goods, Qt::Key_Escape);
+        ASSERT_FALSE(editor.List1->isVisible());
+        editor.resize(editor.width(), 400);
+        QApplication::processEvents();
+        DoubleClickThroughWindow(Field(editor, Customer));
+        const QRect below = InPanel(editor, editor.List1, editor.List1->rect());
+        EXPECT_GT(below.top(), InPanel(editor, Field(editor, Customer), Field(editor, Customer)->rect()).top());
+        EXPECT_TRUE(editor.Picture1->rect().contains(below));
         messages->answers = {MessageAnswer::No};
     }));
 }

@@ -7,6 +7,7 @@
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
 #include "core/Gbk.h"
+#include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
 #include "entryaids/EntryFieldBox.h"
 #include "entryaids/Form20.h"
@@ -112,6 +113,54 @@ TEST_F(Form20Save, EveryChangedFieldIsStoredWithOneUndoStepThatRestoresTheWholeE
     EXPECT_TRUE(undone.page == before.page);
     EXPECT_EQ(undone.totals, before.totals);
     EXPECT_EQ(undone.book, before.book);
+}
+
+TEST_F(Form20Save, ASaveThatChangesNoStoredValueWritesNothing)
+{
+    ReplaceDailyEntries({1, 2, 3});
+    OpenBook();
+    SwitchOn();
+    ChangedFlag = false;
+    const PageAndBook before = TakePageAndBook();
+    EditRow(2, [&](Form20& editor) {
+        // The locked fields show names and the balance, not their cells: still nothing changed.
+        EXPECT_FALSE(Text(editor, 10).empty());
+        Retype(editor, Summary, "第2条");
+        Retype(editor, Customer, "李四商行"); // the name it shows already
+        Save(editor);
+        EXPECT_FALSE(editor.Command3->Enabled());
+    });
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_FALSE(ChangedFlag);
+    EXPECT_EQ(UndoCount, 0);
+    EXPECT_EQ(PageEntries[2].操作员, before.page[2].操作员);
+    EXPECT_EQ(PageEntries[2].修改时间, before.page[2].修改时间);
+    EXPECT_TRUE(PageEntries[2].Cells == before.page[2].Cells);
+    book.Close();
+    book.Open();
+    EXPECT_EQ(BookRows("1"), before.book);
+}
+
+TEST_F(Form20Save, EveryTotalFollowsItsCellsAfterASave)
+{
+    ReplaceDailyEntries({1, 2, 3});
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='[6]*2' WHERE 类别ID=1 AND 栏目名='差额'");
+    OpenBook();
+    SwitchOn();
+    EditRow(2, [&](Form20& editor) {
+        Retype(editor, Income, "100");
+        EXPECT_EQ(Text(editor, Difference), "200");
+        Save(editor);
+    });
+    const auto sum = [](int column) {
+        Currency total;
+        for (int row = 1; row <= EntryCount(); ++row)
+            total += CellNumber(PageEntries[row].Cells[column]);
+        return total;
+    };
+    for (const int column : {Income, Spending, Difference})
+        EXPECT_EQ(ColumnAttributes[column].Total, sum(column)) << column;
+    EXPECT_EQ(ColumnAttributes[Difference].Total, Currency::fromInteger(204)); // 1 + 200 + 3
 }
 
 TEST_F(Form20Save, ACustomerIsFoundByNumberOrNameAndAnUntouchedOneKeepsItsCell)

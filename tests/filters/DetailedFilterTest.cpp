@@ -1,6 +1,8 @@
 // The detailed filter driven as a user would, on the fixture book.
 #include "FilterWindowFixture.h"
 
+#include "support/TopLevelClick.h"
+
 #include "controls/Command.h"
 #include "controls/TreeView.h"
 #include "core/AppGlobals.h"
@@ -293,6 +295,49 @@ TEST_F(DetailedFilterTest, AnEmptyListSortedWritesAllEntriesWithItsSuffix)
     Click(window->Command1);
     EXPECT_EQ(CurrentFilter, "全部的帐目，排序∨：收入");
     EXPECT_EQ(PageColumn("摘要").front(), "工资");
+}
+
+TEST_F(DetailedFilterTest, AClickOnALineLoadsItWithOneColumnQuery)
+{
+    OpenBook();
+    ShowPage(1);
+    CurrentFilter = "摘要：≈工资{或}收入：5～10{与}日期：2024-01-01～2024-02-01";
+    Form12* window = PressCtrlM();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(ListLines(*window).size(), 6u);
+    // Each run of the column query is counted by the failure it reports.
+    TheBookDatabase().RunSql("ALTER TABLE 类别属性 RENAME TO 类别属性旧");
+    const auto clickLine = [&](int row) {
+        QListWidget* list = window->List1;
+        ClickThroughWindow(list->viewport(), list->visualItemRect(list->item(row)).center());
+    };
+    const struct {
+        int row;
+        const char* column;
+        std::size_t queries;
+    } clicks[] = {
+        {3, "收入", 1},  // another column: its type is read once
+        {2, "收入", 0},  // the same pair from its relation line: the column stays, nothing is read
+        {3, "收入", 0},  // the chosen line again
+        {5, "日期", 1},
+        {1, "摘要", 1},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.row);
+        reports.clear();
+        clickLine(c.row);
+        EXPECT_EQ(window->List1->currentRow(), c.row);
+        EXPECT_EQ(window->Combo1[1]->currentText().toStdString(), c.column);
+        EXPECT_EQ(reports.size(), c.queries);
+    }
+    // A key that moves the choice loads the line it moves to, once.
+    reports.clear();
+    window->List1->setFocus();
+    QTest::keyClick(window->List1, Qt::Key_Down);
+    EXPECT_EQ(window->Combo1[1]->currentText().toStdString(), "收入");
+    EXPECT_EQ(reports.size(), 1u);
+    TheBookDatabase().RunSql("ALTER TABLE 类别属性旧 RENAME TO 类别属性");
+    reports.clear();
 }
 
 TEST_F(DetailedFilterTest, ReopeningShowsWhatWasAppliedAndAfterCancelThePageOnScreen)

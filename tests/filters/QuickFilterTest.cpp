@@ -3,19 +3,24 @@
 #include "FilterWindowFixture.h"
 
 #include "core_dialogs/DialogDriver.h"
+#include "support/TopLevelClick.h"
 
 #include "controls/Command.h"
 #include "controls/TreeView.h"
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "filters/QuickFilterWindow.h"
+#include "grid/ColumnHeaderMouse.h"
 #include "grid/GridGeometry.h"
+#include "grid/PageEditing.h"
 #include "grid/PageView.h"
+#include "mainwindow/PageEditingInstall.h"
 #include "pages/PageState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -37,14 +42,21 @@ protected:
     {
         PageView& view = form->PageView1();
         QPoint at;
+        int right = 36;
         for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, StripStartX(0)))
-            if (span.column == k)
+            if (span.column == k) {
                 at = {span.left + 3, 50};
+                right = span.right;
+            }
         if (k == 序号)
             at = {10, 50};
-        QMouseEvent move(QEvent::MouseMove, at, view.Picture3->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(view.Picture3, &move);
+        // A column past the window's edge is brought into view as a user would: by a wider window.
+        if (right + 20 > view.Picture3->width()) {
+            form->resize(form->width() + right + 20 - view.Picture3->width(), form->height());
+            QApplication::processEvents();
+        }
+        ASSERT_LE(right + 20, view.Picture3->width()) << k;
+        MoveThroughWindow(view.Picture3, at);
         ASSERT_FALSE(view.Image2->isHidden()) << k;
         bool ran = false;
         WhenShown<Form17>([&](Form17& dialog) {
@@ -53,8 +65,13 @@ protected:
             if (Form17::Shown() == &dialog && dialog.isVisible())
                 dialog.reject();
         }, 200);
-        QTest::mouseClick(view.Image2, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        // Where the user clicks: on the window, at the icon's place over the column name.
+        ClickThroughWindow(view.Image2, QPoint(5, 5));
         EXPECT_TRUE(ran);
+        PageEditing* editing = PageEditingOf(*form);
+        ASSERT_NE(editing, nullptr);
+        EXPECT_FALSE(editing->ColumnHeader().ColumnMenu->isVisible()) << "the press is the icon's, not the strip's";
+        EXPECT_FALSE(editing->ColumnHeader().ColumnShowMenu->isVisible());
     }
     static void Choose(QComboBox* combo, int index)
     {
@@ -125,6 +142,19 @@ TEST_F(QuickFilterTest, AKeywordReplacesTheOldConditionInItsPlace)
     EXPECT_EQ(CurrentPage, 3);
     EXPECT_EQ(Setting("页3筛选"), CurrentFilter);
     EXPECT_EQ(Setting("页1筛选"), "摘要：＝x{与}物品：＝y，排序∨：收入"); // stored as it stood
+}
+
+TEST_F(QuickFilterTest, OfTwoConditionsOnOneColumnTheFirstIsShownAndReplaced)
+{
+    ShowPage(1);
+    CurrentFilter = "摘要：＝x{与}收入：1～2{或}摘要：＝y";
+    ClickFilterIcon(摘要, [&](Form17& dialog) {
+        EXPECT_EQ(Text(dialog.KeywordBox), "x");
+        Choose(dialog.CompareList, 2);
+        Type(dialog.KeywordBox->lineEdit(), "z");
+        Apply(dialog);
+    });
+    EXPECT_EQ(CurrentFilter, "摘要：≈z{与}收入：1～2{或}摘要：＝y");
 }
 
 TEST_F(QuickFilterTest, NumberAndDateRangesAreWrittenInOrder)

@@ -95,6 +95,37 @@ TEST_F(RangeBoxesTest, DateBoxesTakeDigitsAndMinusOnly)
     EXPECT_EQ(messages->shown[0].text, DateCellWarning());
 }
 
+TEST_F(RangeBoxesTest, ShortcutsEnterAndEscAreNotTyped)
+{
+    QLineEdit* box = boxes.Text1[0];
+    bool enterReached = false;
+    // The window's default button takes Enter; a box that typed it would warn instead.
+    QObject::connect(box, &QLineEdit::returnPressed, [&] { enterReached = true; });
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* result;
+    } keys[] = {
+        {Qt::Key_A, Qt::ControlModifier, "12"}, // selects all: the next key types over it
+        {Qt::Key_Return, Qt::NoModifier, "12"},
+        {Qt::Key_Escape, Qt::NoModifier, "12"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        box->setText("12");
+        box->setFocus();
+        box->deselect();
+        messages->shown.clear();
+        QTest::keyClick(box, k.key, k.modifiers);
+        EXPECT_EQ(Text(box), k.result);
+        EXPECT_TRUE(messages->shown.empty());
+    }
+    EXPECT_TRUE(enterReached);
+    box->deselect();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("12"));
+}
+
 TEST_F(RangeBoxesTest, WholeTextsStepWithTheFourKeys)
 {
     const ScopedClock clock(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
