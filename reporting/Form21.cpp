@@ -212,7 +212,7 @@ Form24* Form21::ShowStatistic()
         return nullptr;
     }
     // The choices of this click: the dialog may be changed or closed before the run.
-    auto* window = new Form24(Choices(), command1_);
+    auto* window = new Form24(Choices());
     window->show();
     return window;
 }

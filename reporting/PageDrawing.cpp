@@ -2,6 +2,8 @@
 
 #include "core/CellText.h"
 #include "core/Gbk.h"
+#include "core/ValText.h"
+#include "grid/HeaderPosition.h"
 #include "reporting/EntryLines.h"
 
 #include <QFontMetricsF>
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 const QColor ShadeColour(224, 224, 224);
 constexpr double FooterIndent = 20;
 
@@ -140,7 +141,7 @@ private:
     {
         for (std::size_t k = 0; k < columns_.size(); ++k)
             if (columns_[k].column->类型 == ColumnType::数字)
-                totals_[k] += PrintedAmount(entry.Cells[columns_[k].number]);
+                totals_[k] += CellNumber(entry.Cells[columns_[k].number]);
     }
 
     double Row(int serial, const EntryRecord& entry, double y)

@@ -1,5 +1,6 @@
 // The page picture 预览 draws, looked at pixel by pixel: shading, grid
 // lines, the header, the first line of text and the footer.
+#include "PrintTestSupport.h"
 #include "reporting/PrintNames.h"
 #include "reporting/PrintOutput.h"
 
@@ -9,13 +10,6 @@
 #include <cmath>
 
 namespace {
-
-class NoNames : public NameLookup {
-public:
-    std::string GoodsText(std::int64_t) override { return {}; }
-    std::string CustomerText(std::int64_t) override { return {}; }
-    std::string UserName(std::int64_t) override { return {}; }
-};
 
 const QRgb Shade = qRgb(224, 224, 224);
 
@@ -89,7 +83,7 @@ protected:
     PreviewLayout layout;
     PageSetup setup;
     PageTable table;
-    NoNames names;
+    FakeNames names;
     PageMetrics metrics;
     double x0 = 0, top = 0, y0 = 0;
 };

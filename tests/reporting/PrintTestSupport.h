@@ -1,15 +1,35 @@
 #pragma once
-// What the print tests share: a fake print target that writes each job as a
-// one-page PDF at the resolution it is given (and can refuse a job), the
-// text and page facts of a PDF as poppler-utils read them, and a way to act
-// on the print window while it is open modally.
+// What the print tests share: the names behind reference cells as a test
+// gives them, a fake print target that writes each job as a one-page PDF at
+// the resolution it is given (and can refuse a job), the text and page facts
+// of a PDF as poppler-utils read them, and a way to act on the print window
+// while it is open modally.
+#include "grid/RowText.h"
 #include "reporting/Form18.h"
 #include "reporting/PrintTarget.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Names by kind ("customer", "goods", "user") and ID, none unless a test
+// adds them; every read is counted, and with `failing` set every read throws.
+class FakeNames : public NameLookup {
+public:
+    std::string GoodsText(std::int64_t id) override { return Read("goods", id); }
+    std::string CustomerText(std::int64_t id) override { return Read("customer", id); }
+    std::string UserName(std::int64_t id) override { return Read("user", id); }
+    std::map<std::pair<std::string, std::int64_t>, std::string> names;
+    bool failing = false;
+    int reads = 0;
+
+private:
+    std::string Read(const std::string& kind, std::int64_t id);
+};
 
 class FakePrintTarget : public PrintTarget {
 public:
@@ -26,6 +46,7 @@ public:
     std::string JobFile(int job) const;
 
 private:
+    QPageLayout Layout() const;
     std::string name_;
     int dpi_;
     std::string folder_;
@@ -38,6 +59,10 @@ struct PdfFacts {
     int pages = 0;
     std::string pageSize; // "595.276 x 841.89 pts (A4)"
     std::string text;     // pdftotext -layout with every blank removed
+    // The sheet and the box round every word on it, in points (pdftotext -bbox).
+    double sheetWidth = 0, sheetHeight = 0;
+    double textRight = 0, textBottom = 0;
+    bool TextOnTheSheet() const { return textRight <= sheetWidth && textBottom <= sheetHeight; }
 };
 PdfFacts ReadPdf(const std::string& path);
 // The text without blanks (pdftotext sets one between characters drawn in cells).

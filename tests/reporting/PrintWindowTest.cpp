@@ -13,8 +13,10 @@
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
+#include "core/CellText.h"
 #include "reporting/QtPrintTargets.h"
 #include "reporting/ReportingInstall.h"
+#include "support/UserClick.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +28,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <map>
 
 namespace {
 
@@ -346,11 +351,12 @@ TEST_F(PrintWindowTest, StoredOptionsAreTakenWithinTheBarsAndThePrinterDecidesTh
     EXPECT_EQ(ReadIni("打印", "打印比例"), "500"); // nothing changed, nothing written
 }
 
-TEST_F(PrintWindowTest, NumbersWithThousandsSeparatorsPrintAndTotalAsTheirAmount)
+TEST_F(PrintWindowTest, ANumberTextPrintsAndTotalsAsItsLeadingNumber)
 {
-    PageEntries[1].Cells[6] = "1,234.50";
+    // A comma is no part of a number: "1,2" reads as 1, as every total of the program reads it.
+    PageEntries[1].Cells[6] = "1,2";
     PageEntries[2].Cells[6] = "1,000";
-    AnswerSaveDialog(Out("千位"));
+    AnswerSaveDialog(Out("逗号"));
     ASSERT_TRUE(CtrlP([&](Form18& form) {
         form.HScroll7[1]->setValue(2);
         form.FoldClicked();
@@ -358,9 +364,10 @@ TEST_F(PrintWindowTest, NumbersWithThousandsSeparatorsPrintAndTotalAsTheirAmount
         ASSERT_EQ(form.PageCount(), 1);
         Click(form.Command1);
     }));
-    const PdfFacts pdf = ReadPdf(Out("千位_001.pdf"));
-    EXPECT_NE(pdf.text.find("1,234.50"), std::string::npos) << pdf.text;
-    EXPECT_NE(pdf.text.find("2,234.50"), std::string::npos) << pdf.text;
+    const PdfFacts pdf = ReadPdf(Out("逗号_001.pdf"));
+    EXPECT_NE(pdf.text.find("1.00"), std::string::npos) << pdf.text;
+    EXPECT_NE(pdf.text.find("2.00"), std::string::npos) << pdf.text;
+    EXPECT_EQ(pdf.text.find("12.00"), std::string::npos) << pdf.text;
 }
 
 TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedAndNotClaimed)
@@ -384,4 +391,95 @@ TEST_F(PrintWindowTest, CustomersAndGoodsPrintWithTheirNumbersWhenTheOptionsSayS
     const PdfFacts pdf = ReadPdf(Out("编号_001.pdf"));
     EXPECT_NE(pdf.text.find("01001_"), std::string::npos) << pdf.text;
     EXPECT_NE(pdf.text.find("0001_大"), std::string::npos) << pdf.text; // "米" wraps onto line 2
+}
+
+namespace {
+
+ColumnRecord PrintedColumn(const char* name, const char* type, int width, bool totalled = false)
+{
+    ColumnRecord column;
+    column.栏目名 = name;
+    column.类型 = type;
+    column.显示字数 = width;
+    column.打印 = FlagTrue;
+    column.小数点 = 2;
+    column.对齐方式 = 2;
+    column.允许结总 = totalled ? FlagTrue : FlagFalse;
+    return column;
+}
+
+// "E001" .. "E130", one a page line long, the next two and the next three
+// (the 摘要 column wraps after 20 bytes); each entry's amount is its serial.
+std::string Marker(int serial)
+{
+    char marker[8];
+    std::snprintf(marker, sizeof marker, "E%03d", serial);
+    return marker;
+}
+
+void PutPageOf130Entries()
+{
+    ColumnAttributes = {ColumnRecord{}, PrintedColumn("序号", "序号", 4), PrintedColumn("摘要", "文本", 20),
+                        PrintedColumn("收入", "数字", 10, true)};
+    PageEntries.assign(131, EntryRecord{});
+    const int fillers[] = {3, 14, 24}; // 10, 32 and 52 bytes: one, two and three lines
+    for (int j = 1; j <= 130; ++j) {
+        std::string text = Marker(j);
+        for (int k = 0; k < fillers[j % 3]; ++k)
+            text += "甲";
+        PageEntries[static_cast<std::size_t>(j)].Cells[2] = text;
+        PageEntries[static_cast<std::size_t>(j)].Cells[3] = std::to_string(j);
+    }
+}
+
+} // namespace
+
+TEST_F(PrintWindowTest, EveryPrintedPageHoldsItsTotalsAndFooterAndEveryEntryOnce)
+{
+    PutPageOf130Entries();
+    struct Print {
+        int scale;
+        int orientation; // 0 纸张纵向, 1 纸张横向
+    };
+    const Print prints[] = {{80, 0}, {100, 0}, {150, 0}, {80, 1}, {100, 1}, {150, 1}};
+    for (const Print& print : prints) {
+        const std::string name = "页" + std::to_string(print.scale) + "_" + std::to_string(print.orientation);
+        AnswerSaveDialog(Out(name.c_str()));
+        PageTable table;
+        ASSERT_TRUE(CtrlP([&](Form18& form) {
+            ClickAsUser(form.Command5); // the options
+            form.HScroll4->setValue(print.scale);
+            ClickAsUser(form.Option1[static_cast<std::size_t>(print.orientation)]);
+            ClickAsUser(form.Command5); // folded: paginated anew
+            table = form.Pages();
+            ClickAsUser(form.Command1);
+        })) << name;
+        ASSERT_GT(table.PageCount(), 1) << name;
+        std::map<std::string, int> printed;
+        for (int page = 1; page <= table.PageCount(); ++page) {
+            char file[16];
+            std::snprintf(file, sizeof file, "_%03d.pdf", page);
+            const PdfFacts pdf = ReadPdf(Out((name + file).c_str()));
+            const std::string where = name + " page " + std::to_string(page);
+            ASSERT_EQ(pdf.pages, 1) << where;
+            EXPECT_NE(pdf.pageSize.find("(A4)"), std::string::npos) << where << ": " << pdf.pageSize;
+            EXPECT_EQ(pdf.sheetWidth < pdf.sheetHeight, print.orientation == 0) << where << ": " << pdf.pageSize;
+            EXPECT_TRUE(pdf.TextOnTheSheet()) << where << ": text down to " << pdf.textBottom << " of "
+                                              << pdf.sheetHeight;
+            EXPECT_NE(pdf.text.find("第" + std::to_string(page) + "页，共" + std::to_string(table.PageCount()) + "页"),
+                      std::string::npos) << where << "\n" << pdf.text;
+            int total = 0;
+            for (int j = table.ends[static_cast<std::size_t>(page - 1)] + 1; j <= table.ends[static_cast<std::size_t>(page)];
+                 ++j)
+                total += j;
+            EXPECT_NE(pdf.text.find(WithoutBlanks(FormatCellNumber(Currency::fromInteger(total), 10, 2, 2))),
+                      std::string::npos) << where << ": total " << total << "\n" << pdf.text;
+            for (int j = 1; j <= 130; ++j)
+                for (std::size_t at = pdf.text.find(Marker(j)); at != std::string::npos;
+                     at = pdf.text.find(Marker(j), at + 1))
+                    ++printed[Marker(j)];
+        }
+        for (int j = 1; j <= 130; ++j)
+            EXPECT_EQ(printed[Marker(j)], 1) << name << " " << Marker(j);
+    }
 }
