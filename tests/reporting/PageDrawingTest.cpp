@@ -4,6 +4,7 @@
 #include "reporting/PrintNames.h"
 #include "reporting/PrintOutput.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,18 @@ TEST_F(PageDrawingTest, APageOutsideThePaginationIsReported)
     SetErrorReportSink(saved);
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.title, "预览打印");
+}
+
+TEST(PageFontTest, OnPaperAHalfWidthCellIsSixPixelsAndAFullWidthOneTwelveAtNinePoints)
+{
+    QImage picture = SheetPicture(QSize(1, 1));
+    const PageMetrics m = MeasurePage(&picture, 1, 1);
+    EXPECT_DOUBLE_EQ(m.C, 6);
+    const QFontMetricsF metrics(PageFont(1), &picture);
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("属")), 12);
+    // And so on every printer: a cell is half the font's size.
+    QImage printer = SheetPicture(QSize(1, 1), 600);
+    EXPECT_DOUBLE_EQ(MeasurePage(&printer, 1, 1).C, 6 * 600 / 96.0);
 }
 
 TEST(PageBitmapFileTest, NamesByPage)

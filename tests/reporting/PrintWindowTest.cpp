@@ -483,3 +483,36 @@ TEST_F(PrintWindowTest, EveryPrintedPageHoldsItsTotalsAndFooterAndEveryEntryOnce
             EXPECT_EQ(printed[Marker(j)], 1) << name << " " << Marker(j);
     }
 }
+
+TEST_F(PrintWindowTest, ATenColumnPageFitsAnUprightA4SheetAtScaleOne)
+{
+    ColumnAttributes = {ColumnRecord{},
+                        PrintedColumn("序号", "序号", 4),
+                        PrintedColumn("日期", "日期", 10),
+                        PrintedColumn("客户", "文本", 10),
+                        PrintedColumn("物品", "文本", 8),
+                        PrintedColumn("数量", "数字", 6),
+                        PrintedColumn("单价", "数字", 8),
+                        PrintedColumn("金额", "数字", 10, true),
+                        PrintedColumn("备注", "文本", 20),
+                        PrintedColumn("操作员", "文本", 6),
+                        PrintedColumn("修改时间", "修改时间", 19)};
+    // Every field as wide as its column.
+    PageEntries.assign(2, EntryRecord{});
+    EntryRecord& entry = PageEntries[1];
+    const char* cells[] = {"", "", "2024-01-05", "张三公司甲", "大米粮油", "123", "1234.5", "99999", "备注备注备注备注备注",
+                           "老板甲"};
+    for (std::size_t i = 1; i < std::size(cells); ++i)
+        entry.Cells[i] = cells[i];
+    entry.修改时间 = "2024-01-05 10:00:00";
+    AnswerSaveDialog(Out("十栏"));
+    ASSERT_TRUE(CtrlP([&](Form18& form) {
+        ASSERT_TRUE(form.Option1[0]->isChecked());
+        EXPECT_EQ(form.PrintScale, 1);
+        ClickAsUser(form.Command1);
+    }));
+    const PdfFacts pdf = ReadPdf(Out("十栏_001.pdf"));
+    for (const char* text : {"客户物品", "张三公司甲大米粮油", "操作员修改时间", "老板甲2024-01-0510:00:00"})
+        EXPECT_NE(pdf.text.find(text), std::string::npos) << text << "\n" << pdf.text;
+    EXPECT_TRUE(pdf.TextOnTheSheet()) << pdf.textRight << " of " << pdf.sheetWidth;
+}
