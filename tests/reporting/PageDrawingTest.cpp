@@ -134,6 +134,24 @@ TEST_F(PageDrawingTest, TheHeaderIsScaledWithThePrint)
     }
 }
 
+TEST_F(PageDrawingTest, AHeaderPictureUnderTheTitleLeavesTheTitleReadable)
+{
+    // A 60 × 40 picture at (10, 5) and the title at (40, 5), over the picture's right part.
+    header.picture = QImage(60, 40, QImage::Format_RGB32);
+    header.picture.fill(Qt::red);
+    header.pictureTwips = QRect(150, 75, 900, 600);
+    header.labels[0] = {"澄岚电脑记簿", "宋体", 15, QPoint(600, 75)};
+    header.labels[1] = {};
+    const QImage picture = Draw();
+    auto red = [&](double x, double y) { return picture.pixel(int(x), int(y)) == qRgb(255, 0, 0); };
+    EXPECT_TRUE(red(x0 + 20, top + 20)); // the picture left of the title
+    EXPECT_TRUE(red(x0 + 50, top + 42)); // and below it
+    const QFontMetricsF title(PrintFont("宋体", 15), &picture);
+    for (double x = x0 + 41; x < x0 + 70; ++x)
+        for (double y = top + 6; y < top + 5 + title.height() - 1; ++y)
+            ASSERT_FALSE(red(x, y)) << x - x0 << ", " << y - top;
+}
+
 TEST_F(PageDrawingTest, APageWithoutEntriesHasItsGridOnlyAroundTheColumnNames)
 {
     for (int j = 1; j <= 5; ++j)
