@@ -167,7 +167,8 @@ void Form18::BuildOptions()
     HScroll7[0] = MakeBar(Frame2, Qt::Horizontal, QRect(24, 100, 241, 17), 1, 1, 1);
     HScroll7[1] = MakeBar(Frame2, Qt::Horizontal, QRect(24, 122, 241, 17), 1, 1, 1);
     Label1[4] = MakeLabel(Frame2, "打印比例：1", 8, 149);
-    HScroll4 = MakeBar(Frame2, Qt::Horizontal, QRect(94, 147, 81, 17), 50, 200, 100);
+    // The value labels run up to "打印比例：1.25" and "左右偏向：200mm": their bars stand clear of them.
+    HScroll4 = MakeBar(Frame2, Qt::Horizontal, QRect(100, 147, 81, 17), 50, 200, 100);
     auto* orientationBox = new QWidget(Frame2);
     orientationBox->setGeometry(192, 149, 90, 44);
     Option1[0] = new QRadioButton(QStringLiteral("纸张纵向"), orientationBox);
@@ -177,7 +178,7 @@ void Form18::BuildOptions()
     for (QRadioButton* option : Option1)
         option->adjustSize();
     Label3[2] = MakeLabel(Frame2, "左右偏向：5mm", 8, 173);
-    HScroll2 = MakeBar(Frame2, Qt::Horizontal, QRect(103, 169, 72, 17), 0, 200, 5);
+    HScroll2 = MakeBar(Frame2, Qt::Horizontal, QRect(107, 169, 72, 17), 0, 200, 5);
     Label3[1] = MakeLabel(Frame2, "上下偏向：5mm", 5, 201);
     VScroll2 = MakeBar(Frame2, Qt::Vertical, QRect(104, 190, 31, 33), 0, 200, 5);
     Label1[1] = MakeLabel(Frame2, "打印份数：1", 8, 232);

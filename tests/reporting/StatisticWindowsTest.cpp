@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -139,6 +141,20 @@ TEST_F(StatisticWindowsTest, AMonthlyStatisticFromTheMenuAndAYearlyOneBesideIt)
     EXPECT_NE(years, months);
     EXPECT_EQ(Listed(*years), (Rows{{"2013", "150.50"}}));
     EXPECT_EQ(Listed(*months).size(), 3u); // the first window keeps its result
+}
+
+TEST_F(StatisticWindowsTest, EveryRelationShowsWholeInItsList)
+{
+    Form21& form = OpenDialog();
+    QComboBox* relations = form.Combo1(4);
+    ASSERT_EQ(relations->count(), 6);
+    QStyleOptionComboBox option;
+    option.initFrom(relations);
+    const QRect field =
+        relations->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, relations);
+    for (int i = 0; i < relations->count(); ++i)
+        EXPECT_LE(relations->fontMetrics().horizontalAdvance(relations->itemText(i)), field.width())
+            << relations->itemText(i).toStdString() << " in " << field.width();
 }
 
 TEST_F(StatisticWindowsTest, TheTwoWarningsOpenNothing)
