@@ -14,24 +14,12 @@ namespace {
 
 const QRgb Shade = qRgb(224, 224, 224);
 
-ColumnRecord Column(const char* name, const char* type, int width, bool totalled = false)
-{
-    ColumnRecord column;
-    column.栏目名 = name;
-    column.类型 = type;
-    column.显示字数 = width;
-    column.打印 = FlagTrue;
-    column.小数点 = 2;
-    column.对齐方式 = 2;
-    column.允许结总 = totalled ? FlagTrue : FlagFalse;
-    return column;
-}
-
 class PageDrawingTest : public ::testing::Test {
 protected:
     PageDrawingTest()
     {
-        columns = {ColumnRecord{}, Column("序号", "序号", 0), Column("摘要", "文本", 6), Column("金额", "数字", 8, true)};
+        columns = {ColumnRecord{}, PrintedColumn("序号", "序号", 0), PrintedColumn("摘要", "文本", 6),
+                   PrintedColumn("金额", "数字", 8, true)};
         entries.resize(6);
         for (int j = 1; j <= 5; ++j) {
             entries[static_cast<std::size_t>(j)].Cells[2] = "项" + std::to_string(j);

@@ -71,6 +71,19 @@ void ReadWordBoxes(const std::string& boxes, PdfFacts& facts)
 
 } // namespace
 
+ColumnRecord PrintedColumn(const char* name, const char* type, int width, bool totalled)
+{
+    ColumnRecord column;
+    column.栏目名 = name;
+    column.类型 = type;
+    column.显示字数 = width;
+    column.打印 = FlagTrue;
+    column.小数点 = 2;
+    column.对齐方式 = 2;
+    column.允许结总 = totalled ? FlagTrue : FlagFalse;
+    return column;
+}
+
 std::string FakeNames::Read(const std::string& kind, std::int64_t id)
 {
     ++reads;

@@ -31,6 +31,9 @@ private:
     std::string Read(const std::string& kind, std::int64_t id);
 };
 
+// A printed column: two decimals, right-aligned, its totals printed when `totalled`.
+ColumnRecord PrintedColumn(const char* name, const char* type, int width, bool totalled = false);
+
 class FakePrintTarget : public PrintTarget {
 public:
     FakePrintTarget(std::string name, int dpi, std::string folder, int failingJob = 0);

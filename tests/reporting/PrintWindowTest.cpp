@@ -395,19 +395,6 @@ TEST_F(PrintWindowTest, CustomersAndGoodsPrintWithTheirNumbersWhenTheOptionsSayS
 
 namespace {
 
-ColumnRecord PrintedColumn(const char* name, const char* type, int width, bool totalled = false)
-{
-    ColumnRecord column;
-    column.栏目名 = name;
-    column.类型 = type;
-    column.显示字数 = width;
-    column.打印 = FlagTrue;
-    column.小数点 = 2;
-    column.对齐方式 = 2;
-    column.允许结总 = totalled ? FlagTrue : FlagFalse;
-    return column;
-}
-
 // "E001" .. "E130", one a page line long, the next two and the next three
 // (the 摘要 column wraps after 20 bytes); each entry's amount is its serial.
 std::string Marker(int serial)
