@@ -70,7 +70,7 @@ Form21::Form21(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedS
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("统计"));
     setFont(MakeControlFont(9, "宋体"));
-    setFixedSize(3450 / 15, 3495 / 15);
+    setFixedSize(TwipsRect(0, 0, 3450, 3495).size());
     BuildControls();
     if (owner)
         move(owner->geometry().center() - rect().center());
