@@ -115,7 +115,7 @@ TEST(PrintNamesTest, EachNameIsReadOnceAndAFailingReadIsReportedOnce)
         PrintNames names(source, {"480", "Form18", "显示转换"});
         for (int entry = 0; entry < 50; ++entry)
             EXPECT_EQ(LinesOf(Column("客户", 8), "1", names)[1], "张三公司 ");
-        EXPECT_EQ(source.reads, 1);
+        EXPECT_EQ(source.questions.size(), 1u);
     }
     source.failing = true;
     {

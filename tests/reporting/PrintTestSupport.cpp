@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -82,15 +81,6 @@ ColumnRecord PrintedColumn(const char* name, const char* type, int width, bool t
     column.对齐方式 = 2;
     column.允许结总 = totalled ? FlagTrue : FlagFalse;
     return column;
-}
-
-std::string FakeNames::Read(const std::string& kind, std::int64_t id)
-{
-    ++reads;
-    if (failing)
-        throw std::runtime_error("数据库已被锁定");
-    const auto found = names.find({kind, id});
-    return found == names.end() ? std::string() : found->second;
 }
 
 FakePrintTarget::FakePrintTarget(std::string name, int dpi, std::string folder, int failingJob)

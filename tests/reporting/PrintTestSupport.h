@@ -1,35 +1,18 @@
 #pragma once
 // What the print tests share: the names behind reference cells as a test
-// gives them, a fake print target that writes each job as a one-page PDF at
+// gives them (FakeNames), printed columns, a fake print target that writes each job as a one-page PDF at
 // the resolution it is given (and can refuse a job), the text and page facts
 // of a PDF as poppler-utils read them, and a way to act on the print window
 // while it is open modally.
-#include "grid/RowText.h"
 #include "reporting/Form18.h"
 #include "reporting/PrintTarget.h"
+#include "support/FakeNames.h"
 
 #include <QImage>
 #include <QPageLayout>
 #include <functional>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
-
-// Names by kind ("customer", "goods", "user") and ID, none unless a test
-// adds them; every read is counted, and with `failing` set every read throws.
-class FakeNames : public NameLookup {
-public:
-    std::string GoodsText(std::int64_t id) override { return Read("goods", id); }
-    std::string CustomerText(std::int64_t id) override { return Read("customer", id); }
-    std::string UserName(std::int64_t id) override { return Read("user", id); }
-    std::map<std::pair<std::string, std::int64_t>, std::string> names;
-    bool failing = false;
-    int reads = 0;
-
-private:
-    std::string Read(const std::string& kind, std::int64_t id);
-};
 
 // A printed column: two decimals, right-aligned, its totals printed when `totalled`.
 ColumnRecord PrintedColumn(const char* name, const char* type, int width, bool totalled = false);
