@@ -65,7 +65,7 @@ protected:
             },
             act);
     }
-    static void Click(Command* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void Click(Command* button) { ClickAsUser(button); }
     // Options that put one entry on each page: with twenty lines left free
     // the break limit falls to two lines, below which only the first row of
     // a page starts.
