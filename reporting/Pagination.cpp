@@ -39,8 +39,8 @@ double TotalsAndFooterHeight(const PageMetrics& m)
     return m.L + (m.L + m.H) / 2;
 }
 
-PageTable Paginate(const PageSetup& setup, const std::vector<PageMeasure>& targets, const std::vector<EntryRecord>& entries,
-                const std::vector<ColumnRecord>& columns, NameLookup& names)
+PageTable Paginate(const PageSetup& setup, const std::vector<PageMeasure>& targets,
+                   const std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, NameLookup& names)
 {
     if (targets.empty())
         throw std::invalid_argument("没有可以量度的打印目标");

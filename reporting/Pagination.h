@@ -52,8 +52,8 @@ struct PageMeasure {
 // totals row and the footer below it would not end within the printable
 // area (unless it is the first entry of its page); it stays whole on the
 // page it starts on.
-PageTable Paginate(const PageSetup& setup, const std::vector<PageMeasure>& targets, const std::vector<EntryRecord>& entries,
-                const std::vector<ColumnRecord>& columns, NameLookup& names);
+PageTable Paginate(const PageSetup& setup, const std::vector<PageMeasure>& targets,
+                   const std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, NameLookup& names);
 
 // The height below the last entry row that a page needs for its totals row
 // and its footer line, in the target's pixels.

@@ -64,7 +64,7 @@ QImage DrawPagePicture(const PrintDocument& document, int page, const PreviewLay
 }
 
 bool PrintPageOn(PrintTarget& target, const PrintDocument& document, int page, const PreviewLayout& layout,
-           NameLookup& names)
+                 NameLookup& names)
 {
     std::string error;
     try {

@@ -29,10 +29,10 @@ PageTable PaginatePrint(const PageSetup& setup, const PreviewLayout& layout, con
 // reported ("预览打印") and leaves what was drawn so far.
 QImage DrawPagePicture(const PrintDocument& document, int page, const PreviewLayout& layout, NameLookup& names);
 
-// 打印页: page `page` as one job on the target, measures times the layout's
+// 打印页's output: page `page` as one job on the target, measures times the layout's
 // ratio. A failing job is reported ("打印帐目"), abandoned, and gives false.
 bool PrintPageOn(PrintTarget& target, const PrintDocument& document, int page, const PreviewLayout& layout,
-           NameLookup& names);
+                 NameLookup& names);
 
 // The bitmap file of a page: the chosen name, "_", the page in three digits
 // (more from page 1000 on), ".BMP".
