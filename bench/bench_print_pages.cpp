@@ -70,11 +70,7 @@ PrintedPage& Page()
 // The own work: pagination and the last page, as the print window draws them.
 int PaginateAndDrawLastPage(PrintedPage& page)
 {
-    QImage measuring(1, 1, QImage::Format_RGB32);
-    measuring.setDotsPerMeterX(3780);
-    measuring.setDotsPerMeterY(3780);
-    PrintNames names(BookNames(), {"480", "Form18", "显示转换"});
-    const PageTable table = 测页行(page.setup, MeasurePage(&measuring, 1, 1.5), PageEntries, ColumnAttributes, names);
+    const PageTable table = PaginatePrint(page.setup, page.layout, PageEntries, ColumnAttributes, BookNames());
     const PrintDocument document{page.setup, table, page.header, PageEntries, ColumnAttributes, "2024-01-01"};
     benchmark::DoNotOptimize(DrawPagePicture(document, table.PageCount(), page.layout, BookNames()));
     return table.ends.back() - table.ends[static_cast<std::size_t>(table.PageCount() - 1)];

@@ -139,7 +139,7 @@ void Form2::BuildControls()
     listView2_->setGeometry(TwipsRect(2580, 390, 5565, 4365));
     listView2_->IA_增加列表头("帐本名称", 0, 0, 150);
     listView2_->IA_增加列表头("修改日期", 0, 0, 130);
-    listView2_->IA_增加列表头("大小", 2, 0, 55);
+    listView2_->IA_增加列表头("大小", 2, 1, 55);
     listView2_->Set显示图标(true);
     listView2_->Set图像列表(&images_);
     connect(listView2_, &ListView::Click, this, &Form2::UpdateButtons);
@@ -157,7 +157,7 @@ void Form2::BuildControls()
     listView1_->IA_增加列表头("记簿名称", 0, 0, 100);
     listView1_->IA_增加列表头("存放的文件夹", 0, 0, 240);
     listView1_->IA_增加列表头("打开日期", 0, 0, 130);
-    listView1_->IA_增加列表头("大小", 0, 0, 55);
+    listView1_->IA_增加列表头("大小", 0, 1, 55);
     listView1_->Set显示图标(false);
     connect(listView1_, &ListView::DblClick, this, &Form2::OpenRecentBook);
 

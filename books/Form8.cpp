@@ -33,11 +33,12 @@ struct ColumnSpec {
     const char* header;
     int width;
     int alignment;
+    int type = 0; // 1: a number, sorted by value
 };
 // The date columns are wide enough for a date and a time of day.
 constexpr ColumnSpec UserColumns[] = {
     {"名称 ", 70, 0},    {"性质", 35, 0}, {"禁止", 30, 0},     {"禁止者", 45, 0},
-    {"禁止日期", 120, 0}, {"备注 ", 60, 0}, {"登入次数", 55, 2}, {"最后登入日期", 120, 0},
+    {"禁止日期", 120, 0}, {"备注 ", 60, 0}, {"登入次数", 55, 2, 1}, {"最后登入日期", 120, 0},
 };
 
 void Refusal(const std::string& text)
@@ -78,7 +79,7 @@ void Form8::BuildControls()
     listView1_->setGeometry(TwipsRect(60, 60, 7185, 3015));
     listView1_->Set显示图标(false);
     for (const ColumnSpec& column : UserColumns)
-        listView1_->IA_增加列表头(column.header, column.alignment, 0, column.width);
+        listView1_->IA_增加列表头(column.header, column.alignment, column.type, column.width);
     connect(listView1_, &ListView::Click, this, &Form8::SelectionChanged);
 
     help_ = PlaceButton(this, "帮助", 960, 3135, 885, 330, [] { ShowHelp("yh"); });

@@ -1,6 +1,7 @@
 #include "books/ListPrintAdapter.h"
 
 #include "controls/ListView.h"
+#include "core/AmountText.h"
 #include "core/MessageBoxes.h"
 #include "pages/InstalledPort.h"
 #include "pages/PageState.h"
@@ -69,8 +70,11 @@ std::vector<EntryRecord> ListRows(const ListView& list, const ListPrintTexts& te
         row.状态 = 0;
         row.Cells[0] = std::string();
         for (int j = 1; j <= columnCount; ++j)
-            row.Cells[j] = j == texts.numberColumn && texts.numberText ? texts.numberText(r)
-                                                                        : WithoutLineBreaks(list.L_列表(r, j - 1));
+            row.Cells[j] = WithoutLineBreaks(list.L_列表(r, j - 1));
+        // The amount the list shows, as a plain number.
+        if (texts.numberColumn >= 1 && texts.numberColumn <= columnCount)
+            row.Cells[texts.numberColumn] = texts.numberText ? texts.numberText(r)
+                                                             : UngroupedAmountText(row.Cells[texts.numberColumn]);
         rows.push_back(std::move(row));
     }
     return rows;

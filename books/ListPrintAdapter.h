@@ -47,8 +47,9 @@ struct ListPrintTexts {
     // are handed over with an empty name and width 0 (so nothing prints of
     // them) and their cells empty.
     int columnCount = 0;
-    // The number column's cell of list row `row` (from 0); empty: the list's
-    // own text (a list that shows "1,234.50" can hand over 1234.5).
+    // The number column's cell of list row `row` (from 0); empty: the amount
+    // the list's own text shows, without its thousands separators ("1,234.50"
+    // is handed over as "1234.50").
     std::function<std::string(int row)> numberText;
 };
 

@@ -3,7 +3,7 @@
 #include "controls/ControlSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/SortIndex.h"
-#include "core/ValText.h"
+#include "core/AmountText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,15 +25,6 @@ std::vector<std::string> SplitAtCr(const std::string& text)
     }
 }
 
-// A number cell as a sort key: its leading number rounded to a whole number
-// (halves to even), held within the 32-bit range.
-std::int32_t NumberKey(const std::string& cell)
-{
-    const double v = std::nearbyint(Val(cell));
-    if (!(v >= double(std::numeric_limits<std::int32_t>::min()))) return std::numeric_limits<std::int32_t>::min();
-    if (v > double(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    return std::int32_t(v);
-}
 
 }  // namespace
 
@@ -574,10 +565,11 @@ void ListViewModel::SortByColumn(int column)
     const std::size_t col = std::size_t(column);
     std::vector<int> order;
     if (columns_[col].类型 == 1) {
-        std::vector<std::int32_t> keys;
+        // By the amount the cell shows, fractions and thousands included.
+        std::vector<double> keys;
         keys.reserve(rows_.size());
-        for (const ListRow& row : rows_) keys.push_back(NumberKey(row.cells[col]));
-        order = SortIndexLongs(keys);
+        for (const ListRow& row : rows_) keys.push_back(GroupedAmountValue(row.cells[col]));
+        order = SortIndexDoubles(keys);
     } else {
         std::vector<std::string> keys;
         keys.reserve(rows_.size());

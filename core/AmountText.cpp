@@ -1,6 +1,15 @@
 #include "core/AmountText.h"
 
+#include "core/ValText.h"
+
+#include <cctype>
 #include <cstdint>
+
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+} // namespace
 
 std::string GroupedAmountText(Currency amount)
 {
@@ -17,3 +26,17 @@ std::string GroupedAmountText(Currency amount)
     text += static_cast<char>('0' + fraction % 10);
     return text;
 }
+
+std::string UngroupedAmountText(std::string_view text)
+{
+    std::string ungrouped;
+    ungrouped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool separator = text[i] == ',' && i > 0 && IsDigit(text[i - 1]) && i + 1 < text.size() && IsDigit(text[i + 1]);
+        if (!separator)
+            ungrouped += text[i];
+    }
+    return ungrouped;
+}
+
+double GroupedAmountValue(std::string_view text) { return Val(UngroupedAmountText(text)); }

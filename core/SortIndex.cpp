@@ -271,3 +271,8 @@ std::vector<int> SortIndexLongs(std::vector<std::int32_t>& keys, int lowerBound)
 {
     return SortIndex(keys, lowerBound, [](std::int32_t a, std::int32_t b) { return a < b; });
 }
+
+std::vector<int> SortIndexDoubles(std::vector<double>& keys, int lowerBound)
+{
+    return SortIndex(keys, lowerBound, [](double a, double b) { return a < b; });
+}

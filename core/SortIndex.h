@@ -21,3 +21,4 @@ int CompareUtf16(std::string_view a, std::string_view b);
 // subscripts counted from lowerBound, as the keys had them before the sort.
 std::vector<int> SortIndexStrings(std::vector<std::string>& keys, int lowerBound = 0);
 std::vector<int> SortIndexLongs(std::vector<std::int32_t>& keys, int lowerBound = 0);
+std::vector<int> SortIndexDoubles(std::vector<double>& keys, int lowerBound = 0);

@@ -61,10 +61,11 @@ struct ColumnSpec {
     const char* header;
     int width;
     int alignment;
+    int type = 0; // 1: a number, sorted by value
 };
 constexpr ColumnSpec CustomerColumns[] = {
-    {" 客户名 ", 70, 0}, {"编号 ", 40, 2}, {"类别 ", 60, 0},  {"创建日期 ", 80, 0}, {"电话 ", 80, 0},
-    {"传真 ", 80, 0},    {"联系人 ", 60, 0}, {"地址", 100, 0}, {"余额", 60, 2},
+    {" 客户名 ", 70, 0}, {"编号 ", 40, 2, 1}, {"类别 ", 60, 0},  {"创建日期 ", 80, 0}, {"电话 ", 80, 0},
+    {"传真 ", 80, 0},    {"联系人 ", 60, 0}, {"地址", 100, 0}, {"余额", 60, 2, 1},
 };
 
 constexpr const char* DateRanges[] = {"显示全部", "今天",  "最近3天", "最近7天", "最近1月",
@@ -224,7 +225,7 @@ void Form4::BuildList()
     listView1_->setObjectName(QStringLiteral("ListView1"));
     listView1_->setGeometry(TwipsRect(1560, 750, 6195, 3525));
     for (const ColumnSpec& column : CustomerColumns)
-        listView1_->IA_增加列表头(column.header, column.alignment, 0, column.width);
+        listView1_->IA_增加列表头(column.header, column.alignment, column.type, column.width);
     listView1_->installEventFilter(this); // the window takes the wheel over its list too
     connect(listView1_, &ListView::Click, this, [this] { ListClicked(); });
     connect(listView1_, &ListView::DblClick, this, [this] { ListDoubleClicked(); });

@@ -35,10 +35,11 @@ struct ColumnSpec {
     const char* header;
     int width;
     int alignment;
+    int type = 0; // 1: a number, sorted by value
 };
 constexpr ColumnSpec GoodsColumns[] = {
     {"名称 ", 80, 0},
-    {"编号", 50, 2},
+    {"编号", 50, 2, 1},
     {" 说明", 250, 0},
     {"属.类别", 60, 0},
 };
@@ -122,7 +123,7 @@ void Form9::BuildList()
     listView1_->Set显示图标(false);
     listView1_->Set显示网格(false);
     for (const ColumnSpec& column : GoodsColumns)
-        listView1_->IA_增加列表头(column.header, column.alignment, 0, column.width);
+        listView1_->IA_增加列表头(column.header, column.alignment, column.type, column.width);
 }
 
 void Form9::BuildFilterRow()

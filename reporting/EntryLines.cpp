@@ -27,7 +27,7 @@ std::string FieldText(int serial, const EntryRecord& entry, const ColumnRecord& 
     if (type == ColumnType::序号)
         return SerialText(serial);
     if (type == ColumnType::数字)
-        return FormatCellNumber(PrintedAmount(cell), width, column.小数点, column.对齐方式);
+        return FormatCellNumber(cell, width, column.小数点, column.对齐方式);
     if (type == ColumnType::余额)
         return FormatCellNumber(entry.Balance, width, column.小数点, column.对齐方式);
     if (type == ColumnType::文本 || type == ColumnType::日期)
@@ -54,16 +54,6 @@ int PrintWidth(const ColumnRecord& column)
     if (column.类型 == ColumnType::序号)
         return RowNumberWidth;
     return std::max(column.显示字数, 0);
-}
-
-Currency PrintedAmount(std::string_view cell)
-{
-    std::string digits;
-    digits.reserve(cell.size());
-    for (const char c : cell)
-        if (c != ',')
-            digits += c;
-    return CellNumber(digits);
 }
 
 EntryLines 显示转换(int serial, const EntryRecord& entry, const std::vector<ColumnRecord>& columns, NameLookup& names)

@@ -19,10 +19,6 @@ using EntryLines = std::array<std::string, 4>;
 // number), 0 when it does not print.
 int PrintWidth(const ColumnRecord& column);
 
-// The amount a number cell shows: its leading number, thousands separators
-// included ("1,234.50" is 1234.5, not 1).
-Currency PrintedAmount(std::string_view cell);
-
 // The lines of the entry at `serial` (its row number on paper). Reference
 // cells are named through `names`.
 EntryLines 显示转换(int serial, const EntryRecord& entry, const std::vector<ColumnRecord>& columns, NameLookup& names);

@@ -11,7 +11,9 @@
 #include "core/dialogs/HelpFile.h"
 #include "core/dialogs/MessageHook.h"
 #include "core/dialogs/OpenSaveDialogs.h"
+#include "grid/HeaderPosition.h"
 #include "pages/PageState.h"
+#include "reporting/BitmapFile.h"
 #include "reporting/PaperSizeName.h"
 #include "reporting/PrintLayoutSettings.h"
 #include "reporting/PrintNames.h"
@@ -33,7 +35,6 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int FoldedHeight = 41;
 constexpr int UnfoldedHeight = 350;
 constexpr const char* Folded = "∨";
@@ -166,7 +167,8 @@ void Form18::BuildOptions()
     HScroll7[0] = MakeBar(Frame2, Qt::Horizontal, QRect(24, 100, 241, 17), 1, 1, 1);
     HScroll7[1] = MakeBar(Frame2, Qt::Horizontal, QRect(24, 122, 241, 17), 1, 1, 1);
     Label1[4] = MakeLabel(Frame2, "打印比例：1", 8, 149);
-    HScroll4 = MakeBar(Frame2, Qt::Horizontal, QRect(94, 147, 81, 17), 50, 200, 100);
+    // The value labels run up to "打印比例：1.25" and "左右偏向：200mm": their bars stand clear of them.
+    HScroll4 = MakeBar(Frame2, Qt::Horizontal, QRect(100, 147, 81, 17), 50, 200, 100);
     auto* orientationBox = new QWidget(Frame2);
     orientationBox->setGeometry(192, 149, 90, 44);
     Option1[0] = new QRadioButton(QStringLiteral("纸张纵向"), orientationBox);
@@ -176,7 +178,7 @@ void Form18::BuildOptions()
     for (QRadioButton* option : Option1)
         option->adjustSize();
     Label3[2] = MakeLabel(Frame2, "左右偏向：5mm", 8, 173);
-    HScroll2 = MakeBar(Frame2, Qt::Horizontal, QRect(103, 169, 72, 17), 0, 200, 5);
+    HScroll2 = MakeBar(Frame2, Qt::Horizontal, QRect(107, 169, 72, 17), 0, 200, 5);
     Label3[1] = MakeLabel(Frame2, "上下偏向：5mm", 5, 201);
     VScroll2 = MakeBar(Frame2, Qt::Vertical, QRect(104, 190, 31, 33), 0, 200, 5);
     Label1[1] = MakeLabel(Frame2, "打印份数：1", 8, 232);
@@ -368,7 +370,7 @@ void Form18::FoldClicked()
 
 void Form18::显示()
 {
-    layout_ = ::显示(CurrentPrintTarget().Metrics(), Option2[0]->isChecked(), Picture2->size());
+    layout_ = LayOutSheet(CurrentPrintTarget().Metrics(), Option2[0]->isChecked(), Picture2->size());
     Picture1->resize(layout_.sheet);
     Picture1->move(layout_.sheetPlace);
     Picture1->SetPrintableFrame(layout_.printable);
@@ -399,12 +401,7 @@ void Form18::测页行()
 {
     BusyPointer busy;
     try {
-        QImage measuring(1, 1, QImage::Format_RGB32);
-        measuring.setDotsPerMeterX(3780);
-        measuring.setDotsPerMeterY(3780);
-        PrintNames lookups(names_ ? *names_ : BookNames(), {"480", "Form18", "显示转换"});
-        table_ = ::测页行(Setup(), MeasurePage(&measuring, PrintScale, LineSpacing), PageEntries, ColumnAttributes,
-                         lookups);
+        table_ = PaginatePrint(Setup(), layout_, PageEntries, ColumnAttributes, names_ ? *names_ : BookNames());
     } catch (const std::exception& error) {
         ShowMessage({std::string("打印帐目时发生出错\r\n\r\n错误原因：\r\n\r\n") + error.what(), "错误信息",
                      MessageIcon::Error});
@@ -441,7 +438,7 @@ bool Form18::打印页(int page)
     const PageHeaderContent header = HeaderSource() ? HeaderSource()() : PageHeaderContent{};
     const PageSetup setup = Setup();
     const PrintDocument document{setup, table_, header, PageEntries, ColumnAttributes, TodayText()};
-    return ::打印页(CurrentPrintTarget(), document, page, layout_, names_ ? *names_ : BookNames());
+    return PrintPageOn(CurrentPrintTarget(), document, page, layout_, names_ ? *names_ : BookNames());
 }
 
 bool Form18::PrintPages(int first, int last)
@@ -467,9 +464,7 @@ void Form18::PrintCurrentPage() { PrintPages(HScroll3->value(), HScroll3->value(
 void Form18::PrintToFiles()
 {
     std::string name;
-    const std::uint32_t flags = FileDialogFlag::OverwritePrompt | FileDialogFlag::HideReadOnly |
-                                FileDialogFlag::Explorer | FileDialogFlag::LongNames;
-    if (!ShowSaveDialog(this, flags, "请输入一个字即可", name))
+    if (!ShowSaveDialog(this, FileDialogFlag::SaveWithOverwritePrompt, "请输入一个字即可", name))
         return;
     if (!Option2[1]->isChecked()) {
         Option2[1]->setChecked(true);
@@ -478,7 +473,7 @@ void Form18::PrintToFiles()
     for (int page = 1; page <= HScroll3->maximum(); ++page) {
         预览(page);
         std::string error;
-        if (!SavePageBitmap(Picture1->Page(), PageBitmapFile(name, page), error)) {
+        if (!SaveBitmapFile(Picture1->Page(), PageBitmapFile(name, page), error)) {
             出错报告::报告({"480", "Form18", "打印到文件"}, error);
             return;
         }

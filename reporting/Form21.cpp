@@ -70,7 +70,7 @@ Form21::Form21(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedS
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("统计"));
     setFont(MakeControlFont(9, "宋体"));
-    setFixedSize(3450 / 15, 3495 / 15);
+    setFixedSize(TwipsRect(0, 0, 3450, 3495).size());
     BuildControls();
     if (owner)
         move(owner->geometry().center() - rect().center());
@@ -108,8 +108,10 @@ void Form21::BuildControls()
     PlaceLine(this, 1815);
     PlaceLabel(this, "条件栏目", 120, 1980, 900, 240);
     combo1_[3] = PlaceList("Combo1_3", 1920);
-    PlaceLabel(this, "关系：", 120, 2340, 900, 240);
+    // The relations are the longest items: their list reaches left up to its short label.
+    PlaceLabel(this, "关系：", 120, 2340, 600, 240);
     combo1_[4] = PlaceList("Combo1_4", 2280);
+    combo1_[4]->setGeometry(TwipsRect(735, 2280, 2595, 300));
     PlaceLabel(this, "关键词：", 120, 2700, 960, 240);
     text1_ = PlaceBox(this, 1080, 2640, 2250, 300);
     text1_->setObjectName(QStringLiteral("Text1"));
@@ -212,7 +214,7 @@ Form24* Form21::ShowStatistic()
         return nullptr;
     }
     // The choices of this click: the dialog may be changed or closed before the run.
-    auto* window = new Form24(Choices(), command1_);
+    auto* window = new Form24(Choices());
     window->show();
     return window;
 }

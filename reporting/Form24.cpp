@@ -13,6 +13,8 @@
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/OpenSaveDialogs.h"
 #include "core/storage/BookError.h"
+#include "grid/HeaderPosition.h"
+#include "reporting/BitmapFile.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -26,11 +28,10 @@
 
 namespace {
 
-constexpr int Twips = 15;
 constexpr const char* NoBarTip = "图形显示统计数据";
 const QColor SplitterIdle(224, 224, 224);
 
-int Px(int twips) { return twips / Twips; }
+int Px(int twips) { return twips / TwipsPerPixel; }
 
 } // namespace
 
@@ -54,10 +55,10 @@ void ChartPicture::mouseMoveEvent(QMouseEvent* event)
 
 void ChartPicture::leaveEvent(QEvent*) { emit mouseMoved(-1, -1); }
 
-Form24::Form24(StatisticChoices choices, Command* button)
+Form24::Form24(StatisticChoices choices)
     : QWidget(nullptr, Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      choices_(std::move(choices)), button_(button)
+      choices_(std::move(choices))
 {
     setObjectName(QStringLiteral("Form24"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -78,7 +79,7 @@ void Form24::BuildControls()
     listView2_->setObjectName(QStringLiteral("ListView2"));
     listView2_->Set显示图标(false);
     listView2_->IA_增加列表头(" ", 0, 0, 80);
-    listView2_->IA_增加列表头(" ", 0, 0, 100);
+    listView2_->IA_增加列表头(" ", 0, 1, 100); // the sums: a number column, sorted by amount
     listView2_->setGeometry(TwipsRect(60, 120, 3165, 3765));
     connect(listView2_, &ListView::ListSorted, this, [this] { FollowSort(); });
 
@@ -177,7 +178,7 @@ void Form24::TakeListOrder()
 
 ChartGeometry Form24::Geometry() const
 {
-    return ComputeChartGeometry(picture1_->width() * Twips, picture1_->height() * Twips, check2_->isChecked());
+    return ComputeChartGeometry(picture1_->width() * TwipsPerPixel, picture1_->height() * TwipsPerPixel, check2_->isChecked());
 }
 
 const ChartRows& Form24::Rows()
@@ -228,11 +229,16 @@ void Form24::MouseOverChart(int x, int y)
 
 void Form24::SaveChart()
 {
-    std::string name;
-    if (!ShowSaveDialog(this, 2621446, "BMP图形文件|*.BMP", name))
+    if (picture1_->Image().isNull()) {
+        ShowMessage("统计还没有完成，还没有可以保存的图表。");
         return;
-    if (picture1_->Image().isNull() || !picture1_->Image().save(QString::fromStdString(name), "BMP")) {
-        ShowMessage("无法保存图表到文件：\r\n\r\n" + name + "\r\n\r\n请检查文件夹是否可以写入。", ProgramTitle,
+    }
+    std::string name;
+    if (!ShowSaveDialog(this, FileDialogFlag::SaveWithOverwritePrompt, "BMP图形文件|*.BMP", name))
+        return;
+    std::string error;
+    if (!SaveBitmapFile(picture1_->Image(), name, error)) {
+        ShowMessage("无法保存图表：\r\n\r\n" + error + "\r\n\r\n请检查文件夹是否可以写入。", ProgramTitle,
                     MessageIcon::Error);
         return;
     }

@@ -9,7 +9,6 @@
 #include "reporting/StatisticQuery.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -44,9 +43,9 @@ private:
 class Form24 : public QWidget {
     Q_OBJECT
 public:
-    // `button`: the dialog's "显示统计", which shows the hourglass while the
-    // statistic runs (it may be gone by then).
-    Form24(StatisticChoices choices, Command* button = nullptr);
+    // While the statistic runs the hourglass shows over every window,
+    // the dialog's "显示统计" included.
+    explicit Form24(StatisticChoices choices);
 
     void RunStatistic(); // the first tick of Timerok
     void 显示图表();
@@ -85,7 +84,6 @@ private:
     int ClampedSplitterLeft(int left) const;
 
     StatisticChoices choices_;
-    QPointer<Command> button_;
     ListView* listView2_ = nullptr;
     QWidget* picture2_ = nullptr;
     ChartPicture* picture1_ = nullptr;

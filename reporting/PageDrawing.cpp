@@ -2,6 +2,8 @@
 
 #include "core/CellText.h"
 #include "core/Gbk.h"
+#include "core/ValText.h"
+#include "grid/HeaderPosition.h"
 #include "reporting/EntryLines.h"
 
 #include <QFontMetricsF>
@@ -12,8 +14,8 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 const QColor ShadeColour(224, 224, 224);
+const QColor PaperColour(Qt::white);
 constexpr double FooterIndent = 20;
 
 struct PrintedColumn {
@@ -50,10 +52,11 @@ public:
     {
         if (!doc_.table.HasPage(page))
             throw std::out_of_range("第 " + std::to_string(page) + " 页不在分页之内");
-        UsePageFont();
-        ColumnNames();
+        // The header first: the table's names and rules stand over whatever
+        // of it runs into them.
         Header();
         UsePageFont();
+        ColumnNames();
         const double y = Rows(page);
         const double footerY = Totals(y);
         GridLines();
@@ -106,10 +109,18 @@ private:
             p_.drawImage(target, header.picture);
         }
         for (const PageHeaderLabel& label : header.labels) {
+            if (label.text.empty())
+                continue;
             p_.setFont(PrintFont(label.faceName, label.points * doc_.setup.scale));
             const QFontMetricsF metrics(p_.font(), p_.device());
             QPointF at = FromHeader(label.placeTwips);
             const QStringList lines = QString::fromStdString(label.text).split(QStringLiteral("\r\n"));
+            // As on the screen, a label stands on its own background: a
+            // picture under it does not run through its text.
+            double width = 0;
+            for (const QString& line : lines)
+                width = std::max(width, metrics.horizontalAdvance(line));
+            p_.fillRect(QRectF(at, QSizeF(width, metrics.height() * lines.size())), PaperColour);
             for (const QString& line : lines) {
                 p_.drawText(QPointF(at.x(), at.y() + metrics.ascent()), line);
                 at.ry() += metrics.height();
@@ -140,7 +151,7 @@ private:
     {
         for (std::size_t k = 0; k < columns_.size(); ++k)
             if (columns_[k].column->类型 == ColumnType::数字)
-                totals_[k] += PrintedAmount(entry.Cells[columns_[k].number]);
+                totals_[k] += CellNumber(entry.Cells[columns_[k].number]);
     }
 
     double Row(int serial, const EntryRecord& entry, double y)

@@ -1,6 +1,5 @@
 #include "reporting/PageFont.h"
 
-#include "core/Drawing.h"
 #include "core/Gbk.h"
 
 #include <QFontDatabase>
@@ -11,7 +10,7 @@ QFont PrintFont(std::string_view faceName, double points)
 {
     const QString face = QString::fromUtf8(faceName.data(), static_cast<qsizetype>(faceName.size()));
     const bool available = face != QStringLiteral("宋体") && !face.isEmpty() && QFontDatabase::hasFamily(face);
-    QFont font(available ? face : QString::fromLatin1(kControlFontFamily));
+    QFont font(available ? face : QString::fromLatin1(PaperFontFamily));
     font.setPointSizeF(points > 0 ? points : PageFontPoints);
     font.setBold(false);
     font.setItalic(false);

@@ -38,8 +38,23 @@ struct PageTable {
 
 bool IsVoided(const EntryRecord& entry);
 
-// 测页行: cuts the print range into pages. An entry starts a new page when
-// its top would lie at or below the break limit; it stays whole on the page
-// it starts on.
-PageTable 测页行(const PageSetup& setup, const PageMetrics& metrics, const std::vector<EntryRecord>& entries,
-                const std::vector<ColumnRecord>& columns, NameLookup& names);
+// One target a page is drawn on, as pagination sees it: the page measures
+// in the target's own pixels and its pixels per page-picture pixel.
+struct PageMeasure {
+    PageMetrics metrics;
+    double unit = 1;
+};
+
+// Cuts the print range into pages. `targets` are the targets the
+// pages are drawn on, the page picture first (its line height counts the
+// lines left free). An entry starts a new page when its top would lie at or
+// below the break limit, or when, on any of the targets, the entry with the
+// totals row and the footer below it would not end within the printable
+// area (unless it is the first entry of its page); it stays whole on the
+// page it starts on.
+PageTable Paginate(const PageSetup& setup, const std::vector<PageMeasure>& targets,
+                   const std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, NameLookup& names);
+
+// The height below the last entry row that a page needs for its totals row
+// and its footer line, in the target's pixels.
+double TotalsAndFooterHeight(const PageMetrics& metrics);

@@ -15,7 +15,7 @@ QRectF Centred(QSizeF size, QSizeF parent)
 
 } // namespace
 
-PreviewLayout 显示(const PrintTargetMetrics& metrics, bool fitView, QSize area)
+PreviewLayout LayOutSheet(const PrintTargetMetrics& metrics, bool fitView, QSize area)
 {
     PreviewLayout layout;
     const double dpi = std::nearbyint(metrics.dotsPerInch > 0 ? metrics.dotsPerInch : ScreenDotsPerInch);

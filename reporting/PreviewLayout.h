@@ -19,5 +19,5 @@ struct PreviewLayout {
     QRectF reducedPrintable;   // the printable area there, centred in the preview area
 };
 
-// 显示: the layout for the target's measures, the view and the preview area's size.
-PreviewLayout 显示(const PrintTargetMetrics& metrics, bool fitView, QSize previewArea);
+// The layout for the target's measures, the view and the preview area's size.
+PreviewLayout LayOutSheet(const PrintTargetMetrics& metrics, bool fitView, QSize previewArea);

@@ -3,9 +3,7 @@
 #include "core/ErrorReport.h"
 #include "reporting/PrintNames.h"
 
-#include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
@@ -13,18 +11,42 @@
 
 namespace {
 
-constexpr int DotsPerMetreAt96 = 3780;
+constexpr double MetresPerInch = 0.0254;
 
 ErrorContext Form18Context(const char* title) { return {"480", "Form18", title}; }
 
 } // namespace
 
+QImage SheetPicture(QSize size, double dotsPerInch)
+{
+    QImage picture(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(std::lround(dotsPerInch / MetresPerInch));
+    picture.setDotsPerMeterX(dotsPerMetre);
+    picture.setDotsPerMeterY(dotsPerMetre);
+    picture.fill(Qt::white);
+    return picture;
+}
+
+std::vector<PageMeasure> PageMeasures(const PreviewLayout& layout, double scale, double lineSpacing)
+{
+    std::vector<PageMeasure> targets;
+    for (const double unit : {1.0, layout.ratio}) {
+        QImage measuring = SheetPicture(QSize(1, 1), ScreenDotsPerInch * unit);
+        targets.push_back({MeasurePage(&measuring, scale, lineSpacing), unit});
+    }
+    return targets;
+}
+
+PageTable PaginatePrint(const PageSetup& setup, const PreviewLayout& layout, const std::vector<EntryRecord>& entries,
+                        const std::vector<ColumnRecord>& columns, NameLookup& names)
+{
+    PrintNames lookups(names, Form18Context("显示转换"));
+    return Paginate(setup, PageMeasures(layout, setup.scale, setup.lineSpacing), entries, columns, lookups);
+}
+
 QImage DrawPagePicture(const PrintDocument& document, int page, const PreviewLayout& layout, NameLookup& names)
 {
-    QImage picture(layout.sheet.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    picture.setDotsPerMeterX(DotsPerMetreAt96);
-    picture.setDotsPerMeterY(DotsPerMetreAt96);
-    picture.fill(Qt::white);
+    QImage picture = SheetPicture(layout.sheet);
     QPainter painter(&picture);
     const PageSetup& setup = document.setup;
     PagePlacement placement;
@@ -41,8 +63,8 @@ QImage DrawPagePicture(const PrintDocument& document, int page, const PreviewLay
     return picture;
 }
 
-bool 打印页(PrintTarget& target, const PrintDocument& document, int page, const PreviewLayout& layout,
-           NameLookup& names)
+bool PrintPageOn(PrintTarget& target, const PrintDocument& document, int page, const PreviewLayout& layout,
+                 NameLookup& names)
 {
     std::string error;
     try {
@@ -73,13 +95,4 @@ std::string PageBitmapFile(const std::string& chosenName, int page)
     char number[16];
     std::snprintf(number, sizeof number, "_%03d", page);
     return chosenName + number + ".BMP";
-}
-
-bool SavePageBitmap(const QImage& picture, const std::string& path, std::string& error)
-{
-    QSaveFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && file.commit())
-        return true;
-    error = "无法保存文件 " + path + "：" + file.errorString().toStdString();
-    return false;
 }

@@ -160,9 +160,7 @@ public:
     bool BeginPrinting(QWidget* owner) override
     {
         std::string name;
-        const std::uint32_t flags = FileDialogFlag::OverwritePrompt | FileDialogFlag::HideReadOnly |
-                                    FileDialogFlag::Explorer | FileDialogFlag::LongNames;
-        if (!ShowSaveDialog(owner, flags, "PDF 文件|*.pdf", name))
+        if (!ShowSaveDialog(owner, FileDialogFlag::SaveWithOverwritePrompt, "PDF 文件|*.pdf", name))
             return false;
         chosenName_ = name;
         jobs_ = 0;

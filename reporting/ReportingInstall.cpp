@@ -2,6 +2,7 @@
 
 #include "books/ListPrintAdapter.h"
 #include "core/ScopedWindows.h"
+#include "grid/HeaderPosition.h"
 #include "mainwindow/Form1.h"
 #include "pages/PageSync.h"
 #include "reporting/Form18.h"
@@ -10,12 +11,12 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
+constexpr int TwipsPerPoint = 20;
 
 PageHeaderLabel HeaderLabelOf(const QLabel& label)
 {
     const QFont font = label.font();
-    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 15.0 / 20.0;
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * double(TwipsPerPixel) / TwipsPerPoint;
     return {label.text().toStdString(), font.family().toStdString(), points,
             QPoint(label.x() * TwipsPerPixel, label.y() * TwipsPerPixel)};
 }

@@ -3,6 +3,7 @@
 #include "core/CellText.h"
 #include "core/Colours.h"
 #include "core/Drawing.h"
+#include "grid/HeaderPosition.h"
 
 #include <QPainter>
 
@@ -55,8 +56,8 @@ void DrawBar(QPainter& dc, const ChartGeometry& g, const ChartRows& rows, int sl
 ChartGeometry ComputeChartGeometry(int widthTwips, int heightTwips, bool dense)
 {
     ChartGeometry g;
-    g.W = RoundHalfEven(widthTwips / 15.0 - 55);
-    g.H = RoundHalfEven(heightTwips / 15.0 - 63);
+    g.W = RoundHalfEven(widthTwips / double(TwipsPerPixel) - 55);
+    g.H = RoundHalfEven(heightTwips / double(TwipsPerPixel) - 63);
     g.S = g.H / 10;
     g.D = 10 * g.S;
     g.P = dense ? 10 : 40;

@@ -24,6 +24,8 @@ inline constexpr std::uint32_t NoDereferenceLinks = 0x100000;
 inline constexpr std::uint32_t LongNames = 0x200000;
 // What flags 0 stands for.
 inline constexpr std::uint32_t Default = HideReadOnly | CreatePrompt | Explorer | NoDereferenceLinks | LongNames;
+// Saving under a name, asked about before a file of that name is replaced (2621446).
+inline constexpr std::uint32_t SaveWithOverwritePrompt = OverwritePrompt | HideReadOnly | Explorer | LongNames;
 }
 
 // One entry of a filter text such as "Microsoft Excel 2000|*.XLS": a

@@ -49,7 +49,8 @@ TEST_F(ListPrintAdapterTest, ANumberColumnWithItsDecimals)
     EXPECT_EQ(print.columns[2].类型, "数字");
     EXPECT_EQ(print.columns[2].小数点, 2);
     EXPECT_EQ(print.columns[2].允许结总, FlagFalse);
-    EXPECT_EQ(print.entries[1].Cells[2], "1,234.50");
+    // Handed over as the plain number the list shows: a comma ends a number text.
+    EXPECT_EQ(print.entries[1].Cells[2], "1234.50");
 }
 
 TEST_F(ListPrintAdapterTest, MoreColumnsThanTheListShowsPrintNothingOfTheExtraOnes)

@@ -261,11 +261,12 @@ TEST(ListViewPointer, NumberColumnsSortByValue)
     Recorded m;
     m.SetViewSize(400, 200);
     m.IA_增加列表头("n", 2, 1, 80);
-    for (const char* t : {"10", "9", "1,234", "-3", "x", "2.5"}) m.A_增加列表(t);
+    for (const char* t : {"10", "9", "2,328.75", "-3", "x", "2.5", "210.00", "2.4", "-1,000.50"}) m.A_增加列表(t);
     m.PointerMove(0, 0, 40, 10);
     m.PointerDown(1, 0, 40, 10);
-    // 1,234 reads as 1, x as 0, 2.5 rounds to 2.
-    EXPECT_EQ(Column(m, 0), (std::vector<std::string>{"-3", "x", "1,234", "2.5", "9", "10"}));
+    // Amounts as they read, thousands and fractions included; x is 0.
+    EXPECT_EQ(Column(m, 0),
+              (std::vector<std::string>{"-1,000.50", "-3", "x", "2.4", "2.5", "9", "10", "210.00", "2,328.75"}));
 }
 
 TEST(ListViewPointer, DividerDragClampsAndReportsOnce)

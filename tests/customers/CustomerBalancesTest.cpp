@@ -196,7 +196,9 @@ TEST_F(CustomerBalanceTest, PrintingHandsTheListWithItsBalancesAndPutsEverything
     EXPECT_EQ(print.columns[1].栏目名, " 客户名 ");
     ASSERT_EQ(print.entries.size(), 3u);
     const EntryRecord& first = print.entries[std::size_t(RowNamed(list, "张三公司") + 1)];
-    EXPECT_EQ(first.Cells[9], list.L_列表(RowNamed(list, "张三公司"), 8));
+    // The balance the list shows, handed over as a plain number.
+    EXPECT_EQ(list.L_列表(RowNamed(list, "张三公司"), 8), "-9,750.00");
+    EXPECT_EQ(first.Cells[9], "-9750.00");
     for (std::size_t r = 1; r < print.entries.size(); ++r)
         for (int c = 1; c <= 9; ++c)
             EXPECT_EQ(print.entries[r].Cells[c].find_first_of("\r\n"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "core/Gbk.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "support/FakeNames.h"
 #include "support/FixtureBook.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +14,6 @@
 #include <map>
 
 namespace {
-
-class RecordedNames : public NameLookup {
-public:
-    std::string GoodsText(std::int64_t id) override { return asked("goods", id); }
-    std::string CustomerText(std::int64_t id) override { return asked("customer", id); }
-    std::string UserName(std::int64_t id) override { return asked("user", id); }
-
-    std::map<std::pair<std::string, std::int64_t>, std::string> names;
-    std::vector<std::pair<std::string, std::int64_t>> questions;
-
-private:
-    std::string asked(const std::string& kind, std::int64_t id)
-    {
-        questions.emplace_back(kind, id);
-        auto it = names.find({kind, id});
-        return it == names.end() ? std::string() : it->second;
-    }
-};
 
 // A cell as a line holds it: the text padded to the column's width in GBK
 // bytes, then the one blank between columns.
@@ -64,7 +47,7 @@ TEST(RowText, MarkAndNumberByStatusAndRow)
                           Case{3, 10005, "∞**05"}, Case{4, 1, "∞0001"}}) {
         EntryRecord entry;
         entry.状态 = static_cast<std::uint8_t>(c.status);
-        RecordedNames names;
+        FakeNames names;
         const std::string text = BuildRowText(entry, c.row, WithRowNumber({Column("文本", 4)}), names);
         EXPECT_EQ(RowTextHead(text), c.head);
         EXPECT_EQ(RowTextLines(text), std::vector<std::string>{"     "});
@@ -89,7 +72,7 @@ TEST(RowText, LongTextsWrapIntoThreeLinesAndOtherCellsStayBlankBelow)
         EntryRecord entry;
         entry.Cells[2] = c.text;
         entry.Cells[3] = "12";
-        RecordedNames names;
+        FakeNames names;
         const std::string text = BuildRowText(entry, 1, WithRowNumber({Column("文本", 10), Column("文本", 2)}), names);
         EXPECT_EQ(RowTextLines(text), c.lines) << c.text;
         EXPECT_EQ(RowTextExtraLines(text), static_cast<int>(c.lines.size()) - 1);
@@ -101,7 +84,7 @@ TEST(RowText, NarrowColumnsShowDotsAndLineBreaksInCellsStayOnOneLine)
     EntryRecord entry;
     entry.Cells[2] = "abc";
     entry.Cells[3] = "x\r\ny";
-    RecordedNames names;
+    FakeNames names;
     const std::string text = BuildRowText(entry, 1, WithRowNumber({Column("文本", 2), Column("文本", 6)}), names);
     EXPECT_EQ(RowTextLines(text), std::vector<std::string>{".. x  y   "});
 }
@@ -113,7 +96,7 @@ TEST(RowText, NumbersBalancesAndTheStoredOperatorFields)
     entry.Balance = *Currency::parse("88");
     entry.操作员 = 3;
     entry.修改时间 = "2024-01-13 10:00:00";
-    RecordedNames names;
+    FakeNames names;
     names.names[{"user", 3}] = "小李";
     const auto columns = WithRowNumber({Column("数字", 10, 2, 2), Column("余额", 8, 2, 2), Column("操作员", 6),
                                         Column("修改时间", 19)});
@@ -139,7 +122,7 @@ TEST(RowText, ReferenceCellsAskOnlyForWholePositiveIds)
     EntryRecord entry;
     entry.Cells[2] = "0";
     entry.Cells[3] = "5";
-    RecordedNames names;
+    FakeNames names;
     names.names[{"customer", 5}] = "张三";
     const std::string text = BuildRowText(entry, 1, WithRowNumber({Column("物品", 6), Column("客户", 6)}), names);
     EXPECT_EQ(RowTextLines(text)[0], Cell("", 6) + Cell("张三", 6));

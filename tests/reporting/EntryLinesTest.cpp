@@ -3,34 +3,21 @@
 #include "core/ErrorReport.h"
 #include "reporting/EntryLines.h"
 #include "reporting/PrintNames.h"
+#include "PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <stdexcept>
 
 namespace {
 
-class FakeNames : public NameLookup {
-public:
-    std::string GoodsText(std::int64_t id) override { return Read("goods", id); }
-    std::string CustomerText(std::int64_t id) override { return Read("customer", id); }
-    std::string UserName(std::int64_t id) override { return Read("user", id); }
-    std::map<std::pair<std::string, std::int64_t>, std::string> names{
-        {{"customer", 1}, "张三公司"}, {{"goods", 2}, "大米"}, {{"user", 1}, "老板"}};
-    bool failing = false;
-    int reads = 0;
-
-private:
-    std::string Read(const std::string& kind, std::int64_t id)
-    {
-        ++reads;
-        if (failing)
-            throw std::runtime_error("数据库已被锁定");
-        const auto found = names.find({kind, id});
-        return found == names.end() ? std::string() : found->second;
-    }
-};
+// The names the cases print.
+FakeNames Names()
+{
+    FakeNames names;
+    names.names = {{{"customer", 1}, "张三公司"}, {{"goods", 2}, "大米"}, {{"user", 1}, "老板"}};
+    return names;
+}
 
 ColumnRecord Column(const char* type, int width, int decimals = 0, int alignment = 0)
 {
@@ -80,10 +67,12 @@ TEST(EntryLinesTest, FieldsByTypeAndWrapping)
         {"operator", Column("操作员", 8), "", "老板     ", "         ", "         "},
         {"time of change", Column("修改时间", 19), "", "2024-01-05 10:00:00 ", std::string(20, ' '), std::string(20, ' ')},
         {"number with decimals", Column("数字", 10, 2, 2), "1234.5", "  1,234.50 ", std::string(11, ' '), std::string(11, ' ')},
-        {"thousands separators read whole", Column("数字", 10, 2, 2), "1,234.50", "  1,234.50 ", std::string(11, ' '), std::string(11, ' ')},
+        // A number text is read up to its first character that is no part of a number.
+        {"a comma ends the number", Column("数字", 10, 2, 2), "1,2", "      1.00 ", std::string(11, ' '), std::string(11, ' ')},
+        {"leading number", Column("数字", 8, 0, 0), "12abc", "12       ", std::string(9, ' '), std::string(9, ' ')},
         {"number left-aligned", Column("数字", 8, 0, 0), "12", "12       ", std::string(9, ' '), std::string(9, ' ')},
     };
-    FakeNames names;
+    FakeNames names = Names();
     for (const LineCase& c : cases) {
         const EntryLines lines = LinesOf(c.column, c.cell, names, c.serial);
         EXPECT_EQ(lines[1], c.line1) << c.name;
@@ -102,7 +91,7 @@ TEST(EntryLinesTest, ColumnsThatDoNotPrintTakeNoCells)
     entry.Cells[1] = "隐藏";
     entry.Cells[2] = "零";
     entry.Cells[3] = "abc";
-    const EntryLines lines = 显示转换(1, entry, {ColumnRecord{}, hidden, zero, shown}, *std::make_unique<FakeNames>());
+    const EntryLines lines = 显示转换(1, entry, {ColumnRecord{}, hidden, zero, shown}, *std::make_unique<FakeNames>(Names()));
     EXPECT_EQ(lines[1], "abc ");
 }
 
@@ -119,14 +108,14 @@ TEST(EntryLinesTest, ExtraHeightFollowsTheNonBlankLines)
 
 TEST(PrintNamesTest, EachNameIsReadOnceAndAFailingReadIsReportedOnce)
 {
-    FakeNames source;
+    FakeNames source = Names();
     ClearRecordedErrorReports();
     const ErrorReportSink saved = SetErrorReportSink([](const ErrorReportRecord&) {});
     {
         PrintNames names(source, {"480", "Form18", "显示转换"});
         for (int entry = 0; entry < 50; ++entry)
             EXPECT_EQ(LinesOf(Column("客户", 8), "1", names)[1], "张三公司 ");
-        EXPECT_EQ(source.reads, 1);
+        EXPECT_EQ(source.questions.size(), 1u);
     }
     source.failing = true;
     {
@@ -139,14 +128,6 @@ TEST(PrintNamesTest, EachNameIsReadOnceAndAFailingReadIsReportedOnce)
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.place, "Form18");
     EXPECT_EQ(RecordedErrorReports()[0].context.title, "显示转换");
-}
-
-TEST(PrintedAmountTest, ReadsThousandsSeparatorsAsPartOfTheNumber)
-{
-    EXPECT_EQ(PrintedAmount("1,234.50"), Currency::fromRaw(12345000));
-    EXPECT_EQ(PrintedAmount("-1,000"), Currency::fromInteger(-1000));
-    EXPECT_EQ(PrintedAmount("12abc"), Currency::fromInteger(12));
-    EXPECT_EQ(PrintedAmount(""), Currency());
 }
 
 } // namespace

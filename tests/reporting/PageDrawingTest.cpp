@@ -1,8 +1,10 @@
 // The page picture 预览 draws, looked at pixel by pixel: shading, grid
 // lines, the header, the first line of text and the footer.
+#include "PrintTestSupport.h"
 #include "reporting/PrintNames.h"
 #include "reporting/PrintOutput.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -10,33 +12,14 @@
 
 namespace {
 
-class NoNames : public NameLookup {
-public:
-    std::string GoodsText(std::int64_t) override { return {}; }
-    std::string CustomerText(std::int64_t) override { return {}; }
-    std::string UserName(std::int64_t) override { return {}; }
-};
-
 const QRgb Shade = qRgb(224, 224, 224);
-
-ColumnRecord Column(const char* name, const char* type, int width, bool totalled = false)
-{
-    ColumnRecord column;
-    column.栏目名 = name;
-    column.类型 = type;
-    column.显示字数 = width;
-    column.打印 = FlagTrue;
-    column.小数点 = 2;
-    column.对齐方式 = 2;
-    column.允许结总 = totalled ? FlagTrue : FlagFalse;
-    return column;
-}
 
 class PageDrawingTest : public ::testing::Test {
 protected:
     PageDrawingTest()
     {
-        columns = {ColumnRecord{}, Column("序号", "序号", 0), Column("摘要", "文本", 6), Column("金额", "数字", 8, true)};
+        columns = {ColumnRecord{}, PrintedColumn("序号", "序号", 0), PrintedColumn("摘要", "文本", 6),
+                   PrintedColumn("金额", "数字", 8, true)};
         entries.resize(6);
         for (int j = 1; j <= 5; ++j) {
             entries[static_cast<std::size_t>(j)].Cells[2] = "项" + std::to_string(j);
@@ -89,7 +72,7 @@ protected:
     PreviewLayout layout;
     PageSetup setup;
     PageTable table;
-    NoNames names;
+    FakeNames names;
     PageMetrics metrics;
     double x0 = 0, top = 0, y0 = 0;
 };
@@ -139,6 +122,24 @@ TEST_F(PageDrawingTest, TheHeaderIsScaledWithThePrint)
     }
 }
 
+TEST_F(PageDrawingTest, AHeaderPictureUnderTheTitleLeavesTheTitleReadable)
+{
+    // A 60 × 40 picture at (10, 5) and the title at (40, 5), over the picture's right part.
+    header.picture = QImage(60, 40, QImage::Format_RGB32);
+    header.picture.fill(Qt::red);
+    header.pictureTwips = QRect(150, 75, 900, 600);
+    header.labels[0] = {"澄岚电脑记簿", "宋体", 15, QPoint(600, 75)};
+    header.labels[1] = {};
+    const QImage picture = Draw();
+    auto red = [&](double x, double y) { return picture.pixel(int(x), int(y)) == qRgb(255, 0, 0); };
+    EXPECT_TRUE(red(x0 + 20, top + 20)); // the picture left of the title
+    EXPECT_TRUE(red(x0 + 50, top + 42)); // and below it
+    const QFontMetricsF title(PrintFont("宋体", 15), &picture);
+    for (double x = x0 + 41; x < x0 + 70; ++x)
+        for (double y = top + 6; y < top + 5 + title.height() - 1; ++y)
+            ASSERT_FALSE(red(x, y)) << x - x0 << ", " << y - top;
+}
+
 TEST_F(PageDrawingTest, APageWithoutEntriesHasItsGridOnlyAroundTheColumnNames)
 {
     for (int j = 1; j <= 5; ++j)
@@ -156,6 +157,18 @@ TEST_F(PageDrawingTest, APageOutsideThePaginationIsReported)
     SetErrorReportSink(saved);
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.title, "预览打印");
+}
+
+TEST(PageFontTest, OnPaperAHalfWidthCellIsSixPixelsAndAFullWidthOneTwelveAtNinePoints)
+{
+    QImage picture = SheetPicture(QSize(1, 1));
+    const PageMetrics m = MeasurePage(&picture, 1, 1);
+    EXPECT_DOUBLE_EQ(m.C, 6);
+    const QFontMetricsF metrics(PageFont(1), &picture);
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("属")), 12);
+    // And so on every printer: a cell is half the font's size.
+    QImage printer = SheetPicture(QSize(1, 1), 600);
+    EXPECT_DOUBLE_EQ(MeasurePage(&printer, 1, 1).C, 6 * 600 / 96.0);
 }
 
 TEST(PageBitmapFileTest, NamesByPage)

@@ -1,7 +1,9 @@
 // Cutting the print range into pages, with the measures given (H 10, L 15)
 // so every break can be worked out by hand: the first row starts at
 // T + 50 s + L and a page takes entries while their top lies above
-// B = printable height - (50 s + T) - free lines × L.
+// B = printable height - (50 s + T) - free lines × L and, on every target,
+// the entry, the totals row (L) and the footer ((L + H) / 2) end on the sheet.
+#include "PrintTestSupport.h"
 #include "reporting/Pagination.h"
 
 #include "grid/RowText.h"
@@ -9,13 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoNames : public NameLookup {
-public:
-    std::string GoodsText(std::int64_t) override { return {}; }
-    std::string CustomerText(std::int64_t) override { return {}; }
-    std::string UserName(std::int64_t) override { return {}; }
-};
 
 constexpr PageMetrics Measures{10, 15, 5};
 
@@ -30,6 +25,7 @@ struct PaginationCase {
     int first = 1;
     int last = 100;
     double printableHeight = 1123;
+    std::vector<PageMeasure> targets = {{Measures, 1}};
     std::vector<int> ends;
 };
 
@@ -52,8 +48,17 @@ TEST(PaginationTest, BreaksFromTheMeasures)
         {.name = "all voided", .entries = 3, .voided = {1, 2, 3}, .last = 3, .ends = {0, 3}},
         // B = 31.1 lies above the first row: page 1 stays empty, then one entry a page.
         {.name = "no room", .entries = 3, .last = 3, .printableHeight = 100, .ends = {0, 0, 1, 2, 3}},
+        // H 20, L 30, T = 0: B = 1073 would take 34 rows, but below the 32nd
+        // row (ending at 80 + 32 × 30 = 1040) only the totals and the footer fit.
+        {.name = "room for the totals and the footer", .offsetTop = 0, .targets = {{{20, 30, 10}, 1}}, .ends = {0, 32, 64, 96, 100}},
+        // A printer whose text stands taller (H 12, L 18 in page-picture
+        // pixels): its rows end at 86.9 + 55 × 18 = 1076.9, 1090 at most.
+        {.name = "taller text on the printer", .targets = {{Measures, 1}, {{24, 36, 10}, 2}}, .ends = {0, 55, 100}},
+        // Two wrapped lines need 35: the 28th row still starts above B and
+        // ends at 1063.9, its totals and footer at 1091.4.
+        {.name = "three lines", .text = "abcdefghij", .ends = {0, 28, 56, 84, 100}},
     };
-    NoNames names;
+    FakeNames names;
     for (const PaginationCase& c : cases) {
         ColumnRecord column;
         column.类型 = "文本";
@@ -71,7 +76,7 @@ TEST(PaginationTest, BreaksFromTheMeasures)
         setup.firstSerial = c.first;
         setup.lastSerial = c.last;
         setup.printable = QRectF(0, 0, 794, c.printableHeight);
-        const PageTable table = 测页行(setup, Measures, entries, {ColumnRecord{}, column}, names);
+        const PageTable table = Paginate(setup, c.targets, entries, {ColumnRecord{}, column}, names);
         EXPECT_EQ(table.ends, c.ends) << c.name;
     }
 }
@@ -86,8 +91,8 @@ TEST(PaginationTest, NoSixteenBitLimit)
     PageSetup setup;
     setup.lastSerial = 40000;
     setup.printable = QRectF(0, 0, 794, 1123);
-    NoNames names;
-    const PageTable table = 测页行(setup, Measures, entries, {ColumnRecord{}, column}, names);
+    FakeNames names;
+    const PageTable table = Paginate(setup, {{Measures, 1}}, entries, {ColumnRecord{}, column}, names);
     EXPECT_EQ(table.PageCount(), (40000 + 64) / 65);
     EXPECT_EQ(table.ends.back(), 40000);
 }

@@ -13,8 +13,10 @@
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
+#include "core/CellText.h"
 #include "reporting/QtPrintTargets.h"
 #include "reporting/ReportingInstall.h"
+#include "support/UserClick.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +28,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <map>
 
 namespace {
 
@@ -60,7 +65,7 @@ protected:
             },
             act);
     }
-    static void Click(Command* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void Click(Command* button) { ClickAsUser(button); }
     // Options that put one entry on each page: with twenty lines left free
     // the break limit falls to two lines, below which only the first row of
     // a page starts.
@@ -346,11 +351,12 @@ TEST_F(PrintWindowTest, StoredOptionsAreTakenWithinTheBarsAndThePrinterDecidesTh
     EXPECT_EQ(ReadIni("打印", "打印比例"), "500"); // nothing changed, nothing written
 }
 
-TEST_F(PrintWindowTest, NumbersWithThousandsSeparatorsPrintAndTotalAsTheirAmount)
+TEST_F(PrintWindowTest, ANumberTextPrintsAndTotalsAsItsLeadingNumber)
 {
-    PageEntries[1].Cells[6] = "1,234.50";
+    // A comma is no part of a number: "1,2" reads as 1, as every total of the program reads it.
+    PageEntries[1].Cells[6] = "1,2";
     PageEntries[2].Cells[6] = "1,000";
-    AnswerSaveDialog(Out("千位"));
+    AnswerSaveDialog(Out("逗号"));
     ASSERT_TRUE(CtrlP([&](Form18& form) {
         form.HScroll7[1]->setValue(2);
         form.FoldClicked();
@@ -358,9 +364,10 @@ TEST_F(PrintWindowTest, NumbersWithThousandsSeparatorsPrintAndTotalAsTheirAmount
         ASSERT_EQ(form.PageCount(), 1);
         Click(form.Command1);
     }));
-    const PdfFacts pdf = ReadPdf(Out("千位_001.pdf"));
-    EXPECT_NE(pdf.text.find("1,234.50"), std::string::npos) << pdf.text;
-    EXPECT_NE(pdf.text.find("2,234.50"), std::string::npos) << pdf.text;
+    const PdfFacts pdf = ReadPdf(Out("逗号_001.pdf"));
+    EXPECT_NE(pdf.text.find("1.00"), std::string::npos) << pdf.text;
+    EXPECT_NE(pdf.text.find("2.00"), std::string::npos) << pdf.text;
+    EXPECT_EQ(pdf.text.find("12.00"), std::string::npos) << pdf.text;
 }
 
 TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedAndNotClaimed)
@@ -384,4 +391,115 @@ TEST_F(PrintWindowTest, CustomersAndGoodsPrintWithTheirNumbersWhenTheOptionsSayS
     const PdfFacts pdf = ReadPdf(Out("编号_001.pdf"));
     EXPECT_NE(pdf.text.find("01001_"), std::string::npos) << pdf.text;
     EXPECT_NE(pdf.text.find("0001_大"), std::string::npos) << pdf.text; // "米" wraps onto line 2
+}
+
+namespace {
+
+// "E001" .. "E130", one a page line long, the next two and the next three
+// (the 摘要 column wraps after 20 bytes); each entry's amount is its serial.
+std::string Marker(int serial)
+{
+    char marker[8];
+    std::snprintf(marker, sizeof marker, "E%03d", serial);
+    return marker;
+}
+
+void PutPageOf130Entries()
+{
+    ColumnAttributes = {ColumnRecord{}, PrintedColumn("序号", "序号", 4), PrintedColumn("摘要", "文本", 20),
+                        PrintedColumn("收入", "数字", 10, true)};
+    PageEntries.assign(131, EntryRecord{});
+    const int fillers[] = {3, 14, 24}; // 10, 32 and 52 bytes: one, two and three lines
+    for (int j = 1; j <= 130; ++j) {
+        std::string text = Marker(j);
+        for (int k = 0; k < fillers[j % 3]; ++k)
+            text += "甲";
+        PageEntries[static_cast<std::size_t>(j)].Cells[2] = text;
+        PageEntries[static_cast<std::size_t>(j)].Cells[3] = std::to_string(j);
+    }
+}
+
+} // namespace
+
+TEST_F(PrintWindowTest, EveryPrintedPageHoldsItsTotalsAndFooterAndEveryEntryOnce)
+{
+    PutPageOf130Entries();
+    struct Print {
+        int scale;
+        int orientation; // 0 纸张纵向, 1 纸张横向
+    };
+    const Print prints[] = {{80, 0}, {100, 0}, {150, 0}, {80, 1}, {100, 1}, {150, 1}};
+    for (const Print& print : prints) {
+        const std::string name = "页" + std::to_string(print.scale) + "_" + std::to_string(print.orientation);
+        AnswerSaveDialog(Out(name.c_str()));
+        PageTable table;
+        ASSERT_TRUE(CtrlP([&](Form18& form) {
+            ClickAsUser(form.Command5); // the options
+            form.HScroll4->setValue(print.scale);
+            ClickAsUser(form.Option1[static_cast<std::size_t>(print.orientation)]);
+            ClickAsUser(form.Command5); // folded: paginated anew
+            table = form.Pages();
+            ClickAsUser(form.Command1);
+        })) << name;
+        ASSERT_GT(table.PageCount(), 1) << name;
+        std::map<std::string, int> printed;
+        for (int page = 1; page <= table.PageCount(); ++page) {
+            char file[16];
+            std::snprintf(file, sizeof file, "_%03d.pdf", page);
+            const PdfFacts pdf = ReadPdf(Out((name + file).c_str()));
+            const std::string where = name + " page " + std::to_string(page);
+            ASSERT_EQ(pdf.pages, 1) << where;
+            EXPECT_NE(pdf.pageSize.find("(A4)"), std::string::npos) << where << ": " << pdf.pageSize;
+            EXPECT_EQ(pdf.sheetWidth < pdf.sheetHeight, print.orientation == 0) << where << ": " << pdf.pageSize;
+            EXPECT_TRUE(pdf.TextOnTheSheet()) << where << ": text down to " << pdf.textBottom << " of "
+                                              << pdf.sheetHeight;
+            EXPECT_NE(pdf.text.find("第" + std::to_string(page) + "页，共" + std::to_string(table.PageCount()) + "页"),
+                      std::string::npos) << where << "\n" << pdf.text;
+            int total = 0;
+            for (int j = table.ends[static_cast<std::size_t>(page - 1)] + 1; j <= table.ends[static_cast<std::size_t>(page)];
+                 ++j)
+                total += j;
+            EXPECT_NE(pdf.text.find(WithoutBlanks(FormatCellNumber(Currency::fromInteger(total), 10, 2, 2))),
+                      std::string::npos) << where << ": total " << total << "\n" << pdf.text;
+            for (int j = 1; j <= 130; ++j)
+                for (std::size_t at = pdf.text.find(Marker(j)); at != std::string::npos;
+                     at = pdf.text.find(Marker(j), at + 1))
+                    ++printed[Marker(j)];
+        }
+        for (int j = 1; j <= 130; ++j)
+            EXPECT_EQ(printed[Marker(j)], 1) << name << " " << Marker(j);
+    }
+}
+
+TEST_F(PrintWindowTest, ATenColumnPageFitsAnUprightA4SheetAtScaleOne)
+{
+    ColumnAttributes = {ColumnRecord{},
+                        PrintedColumn("序号", "序号", 4),
+                        PrintedColumn("日期", "日期", 10),
+                        PrintedColumn("客户", "文本", 10),
+                        PrintedColumn("物品", "文本", 8),
+                        PrintedColumn("数量", "数字", 6),
+                        PrintedColumn("单价", "数字", 8),
+                        PrintedColumn("金额", "数字", 10, true),
+                        PrintedColumn("备注", "文本", 20),
+                        PrintedColumn("操作员", "文本", 6),
+                        PrintedColumn("修改时间", "修改时间", 19)};
+    // Every field as wide as its column.
+    PageEntries.assign(2, EntryRecord{});
+    EntryRecord& entry = PageEntries[1];
+    const char* cells[] = {"", "", "2024-01-05", "张三公司甲", "大米粮油", "123", "1234.5", "99999", "备注备注备注备注备注",
+                           "老板甲"};
+    for (std::size_t i = 1; i < std::size(cells); ++i)
+        entry.Cells[i] = cells[i];
+    entry.修改时间 = "2024-01-05 10:00:00";
+    AnswerSaveDialog(Out("十栏"));
+    ASSERT_TRUE(CtrlP([&](Form18& form) {
+        ASSERT_TRUE(form.Option1[0]->isChecked());
+        EXPECT_EQ(form.PrintScale, 1);
+        ClickAsUser(form.Command1);
+    }));
+    const PdfFacts pdf = ReadPdf(Out("十栏_001.pdf"));
+    for (const char* text : {"客户物品", "张三公司甲大米粮油", "操作员修改时间", "老板甲2024-01-0510:00:00"})
+        EXPECT_NE(pdf.text.find(text), std::string::npos) << text << "\n" << pdf.text;
+    EXPECT_TRUE(pdf.TextOnTheSheet()) << pdf.textRight << " of " << pdf.sheetWidth;
 }

@@ -16,6 +16,7 @@
 #include "reporting/Form24.h"
 #include "reporting/StatisticsInstall.h"
 #include "support/SimpleCategory.h"
+#include "support/UserClick.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -139,6 +142,37 @@ TEST_F(StatisticWindowsTest, AMonthlyStatisticFromTheMenuAndAYearlyOneBesideIt)
     EXPECT_NE(years, months);
     EXPECT_EQ(Listed(*years), (Rows{{"2013", "150.50"}}));
     EXPECT_EQ(Listed(*months).size(), 3u); // the first window keeps its result
+}
+
+TEST_F(StatisticWindowsTest, AClickOnTheSumsHeaderSortsThemByAmount)
+{
+    Add("2015-03-01", "丁", "2328.75");
+    Form21& form = OpenDialog();
+    Form24* result = Run(form);
+    ASSERT_NE(result, nullptr);
+    ClickAsUser(result->ListView2(), QPoint(100, 8)); // the header of the sums
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(Listed(*result),
+              (Rows{{"2013-09", "-20.00"}, {"2014-01", "7.00"}, {"2013-08", "150.50"}, {"2015-03", "2,328.75"}}));
+    const std::vector<Currency> sums = {Currency::fromInteger(-20), Currency::fromInteger(7), *Currency::parse("150.5"),
+                                        *Currency::parse("2328.75")};
+    EXPECT_EQ(result->GroupSums(), sums);
+    ClickAsUser(result->ListView2(), QPoint(100, 8));
+    EXPECT_EQ(Listed(*result).front().second, "2,328.75");
+}
+
+TEST_F(StatisticWindowsTest, EveryRelationShowsWholeInItsList)
+{
+    Form21& form = OpenDialog();
+    QComboBox* relations = form.Combo1(4);
+    ASSERT_EQ(relations->count(), 6);
+    QStyleOptionComboBox option;
+    option.initFrom(relations);
+    const QRect field =
+        relations->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, relations);
+    for (int i = 0; i < relations->count(); ++i)
+        EXPECT_LE(relations->fontMetrics().horizontalAdvance(relations->itemText(i)), field.width())
+            << relations->itemText(i).toStdString() << " in " << field.width();
 }
 
 TEST_F(StatisticWindowsTest, TheTwoWarningsOpenNothing)
@@ -266,9 +300,20 @@ TEST_F(StatisticWindowsTest, TheSplitterKeepsItsDistanceFromBothEdges)
 TEST_F(StatisticWindowsTest, SavingTheChartWritesABitmapOfItsSizeOrSaysWhyNot)
 {
     Form21& form = OpenDialog();
+    ScopedFileDialogRecorder dialogs;
+    // Before its statistic has run a window has no chart: it says so and asks for no name.
+    QTest::mouseClick(form.Command1(), Qt::LeftButton);
+    ASSERT_FALSE(ResultWindows().empty());
+    Form24* early = ResultWindows().back();
+    ASSERT_TRUE(early->Timerok()->isActive());
+    messages->shown.clear();
+    ClickAsUser(early->Command2());
+    EXPECT_TRUE(dialogs->asked.empty());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "统计还没有完成，还没有可以保存的图表。");
+
     Form24* result = Run(form);
     ASSERT_NE(result, nullptr);
-    ScopedFileDialogRecorder dialogs;
     const std::string path = book.folder() + "/图表.bmp";
     dialogs->answers.push_back(FileDialogAnswer{{path}, 0});
     messages->shown.clear();

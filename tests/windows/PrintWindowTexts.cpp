@@ -50,3 +50,18 @@ WINDOW_TEXT_CASE(PrintWindowOptionsScaled)
     AllowOverlapsByDesign(window, {"Frame2", "Picture2"});
     return window;
 }
+
+WINDOW_TEXT_CASE(PrintWindowLongestValues)
+{
+    Form18* window = OpenPrintWindow();
+    window->FoldClicked();
+    AllowOverlapsByDesign(window, {"Frame2", "Picture2"});
+    // The longest text each value label shows.
+    window->HScroll4->setValue(125);
+    window->HScroll5->setValue(15);
+    window->HScroll2->setValue(200);
+    window->VScroll2->setValue(200);
+    window->HScroll1->setValue(100);
+    window->HScroll6->setValue(20);
+    return window;
+}

@@ -4,6 +4,8 @@
 #include "reporting/Form21.h"
 #include "reporting/Form24.h"
 
+#include <QComboBox>
+
 WINDOW_TEXT_CASE(Statistics)
 {
     auto* window = new Form21;
@@ -21,5 +23,14 @@ WINDOW_TEXT_CASE(StatisticResult)
     auto* window = new Form24(choices);
     window->show();
     window->RunStatistic();
+    return window;
+}
+
+WINDOW_TEXT_CASE(StatisticsLongestRelation)
+{
+    auto* window = new Form21;
+    window->show();
+    window->StartUp();
+    window->Combo1(4)->setCurrentIndex(0); // "＜ 比“关键词”小的帐目"
     return window;
 }
