@@ -3,7 +3,9 @@
 #include "MainWindowFixture.h"
 
 #include "books/ListPrintAdapter.h"
+#include "support/BookTexts.h"
 #include "support/RecordingListPrint.h"
+#include "support/TypeText.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
@@ -19,34 +21,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-// Keeps what the print window would print and the caption while it is up.
-
-// Types text as keys (QTest's own typing takes ASCII only).
-void TypeText(QWidget* box, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
-    }
-}
-
-std::vector<std::string> BookColumn(const std::string& sql, const std::string& field)
-{
-    std::vector<std::string> values;
-    for (Recordset rs = TheBookDatabase().OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
-        values.push_back(rs.Text(field));
-    return values;
-}
 
 class GoodsManagerTest : public MainWindowTest {
 protected:
@@ -183,7 +163,7 @@ TEST_F(GoodsManagerTest, RolesDecideWhoAddsChangesAndDeletes)
         form->DeleteClicked();
         EXPECT_EQ(messages->shown.size(), 1u) << c.role; // the question, or the refusal
         EXPECT_EQ(messages->shown[0].title == "出错", !c.change) << c.role;
-        EXPECT_EQ(BookColumn("select 名称 from 物品", "名称").size(), 3u);
+        EXPECT_EQ(BookTexts("select 名称 from 物品", "名称").size(), 3u);
         EXPECT_FALSE(ChangedFlag);
     }
 }
@@ -240,7 +220,7 @@ TEST_F(GoodsManagerTest, RefusedPanelsKeepTheirTextsAndWriteNothing)
         EXPECT_TRUE(form->Frame1()->isVisibleTo(form.get()));
         form->CancelClicked();
     }
-    EXPECT_EQ(BookColumn("select 名称 from 物品", "名称").size(), 3u);
+    EXPECT_EQ(BookTexts("select 名称 from 物品", "名称").size(), 3u);
     EXPECT_FALSE(ChangedFlag);
 }
 
@@ -258,9 +238,9 @@ TEST_F(GoodsManagerTest, ChangingTakesTheWholeDescriptionAndActsOnTheSelectedRow
     form->Text1(0)->setText(QStringLiteral("绿茶"));
     form->Text1(1)->setText(QStringLiteral("22"));
     form->SaveClicked();
-    EXPECT_EQ(BookColumn("select 说明 from 物品 where 编号=22", "说明"),
+    EXPECT_EQ(BookTexts("select 说明 from 物品 where 编号=22", "说明"),
               (std::vector<std::string>{"行一\r\n行二\r\n行三"}));
-    EXPECT_EQ(BookColumn("select 名称 from 物品 where 编号>=20 order by 编号", "名称"),
+    EXPECT_EQ(BookTexts("select 名称 from 物品 where 编号>=20 order by 编号", "名称"),
               (std::vector<std::string>{"TEA", "绿茶"}));
 
     ChangedFlag = false;
@@ -268,7 +248,7 @@ TEST_F(GoodsManagerTest, ChangingTakesTheWholeDescriptionAndActsOnTheSelectedRow
     messages->answers = {MessageAnswer::Ok};
     form->DeleteClicked();
     EXPECT_TRUE(ChangedFlag);
-    EXPECT_EQ(BookColumn("select 编号 from 物品 where 编号>=20", "编号"), (std::vector<std::string>{"22"}));
+    EXPECT_EQ(BookTexts("select 编号 from 物品 where 编号>=20", "编号"), (std::vector<std::string>{"22"}));
     EXPECT_EQ(messages->shown.back().text,
               "删除物品《TEA》\r\n\r\n删除此物品后也将会影响到此物品所\r\n有的帐目，物品栏同时变空白。\r\n\r\n你确定要删除吗？");
 }
