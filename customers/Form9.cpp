@@ -14,6 +14,7 @@
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookError.h"
 #include "customers/GoodsStore.h"
+#include "customers/TypedLengthLimit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -172,7 +173,7 @@ void Form9::BuildPanel()
     PlaceLabel(frame1_, "物品编号", 255, 810, 960, 240);
     number_ = PlaceBox(frame1_, 1230, 720, 1500, 300);
     number_->setObjectName(QStringLiteral("Text1_1"));
-    number_->setMaxLength(4);
+    LimitTypedLength(number_, 4); // numbers the program offers are shown whole
     command4_ = PlaceButton(frame1_, "取没用过的编号", 2910, 735, 1560, 330, [this] { FreeNumberClicked(); });
     PlaceLabel(frame1_, "所属类别", 285, 1260, 930, 240);
     combo2_ = PlaceCombo(frame1_, "Combo2", false, 1215, 1215, 1800);

@@ -6,6 +6,7 @@
 #include "support/BookTexts.h"
 #include "support/RecordingListPrint.h"
 #include "support/TypeText.h"
+#include "support/WindowClick.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
@@ -14,11 +15,13 @@
 #include "core/SettingsFile.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 #include "customers/Form9.h"
 #include "customers/GoodsManagerInstall.h"
 #include "pages/PageState.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -222,6 +225,89 @@ TEST_F(GoodsManagerTest, RefusedPanelsKeepTheirTextsAndWriteNothing)
     }
     EXPECT_EQ(BookTexts("select 名称 from 物品", "名称").size(), 3u);
     EXPECT_FALSE(ChangedFlag);
+}
+
+TEST_F(GoodsManagerTest, NumbersTheProgramPutsInTheNumberBoxAreShownAndStoredWhole)
+{
+    TheBookDatabase().Execute("insert into 物品 (编号,名称,类别ID,说明) values (12345,'长号货',1,'旧说明')");
+    {
+        Transaction adding;
+        for (int number = 0; number <= 9999; ++number)
+            if (number < 1 || number > 3)
+                TheBookDatabase().Execute("insert into 物品 (编号,名称,类别ID) values (?,?,0)",
+                                          {FieldValue(number), FieldValue("货" + std::to_string(number))});
+        adding.Commit();
+    }
+    struct Case {
+        const char* what;
+        const char* selected; // the row 修改 changes; nullptr: 新增
+        const char* shown;    // the number box once the panel is open
+        const char* stored;   // the row's name and number in the reopened book
+    };
+    const Case cases[] = {
+        {"修改 of a five-digit number", "长号货", "12345", "长号货|12345"},
+        {"新增 with 0 to 9999 taken", nullptr, "10000", "新的物品名|10000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = Open();
+        if (c.selected) {
+            ListView& list = *form->ListView1();
+            const int row = RowOf(*form, c.selected);
+            list.SetV_滚动条(row);
+            ClickThroughWindow(&list, QPoint(40, 21 + (row - list.V_滚动条()) * list.rowHeight() + list.rowHeight() / 2));
+            ASSERT_EQ(list.X_选中(), row);
+            ClickThroughWindow(form->Command3()); // 修改
+        } else {
+            ClickThroughWindow(form->Command1()); // 新增
+        }
+        EXPECT_EQ(form->Text1(1)->text().toStdString(), c.shown);
+        form->DescriptionBox()->setPlainText(QStringLiteral("新说明"));
+        ClickThroughWindow(form->Command5()); // 完成
+        EXPECT_TRUE(messages->shown.empty()) << (messages->shown.empty() ? "" : messages->shown[0].text);
+        const std::vector<std::string> names =
+            ReopenedBookTexts(book.path(), "select 名称 from 物品 where 说明='新说明'", "名称");
+        const std::vector<std::string> numbers =
+            ReopenedBookTexts(book.path(), "select 编号 from 物品 where 说明='新说明'", "编号");
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0] + "|" + numbers[0], c.stored);
+        TheBookDatabase().Execute("update 物品 set 说明='' where 说明='新说明'");
+    }
+}
+
+TEST_F(GoodsManagerTest, TypingIntoTheNumberBoxStopsAtFourCharactersOrTheNumberShown)
+{
+    auto form = Open();
+    ClickThroughWindow(form->Command1()); // 新增
+    QLineEdit* number = form->Text1(1);
+    struct Case {
+        const char* before; // put there by the program
+        const char* typed;
+        const char* pasted;
+        int backspaces;     // pressed last
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", "123456", "", 0, "1234"},
+        {"12345", "6", "", 0, "12345"},
+        {"12345", "", "", 1, "1234"},
+        {"12345", "7", "", 1, "1234"},
+        {"12", "", "345", 0, "12"},
+        {"12", "", "34", 0, "1234"},
+    };
+    for (const Case& c : cases) {
+        number->setText(QString::fromUtf8(c.before));
+        number->setFocus();
+        number->end(false);
+        TypeText(number, QString::fromUtf8(c.typed));
+        if (*c.pasted) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+        }
+        for (int i = 0; i < c.backspaces; ++i)
+            QTest::keyClick(number, Qt::Key_Backspace);
+        EXPECT_EQ(number->text().toStdString(), c.after) << c.before << " + " << c.typed << c.pasted;
+    }
 }
 
 TEST_F(GoodsManagerTest, ChangingTakesTheWholeDescriptionAndActsOnTheSelectedRowOnly)
