@@ -129,6 +129,21 @@ TEST_F(CustomerManagerTest, EnterInTheFocusedFilterBoxFiltersAndTheMouseOverRows
     }
 }
 
+TEST_F(CustomerManagerTest, AStoredWidthIsTheNumberItStartsWith)
+{
+    struct Case {
+        const char* stored;
+        int width; // of column 0, designed 70
+    };
+    const Case cases[] = {{"90", 90}, {"80.6", 81}, {" 55 px", 55}, {"宽", 70}, {"", 70}};
+    for (const Case& c : cases) {
+        IniWrite(SettingsFilePath(), "客户列表", "宽度1", c.stored);
+        auto manager = OpenManager();
+        EXPECT_EQ(manager->ListView1()->I_列表头宽度(0), c.width) << c.stored;
+        manager->ListView1()->Set_I_列表头宽度(0, 70);
+    }
+}
+
 TEST_F(CustomerManagerTest, WidthsHintsMoreFiltersResizingAndTheWheel)
 {
     {
