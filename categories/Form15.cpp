@@ -19,6 +19,7 @@
 #include "core/dialogs/InputBox.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "pages/PageTree.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -431,6 +432,7 @@ void Form15::DeleteCategoryClicked()
         Report("Form15.Command3_Click", "删除类别", error);
         return;
     }
+    加载类别(); // the page tree drops the category with its customers
     SetUp();
     StructureChanged = true;
 }
