@@ -154,8 +154,9 @@ void Form4::BuildToolbar()
 void Form4::BuildFilters()
 {
     PlaceLabel(this, "筛选：编号", 1530, 450, 930, 240);
-    combo1_[0] = PlaceDropDownBox(this, QStringLiteral("Combo1_0"), true, 2460, 390, 675);
-    PlaceLabel(this, "名称", 3240, 450, 500, 240);
+    // Wide enough for "全部" beside the drop-down arrow.
+    combo1_[0] = PlaceDropDownBox(this, QStringLiteral("Combo1_0"), true, 2460, 390, 825);
+    PlaceLabel(this, "名称", 3330, 450, 400, 240);
     combo1_[1] = PlaceDropDownBox(this, QStringLiteral("Combo1_1"), true, 3750, 390, 945);
     PlaceLabel(this, "地址", 4830, 450, 420, 240);
     combo1_[2] = PlaceDropDownBox(this, QStringLiteral("Combo1_2"), true, 5250, 390, 825);

@@ -92,12 +92,14 @@ void Form9::BuildList()
 
 void Form9::BuildFilterRow()
 {
+    // The boxes show "全部" and a category name of four characters whole
+    // beside their drop-down arrows.
     PlaceLabel(frame2_, "筛选：类别", 75, 4328, 990, 240);
-    combo1_[3] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_3"), false, 1080, 4275, 960);
-    PlaceLabel(frame2_, "编号", 2265, 4328, 400, 240);
-    combo1_[0] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_0"), true, 2670, 4275, 720);
-    PlaceLabel(frame2_, "名称", 3525, 4328, 440, 240);
-    combo1_[1] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_1"), true, 3975, 4275, 945);
+    combo1_[3] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_3"), false, 1080, 4275, 1260);
+    PlaceLabel(frame2_, "编号", 2385, 4328, 400, 240);
+    combo1_[0] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_0"), true, 2790, 4275, 825);
+    PlaceLabel(frame2_, "名称", 3630, 4328, 400, 240);
+    combo1_[1] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_1"), true, 4035, 4275, 900);
     PlaceLabel(frame2_, "说明", 5040, 4328, 430, 240);
     combo1_[2] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_2"), true, 5475, 4275, 1380);
     auto* keys = new FilterBoxKeys(this, [this] { ListGoods(); });
