@@ -37,41 +37,29 @@ private:
     }
     void Emit(Step::Kind kind, double number = 0, int column = 0) { out_.steps_.push_back({kind, number, column}); }
 
-    bool Sum(int depth)
+    // Operands of one level joined by its two operators, from the left.
+    bool Chain(int depth, char first, Step::Kind firstKind, char second, Step::Kind secondKind,
+               bool (BalanceFormulaReader::*operand)(int))
     {
-        if (!Product(depth))
+        if (!(this->*operand)(depth))
             return false;
         while (true) {
-            if (Take('+')) {
-                if (!Product(depth))
-                    return false;
-                Emit(Step::Add);
-            } else if (Take('-')) {
-                if (!Product(depth))
-                    return false;
-                Emit(Step::Subtract);
-            } else {
+            Step::Kind kind;
+            if (Take(first))
+                kind = firstKind;
+            else if (Take(second))
+                kind = secondKind;
+            else
                 return true;
-            }
+            if (!(this->*operand)(depth))
+                return false;
+            Emit(kind);
         }
     }
+    bool Sum(int depth) { return Chain(depth, '+', Step::Add, '-', Step::Subtract, &BalanceFormulaReader::Product); }
     bool Product(int depth)
     {
-        if (!Factor(depth))
-            return false;
-        while (true) {
-            if (Take('*')) {
-                if (!Factor(depth))
-                    return false;
-                Emit(Step::Multiply);
-            } else if (Take('/')) {
-                if (!Factor(depth))
-                    return false;
-                Emit(Step::Divide);
-            } else {
-                return true;
-            }
-        }
+        return Chain(depth, '*', Step::Multiply, '/', Step::Divide, &BalanceFormulaReader::Factor);
     }
     bool Factor(int depth)
     {
