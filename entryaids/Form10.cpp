@@ -25,6 +25,8 @@ namespace {
 
 constexpr const char* kAllCategoriesNode = "在【所有类别】中使用";
 constexpr const char* kPickFirst = "   请在左边先一个";
+// How much wider than designed the tree is (twips).
+constexpr int TreeWidening = 360;
 
 void Warn(const std::string& first, const std::string& second)
 {
@@ -43,17 +45,21 @@ std::string CategoryNodeText(const std::string& name) { return "在【" + name +
 Form10::Form10(QWidget* owner, std::function<CellEditor*()> editor) : QDialog(owner), editor_(std::move(editor))
 {
     setWindowTitle("文本候选");
-    MakeFixedDialog(*this, 3480, 4710);
+    // The tree is wide enough for a category node of a four-character name
+    // with a two-digit count beside the vertical scroll bar; the buttons stand
+    // right of it, and the note ends clear of the window's bottom edge.
+    MakeFixedDialog(*this, 3480 + TreeWidening, 4710);
     TreeView2 = new TreeView(this);
-    TreeView2->setGeometry(TwipsRect(120, 60, 2835, 4125));
-    Command4 = PlaceButton(this, "发送", 3075, 60, 390, 645, [this] { 发送(); });
-    Command1 = PlaceButton(this, "新增", 3075, 825, 390, 645, [this] { 新增(); });
-    Command2 = PlaceButton(this, "修改", 3075, 1590, 390, 645, [this] { 修改(); });
-    Command3 = PlaceButton(this, "删除", 3075, 2355, 390, 645, [this] { 删除(); });
-    HelpButton = PlaceButton(this, "帮助", 3090, 3480, 390, 645, [] { ShowHelp("wb"); });
+    TreeView2->setGeometry(TwipsRect(120, 60, 2835 + TreeWidening, 4065));
+    const int buttons = 3075 + TreeWidening;
+    Command4 = PlaceButton(this, "发送", buttons, 60, 390, 645, [this] { 发送(); });
+    Command1 = PlaceButton(this, "新增", buttons, 825, 390, 645, [this] { 新增(); });
+    Command2 = PlaceButton(this, "修改", buttons, 1590, 390, 645, [this] { 修改(); });
+    Command3 = PlaceButton(this, "删除", buttons, 2355, 390, 645, [this] { 删除(); });
+    HelpButton = PlaceButton(this, "帮助", buttons + 15, 3480, 390, 645, [] { ShowHelp("wb"); });
     HelpButton->setToolTip(HelpTip);
-    Label1 = PlaceLabel(this, "双击类别，展开此类别中可用文本，双击文本，将此发送到输入框中。", 105, 4245, 3240, 435,
-                        QColor(0, 0, 255));
+    Label1 = PlaceLabel(this, "双击类别，展开此类别中可用文本，双击文本，将此发送到输入框中。", 105, 4185,
+                        3240 + TreeWidening, 435, QColor(0, 0, 255));
     connect(TreeView2, &TreeView::DblClick, this, [this] { 发送(); });
     Timerok = FirstTick(this, 100, [this] {
         SetTopmost(this, AlwaysOnTop);

@@ -56,7 +56,9 @@ struct CommandBusy {
 Form19::Form19(Form1& owner) : QDialog(&owner), owner_(owner)
 {
     setWindowTitle("查找与替换");
-    MakeFixedDialog(*this, 4380, 2385);
+    // The note's four lines at this font end clear of the window's bottom edge
+    // and of the buttons right of them.
+    MakeFixedDialog(*this, 4380, 2460);
     Label2 = PlaceLabel(this, "查找内容\r\n\r\n替换为", 720, 120, 825, 720);
     Combo1 = PlaceCombo(this, 1560, 60, 2565, 300);
     Combo2 = PlaceCombo(this, 1560, 420, 2565, 300);
@@ -67,7 +69,7 @@ Form19::Form19(Form1& owner) : QDialog(&owner), owner_(owner)
     Command3 = PlaceButton(this, "替换全部", 2895, 1890, 1215, 315, [this] { ReplaceAll(); });
     HelpButton = PlaceButton(this, "帮助", 1875, 1890, 885, 315, [] { ShowHelp("czth"); });
     HelpButton->setToolTip(HelpTip);
-    Label1 = PlaceLabel(this, "在当前编辑的帐目中查找指定内容，并且可以用其他内容替换他。", 225, 1485, 1620, 870,
+    Label1 = PlaceLabel(this, "在当前编辑的帐目中查找指定内容，并且可以用其他内容替换他。", 225, 1485, 1590, 870,
                         QColor(0, 0, 192));
     Timer1 = FirstTick(this, 100, [this] {
         SetTopmost(this, AlwaysOnTop);

@@ -41,6 +41,10 @@ constexpr const char* ModifyTitle = "修改筛选项目......";
 constexpr const char* NoCategoryText = "还没有选则类别，\r\n\r\n请先在【第一步：类别选则】中选则一个类别。";
 constexpr const char* BadDateReason = "日期不正确：开始日期或结束日期不是一个日期";
 
+// The condition editor's lists, and where the notes beside them start (twips).
+constexpr int EditorListWidth = 2370;
+constexpr int EditorNoteLeft = 3195;
+
 QPointer<Form12>& LoadedWindow()
 {
     static QPointer<Form12> window;
@@ -125,10 +129,12 @@ void Form12::BuildStepTwo()
 void Form12::BuildStepThree()
 {
     PlaceLabel(this, "第三步：排序  对筛选后的帐目，排序后显示", 195, 3510, 4900, 255, DarkRed);
+    // Each list starts a little after its label's text and the order list is
+    // wide enough for its longest item at the program's font.
     PlaceLabel(this, "排序栏目", 195, 3810, 720, 255);
-    Combo1[6] = PlaceComboBox(this, 915, 3765, 1470);
-    PlaceLabel(this, "排序方式", 2610, 3810, 720, 255);
-    Combo1[3] = PlaceComboBox(this, 3330, 3765, 1470);
+    Combo1[6] = PlaceComboBox(this, 960, 3765, 1470);
+    PlaceLabel(this, "排序方式", 2535, 3810, 720, 255);
+    Combo1[3] = PlaceComboBox(this, 3300, 3765, 1725);
     帮助按钮 = PlaceButton(this, "帮助", 90, 4275, 825, 375, [] { ShowHelp("xisx"); });
     帮助按钮->setToolTip(Q(HelpTip));
     Check1 = new QCheckBox(Q("只更改不新增页"), this);
@@ -150,22 +156,24 @@ void Form12::BuildEditor()
     QFont titleFont = EditorTitle->font();
     titleFont.setPixelSize(19);
     EditorTitle->setFont(titleFont);
+    // The editor's lists are wide enough for their longest items at the
+    // program's font; the texts beside them start after them.
     PlaceLabel(Picture1, "关系：", 15, 480, 750, 255);
-    Combo1[5] = PlaceComboBox(Picture1, 765, 435, 2295);
-    PlaceLabel(Picture1, "与其他条件的关系，详细描述请查看帮助。", 3120, 420, 1875, 500, Grey);
+    Combo1[5] = PlaceComboBox(Picture1, 765, 435, EditorListWidth);
+    PlaceLabel(Picture1, "与其他条件的关系，详细描述请查看帮助。", EditorNoteLeft, 420, 1800, 500, Grey);
     PlaceLabel(Picture1, "栏目：", 15, 870, 750, 255);
-    Combo1[1] = PlaceComboBox(Picture1, 765, 825, 2295);
+    Combo1[1] = PlaceComboBox(Picture1, 765, 825, EditorListWidth);
     connect(Combo1[1], &QComboBox::currentIndexChanged, this, [this] { ChooseColumn(); });
     KeywordRows.push_back(PlaceLabel(Picture1, "比较：", 15, 1260, 750, 255));
-    Combo1[2] = PlaceComboBox(Picture1, 765, 1215, 2295);
+    Combo1[2] = PlaceComboBox(Picture1, 765, 1215, EditorListWidth);
     KeywordRows.push_back(Combo1[2]);
     KeywordRows.push_back(PlaceLabel(Picture1, "关键词：", 15, 1650, 750, 255));
-    Combo1[4] = PlaceComboBox(Picture1, 765, 1605, 2295, true);
+    Combo1[4] = PlaceComboBox(Picture1, 765, 1605, EditorListWidth, true);
     KeywordRows.push_back(Combo1[4]);
     Combo1[4]->setEditText(Q("我需要的"));
     Combo1[4]->setToolTip(Q("不区分大小写"));
     connect(Combo1[4], &QComboBox::editTextChanged, this, [this] { KeywordChanged(); });
-    KeywordRows.push_back(PlaceLabel(Picture1, "＊", 3120, 1650, 240, 255, QColor(0xFF, 0, 0)));
+    KeywordRows.push_back(PlaceLabel(Picture1, "＊", EditorNoteLeft, 1650, 240, 255, QColor(0xFF, 0, 0)));
     Boxes.Frame2->setParent(Picture1);
     Boxes.Frame3->setParent(Picture1);
     Boxes.Frame2->move(TwipsRect(60, 1200, 0, 0).topLeft());

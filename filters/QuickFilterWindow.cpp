@@ -71,8 +71,9 @@ Form17::Form17(QWidget* owner, std::string columnTag)
     MakeFixedDialog(*this, 3525, 1995);
     PlaceLabel(this, "栏目：", 180, 150, 750, 255);
     ColumnList = PlaceComboBox(this, 930, 105, 2295);
-    CompareList = PlaceComboBox(this, 930, 495, 2340);
-    KeywordBox = PlaceComboBox(this, 930, 885, 2340, true);
+    // Wide enough for the longest comparison at the program's font.
+    CompareList = PlaceComboBox(this, 930, 495, 2370);
+    KeywordBox = PlaceComboBox(this, 930, 885, 2370, true);
     KeywordRows = {PlaceLabel(this, "比较：", 180, 540, 750, 255), CompareList,
                    PlaceLabel(this, "关键词：", 180, 945, 750, 255), KeywordBox};
     KeywordBox->setToolTip(Q("不区分大小写"));

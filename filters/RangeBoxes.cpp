@@ -97,7 +97,9 @@ void RangeTextBox::mouseReleaseEvent(QMouseEvent* event)
 }
 
 RangeBoxes::RangeBoxes(QWidget* parent)
-    : Frame2(PlaceFrame(parent, 3150, 810))
+    // The number frame ends with its second row, as the date frame does, so
+    // that in the detailed filter it stays clear of the editor's buttons.
+    : Frame2(PlaceFrame(parent, 3150, 765))
     , Frame3(PlaceFrame(parent, 3225, 765))
 {
     const char* numberCaptions[] = {"开始数：", "结束数："};

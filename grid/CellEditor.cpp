@@ -1,5 +1,7 @@
 #include "grid/CellEditor.h"
 
+#include <algorithm>
+
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
 #include "core/BusyPointer.h"
@@ -327,6 +329,18 @@ void CellEditor::模拟按下(int& column, int row)
     } catch (const std::exception&) {
         // Every step that fails is skipped.
     }
+}
+
+void CellEditor::OfferText(int column, int row, const QString& text)
+{
+    const int shown = std::max(context_.DrawnRows() - 1, 1);
+    const int value = context_.VerticalValue();
+    if (row <= value || row > value + shown)
+        context_.SetVerticalValue(std::clamp(row - 1, 0, std::max(context_.VerticalMaximum(), 0)));
+    模拟按下(column, row - context_.VerticalValue());
+    Cell cell;
+    if (!closed_ && CurrentCell(cell) && cell.row == row && !locked_)
+        Text1->SetText(text); // typed again: the editor is dirty
 }
 
 void CellEditor::FollowRow()

@@ -60,6 +60,9 @@ public:
     // 模拟按下: opens the editor on column `column` of drawn row `row`; a column
     // beyond the last becomes the last, written back.
     void 模拟按下(int& column, int row);
+    // Opens the editor on entry `row` of the page (scrolled into view) with a
+    // text typed earlier that was not stored, ready to be committed again.
+    void OfferText(int column, int row, const QString& text);
     // Closes the editor without committing and forgets its cell (a page load).
     void CloseEditor();
     bool IsOpen() const;

@@ -12,6 +12,7 @@
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -51,11 +52,17 @@ PageSnapshot PageSnapshot::Take(int firstRow)
     snapshot.undoCount_ = UndoCount;
     snapshot.redoCount_ = RedoCount;
     snapshot.changed_ = ChangedFlag;
+    snapshot.orderMark_ = PageOrderMark;
+    snapshot.load_ = PageLoadCount;
+    snapshot.undoMarks_ = UndoStepMarks;
     return snapshot;
 }
 
 void PageSnapshot::Restore()
 {
+    // A refusal read the page again: that page is the book's, and ours.
+    if (PageLoadCount != load_)
+        return;
     PageEntries.resize(static_cast<std::size_t>(firstRow_));
     std::move(entries_.begin(), entries_.end(), std::back_inserter(PageEntries));
     totals_.RestoreTo(ColumnAttributes);
@@ -65,6 +72,8 @@ void PageSnapshot::Restore()
     UndoCount = undoCount_;
     RedoCount = redoCount_;
     ChangedFlag = changed_;
+    PageOrderMark = orderMark_;
+    UndoStepMarks = std::move(undoMarks_);
 }
 
 bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change)

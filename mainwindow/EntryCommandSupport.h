@@ -6,6 +6,7 @@
 #include "pages/Balances.h"
 #include "pages/PageModel.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,7 +44,8 @@ struct EntryEditorAccess {
 // What an entry command may change of the page: its entries from one row on
 // (the rows before it stay as they are), the column totals, the undo history
 // (commands only append to the store and push steps) and the changed flag.
-// Taking it costs no more than the rows it keeps.
+// Taking it costs no more than the rows it keeps. Once the page was read
+// again meanwhile, nothing is put back.
 class PageSnapshot {
 public:
     static PageSnapshot Take(int firstRow);
@@ -58,6 +60,9 @@ private:
     int undoCount_ = 0;
     int redoCount_ = 0;
     bool changed_ = false;
+    std::int64_t orderMark_ = 0;
+    std::uint32_t load_ = 0;
+    std::vector<std::uint32_t> undoMarks_;
 };
 
 // Thrown inside a change whose failure has been reported already (the page

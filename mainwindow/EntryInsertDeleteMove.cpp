@@ -7,6 +7,7 @@
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -31,14 +32,16 @@ std::optional<CellAddress> EditorCell(const EntryEditorAccess& editor)
 }
 
 // Stores rows first..last after every content moved down one row: each row
-// is checked against what it showed before, the content now one row below it
-// (written after it, so still as shown); the last row is new.
+// is checked, whole, against what it showed before, the content now one row
+// below it (written after it, so still as shown); the last row is new. The
+// book's count of content moves goes up with them.
 void StoreShiftedRows(int first, int last)
 {
     RowWriter writer;
     for (int row = first; row < last; ++row)
-        writer.WriteWhole(Entry(row), Entry(row + 1));
+        writer.Replace(Entry(row), Entry(row + 1));
     writer.Add(Entry(last));
+    RaisePageOrderMark();
 }
 
 // A move of the listed rows: its step pushed and run by the page engine's
@@ -230,13 +233,15 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
 
     const bool done = RunAsOneEntryChange("帐目删除", rows.front(), [&] {
         std::string payload;
-        std::vector<int> ids;
+        std::vector<const EntryRecord*> deleted;
+        for (const int i : rows)
+            deleted.push_back(&Entry(i));
+        ShiftEntryStatus(deleted, EntryStatus::DeletedOffset);
         std::vector<EntryRecord> kept(1);
         kept.reserve(PageEntries.size());
         std::size_t next = 0;
         for (int i = 1; i <= EntryCount(); ++i) {
             if (next < rows.size() && rows[next] == i) {
-                ids.push_back(Entry(i).ID);
                 payload += std::to_string(i) + "," + std::to_string(AppendUndoCopy(Entry(i))) + "|";
                 ++next;
             } else {
@@ -248,7 +253,6 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         for (int i = rows.front(); i <= EntryCount(); ++i)
             Entry(i).RowText.clear();
         SettleBalancesFrom(PageEntries, ColumnAttributes, rows.front());
-        ShiftEntryStatus(ids, EntryStatus::DeletedOffset);
         ChangedFlag = true;
     });
     if (done) {

@@ -39,6 +39,7 @@ struct CellEditorHooks {
     std::function<std::string()> tag;        // Text1.Tag: the cell address, "" = none
     std::function<void()> close;             // hide Text1, Label3, Shape4, List1; clear the tag
     std::function<void(int)> followHorizontalScroll; // List1 after HScroll1 moved (value)
+    std::function<void(int, int, const std::string&)> offer; // column, page row, a text typed again
 };
 
 // The grid's hover marks, which the hover code owns: the window's hover
@@ -165,6 +166,7 @@ public:
     void CloseBookAfterFatalError() override;
     std::string CellEditorText() override;
     std::string CellEditorTag() override;
+    void OfferCellText(int column, int row, const std::string& text) override;
     bool AllowModificationChecked() override;
     void LockModification() override;
     bool CopyPreviousEntryChecked() override;

@@ -95,6 +95,12 @@ void Form1::CloseBookAfterFatalError()
 std::string Form1::CellEditorText() { return editor_.text ? editor_.text() : std::string(); }
 std::string Form1::CellEditorTag() { return editor_.tag ? editor_.tag() : std::string(); }
 
+void Form1::OfferCellText(int column, int row, const std::string& text)
+{
+    if (editor_.offer)
+        editor_.offer(column, row, text);
+}
+
 bool Form1::AllowModificationChecked() { return commands_->IsChecked("帐目允许修改"); }
 
 void Form1::LockModification()

@@ -67,6 +67,9 @@ void ConnectWindow(Form1& window, PageEditing& editing)
         [&editing] { return editing.CellEditorTag(); },
         [&editing] { editing.CloseCellEditor(); },
         [&editing](int) { editing.Editor().FollowHorizontalScroll(); },
+        [&editing](int column, int row, const std::string& text) {
+            editing.Editor().OfferText(column, row, QString::fromStdString(text));
+        },
     });
     window.SetHoverHooks(HoverHooks{
         [&editing] { editing.Hover().Hide(); },

@@ -15,6 +15,7 @@
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -35,6 +36,20 @@ void StampChange(EntryRecord& entry)
 {
     entry.操作员 = CurrentUserId;
     entry.修改时间 = LocalDateTimeText();
+}
+
+// After the page was read again because entries moved elsewhere, the typed
+// text is offered again on the entry it was typed for (or, when that entry
+// changed too, on the same row, which the user was told to check).
+void OfferTypedTextAgain(const RowWriteRefused& refusal, const EntryRecord& entry, int row, int column,
+                         const std::string& text)
+{
+    if (!refusal.reordered())
+        return;
+    const int found = PageRowOfEntry(entry, row);
+    const int target = found != 0 ? found : std::min(row, EntryCount());
+    if (target >= 1)
+        EditPort().OfferCellText(column, target, text);
 }
 
 // How a commit ended: Kept means the editor keeps its text and stays dirty
@@ -72,8 +87,11 @@ CommitOutcome CommitReference(int row, int column)
                           {attributes.栏目名, FieldValue(*id)}},
                          before);
     } catch (const RowWriteRefused& refusal) {
+        const std::string typed = EditPort().CellEditorText();
         entry = before;
+        const EntryRecord shown = entry;
         TakeBookRowAfterRefusal(refusal);
+        OfferTypedTextAgain(refusal, shown, row, column, typed);
         return CommitOutcome::Refused;
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);
@@ -138,6 +156,7 @@ CommitOutcome CommitValue(int row, int column)
     if (refused) {
         PutBack(row, before, attributes, totalBefore);
         TakeBookRowAfterRefusal(*refused);
+        OfferTypedTextAgain(*refused, before, row, column, text);
         return CommitOutcome::Refused;
     }
     if (counted)

@@ -14,6 +14,9 @@ public:
     // The in-place cell editor Text1: its text and its tag (the cell address).
     virtual std::string CellEditorText() { return {}; }
     virtual std::string CellEditorTag() { return {}; }
+    // Opens the cell editor on entry `row`, column `column`, holding a text
+    // the user typed that could not be stored (to be committed again).
+    virtual void OfferCellText(int column, int row, const std::string& text) { (void)column, (void)row, (void)text; }
 
     // 帐目允许修改: entries may be changed whatever their editable flag.
     virtual bool AllowModificationChecked() { return false; }

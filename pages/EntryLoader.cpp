@@ -10,6 +10,7 @@
 #include "pages/Balances.h"
 #include "pages/FilterQuery.h"
 #include "pages/MainWindowPort.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 
@@ -358,6 +359,7 @@ void ReadEntries(const PageQuery& query, int count)
 
 void ResetPage()
 {
+    ++PageLoadCount;
     MainWindowPort& port = PagePort();
     port.StopSyncTimer();
     SyncTickCount = 0;
@@ -371,6 +373,9 @@ void ResetPage()
 
 void QueryAndRead()
 {
+    // Read before the entries: a content move in between makes the page's
+    // first write refused, never one into the wrong entry.
+    PageOrderMark = ReadPageOrderMark();
     SetPageWhere({});
     PageSql = {};
     FilterQueryContext context{CurrentCategoryId, &ColumnAttributes, Today(), LookupHasRows};

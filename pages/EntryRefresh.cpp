@@ -99,6 +99,7 @@ void ApplyBookRecord(int row, const Recordset& record)
     for (int k = 2; k <= ColumnCount(); ++k)
         ApplyCell(entry, k, ColumnAttributes[static_cast<std::size_t>(k)], record);
     CountInTotals(entry, ColumnAttributes, true);
+    entry.RefreshedAt = ++OutsideChangeCount;
     if (entry.操作员 == CurrentUserId && ChangedRecently(entry))
         entry.EditableFlag = FlagTrue;
     const Currency oldBalance = entry.Balance;

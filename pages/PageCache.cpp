@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "pages/EditingPort.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 
@@ -38,6 +39,8 @@ void 保存缓存()
     slot->undoTexts = UndoOperationList;
     slot->undoCount = UndoCount;
     slot->redoCount = RedoCount;
+    slot->undoMarks = UndoStepMarks;
+    slot->orderMark = PageOrderMark;
     slot->verticalPosition = port.VerticalScrollValue();
     slot->horizontalPosition = port.HorizontalScrollValue();
     slot->verticalMaximum = port.VerticalScrollMaximum();
@@ -53,6 +56,7 @@ bool 加载缓存()
     if (!slot)
         return false;
     EditingPort& port = EditPort();
+    ++PageLoadCount;
     PageEntries = slot->entries;
     // The scroll bar takes its range and place without drawing the rows: the
     // caller draws the page once it is whole.
@@ -63,6 +67,8 @@ bool 加载缓存()
     UndoOperationList = slot->undoTexts;
     UndoCount = slot->undoCount;
     RedoCount = slot->redoCount;
+    UndoStepMarks = slot->undoMarks;
+    PageOrderMark = slot->orderMark;
     port.SetHorizontalScroll(slot->horizontalMaximum, slot->horizontalPosition);
     更新撤消与重做提示();
     return true;

@@ -238,6 +238,7 @@ void EntryRecord::ResetKeepingMemory()
     RowText.clear();
     Balance = Currency();
     EditableFlag = FlagFalse;
+    RefreshedAt = 0;
 }
 
 std::optional<std::string> StoredFieldName(const ColumnRecord& column)

@@ -123,6 +123,9 @@ struct EntryRecord {
     RowTextCache RowText;      // display cache of the whole row; empty = rebuild
     Currency Balance;          // running balance after this entry
     std::int16_t EditableFlag = FlagFalse;
+    // OutsideChangeCount (PageState.h) when the entry last took in a change
+    // another computer made; 0 = never. Undo and redo leave such an entry be.
+    std::uint32_t RefreshedAt = 0;
 
     bool operator==(const EntryRecord&) const = default;
 

@@ -12,6 +12,9 @@ std::vector<EntryRecord> UndoStore(1);
 std::vector<std::string> UndoOperationList(1);
 std::int32_t UndoCount = 0;
 std::int32_t RedoCount = 0;
+std::vector<std::uint32_t> UndoStepMarks;
+std::uint32_t OutsideChangeCount = 0;
+std::uint32_t PageLoadCount = 0;
 
 SqlFragment PageSql;
 std::int32_t SyncTickCount = 0;

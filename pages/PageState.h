@@ -20,6 +20,12 @@ extern std::vector<EntryRecord> UndoStore;          // slots 1..: entry copies o
 extern std::vector<std::string> UndoOperationList;  // 1..: the step texts
 extern std::int32_t UndoCount;                      // steps that can be undone
 extern std::int32_t RedoCount;                      // undone steps that can be redone
+// 1..: per step, OutsideChangeCount when it was last done, undone or redone;
+// a missing mark counts as 0.
+extern std::vector<std::uint32_t> UndoStepMarks;
+// Counts the entries of the page that took in another computer's change (see
+// EntryRecord::RefreshedAt); it only grows.
+extern std::uint32_t OutsideChangeCount;
 
 // The full query of the page on screen (the sync timer re-counts it), Jet SQL
 // for the book layer with the values of its "?" marks.
@@ -32,6 +38,9 @@ extern SqlFragment PageSql;
 SqlFragment PageWhere();
 // Set by the entry loader.
 void SetPageWhere(SqlFragment where);
+// Counts the loads of the page on screen: what was taken of the page before
+// a load no longer belongs to it.
+extern std::uint32_t PageLoadCount;
 // The number of sync ticks since the last load.
 extern std::int32_t SyncTickCount;
 
@@ -42,6 +51,8 @@ struct PageCacheSlot {
     std::vector<std::string> undoTexts{1};
     std::int32_t undoCount = 0;
     std::int32_t redoCount = 0;
+    std::vector<std::uint32_t> undoMarks;
+    std::int64_t orderMark = 0; // PageOrderMark of the page
     std::int32_t verticalPosition = 0;
     std::int32_t horizontalPosition = 0;
     std::int32_t verticalMaximum = 0;

@@ -9,6 +9,7 @@
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/EntryRefresh.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 
 #include <QByteArray>
@@ -39,15 +40,6 @@ int CountPageQuery()
     base.replace(select, 8, "select COUNT (*) AS 总帐条数");
     const Recordset count = TheBookDatabase().OpenRecordset(base, PageSql.values);
     return count.Eof() ? 0 : static_cast<int>(count.Field("总帐条数").ToInteger());
-}
-
-// The page loaded again: the loader closes the cell editor (its row number
-// may name another entry now), and the scroll position is kept as far as the
-// new entry count allows, the bar shown or hidden as for any page of that size.
-void ReloadKeepingScroll(int scrollValue)
-{
-    加载帐目();
-    FitVerticalScrollToEntries(EntryCount(), scrollValue);
 }
 
 // The row under a cell editor that holds a typed, uncommitted text: the sync
@@ -147,6 +139,13 @@ void RedrawPage()
 
 } // namespace
 
+void ReloadPageKeepingScroll()
+{
+    const int scrollValue = EditPort().VerticalScrollValue();
+    加载帐目();
+    FitVerticalScrollToEntries(EntryCount(), scrollValue);
+}
+
 namespace {
 int& PauseCount()
 {
@@ -167,14 +166,22 @@ SyncOutcome SyncTick()
     if (SyncTickCount < TicksBeforeFirstCheck)
         return SyncOutcome::Waiting;
     try {
+        // Entries moved through the rows elsewhere: every row may stand for
+        // another entry now, so the page is read again. A typed text waits
+        // for its commit (a reload would drop it; the commit is refused and
+        // offers the text again on its entry).
+        if (ReadPageOrderMark() != PageOrderMark) {
+            if (RowUnderTypedText() != 0)
+                return SyncOutcome::Unchanged;
+            ReloadPageKeepingScroll();
+            RedrawPage();
+            return SyncOutcome::Reloaded;
+        }
         // A typed text waits for its commit: a reload would drop it.
-        if (EditPort().SyncSwitchDown() && RowUnderTypedText() == 0) {
-            const int scrollValue = EditPort().VerticalScrollValue();
-            if (CountPageQuery() != EntryCount()) {
-                ReloadKeepingScroll(scrollValue);
-                RedrawPage();
-                return SyncOutcome::Reloaded;
-            }
+        if (EditPort().SyncSwitchDown() && RowUnderTypedText() == 0 && CountPageQuery() != EntryCount()) {
+            ReloadPageKeepingScroll();
+            RedrawPage();
+            return SyncOutcome::Reloaded;
         }
         if (!RefreshVisibleRows())
             return SyncOutcome::Unchanged;

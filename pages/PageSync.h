@@ -1,6 +1,8 @@
 #pragma once
 // Keeping the page on screen in step with other computers that have the same
-// book open. Every 3 s (from the fifth tick after a load on) the visible rows
+// book open. Every 3 s (from the fifth tick after a load on) the page is read
+// again when entries were moved through the rows elsewhere (PageOrder.h);
+// otherwise the visible rows
 // are read again and those whose stored fields differ from the page's (not
 // only by their time of change: two writes in one second differ too) are
 // refreshed with their totals and balances; while the sync switch is down the
@@ -28,6 +30,11 @@ public:
     PageSyncPause& operator=(const PageSyncPause&) = delete;
 };
 bool PageSyncPaused();
+
+// The page loaded again: the loader closes the cell editor (its row number
+// may name another entry now), and the scroll position is kept as far as the
+// new entry count allows, the bar shown or hidden as for any page of that size.
+void ReloadPageKeepingScroll();
 
 // One tick of the sync timer. Never throws: a check that fails (the book
 // locked, a query refused) ends this tick and the next tick tries again.

@@ -11,12 +11,16 @@
 #include "pages/Balances.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryRefresh.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
+#include "pages/PageSync.h"
 #include "pages/RowCheck.h"
 #include "pages/UndoHistory.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -36,17 +40,21 @@ const ColumnRecord* ColumnOfField(const std::string& name, int* index)
     return nullptr;
 }
 
-// Why the checked update changed no row: the row is gone or deleted, or its
-// fields no longer hold what the page showed.
-[[noreturn]] void ThrowRefusal(const std::string& table, int id)
+// Why the checked update changed no row: another computer moved entries
+// through the rows since the page was read, the row is gone or deleted, or
+// its fields no longer hold what the page showed. A row expected deleted (an
+// entry brought back) that is not as expected was changed.
+[[noreturn]] void ThrowRefusal(const std::string& table, int id, bool expectedDeleted)
 {
+    if (ReadPageOrderMark() != PageOrderMark)
+        throw RowWriteRefused(id, RowWriteRefused::Reason::Reordered);
     SqlStatement read = TheBookDatabase().Prepare("SELECT " + QuoteSqlName(StatusField) + " FROM " + table +
                                                  " WHERE " + QuoteSqlName("ID") + "=?");
     read.Bind(1, FieldValue(id));
     const bool found = read.Step();
     const bool live = found && read.ColumnInteger(0) < EntryStatus::DeletedOffset;
     read.Reset();
-    throw RowWriteRefused(id, !live);
+    throw RowWriteRefused(id, !live && !expectedDeleted);
 }
 
 // The entry is no longer live in the book: it leaves the page, and with it
@@ -71,10 +79,10 @@ void DropEntry(int row)
 
 } // namespace
 
-RowWriteRefused::RowWriteRefused(int id, bool deleted)
-    : BookError(deleted ? JetError::RecordDeleted : JetError::WriteConflict,
-                deleted ? DeletedElsewhereText : ChangedElsewhereText),
-      id_(id), deleted_(deleted)
+RowWriteRefused::RowWriteRefused(int id, Reason reason)
+    : BookError(reason == Reason::Deleted ? JetError::RecordDeleted : JetError::WriteConflict,
+                reason == Reason::Deleted ? DeletedElsewhereText : ChangedElsewhereText),
+      id_(id), reason_(reason)
 {
 }
 
@@ -141,59 +149,81 @@ int FieldKey(const RowWriter::Change& change)
 
 } // namespace
 
-SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes)
+SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks)
 {
     std::vector<int> key;
-    key.reserve(changes.size());
+    key.reserve(changes.size() + checks.size() + 1);
     for (const Change& change : changes)
         key.push_back(FieldKey(change));
-    const auto found = updates_.find(key);
-    if (found != updates_.end())
-        return found->second;
-    std::string sets, checks = " WHERE \"ID\"=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
-    for (const Change& change : changes) {
-        const std::string name = QuoteSqlName(change.field.name);
-        sets.append(sets.empty() ? "" : ",").append(name).append("=?");
-        if (change.column != 0)
-            checks.append(" AND ")
-                .append(ComparedFieldSql(ColumnAttributes[static_cast<std::size_t>(change.column)].类型, name))
-                .append("=?");
+    const bool otherName = std::find(key.begin(), key.end(), 0) != key.end();
+    key.push_back(std::numeric_limits<int>::min()); // the checked columns follow
+    for (const Check& check : checks)
+        key.push_back(check.column);
+    if (!otherName) {
+        const auto found = updates_.find(key);
+        if (found != updates_.end())
+            return found->second;
     }
-    SqlStatement update = TheBookDatabase().Prepare("UPDATE " + table_ + " SET " + sets + checks);
+    std::string sets;
+    for (const Change& change : changes)
+        sets.append(sets.empty() ? "" : ",").append(QuoteSqlName(change.field.name)).append("=?");
+    std::string where = " WHERE \"ID\"=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
+    for (const Check& check : checks) {
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(check.column)];
+        where.append(" AND ").append(ComparedFieldSql(column.类型, QuoteSqlName(column.栏目名))).append("=?");
+    }
+    where.append(" AND ").append(PageOrderConditionSql());
+    SqlStatement update = TheBookDatabase().Prepare("UPDATE " + table_ + " SET " + sets + where);
     // A field of another name is written by its own statement, kept apart.
-    if (std::find(key.begin(), key.end(), 0) != key.end())
+    if (otherName)
         key.assign(1, static_cast<int>(updates_.size()) + 1000000);
     return updates_.emplace(std::move(key), std::move(update)).first->second;
 }
 
-void RowWriter::Update(const EntryRecord& entry, std::vector<Change>& changes, const EntryRecord& shown)
+void RowWriter::Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus)
 {
     changes.erase(std::remove_if(changes.begin(), changes.end(), [this](const Change& change) { return !Keeps(change.field); }),
                   changes.end());
     if (changes.empty())
         return;
-    SqlStatement& update = UpdateOf(changes);
+    SqlStatement& update = UpdateOf(changes, checks);
     int position = 1;
     for (const Change& change : changes)
         update.Bind(position++, change.field.value);
-    update.Bind(position++, FieldValue(entry.ID));
-    update.Bind(position++, FieldValue(static_cast<int>(shown.状态)));
-    for (const Change& change : changes)
-        if (change.column != 0)
-            update.Bind(position++, change.shown);
+    update.Bind(position++, FieldValue(id));
+    update.Bind(position++, FieldValue(expectedStatus));
+    for (const Check& check : checks)
+        update.Bind(position++, check.shown);
+    for (const FieldValue& value : PageOrderValues())
+        update.Bind(position++, value);
     update.Run();
     update.Reset();
     if (TheBookDatabase().Changes() != 1)
-        ThrowRefusal(table_, entry.ID);
+        ThrowRefusal(table_, id, expectedStatus >= EntryStatus::DeletedOffset);
 }
 
-void RowWriter::WriteWhole(EntryRecord& entry, const EntryRecord& shown)
+std::vector<RowWriter::Check> RowWriter::ChecksOf(const std::vector<Change>& changes)
 {
-    NormaliseCellsForWrite(entry, ColumnAttributes);
-    if (entry.ID == 0) {
-        Insert(entry, StoredRowFields(entry, ColumnAttributes));
-        return;
+    std::vector<Check> checks;
+    for (const Change& change : changes)
+        if (change.column != 0)
+            checks.push_back({change.column, change.shown});
+    return checks;
+}
+
+std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown)
+{
+    std::vector<Check> checks;
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+        if (IsComparedType(column.类型))
+            checks.push_back({k, ComparedCellValue(column.类型, shown.Cells[k])});
     }
+    return checks;
+}
+
+std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const EntryRecord& shown)
+{
     std::vector<Change> changes;
     for (StoredField& field : StatusFields(entry))
         if (field.name != StatusField || entry.状态 != shown.状态)
@@ -212,7 +242,40 @@ void RowWriter::WriteWhole(EntryRecord& entry, const EntryRecord& shown)
             after = StoredCellField(column, cells[k])->value;
         changes.push_back({{column.栏目名, std::move(after)}, k, std::move(before)});
     }
-    Update(entry, changes, shown);
+    return changes;
+}
+
+void RowWriter::WriteWhole(EntryRecord& entry, const EntryRecord& shown)
+{
+    NormaliseCellsForWrite(entry, ColumnAttributes);
+    if (entry.ID == 0) {
+        Insert(entry, StoredRowFields(entry, ColumnAttributes));
+        return;
+    }
+    std::vector<Change> changes = ChangesOf(entry, shown);
+    Update(entry.ID, changes, ChecksOf(changes), shown.状态);
+}
+
+void RowWriter::Replace(EntryRecord& entry, const EntryRecord& shown)
+{
+    NormaliseCellsForWrite(entry, ColumnAttributes);
+    if (entry.ID == 0) {
+        Insert(entry, StoredRowFields(entry, ColumnAttributes));
+        return;
+    }
+    std::vector<Change> changes = ChangesOf(entry, shown);
+    // Rewritten by the same stamps it holds, the row is still checked.
+    if (changes.empty())
+        changes.push_back({{StatusField, FieldValue(static_cast<int>(shown.状态))}, 0, {}});
+    Update(entry.ID, changes, WholeRowChecks(shown), shown.状态);
+}
+
+void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
+{
+    // Taking an entry back (delta below 0) finds its row deleted.
+    const int expected = shown.状态 + (delta < 0 ? -delta : 0);
+    std::vector<Change> changes{{{StatusField, FieldValue(expected + delta)}, 0, {}}};
+    Update(shown.ID, changes, WholeRowChecks(shown), expected);
 }
 
 void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)
@@ -224,7 +287,7 @@ void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& 
             const ColumnRecord* column = ColumnOfField(field.name, &k);
             changes.push_back({field, column ? k : 0, column ? ComparedCellValue(column->类型, shown.Cells[k]) : FieldValue()});
         }
-        Update(entry, changes, shown);
+        Update(entry.ID, changes, ChecksOf(changes), shown.状态);
         return;
     }
     std::vector<StoredField> row{{StatusField, FieldValue(static_cast<int>(entry.状态))}};
@@ -254,6 +317,13 @@ void ReportRowWriteFailure(int row, const std::string& title, const std::excepti
 void TakeBookRowAfterRefusal(const RowWriteRefused& refusal)
 {
     ShowMessage(refusal.what(), "提示", MessageIcon::Warning);
+    if (refusal.reordered()) {
+        // Every row may stand for another entry now: the page is read again.
+        ReloadPageKeepingScroll();
+        EditPort().RedrawColumnStrip();
+        EditPort().RedrawRows();
+        return;
+    }
     const int row = PageRowOfId(refusal.id());
     if (row != 0) {
         if (refusal.deletedElsewhere() || !RefreshEntryFromBook(row))
@@ -261,6 +331,24 @@ void TakeBookRowAfterRefusal(const RowWriteRefused& refusal)
     }
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
+}
+
+int PageRowOfEntry(const EntryRecord& entry, int near)
+{
+    int best = 0;
+    for (int row = 1; row <= EntryCount(); ++row) {
+        const EntryRecord& candidate = PageEntries[static_cast<std::size_t>(row)];
+        if (candidate.状态 != entry.状态 || candidate.操作员 != entry.操作员 || candidate.修改时间 != entry.修改时间)
+            continue;
+        bool same = true;
+        for (int k = 2; same && k <= ColumnCount(); ++k) {
+            const std::string& type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
+            same = !IsComparedType(type) || SameStoredValue(type, candidate.Cells[k], entry.Cells[k]);
+        }
+        if (same && (best == 0 || std::abs(row - near) < std::abs(best - near)))
+            best = row;
+    }
+    return best;
 }
 
 bool 直接保存帐目(int row, const EntryRecord& shown)
@@ -283,20 +371,10 @@ bool 直接保存帐目(int row, const EntryRecord& shown)
     }
 }
 
-void ShiftEntryStatus(const std::vector<int>& ids, int delta)
+void ShiftEntryStatus(const std::vector<const EntryRecord*>& entries, int delta)
 {
-    // SQLite takes at most 32766 bound values in one statement.
-    constexpr std::size_t IdsPerStatement = 30000;
-    const std::string sql = TranslateJetSql("update " + JetName(BookSchema::EntryTableName(CurrentCategoryId)) +
-                                            " set [状态]=[状态]+? where [ID] in (");
-    for (std::size_t start = 0; start < ids.size(); start += IdsPerStatement) {
-        const std::size_t end = std::min(ids.size(), start + IdsPerStatement);
-        std::string marks;
-        SqlParams params{FieldValue(delta)};
-        for (std::size_t i = start; i < end; ++i) {
-            marks += i == start ? "?" : ",?";
-            params.emplace_back(ids[i]);
-        }
-        TheBookDatabase().RunSql(sql + marks + ")", params);
-    }
+    RowWriter writer;
+    for (const EntryRecord* entry : entries)
+        if (entry->ID != 0)
+            writer.ShiftStatus(*entry, delta);
 }

@@ -9,9 +9,11 @@
 // what the page showed before the change (`shown`), 状态 when it changed, and
 // the operator and time of change. And it writes them only while the book's
 // row still holds what the page showed in those fields and in 状态 (compared
-// as RowCheck.h says, inside the write's own statement): otherwise nothing is
-// written and RowWriteRefused is thrown. A row deleted in the book (状态 200
-// and above) never matches a page's entry, so no write brings it back.
+// as RowCheck.h says, inside the write's own statement), and while the row
+// still stands for the page's entry (no content move since the page was
+// read, PageOrder.h): otherwise nothing is written and RowWriteRefused is
+// thrown. A row deleted in the book (状态 200 and above) never matches a
+// page's entry, so no write brings it back.
 #include "core/storage/BookError.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/PageModel.h"
@@ -24,16 +26,22 @@
 #include <vector>
 
 // The book's row no longer holds what the page showed: another computer
-// changed it, deleted it (状态 200 and above) or it is gone.
+// changed it, deleted it (状态 200 and above) or it is gone; or another
+// computer moved entries through the rows since the page was read (see
+// PageOrder.h), so the page's rows no longer stand for the book's entries.
 class RowWriteRefused : public BookError {
 public:
-    RowWriteRefused(int id, bool deleted);
+    enum class Reason { Changed, Deleted, Reordered };
+    RowWriteRefused(int id, Reason reason);
+    RowWriteRefused(int id, bool deleted) : RowWriteRefused(id, deleted ? Reason::Deleted : Reason::Changed) {}
     int id() const { return id_; }
-    bool deletedElsewhere() const { return deleted_; }
+    Reason reason() const { return reason_; }
+    bool deletedElsewhere() const { return reason_ == Reason::Deleted; }
+    bool reordered() const { return reason_ == Reason::Reordered; }
 
 private:
     int id_;
-    bool deleted_;
+    Reason reason_;
 };
 
 // The one checked write of entry rows, for one command: it reads once which
@@ -50,6 +58,15 @@ public:
     void WriteWhole(EntryRecord& entry, const EntryRecord& shown);
     // A new entry (ID 0) added as a row with every stored field.
     void Add(EntryRecord& entry) { WriteWhole(entry, entry); }
+    // Stores another entry's contents into the entry's row (an insert or a
+    // move passes contents through fixed rows): as WriteWhole, but only while
+    // every stored field of the row and its 状态 still hold what `shown` held
+    // there, so no change made meanwhile rides along into another entry.
+    void Replace(EntryRecord& entry, const EntryRecord& shown);
+    // Moves 状态 of the entry's row by `delta` (+200 deletes, -200 brings it
+    // back), while the row holds every stored field `shown` holds and the
+    // status it should have (shown's, plus 200 when bringing it back).
+    void ShiftStatus(const EntryRecord& shown, int delta);
     // Stores the given fields (a new row also gets its 状态 and takes its ID);
     // a given column field is checked against `shown`'s cell.
     void WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
@@ -59,6 +76,11 @@ public:
     struct Change {
         StoredField field;
         int column = 0; // 0: 状态 or a stamp, not compared
+        FieldValue shown;
+    };
+    // A column the update holds to the value the page showed.
+    struct Check {
+        int column = 0;
         FieldValue shown;
     };
 
@@ -73,8 +95,11 @@ private:
     std::optional<SqlStatement> insert_;
     bool Keeps(const StoredField& field) const;
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
-    void Update(const EntryRecord& entry, std::vector<Change>& changes, const EntryRecord& shown);
-    SqlStatement& UpdateOf(const std::vector<Change>& changes);
+    void Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus);
+    SqlStatement& UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks);
+    static std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown);
+    static std::vector<Check> ChecksOf(const std::vector<Change>& changes);
+    static std::vector<Check> WholeRowChecks(const EntryRecord& shown);
 };
 
 // Stores the whole entry. On success the entry holds what was stored (its
@@ -86,18 +111,25 @@ void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown);
 // success a new row's ID goes into the entry. Throws RowWriteRefused, BookError.
 void WriteEntryFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
 
-// Adds `delta` to 状态 of the rows with these IDs (bound values, quoted table
-// name), in as few statements as the engine's limit of bound values allows.
-void ShiftEntryStatus(const std::vector<int>& ids, int delta);
+// Moves 状态 of these entries' rows by `delta` (+200 deletes, -200 brings
+// back), each checked as RowWriter::ShiftStatus; entries without a row are
+// passed over. Throws RowWriteRefused, BookError.
+void ShiftEntryStatus(const std::vector<const EntryRecord*>& entries, int delta);
 
 // The error report of a row write that failed: place "帐目" + row.
 void ReportRowWriteFailure(int row, const std::string& title, const std::exception& error);
 
 // After a refused write: tells the user, then the page takes the book's row
 // for the refused entry (found by its ID), or drops the entry when the book
-// no longer holds it live (closing the cell editor, whose row moved). Totals,
+// no longer holds it live (closing the cell editor, whose row moved); after
+// entries moved through the rows elsewhere, the page is read again. Totals,
 // balances, the scroll bar and the strips follow.
 void TakeBookRowAfterRefusal(const RowWriteRefused& refusal);
+// The row of the page that holds an entry with the same stored contents,
+// status and stamps (the one nearest `near`), or 0: where an entry is after
+// the page was read again.
+int PageRowOfEntry(const EntryRecord& entry, int near);
+
 inline constexpr const char* ChangedElsewhereText =
     "这条帐目刚在另一台电脑上被修改过，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";
 inline constexpr const char* DeletedElsewhereText = "这条帐目已在另一台电脑上被删除，你的修改没有保存。";

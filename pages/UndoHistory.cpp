@@ -29,6 +29,7 @@ void ClearUndoHistory()
     RecreateArray(UndoOperationList, 0);
     UndoCount = 0;
     RedoCount = 0;
+    UndoStepMarks.clear();
     PagePort().SetUndoRedoTips(std::string(NoUndoTip), std::string(NoRedoTip));
 }
 
@@ -48,6 +49,21 @@ void PushUndoStep(const std::string& stepText)
     RedoCount = 0;
     UndoOperationList.resize(static_cast<std::size_t>(UndoCount) + 1);
     UndoOperationList[static_cast<std::size_t>(UndoCount)] = stepText;
+    MarkUndoStepApplied(UndoCount);
+}
+
+std::uint32_t UndoStepMark(int step)
+{
+    return step >= 1 && step < static_cast<int>(UndoStepMarks.size()) ? UndoStepMarks[static_cast<std::size_t>(step)] : 0;
+}
+
+void MarkUndoStepApplied(int step)
+{
+    if (step < 1)
+        return;
+    if (static_cast<int>(UndoStepMarks.size()) <= step)
+        UndoStepMarks.resize(static_cast<std::size_t>(step) + 1, 0);
+    UndoStepMarks[static_cast<std::size_t>(step)] = OutsideChangeCount;
 }
 
 void 创建为撤消修改操作(int row)

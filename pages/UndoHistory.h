@@ -7,6 +7,7 @@
 // "row,slot|" (moves: "row," each).
 #include "pages/PageModel.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ int AppendUndoCopy(EntryRecord&& entry);
 // redone dropped, the text stored at UndoCount. Commands that write their own
 // step text append their copies first, then call this and 更新撤消与重做提示.
 void PushUndoStep(const std::string& stepText);
+
+// When step `step` was last done, undone or redone, as OutsideChangeCount then
+// (0 when not known); and marking it applied now.
+std::uint32_t UndoStepMark(int step);
+void MarkUndoStepApplied(int step);
 
 // A 修改 step for one entry, taken before it changes.
 void 创建为撤消修改操作(int row);

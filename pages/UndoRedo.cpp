@@ -9,6 +9,7 @@
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -23,12 +25,21 @@ namespace {
 // Runs a change of the page (and, when it touches the book, of the book) as one
 // whole: on any failure the transaction rolls back, the page and the undo store
 // are put back as they were and the failure is reported.
+// Set while an undo or redo runs a step: OutsideChangeCount when that step
+// was last applied. An entry that took in another computer's change after it
+// is not written by the step (that would undo the other computer's work).
+std::uint32_t stepAppliedAt = std::numeric_limits<std::uint32_t>::max();
+// The last change was refused by the book (another computer's change).
+bool refusedByBook = false;
+
 template <typename Change>
 bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
 {
     std::vector<EntryRecord> entriesBefore = PageEntries;
     std::vector<EntryRecord> storeBefore = UndoStore;
     const bool changedBefore = ChangedFlag;
+    const std::int64_t orderBefore = PageOrderMark;
+    refusedByBook = false;
     try {
         if (touchesBook) {
             Transaction transaction(TheBookDatabase());
@@ -42,9 +53,11 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
         PageEntries = std::move(entriesBefore);
         UndoStore = std::move(storeBefore);
         ChangedFlag = changedBefore;
-        if (const auto* refusal = dynamic_cast<const RowWriteRefused*>(&error))
+        PageOrderMark = orderBefore;
+        if (const auto* refusal = dynamic_cast<const RowWriteRefused*>(&error)) {
+            refusedByBook = true;
             TakeBookRowAfterRefusal(*refusal);
-        else
+        } else
             出错报告::报告(ErrorContext{"480", title, title}, error.what());
         return false;
     }
@@ -64,10 +77,25 @@ EntryRecord& Slot(int slot)
     return UndoStore[static_cast<std::size_t>(slot)];
 }
 
+// The step must not write over an entry that took in another computer's
+// change since the step was last applied.
+void RefuseChangedElsewhere(const EntryRecord& entry)
+{
+    if (entry.RefreshedAt > stepAppliedAt)
+        throw RowWriteRefused(entry.ID, RowWriteRefused::Reason::Changed);
+}
+
 void WriteRow(int row, const EntryRecord& shown)
 {
     ChangedFlag = true;
     WriteWholeEntry(Entry(row), shown);
+}
+
+// A row whose contents a move replaced with a neighbour's.
+void WriteMovedRow(RowWriter& writer, int row, const EntryRecord& shown)
+{
+    ChangedFlag = true;
+    writer.Replace(Entry(row), shown);
 }
 
 // The rows a move touches, as the page showed them before it: each row keeps
@@ -91,10 +119,10 @@ private:
     std::vector<EntryRecord> rows_;
 };
 
-// 状态 of the listed rows moved by `delta` (+200 deletes, -200 revives).
-void ShiftStatusInBook(const std::vector<int>& ids, int delta)
+// 状态 of the listed entries' rows moved by `delta` (+200 deletes, -200 revives).
+void ShiftStatusInBook(const std::vector<const EntryRecord*>& entries, int delta)
 {
-    ShiftEntryStatus(ids, delta);
+    ShiftEntryStatus(entries, delta);
     ChangedFlag = true;
 }
 
@@ -128,17 +156,20 @@ bool TakeOffPage(const std::string& step, bool deleteInBook, const std::string& 
     if (first == 0)
         return true;
     const bool done = RunAsOneChange(title, deleteInBook, [&] {
-        std::vector<int> ids;
+        if (deleteInBook) {
+            std::vector<const EntryRecord*> deleted;
+            for (const auto& [r, slot] : listed)
+                if (r <= n) {
+                    RefuseChangedElsewhere(Entry(r));
+                    deleted.push_back(&Entry(r));
+                }
+            ShiftStatusInBook(deleted, EntryStatus::DeletedOffset);
+        }
         std::vector<EntryRecord> kept(1);
         kept.reserve(static_cast<std::size_t>(n) + 1);
-        for (int r = 1; r <= n; ++r) {
-            if (listed.count(r))
-                ids.push_back(PageEntries[static_cast<std::size_t>(r)].ID);
-            else
+        for (int r = 1; r <= n; ++r)
+            if (!listed.count(r))
                 kept.push_back(std::move(PageEntries[static_cast<std::size_t>(r)]));
-        }
-        if (deleteInBook)
-            ShiftStatusInBook(ids, 200);
         PageEntries = std::move(kept);
         RebalanceFrom(first);
     });
@@ -157,7 +188,7 @@ bool PutBackOnPage(const std::string& step, bool reviveInBook, const std::string
     if (first == 0)
         return true;
     const bool done = RunAsOneChange(title, reviveInBook, [&] {
-        std::vector<int> ids;
+        std::vector<const EntryRecord*> revived;
         std::vector<EntryRecord> rows(1);
         rows.reserve(static_cast<std::size_t>(total) + 1);
         int next = 1;
@@ -165,7 +196,7 @@ bool PutBackOnPage(const std::string& step, bool reviveInBook, const std::string
             const auto it = listed.find(p);
             if (it != listed.end()) {
                 rows.push_back(Slot(it->second));
-                ids.push_back(rows.back().ID);
+                revived.push_back(&Slot(it->second));
             } else if (next <= n) {
                 rows.push_back(std::move(PageEntries[static_cast<std::size_t>(next++)]));
             }
@@ -173,7 +204,7 @@ bool PutBackOnPage(const std::string& step, bool reviveInBook, const std::string
         while (next <= n)
             rows.push_back(std::move(PageEntries[static_cast<std::size_t>(next++)]));
         if (reviveInBook)
-            ShiftStatusInBook(ids, -200);
+            ShiftStatusInBook(revived, -EntryStatus::DeletedOffset);
         PageEntries = std::move(rows);
         RebalanceFrom(first);
     });
@@ -194,6 +225,8 @@ void ExchangeKeepingIds(int a, int b)
 
 void MovedPair(int r)
 {
+    RefuseChangedElsewhere(Entry(r - 1));
+    RefuseChangedElsewhere(Entry(r));
     ExchangeKeepingIds(r - 1, r);
     // In page order: each balance builds on the one above it.
     结算余额(r - 1);
@@ -237,12 +270,16 @@ bool 修改操作(const std::string& step)
         for (const UndoItem& item : items) {
             EntryRecord& entry = Entry(item.row);
             EntryRecord& copy = Slot(item.slot);
+            RefuseChangedElsewhere(entry);
             const Currency oldBalance = entry.Balance;
             std::swap(entry, copy);
-            // A copy taken before the entry's first write has no row ID; the
-            // entry has had its row since, and keeps it.
-            if (entry.ID == 0)
-                entry.ID = copy.ID;
+            // The contents go back into the row that holds the entry now: an
+            // insert undone since, or a move, may have passed the entry to
+            // another row than the one its copy was taken from. (A copy taken
+            // before the entry's first write has no row ID at all.)
+            if (copy.ID != 0)
+                std::swap(entry.ID, copy.ID);
+            std::swap(entry.RefreshedAt, copy.RefreshedAt);
             entry.RowText.clear();
             WriteRow(item.row, copy);
             结算余额(item.row);
@@ -261,13 +298,15 @@ bool 上移操作(const std::string& step)
     const std::vector<int> rows = MovedRows(step);
     return RunAsOneChange("上移操作", true, [&] {
         const RowsBeforeMove shown(rows);
+        RowWriter writer;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const int r = rows[i];
             MovedPair(r);
-            WriteRow(r - 1, shown[r - 1]);
+            WriteMovedRow(writer, r - 1, shown[r - 1]);
             if (i + 1 == rows.size() || rows[i + 1] > r + 1)
-                WriteRow(r, shown[r]);
+                WriteMovedRow(writer, r, shown[r]);
         }
+        RaisePageOrderMark();
     });
 }
 
@@ -276,13 +315,15 @@ bool 下移操作(const std::string& step)
     const std::vector<int> rows = MovedRows(step);
     return RunAsOneChange("下移操作", true, [&] {
         const RowsBeforeMove shown(rows);
+        RowWriter writer;
         for (std::size_t i = rows.size(); i-- > 0;) {
             const int r = rows[i];
             MovedPair(r);
-            WriteRow(r, shown[r]);
+            WriteMovedRow(writer, r, shown[r]);
             if (i == 0 || rows[i - 1] < r - 1)
-                WriteRow(r - 1, shown[r - 1]);
+                WriteMovedRow(writer, r - 1, shown[r - 1]);
         }
+        RaisePageOrderMark();
     });
 }
 
@@ -291,7 +332,7 @@ namespace {
 // Applies one step of the history: as it was done for a redo, reversed for an
 // undo (an insert undone is a delete, a move up undone is a move down, a clear
 // undone puts the entries back; a change is an exchange either way).
-bool ApplyStep(const std::string& step, bool reversed)
+bool RunStep(const std::string& step, bool reversed)
 {
     const std::string_view kind = UndoStepKind(step);
     if (kind == "修改")
@@ -309,6 +350,22 @@ bool ApplyStep(const std::string& step, bool reversed)
     return true;
 }
 
+// Runs step number `index` with the entries it may write held to those that
+// took in no other computer's change since it was last applied. A step the
+// book refused can never be applied again: the history is emptied (the
+// user has been told why).
+bool ApplyStep(int index, bool reversed)
+{
+    stepAppliedAt = UndoStepMark(index);
+    const bool done = RunStep(StepText(index), reversed);
+    stepAppliedAt = std::numeric_limits<std::uint32_t>::max();
+    if (done)
+        MarkUndoStepApplied(index);
+    else if (refusedByBook)
+        ClearUndoHistory();
+    return done;
+}
+
 } // namespace
 
 void 撤消操作()
@@ -318,8 +375,7 @@ void 撤消操作()
         ShowNothingTo("没有撤消", "当前没有可撤消的，");
         return;
     }
-    const std::string step = StepText(UndoCount);
-    if (ApplyStep(step, true)) {
+    if (ApplyStep(UndoCount, true)) {
         UndoCount -= 1;
         RedoCount += 1;
     }
@@ -333,8 +389,7 @@ void 重做操作()
         ShowNothingTo("没有重做", "当前没有可重做的，");
         return;
     }
-    const std::string step = StepText(UndoCount + 1);
-    if (ApplyStep(step, false)) {
+    if (ApplyStep(UndoCount + 1, false)) {
         UndoCount += 1;
         RedoCount -= 1;
     }

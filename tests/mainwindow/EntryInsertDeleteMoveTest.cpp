@@ -4,12 +4,15 @@
 
 #include "controls/VScroll.h"
 #include "core/AppGlobals.h"
+#include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 
 #include <functional>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,41 @@ TEST_F(EntryCommandsTest, EveryRefusalChangesNothing)
         EXPECT_EQ(ShownTexts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
             << c.what;
     }
+}
+
+// An amount typed into the open editor and committed with Enter.
+void TypeAmount(PageEditing& editing, const char* amount)
+{
+    QTest::keyClick(editing.Editor().Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editing.Editor().Text1, amount);
+    QTest::keyClick(editing.Editor().Text1, Qt::Key_Return);
+}
+
+TEST_F(EntryCommandsTest, UndoingAChangeAfterAnUndoneInsertRestoresTheEntryWhereItIsNow)
+{
+    ReplaceDailyEntries({11, 12, 13});
+    Open();
+    SwitchOn();
+    OpenEditor(Income, 2);
+    TypeAmount(*editing, "1000");
+    ASSERT_EQ(BookField("1", 12, "收入"), "1000");
+    OpenEditor(Summary, 1);
+    Shortcut(Qt::Key_I);
+    ASSERT_EQ(BookField("1", 13, "收入"), "1000"); // 第12条 moved on to row ID 13
+    Shortcut(Qt::Key_Z); // the insert undone: 第12条 stays in row ID 13
+    Shortcut(Qt::Key_Z); // the amount undone
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
+    EXPECT_EQ(BookField("1", 12, "摘要"), "第11条");
+    EXPECT_EQ(BookField("1", 12, "收入"), "11");
+    EXPECT_EQ(BookField("1", 13, "摘要"), "第12条");
+    EXPECT_EQ(BookField("1", 13, "收入"), "12");
+    EXPECT_EQ(PageTexts(Income), (std::vector<std::string>{"11", "12", "13"}));
+    // The entry takes the next edit: nothing else changed it.
+    OpenEditor(Income, 2);
+    TypeAmount(*editing, "77");
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
+    EXPECT_EQ(BookField("1", 13, "收入"), "77");
+    EXPECT_EQ(BookField("1", 12, "收入"), "11");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/RowWrite.h"
+#include "pages/StatusCycle.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -148,6 +149,12 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         args >> row;
         Select({row});
         return "selected";
+    }
+    if (command == "mark") { // a click on the row's status mark in the row strip
+        args >> row;
+        const StatusClickResult result = ClickStatusMark(row, true);
+        window->显示();
+        return std::to_string(static_cast<int>(result.kind));
     }
     if (command == "menu") {
         Menu(Rest(args));
@@ -380,24 +387,31 @@ TEST_F(SyncPeersTest, DeleteMoveAndInsertElsewhereNeitherResurrectNorMisplaceNor
     EXPECT_EQ((*b)("told"), "changed elsewhere");
     EXPECT_EQ(Stored(13, "摘要"), "第14条");
     EXPECT_EQ(Stored(14, "摘要"), "第13条");
+    // B reads the page again; its text waits on its own entry, now row 3.
     EXPECT_EQ((*b)("row 2"), "13|0|第14条|14|0");
-    EXPECT_EQ((*b)("editor"), "032|typed|乙改");
+    EXPECT_EQ((*b)("row 3"), "14|0|第13条|13|0");
+    EXPECT_EQ((*b)("editor"), "033|typed|乙改");
 
     // Inserted on A while B holds typed text: the sync waits, the text stays.
     (*b)("syncswitch");
     (*a)("open " + Cell(Summary, 1));
     (*a)("menu 帐目插入");
     EXPECT_EQ((*a)("count"), "5");
-    // No reload drops the text; the rows around it are refreshed.
-    EXPECT_EQ(Tick(*b), Outcome(SyncOutcome::Refreshed));
+    // No reload drops the text, and no row is taken in while the rows stand
+    // for other entries.
+    EXPECT_EQ(Tick(*b), Outcome(SyncOutcome::Unchanged));
     EXPECT_EQ((*b)("count"), "4");
-    EXPECT_EQ((*b)("row 2"), "13|0|第14条|14|0");
-    EXPECT_EQ((*b)("editor"), "032|typed|乙改");
-    // Its commit finds the row's contents moved on by the insert: refused.
+    EXPECT_EQ((*b)("editor"), "033|typed|乙改");
+    // Its commit finds the entries moved on by the insert: refused, the page
+    // read again and the text offered on its entry, now row 4.
     EXPECT_EQ((*b)("commit"), "kept");
     EXPECT_EQ(Stored(13, "摘要"), "第11条");
-    EXPECT_EQ((*b)("editor"), "032|typed|乙改");
+    EXPECT_EQ(Stored(15, "摘要"), "第13条");
+    EXPECT_EQ((*b)("count"), "5");
+    EXPECT_EQ((*b)("editor"), "034|typed|乙改");
     EXPECT_EQ(Stored(12, "状态"), "200");
+    EXPECT_EQ((*b)("commit"), "done");
+    EXPECT_EQ(Stored(15, "摘要"), "乙改");
 }
 
 TEST_F(SyncPeersTest, ReloadAfterADeleteElsewhereKeepsEveryEntryReachable)
@@ -433,6 +447,156 @@ TEST_F(SyncPeersTest, RefreshAndReloadRedrawTheTotalsAndTheCount)
     (*a)("menu 帐目插入");
     EXPECT_EQ(Tick(*b), Outcome(SyncOutcome::Reloaded));
     EXPECT_EQ((*b)("count"), "6");
+    EXPECT_EQ((*b)("check"), "ok");
+}
+
+// Every row of the daily table as the test reads it from the book.
+std::vector<std::string> DailyRows() { return EntryCommandsTest::BookRows("1"); }
+
+// After A moved entries through the rows (an insert at row 1, or row 2 moved
+// down), B's page, read before, pairs its rows with other entries. Whatever B
+// then writes from that page is refused whole: B is told, the book keeps what
+// A left, and B's page is read again.
+TEST_F(SyncPeersTest, WritesFromAPageReadBeforeEntriesMovedElsewhereAreRefusedWhole)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> onB; // B's steps; the last one writes
+    };
+    const std::vector<Case> cases = {
+        {"a typed amount", {"type " + Cell(Income, 3) + " 500", "commit"}},
+        {"a reference-free text", {"type " + Cell(Summary, 3) + " 丙改", "commit"}},
+        {"a delete", {"select 2", "menu 帐目删除"}},
+        {"a void", {"select 2", "menu 帐目注销"}},
+        {"a protection", {"select 2", "menu 帐目保护"}},
+        {"a status mark", {"mark 2"}},
+        {"a move", {"select 2", "menu 帐目下移"}},
+        {"an insert", {"open " + Cell(Summary, 2), "menu 帐目插入"}},
+    };
+    for (const char* move : {"insert", "move"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(move) + " on A, then " + c.name + " on B");
+            StartPeers();
+            if (std::string(move) == "insert") {
+                (*a)("open " + Cell(Summary, 1));
+                (*a)("menu 帐目插入");
+            } else {
+                (*a)("select 1");
+                (*a)("menu 帐目下移");
+            }
+            const std::vector<std::string> afterA = DailyRows();
+            for (const std::string& step : c.onB)
+                (*b)(step);
+            EXPECT_EQ((*b)("told"), "changed elsewhere");
+            EXPECT_EQ(DailyRows(), afterA);
+            // B shows the book as it is now.
+            EXPECT_EQ((*b)("count"), (*a)("count"));
+            for (int row = 1; row <= 6; ++row)
+                EXPECT_EQ((*b)("row " + std::to_string(row)), (*a)("row " + std::to_string(row)));
+            EXPECT_EQ((*b)("check"), "ok");
+            a->Finish();
+            b->Finish();
+            a.reset();
+            b.reset();
+        }
+    }
+}
+
+TEST_F(SyncPeersTest, ARefusedTypedTextIsOfferedAgainOnItsOwnEntry)
+{
+    StartPeers();
+    (*a)("open " + Cell(Summary, 1));
+    (*a)("menu 帐目插入");
+    // 第13条 was B's row 3; it is row 4 now.
+    (*b)("type " + Cell(Income, 3) + " 500");
+    EXPECT_EQ((*b)("commit"), "kept");
+    EXPECT_EQ((*b)("told"), "changed elsewhere");
+    EXPECT_EQ((*b)("row 4"), "14|0|第13条|13|0");
+    EXPECT_EQ((*b)("editor"), "064|typed|500");
+    EXPECT_EQ(Stored(13, "收入"), "12");
+    EXPECT_EQ(Stored(14, "收入"), "13");
+    // Committed again, it lands on 第13条.
+    EXPECT_EQ((*b)("commit"), "done");
+    EXPECT_EQ(Stored(14, "收入"), "500");
+    EXPECT_EQ(Stored(13, "收入"), "12");
+}
+
+// B's acknowledged amount stays with its entry when A then inserts from a
+// page that does not show it yet: A's insert is refused, not carried out
+// with the amount moving into the entry above.
+TEST_F(SyncPeersTest, AnInsertFromAStalePageNeverCarriesAnotherComputersChangeIntoAnotherEntry)
+{
+    StartPeers();
+    (*b)("type " + Cell(Income, 3) + " 500");
+    EXPECT_EQ((*b)("commit"), "done");
+    const std::vector<std::string> afterB = DailyRows();
+    (*a)("open " + Cell(Summary, 1));
+    (*a)("menu 帐目插入");
+    EXPECT_EQ((*a)("told"), "changed elsewhere");
+    EXPECT_EQ(DailyRows(), afterB);
+    EXPECT_EQ((*a)("row 3"), "13|0|第13条|500|0");
+}
+
+TEST_F(SyncPeersTest, UndoLeavesAnotherComputersWorkAlone)
+{
+    for (const bool synced : {false, true}) {
+        SCOPED_TRACE(synced ? "A's page shows B's change" : "A's page does not show it yet");
+        // A inserts; B types into the new entry; A's undo would delete it.
+        StartPeers();
+        (*a)("open " + Cell(Summary, 1));
+        (*a)("menu 帐目插入");
+        EXPECT_EQ(Tick(*b), Outcome(SyncOutcome::Reloaded));
+        (*b)("type " + Cell(Summary, 1) + " 乙的新帐");
+        EXPECT_EQ((*b)("commit"), "done");
+        if (synced)
+            EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Refreshed));
+        (*a)("told");
+        (*a)("menu 工具恢复");
+        EXPECT_EQ((*a)("told"), "changed elsewhere");
+        EXPECT_EQ(Stored(11, "摘要"), "乙的新帐");
+        EXPECT_EQ(Stored(11, "状态"), "0");
+        EXPECT_EQ((*a)("row 1"), "11|0|乙的新帐|0|0");
+        a->Finish();
+        b->Finish();
+        a.reset();
+        b.reset();
+
+        // A changes 摘要 of 乙; B its 支出; A's undo would put 支出 back.
+        StartPeers();
+        (*a)("type " + Cell(Summary, 2) + " 乙改");
+        EXPECT_EQ((*a)("commit"), "done");
+        (*b)("type " + Cell(Spending, 2) + " 99");
+        EXPECT_EQ((*b)("commit"), "done");
+        if (synced)
+            EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Refreshed));
+        (*a)("menu 工具恢复");
+        EXPECT_EQ(Stored(12, "支出"), "99");
+        if (synced) {
+            EXPECT_EQ((*a)("told"), "changed elsewhere");
+            EXPECT_EQ(Stored(12, "摘要"), "乙改");
+        } else {
+            // A's undo takes back only what A changed.
+            EXPECT_EQ((*a)("told"), "nothing");
+            EXPECT_EQ(Stored(12, "摘要"), "第12条");
+        }
+        a->Finish();
+        b->Finish();
+        a.reset();
+        b.reset();
+    }
+}
+
+TEST_F(SyncPeersTest, TheSecondDeleteOfOneEntryIsToldItIsGone)
+{
+    StartPeers();
+    (*a)("select 2");
+    (*a)("menu 帐目删除");
+    (*b)("select 2");
+    (*b)("menu 帐目删除");
+    EXPECT_EQ((*b)("told"), "deleted elsewhere");
+    EXPECT_EQ(Stored(12, "状态"), "200");
+    EXPECT_EQ((*b)("count"), "4");
+    EXPECT_EQ((*b)("row 2"), "13|0|第13条|13|0");
     EXPECT_EQ((*b)("check"), "ok");
 }
 

@@ -2,6 +2,7 @@
 // login, the user, message and log windows, the password dialogs and the
 // message pop-up.
 #include "WindowTextCases.h"
+#include "WindowTextCheck.h"
 
 #include "books/Form11.h"
 #include "books/Form2.h"
@@ -13,7 +14,12 @@
 #include "books/Form8.h"
 #include "books/NewBookDialog.h"
 
-WINDOW_TEXT_CASE(BookManager) { return new Form2; }
+WINDOW_TEXT_CASE(BookManager)
+{
+    auto* window = new Form2;
+    AllowItemsFromTheMachine(window, {"Drive1"});
+    return window;
+}
 
 WINDOW_TEXT_CASE(NewBook) { return new NewBookDialog(WindowTextBookFolder()); }
 

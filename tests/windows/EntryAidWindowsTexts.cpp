@@ -1,8 +1,9 @@
 // The data-entry aid windows: the candidate texts with their tree loaded, find
-// and replace, batch fill.
+// and replace, batch fill, and the date picker on a date and on a time.
 #include "WindowTextCases.h"
 
 #include "controls/TreeView.h"
+#include "entryaids/DatePicker.h"
 #include "entryaids/Form10.h"
 #include "entryaids/Form19.h"
 #include "entryaids/Form25.h"
@@ -46,3 +47,7 @@ WINDOW_TEXT_CASE(BatchFill)
     window->SetUp();
     return window;
 }
+
+WINDOW_TEXT_MODAL_CASE(DatePicker) { InRQ::InputRQ(1500, 1500, "2026-12-14"); }
+
+WINDOW_TEXT_MODAL_CASE(DatePickerWithTime) { InRQ::InputRQ(1500, 1500, "2026-12-14 10:30:00"); }

@@ -1,7 +1,9 @@
-// The entry editor on an entry of 日常收支, its fields built.
+// The entry editor on an entry of 日常收支, its fields built, and with the
+// hint of its date field shown.
 #include "WindowTextCases.h"
 
 #include "core/AppGlobals.h"
+#include "entryaids/EntryFieldBox.h"
 #include "entryaids/Form20.h"
 #include "pages/ColumnReader.h"
 #include "pages/EntryLoader.h"
@@ -9,7 +11,9 @@
 
 #include <QTest>
 
-WINDOW_TEXT_CASE(EntryEditor)
+namespace {
+
+Form20* OpenEntryEditor()
 {
     CurrentCategoryId = 1;
     CurrentCategoryName = "日常收支";
@@ -20,5 +24,18 @@ WINDOW_TEXT_CASE(EntryEditor)
     window->show();
     // The set-up tick builds the fields and shows the first entry.
     QTest::qWait(150);
+    return window;
+}
+
+} // namespace
+
+WINDOW_TEXT_CASE(EntryEditor) { return OpenEntryEditor(); }
+
+// The hint line under a date field the mouse rests on.
+WINDOW_TEXT_CASE(EntryEditorDateHint)
+{
+    Form20* window = OpenEntryEditor();
+    const QWidget* date = window->Text1[2];
+    QTest::mouseMove(window, date->mapTo(window, date->rect().center()));
     return window;
 }

@@ -29,7 +29,17 @@ Form12* DetailedFilter()
     CurrentFilter = "摘要：≈工资";
     auto* window = new Form12(&OwnerWindow());
     window->show();
-    window->SetUp();
+    QTest::qWait(50); // its first tick sets it up
+    return window;
+}
+
+// The detailed filter with its condition editor opened by a click on
+// "新增一个", on the window where the button stands.
+Form12* DetailedFilterEditor()
+{
+    Form12* window = DetailedFilter();
+    const QWidget* add = window->Command4[0];
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, add->mapTo(window, add->rect().center()));
     return window;
 }
 
@@ -38,8 +48,7 @@ Form17* QuickFilter(const char* columnTag)
     CurrentCategoryId = 1;
     读取栏目属性();
     auto* window = new Form17(&OwnerWindow(), columnTag);
-    window->show();
-    window->SetUp();
+    window->show(); // its first tick sets it up
     return window;
 }
 
@@ -47,25 +56,18 @@ Form17* QuickFilter(const char* columnTag)
 
 WINDOW_TEXT_CASE(DetailedFilter) { return DetailedFilter(); }
 
-WINDOW_TEXT_CASE(DetailedFilterEditor)
-{
-    Form12* window = DetailedFilter();
-    QTest::mouseClick(window->Command4[0], Qt::LeftButton, {}, QPoint(9, 9));
-    return window;
-}
+WINDOW_TEXT_CASE(DetailedFilterEditor) { return DetailedFilterEditor(); }
 
 WINDOW_TEXT_CASE(DetailedFilterDateEditor)
 {
-    Form12* window = DetailedFilter();
-    QTest::mouseClick(window->Command4[0], Qt::LeftButton, {}, QPoint(9, 9));
+    Form12* window = DetailedFilterEditor();
     window->Combo1[1]->setCurrentIndex(window->Combo1[1]->findText("日期"));
     return window;
 }
 
 WINDOW_TEXT_CASE(DetailedFilterNumberEditor)
 {
-    Form12* window = DetailedFilter();
-    QTest::mouseClick(window->Command4[0], Qt::LeftButton, {}, QPoint(9, 9));
+    Form12* window = DetailedFilterEditor();
     window->Combo1[1]->setCurrentIndex(window->Combo1[1]->findText("收入"));
     return window;
 }

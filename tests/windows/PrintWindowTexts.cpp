@@ -9,6 +9,8 @@
 #include "pages/EntryLoader.h"
 #include "reporting/Form18.h"
 
+#include <QScrollBar>
+
 namespace {
 
 Form18* OpenPrintWindow()
@@ -35,6 +37,16 @@ WINDOW_TEXT_CASE(PrintWindowOptions)
     Form18* window = OpenPrintWindow();
     window->FoldClicked();
     // The unfolded panel drops over the top of the preview.
+    AllowOverlapsByDesign(window, {"Frame2", "Picture2"});
+    return window;
+}
+
+// The options panel at a scale of two decimals, its longest value.
+WINDOW_TEXT_CASE(PrintWindowOptionsScaled)
+{
+    Form18* window = OpenPrintWindow();
+    window->FoldClicked();
+    window->HScroll4->setValue(85);
     AllowOverlapsByDesign(window, {"Frame2", "Picture2"});
     return window;
 }

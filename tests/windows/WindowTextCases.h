@@ -1,8 +1,8 @@
 #pragma once
 // Every window of the program, opened offscreen for the window-text test
-// (WindowTextTest.cpp): each caption, label and button text must fit its
-// control at the program's font, and no two visible controls of one window may
-// overlap.
+// (WindowTextTest.cpp): each caption, label, button, list and tree text must
+// fit its control at the program's font, and no two visible controls of one
+// window may overlap (WindowTextCheck.h lists every rule).
 //
 // A subsystem registers its windows from its own file of this folder
 // (e.g. BooksWindowsTexts.cpp), one case per window:
@@ -24,6 +24,12 @@
 // boxes, file dialogs and error reports are answered by recorders, so no
 // modal window waits. A case that needs the book closed (to open it through
 // the book manager) calls CloseWindowTextBook().
+//
+// A window that only shows modally (its call returns when it closes) is a
+// modal case: the body makes the call, the test checks the modal window
+// while it is shown and then closes it.
+//
+//     WINDOW_TEXT_MODAL_CASE(DatePicker) { InRQ::InputRQ(1500, 1500, "2026-12-14"); }
 #include <QWidget>
 
 #include <functional>
@@ -32,7 +38,8 @@
 
 struct WindowTextCase {
     std::string name;
-    std::function<QWidget*()> open;
+    std::function<QWidget*()> open;   // a window case
+    std::function<void()> runModally; // a modal case
 };
 
 // Adds a case; returns true so that it can initialise a static.
@@ -48,5 +55,11 @@ void CloseWindowTextBook();
 #define WINDOW_TEXT_CASE(caseName)                                                                         \
     static QWidget* OpenWindowTextCase_##caseName();                                                       \
     [[maybe_unused]] static const bool windowTextCase_##caseName =                                         \
-        RegisterWindowTextCase(WindowTextCase{#caseName, &OpenWindowTextCase_##caseName});                 \
+        RegisterWindowTextCase(WindowTextCase{#caseName, &OpenWindowTextCase_##caseName, {}});             \
     static QWidget* OpenWindowTextCase_##caseName()
+
+#define WINDOW_TEXT_MODAL_CASE(caseName)                                                                   \
+    static void RunWindowTextCase_##caseName();                                                            \
+    [[maybe_unused]] static const bool windowTextCase_##caseName =                                         \
+        RegisterWindowTextCase(WindowTextCase{#caseName, {}, &RunWindowTextCase_##caseName});              \
+    static void RunWindowTextCase_##caseName()

@@ -4,8 +4,11 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "controls/ListViewPainter.h"
+#include "controls/TreeView.h"
+#include "core/Drawing.h"
 #include "core/Gbk.h"
 #include "core/ScreenMessageBoxes.h"
+#include "entryaids/CellLabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -22,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSizeGrip>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
@@ -29,6 +33,14 @@
 #include <sstream>
 
 namespace {
+
+// QLineEdit keeps its text this far from each side of its contents.
+constexpr int LineEditTextMargin = 2;
+
+// A label's text keeps this many pixels from a control beside it.
+constexpr int LabelGap = 3;
+// ... and this many from the window's edge.
+constexpr int WindowEdgeGap = 2;
 
 std::string Text(const QString& s) { return s.toStdString(); }
 
@@ -76,24 +88,51 @@ QString WithoutAccessMarks(QString s)
     return s;
 }
 
-// The rectangle the label's text takes at its font, in the label's own
-// coordinates, laid out in its contents as the label lays it out.
-QRect LabelTextRect(const QLabel* label)
+// The characters a label shows.
+QString LabelPlainText(const QLabel* label)
 {
     QString text = label->text();
     if (label->textFormat() == Qt::RichText ||
         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
         QTextDocument doc;
         doc.setHtml(text);
-        text = doc.toPlainText();
-    } else if (label->buddy()) {
-        text = WithoutAccessMarks(text); // the access key is underlined, not shown as "&"
+        return doc.toPlainText();
+    }
+    if (label->buddy())
+        return WithoutAccessMarks(text); // the access key is underlined, not shown as "&"
+    return text;
+}
+
+// The rectangle the label's text takes at its font, in the label's own
+// coordinates, laid out in its contents as the label lays it out.
+QRect LabelTextRect(const QLabel* label)
+{
+    // A label set in character cells draws its one line from its top-left corner.
+    if (dynamic_cast<const CellLabel*>(label)) {
+        const int pixels = label->font().pixelSize() > 0 ? label->font().pixelSize() : 12;
+        return QRect(QPoint(0, 0), TextExtent(label->text().toStdString(), pixels));
     }
     QRect box = label->contentsRect();
     const int margin = label->margin();
     box.adjust(margin, margin, -margin, -margin);
     const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    return QFontMetrics(label->font()).boundingRect(box, flags, text);
+    return QFontMetrics(label->font()).boundingRect(box, flags, LabelPlainText(label));
+}
+
+// Where the label's text is inked, in the label's own coordinates: a text of
+// one line is as wide and as high as its glyphs (a closing "：" leaves half
+// its cell blank, the line spacing some rows above and below); the lines of a
+// longer text are taken whole.
+QRect LabelInkRect(const QLabel* label)
+{
+    const QRect text = LabelTextRect(label);
+    if (dynamic_cast<const CellLabel*>(label))
+        return text;
+    const QFontMetrics fm(label->font());
+    const QString plain = LabelPlainText(label);
+    if (plain.contains(u'\n') || fm.horizontalAdvance(plain) > text.width())
+        return text;
+    return fm.tightBoundingRect(plain).translated(text.left(), text.top() + fm.ascent());
 }
 
 // The label's text must fit the label's contents at its font, as wide and as
@@ -102,16 +141,15 @@ void CheckLabel(const QLabel* label, std::vector<std::string>& problems)
 {
     if (label->text().isEmpty())
         return;
-    const QFontMetrics fm(label->font());
     QRect box = label->contentsRect();
     const int margin = label->margin();
     box.adjust(margin, margin, -margin, -margin);
-    const QRect need = LabelTextRect(label);
-    const int needHeight = need.height();
-    if (need.width() > box.width() || needHeight > box.height())
-        problems.push_back(Describe(label) + ": text \"" + Text(label->text()) + "\" needs " + std::to_string(need.width()) +
-                           "x" + std::to_string(needHeight) + ", has " + std::to_string(box.width()) + "x" +
-                           std::to_string(box.height()));
+    const QRect need = LabelInkRect(label);
+    if (!box.contains(need))
+        problems.push_back(Describe(label) + ": text \"" + Text(label->text()) + "\" needs " +
+                           std::to_string(need.width()) + "x" + std::to_string(need.height()) + " at (" +
+                           std::to_string(need.x()) + "," + std::to_string(need.y()) + "), has " +
+                           std::to_string(box.width()) + "x" + std::to_string(box.height()));
 }
 
 void CheckQtButton(const QAbstractButton* button, std::vector<std::string>& problems)
@@ -178,6 +216,94 @@ void CheckGroupCaption(const QGroupBox* group, const QWidget* window, std::vecto
                                Describe(group));
 }
 
+constexpr const char* OverlapsByDesignProperty = "windowTextOverlapsByDesign";
+constexpr const char* MachineItemsProperty = "windowTextMachineItems";
+
+// `w` is named in the list the window keeps under `property`.
+bool NamedIn(const char* property, const QWidget* w)
+{
+    return !w->objectName().isEmpty() && w->window()->property(property).toStringList().contains(w->objectName());
+}
+
+bool OverlapsByDesign(const QWidget* w) { return NamedIn(OverlapsByDesignProperty, w); }
+
+// The width a combo box draws its shown text in: a drop-down list draws it
+// in its edit field less a pixel each side, an editable box in its line
+// edit less the edit's margins.
+int ComboTextWidth(const QComboBox* combo)
+{
+    if (const QLineEdit* edit = combo->lineEdit()) {
+        const QMargins margins = edit->textMargins();
+        return edit->contentsRect().width() - margins.left() - margins.right() - 2 * LineEditTextMargin;
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = combo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    int width = field.width() - 2;
+    if (!combo->itemIcon(combo->currentIndex()).isNull())
+        width -= combo->iconSize().width() + 4;
+    return width;
+}
+
+void CheckComboText(const QComboBox* combo, const QString& text, const char* what, int room,
+                    std::vector<std::string>& problems)
+{
+    const int need = QFontMetrics(combo->font()).horizontalAdvance(text);
+    if (need > room)
+        problems.push_back(Describe(combo) + ": " + what + " \"" + Text(text) + "\" needs " + std::to_string(need) +
+                           " pixels, the box shows " + std::to_string(room));
+}
+
+// A combo box shows its current text whole; a drop-down list shows each of
+// its items whole when it is chosen.
+void CheckCombo(const QComboBox* combo, std::vector<std::string>& problems)
+{
+    const int room = ComboTextWidth(combo);
+    if (combo->isEditable()) {
+        CheckComboText(combo, combo->currentText(), "text", room, problems);
+        return;
+    }
+    if (NamedIn(MachineItemsProperty, combo)) {
+        CheckComboText(combo, combo->currentText(), "chosen item", room, problems);
+        return;
+    }
+    for (int i = 0; i < combo->count(); ++i)
+        CheckComboText(combo, combo->itemText(i), i == combo->currentIndex() ? "chosen item" : "item", room,
+                       problems);
+}
+
+// Every row the tree draws shows its text, with its child count, whole
+// without scrolling sideways.
+void CheckTreeTexts(const TreeView* tree, std::vector<std::string>& problems)
+{
+    const TreeViewModel& model = tree->model();
+    const int right = model.frameWidth() - (model.verticalBar().visible ? 18 : 2);
+    for (const TreeDrawOp& op : model.plan().ops) {
+        if (op.kind != TreeDrawOp::Label)
+            continue;
+        const int end = op.x1 + TextWidth(op.text.toStdString());
+        if (end > right)
+            problems.push_back(Describe(tree) + ": row \"" + Text(op.text) + "\" ends at " + std::to_string(end) +
+                               ", the tree shows up to " + std::to_string(right));
+    }
+}
+
+// A read-only line (a hint) shows its text whole: the user cannot scroll it.
+void CheckReadOnlyLine(const QLineEdit* line, std::vector<std::string>& problems)
+{
+    if (!line->isReadOnly() || line->text().isEmpty())
+        return;
+    const QMargins margins = line->textMargins();
+    const int room = line->contentsRect().width() - margins.left() - margins.right() - 2 * LineEditTextMargin;
+    const int need = QFontMetrics(line->font()).horizontalAdvance(line->displayText());
+    if (need > room)
+        problems.push_back(Describe(line) + ": text \"" + Text(line->text()) + "\" needs " + std::to_string(need) +
+                           " pixels, the line shows " + std::to_string(room));
+}
+
 // A list's column titles, and its dates and times, are never cut short.
 void CheckListTexts(const ListView* list, std::vector<std::string>& problems)
 {
@@ -211,6 +337,12 @@ void CheckText(const QWidget* w, const QWidget* window, std::vector<std::string>
         CheckGroupCaption(group, window, problems);
     else if (const auto* list = qobject_cast<const ListView*>(w))
         CheckListTexts(list, problems);
+    else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        CheckCombo(combo, problems);
+    else if (const auto* tree = qobject_cast<const TreeView*>(w))
+        CheckTreeTexts(tree, problems);
+    else if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        CheckReadOnlyLine(line, problems);
 }
 
 // Where a label draws: its text, unless it fills its background.
@@ -231,35 +363,84 @@ bool IsPanel(const QWidget* w)
            (qobject_cast<const QFrame*>(w) && !qobject_cast<const QLabel*>(w) && !IsQtCompound(w));
 }
 
-constexpr const char* OverlapsByDesignProperty = "windowTextOverlapsByDesign";
-
-bool OverlapsByDesign(const QWidget* w, const QWidget* window)
-{
-    return !w->objectName().isEmpty() &&
-           window->property(OverlapsByDesignProperty).toStringList().contains(w->objectName());
-}
-
 // Siblings in stacking order (the last on top). A label is seen where it
 // draws its text, but lying above a control that takes input it takes that
 // control's clicks wherever it covers it. A frame may cover controls that
 // are out of use while it is open (a panel over a disabled list).
-void CheckSiblings(const QWidget* parent, const QWidget* window, std::vector<std::string>& problems)
+void CheckSiblings(const std::vector<const QWidget*>& shown, std::vector<std::string>& problems)
 {
-    std::vector<const QWidget*> shown;
-    for (const QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (Shown(child, window))
-            shown.push_back(child);
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             const QWidget* lower = shown[i];
             const QWidget* upper = shown[j];
-            if ((!lower->isEnabled() && IsPanel(upper)) || OverlapsByDesign(lower, window) ||
-                OverlapsByDesign(upper, window))
+            if ((!lower->isEnabled() && IsPanel(upper)) || OverlapsByDesign(lower) || OverlapsByDesign(upper))
                 continue;
             const QRect upperArea = TakesInput(lower) ? upper->geometry() : DrawnArea(upper);
             if (DrawnArea(lower).intersects(upperArea))
                 problems.push_back(Describe(lower) + " overlaps " + Describe(upper));
         }
+}
+
+// A label's text does not run into a control on its row: it ends at least
+// LabelGap pixels before a control it runs towards (on its right, or on its
+// left when it is aligned right). A control it follows, such as a box before
+// its unit, keeps its own margin. (Controls it lies over are overlaps, found
+// above.)
+void CheckLabelsBeside(const std::vector<const QWidget*>& shown, std::vector<std::string>& problems)
+{
+    for (const QWidget* w : shown) {
+        const auto* label = qobject_cast<const QLabel*>(w);
+        if (!label || label->text().isEmpty())
+            continue;
+        const QRect text = LabelInkRect(label).translated(label->pos());
+        const bool runsLeft = label->alignment() & Qt::AlignRight;
+        for (const QWidget* control : shown) {
+            if (qobject_cast<const QLabel*>(control) || control->geometry().intersects(text))
+                continue;
+            const QRect box = control->geometry();
+            if (box.bottom() < text.top() || box.top() > text.bottom() || (box.left() > text.right()) == runsLeft)
+                continue;
+            const int gap = runsLeft ? text.left() - box.right() - 1 : box.left() - text.right() - 1;
+            if (gap < LabelGap)
+                problems.push_back(Describe(label) + ": its text ends " + std::to_string(gap) +
+                                   " pixels from " + Describe(control) + " beside it");
+        }
+    }
+}
+
+// A label's text lies inside its parent, whose edge would cut it, and keeps
+// off the window's own edge. (A label wholly outside a folded panel is out of
+// sight by design.)
+void CheckLabelsInside(const QWidget* parent, const QWidget* window, const std::vector<const QWidget*>& shown,
+                       std::vector<std::string>& problems)
+{
+    const int margin = parent == window ? WindowEdgeGap : 0;
+    const QRect inside = parent->rect().adjusted(margin, margin, -margin, -margin);
+    for (const QWidget* w : shown) {
+        const auto* label = qobject_cast<const QLabel*>(w);
+        if (!label || label->text().isEmpty())
+            continue;
+        const QRect text = LabelInkRect(label).translated(label->pos());
+        if (text.intersects(parent->rect()) && !inside.contains(text))
+            problems.push_back(Describe(label) + ": its text runs onto the edge of " + Describe(parent));
+    }
+}
+
+std::vector<const QWidget*> ShownChildren(const QWidget* parent, const QWidget* window)
+{
+    std::vector<const QWidget*> shown;
+    for (const QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (Shown(child, window))
+            shown.push_back(child);
+    return shown;
+}
+
+void CheckChildren(const QWidget* parent, const QWidget* window, std::vector<std::string>& problems)
+{
+    const std::vector<const QWidget*> shown = ShownChildren(parent, window);
+    CheckSiblings(shown, problems);
+    CheckLabelsBeside(shown, problems);
+    CheckLabelsInside(parent, window, shown, problems);
 }
 
 void CheckTitle(const QWidget* window, std::vector<std::string>& problems)
@@ -282,17 +463,22 @@ void AllowOverlapsByDesign(QWidget* window, const QStringList& objectNames)
     window->setProperty(OverlapsByDesignProperty, objectNames);
 }
 
+void AllowItemsFromTheMachine(QWidget* window, const QStringList& objectNames)
+{
+    window->setProperty(MachineItemsProperty, objectNames);
+}
+
 std::vector<std::string> WindowTextProblems(QWidget* window)
 {
     std::vector<std::string> problems;
     CheckTitle(window, problems);
-    CheckSiblings(window, window, problems);
+    CheckChildren(window, window, problems);
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window || !Shown(w, window) || IsQtPart(w, window))
             continue;
         CheckText(w, window, problems);
         if (!IsQtCompound(w))
-            CheckSiblings(w, window, problems);
+            CheckChildren(w, window, problems);
     }
     return problems;
 }
