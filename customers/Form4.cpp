@@ -154,8 +154,8 @@ void Form4::BuildToolbar()
 void Form4::BuildFilters()
 {
     PlaceLabel(this, "筛选：编号", 1530, 450, 930, 240);
-    // Wide enough for "全部" beside the drop-down arrow.
-    combo1_[0] = PlaceDropDownBox(this, QStringLiteral("Combo1_0"), true, 2460, 390, 825);
+    // Clear of its label's text and wide enough for "全部" beside the drop-down arrow.
+    combo1_[0] = PlaceDropDownBox(this, QStringLiteral("Combo1_0"), true, 2490, 390, 825);
     PlaceLabel(this, "名称", 3330, 450, 400, 240);
     combo1_[1] = PlaceDropDownBox(this, QStringLiteral("Combo1_1"), true, 3750, 390, 945);
     PlaceLabel(this, "地址", 4830, 450, 420, 240);
