@@ -1,5 +1,6 @@
 #include "customers/FilterBoxes.h"
 
+#include "books/WindowParts.h"
 #include "core/dialogs/DialogLayout.h"
 
 #include <QComboBox>
@@ -14,6 +15,13 @@ QComboBox* PlaceDropDownBox(QWidget* parent, const QString& name, bool editable,
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setGeometry(TwipsRect(left, top, width, 300));
     return box;
+}
+
+QComboBox* PlaceLabelledFilter(QWidget* parent, const LabelledFilter& place, int labelTop, int boxTop,
+                               const QString& name, bool editable)
+{
+    PlaceLabel(parent, place.label, place.labelLeft, labelTop, place.labelWidth, 240);
+    return PlaceDropDownBox(parent, name, editable, place.boxLeft, boxTop, place.boxWidth);
 }
 
 void AddItemOnce(QComboBox* box, const QString& text)

@@ -15,6 +15,18 @@ class QWidget;
 // adds no item.
 QComboBox* PlaceDropDownBox(QWidget* parent, const QString& name, bool editable, int left, int top, int width);
 
+// A filter box with its label on its left, in twips.
+struct LabelledFilter {
+    const char* label;
+    int labelLeft;
+    int labelWidth;
+    int boxLeft;
+    int boxWidth;
+};
+// The label at `labelTop` (240 high), the box at `boxTop`.
+QComboBox* PlaceLabelledFilter(QWidget* parent, const LabelledFilter& place, int labelTop, int boxTop,
+                               const QString& name, bool editable);
+
 // Adds `text` as the box's last item unless it is empty or the list already
 // holds it (whole text, letter case of Latin letters ignored).
 void AddItemOnce(QComboBox* box, const QString& text);

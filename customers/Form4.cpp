@@ -69,6 +69,16 @@ constexpr ColumnSpec CustomerColumns[] = {
     {"传真 ", 80, 0},    {"联系人 ", 60, 0}, {"地址", 100, 0}, {"余额", 60, 2},
 };
 
+// Combo1(0) to Combo1(2) on the first row, Combo1(3) to Combo1(5) in the
+// frame "更多筛选". The number box stands clear of its label's text and is
+// wide enough for "全部" beside the drop-down arrow.
+constexpr LabelledFilter FilterPlaces[6] = {
+    {"筛选：编号", 1530, 930, 2490, 825}, {"名称", 3330, 400, 3750, 945}, {"地址", 4830, 420, 5250, 825},
+    {"日期", 105, 390, 495, 825},         {"电话", 1425, 435, 1860, 825}, {"联系人", 2820, 600, 3420, 825},
+};
+
+QString FilterName(int index) { return QStringLiteral("Combo1_%1").arg(index); }
+
 constexpr const char* DateRanges[] = {"显示全部", "今天",  "最近3天", "最近7天", "最近1月",
                                       "最近2月",  "最近3月", "最近6月", "最近1年"};
 
@@ -153,13 +163,8 @@ void Form4::BuildToolbar()
 
 void Form4::BuildFilters()
 {
-    PlaceLabel(this, "筛选：编号", 1530, 450, 930, 240);
-    // Clear of its label's text and wide enough for "全部" beside the drop-down arrow.
-    combo1_[0] = PlaceDropDownBox(this, QStringLiteral("Combo1_0"), true, 2490, 390, 825);
-    PlaceLabel(this, "名称", 3330, 450, 400, 240);
-    combo1_[1] = PlaceDropDownBox(this, QStringLiteral("Combo1_1"), true, 3750, 390, 945);
-    PlaceLabel(this, "地址", 4830, 450, 420, 240);
-    combo1_[2] = PlaceDropDownBox(this, QStringLiteral("Combo1_2"), true, 5250, 390, 825);
+    for (int i = 0; i < 3; ++i)
+        combo1_[std::size_t(i)] = PlaceLabelledFilter(this, FilterPlaces[i], 450, 390, FilterName(i), true);
     command1_ = PlaceButton(this, "更多筛选", 6180, 390, 825, 285, [this] { MoreFiltersClicked(); });
     combo2_ = new QComboBox(this);
     combo2_->setObjectName(QStringLiteral("Combo2"));
@@ -169,12 +174,8 @@ void Form4::BuildFilters()
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setGeometry(TwipsRect(1500, 750, 5535, 675));
     // The boxes stand clear of the frame's caption.
-    PlaceLabel(frame1_, "日期", 105, 330, 390, 240);
-    combo1_[3] = PlaceDropDownBox(frame1_, QStringLiteral("Combo1_3"), true, 495, 285, 825);
-    PlaceLabel(frame1_, "电话", 1425, 330, 435, 240);
-    combo1_[4] = PlaceDropDownBox(frame1_, QStringLiteral("Combo1_4"), true, 1860, 285, 825);
-    PlaceLabel(frame1_, "联系人", 2820, 330, 600, 240);
-    combo1_[5] = PlaceDropDownBox(frame1_, QStringLiteral("Combo1_5"), true, 3420, 285, 825);
+    for (int i = 3; i < 6; ++i)
+        combo1_[std::size_t(i)] = PlaceLabelledFilter(frame1_, FilterPlaces[i], 330, 285, FilterName(i), true);
     PlaceLabel(frame1_, "输入新内容后按回车", 4395, 225, 1080, 420);
     frame1_->hide();
 

@@ -46,6 +46,21 @@ constexpr ColumnSpec GoodsColumns[] = {
     {"属.类别", 60, 0},
 };
 
+// The filter row from the left: category (a list), number, name and
+// description. The boxes show "全部" and a category name of four characters
+// whole beside their drop-down arrows.
+struct GoodsFilterPlace {
+    int box; // Combo1(box)
+    bool editable;
+    LabelledFilter place;
+};
+constexpr GoodsFilterPlace GoodsFilters[] = {
+    {3, false, {"筛选：类别", 75, 990, 1080, 1260}},
+    {0, true, {"编号", 2385, 400, 2790, 825}},
+    {1, true, {"名称", 3630, 400, 4035, 900}},
+    {2, true, {"说明", 5040, 430, 5475, 1380}},
+};
+
 void Refusal(const std::string& text) { ShowMessage(text, "出错", MessageIcon::Warning); }
 
 bool ManagesGoods(const std::string& role) { return role == "总裁" || role == "经理"; }
@@ -92,16 +107,9 @@ void Form9::BuildList()
 
 void Form9::BuildFilterRow()
 {
-    // The boxes show "全部" and a category name of four characters whole
-    // beside their drop-down arrows.
-    PlaceLabel(frame2_, "筛选：类别", 75, 4328, 990, 240);
-    combo1_[3] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_3"), false, 1080, 4275, 1260);
-    PlaceLabel(frame2_, "编号", 2385, 4328, 400, 240);
-    combo1_[0] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_0"), true, 2790, 4275, 825);
-    PlaceLabel(frame2_, "名称", 3630, 4328, 400, 240);
-    combo1_[1] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_1"), true, 4035, 4275, 900);
-    PlaceLabel(frame2_, "说明", 5040, 4328, 430, 240);
-    combo1_[2] = PlaceDropDownBox(frame2_, QStringLiteral("Combo1_2"), true, 5475, 4275, 1380);
+    for (const GoodsFilterPlace& filter : GoodsFilters)
+        combo1_[std::size_t(filter.box)] = PlaceLabelledFilter(
+            frame2_, filter.place, 4328, 4275, QStringLiteral("Combo1_%1").arg(filter.box), filter.editable);
     auto* keys = new FilterBoxKeys(this, [this] { ListGoods(); });
     for (QComboBox* box : combo1_) {
         connect(box, &QComboBox::activated, this, [this] { ListGoods(); });
