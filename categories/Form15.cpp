@@ -20,6 +20,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "pages/CellCommit.h"
+#include "pages/PageTree.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -432,6 +433,7 @@ void Form15::DeleteCategoryClicked()
         Report("Form15.Command3_Click", "删除类别", error);
         return;
     }
+    加载类别(); // the page tree drops the category with its customers
     SetUp();
     StructureChanged = true;
 }

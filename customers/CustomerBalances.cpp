@@ -4,10 +4,9 @@
 #include "core/storage/BookError.h"
 #include "core/storage/JetSql.h"
 #include "core/storage/Recordset.h"
-#include "pages/Balances.h"
+#include "customers/BalanceArithmetic.h"
 #include "pages/PageModel.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,41 +58,36 @@ std::optional<Currency> CustomerBalance(int customerId)
         if (read.formula.empty() || read.customerColumn.empty())
             return std::nullopt;
 
-        std::vector<int> fields; // the referenced columns, each once
         const int last = int(read.columns.size()) - 1;
-        for (int k : FormulaReferences(read.formula)) {
-            if (k == 0)
-                continue;
-            if (k < 0 || k > last || !Summable(read.columns[std::size_t(k)]))
+        const std::optional<BalanceArithmetic> formula = BalanceArithmetic::Read(read.formula, last);
+        if (!formula)
+            return std::nullopt;
+        const std::vector<int>& fields = formula->Columns();
+        for (int k : fields)
+            if (!Summable(read.columns[std::size_t(k)]))
                 return std::nullopt;
-            if (std::find(fields.begin(), fields.end(), k) == fields.end())
-                fields.push_back(k);
-        }
         std::string sql = "select ";
         for (int k : fields)
             sql += JetName(read.columns[std::size_t(k)].栏目名) + ",";
         sql += "ID from " + JetName(std::to_string(categoryId)) + " where 状态<200 and " +
                JetName(read.customerColumn) + "=?";
 
-        const PreparedFormula formula(read.formula);
-        std::vector<Currency> values(std::size_t(last) + 1);
-        Currency sum;
+        // Summed at full precision and rounded once, as a sum query sums.
+        std::vector<double> values(std::size_t(last) + 1);
+        long double sum = 0;
         for (Recordset rs = TheBookDatabase().OpenRecordset(sql, {FieldValue(customerId)}); !rs.Eof();
              rs.MoveNext()) {
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 const FieldValue& value = rs.Field(int(i));
                 // An empty field counts 0, as on the customer's page.
-                values[std::size_t(fields[i])] = value.IsNull() ? Currency() : value.ToCurrency();
+                values[std::size_t(fields[i])] = value.IsNull() ? 0.0 : value.ToCurrency().toDouble();
             }
-            const std::optional<Currency> amount = formula.Evaluate(values);
+            const std::optional<double> amount = formula->Evaluate(values);
             if (!amount)
                 return std::nullopt;
-            const std::optional<Currency> next = sum.checkedAdd(*amount);
-            if (!next)
-                return std::nullopt;
-            sum = *next;
+            sum += *amount;
         }
-        return sum;
+        return Currency::fromDouble(static_cast<double>(sum));
     } catch (const BookError&) {
         return std::nullopt; // the run goes on without a message
     }

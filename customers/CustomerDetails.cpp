@@ -5,7 +5,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "customers/CustomerStore.h"
-#include "customers/GoodsStore.h"
+#include "customers/ListNumber.h"
 
 namespace {
 

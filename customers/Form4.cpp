@@ -1,6 +1,7 @@
 #include "customers/Form4.h"
 
 #include "books/WindowParts.h"
+#include "categories/CategoryStore.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "controls/ProgressBar.h"
@@ -20,12 +21,13 @@
 #include "customers/CustomerPictures.h"
 #include "customers/CustomerStore.h"
 #include "customers/Form5.h"
-#include "customers/GoodsStore.h"
+#include "customers/FilterBoxes.h"
+#include "customers/LineBreaks.h"
+#include "customers/ListWidths.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWheelEvent>
@@ -68,6 +70,16 @@ constexpr ColumnSpec CustomerColumns[] = {
     {"传真 ", 80, 0},    {"联系人 ", 60, 0}, {"地址", 100, 0}, {"余额", 60, 2, 1},
 };
 
+// Combo1(0) to Combo1(2) on the first row, Combo1(3) to Combo1(5) in the
+// frame "更多筛选". The number box stands clear of its label's text and is
+// wide enough for "全部" beside the drop-down arrow.
+constexpr LabelledFilter FilterPlaces[6] = {
+    {"筛选：编号", 1530, 930, 2490, 825}, {"名称", 3330, 400, 3750, 945}, {"地址", 4830, 420, 5250, 825},
+    {"日期", 105, 390, 495, 825},         {"电话", 1425, 435, 1860, 825}, {"联系人", 2820, 600, 3420, 825},
+};
+
+QString FilterName(int index) { return QStringLiteral("Combo1_%1").arg(index); }
+
 constexpr const char* DateRanges[] = {"显示全部", "今天",  "最近3天", "最近7天", "最近1月",
                                       "最近2月",  "最近3月", "最近6月", "最近1年"};
 
@@ -79,30 +91,6 @@ struct Suggestion {
     int length;
 };
 constexpr Suggestion Suggestions[] = {{1, 0, 1}, {3, 3, 7}, {4, 4, 4}, {5, 6, 1}, {2, 7, 4}};
-
-QComboBox* PlaceFilter(QWidget* parent, int index, int left, int top, int width)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QStringLiteral("Combo1_%1").arg(index));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setGeometry(TwipsRect(left, top, width, 300));
-    return box;
-}
-
-void AddItemOnce(QComboBox* box, const QString& text)
-{
-    if (!text.isEmpty() && box->findText(text, Qt::MatchFixedString) < 0)
-        box->addItem(text);
-}
-
-std::string WithoutLineBreaks(std::string text)
-{
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
-}
 
 } // namespace
 
@@ -176,12 +164,8 @@ void Form4::BuildToolbar()
 
 void Form4::BuildFilters()
 {
-    PlaceLabel(this, "筛选：编号", 1530, 450, 930, 240);
-    combo1_[0] = PlaceFilter(this, 0, 2460, 390, 675);
-    PlaceLabel(this, "名称", 3240, 450, 500, 240);
-    combo1_[1] = PlaceFilter(this, 1, 3750, 390, 945);
-    PlaceLabel(this, "地址", 4830, 450, 420, 240);
-    combo1_[2] = PlaceFilter(this, 2, 5250, 390, 825);
+    for (int i = 0; i < 3; ++i)
+        combo1_[std::size_t(i)] = PlaceLabelledFilter(this, FilterPlaces[i], 450, 390, FilterName(i), true);
     command1_ = PlaceButton(this, "更多筛选", 6180, 390, 825, 285, [this] { MoreFiltersClicked(); });
     combo2_ = new QComboBox(this);
     combo2_->setObjectName(QStringLiteral("Combo2"));
@@ -191,15 +175,13 @@ void Form4::BuildFilters()
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setGeometry(TwipsRect(1500, 750, 5535, 675));
     // The boxes stand clear of the frame's caption.
-    PlaceLabel(frame1_, "日期", 105, 330, 390, 240);
-    combo1_[3] = PlaceFilter(frame1_, 3, 495, 285, 825);
-    PlaceLabel(frame1_, "电话", 1425, 330, 435, 240);
-    combo1_[4] = PlaceFilter(frame1_, 4, 1860, 285, 825);
-    PlaceLabel(frame1_, "联系人", 2820, 330, 600, 240);
-    combo1_[5] = PlaceFilter(frame1_, 5, 3420, 285, 825);
+    for (int i = 3; i < 6; ++i)
+        combo1_[std::size_t(i)] = PlaceLabelledFilter(frame1_, FilterPlaces[i], 330, 285, FilterName(i), true);
     PlaceLabel(frame1_, "输入新内容后按回车", 4395, 225, 1080, 420);
     frame1_->hide();
 
+    auto* keys = new FilterBoxKeys(this, [this] { ListCustomers(); },
+                                   [this] { text1_->setText(QStringLiteral("按“回车键”开始筛选")); });
     for (QComboBox* box : combo1_) {
         box->addItem(QString::fromUtf8(Everything));
         box->setCurrentIndex(0);
@@ -207,7 +189,7 @@ void Form4::BuildFilters()
             if (box->isEnabled())
                 ListCustomers();
         });
-        box->lineEdit()->installEventFilter(this);
+        keys->Watch(box);
     }
 }
 
@@ -226,11 +208,12 @@ void Form4::BuildList()
     listView1_->setGeometry(TwipsRect(1560, 750, 6195, 3525));
     for (const ColumnSpec& column : CustomerColumns)
         listView1_->IA_增加列表头(column.header, column.alignment, column.type, column.width);
-    listView1_->installEventFilter(this); // the window takes the wheel over its list too
+    // The window takes the wheel over its list too, and shows the list's
+    // hint wherever the mouse moves over it: the list itself reports moves
+    // over its header only.
+    listView1_->installEventFilter(this);
     connect(listView1_, &ListView::Click, this, [this] { ListClicked(); });
     connect(listView1_, &ListView::DblClick, this, [this] { ListDoubleClicked(); });
-    connect(listView1_, &ListView::MouseMove, this,
-            [this](int, int, float, float) { text1_->setText(QString::fromStdString(ListHint())); });
 }
 
 void Form4::BuildProgress()
@@ -269,7 +252,7 @@ void Form4::SetUp()
     } catch (const BookError& failure) {
         出错报告::报告("480", "Form4.Timerok_Timer", "客户管理器", failure.what());
     }
-    ApplyStoredWidths();
+    ApplyStoredListWidths(*listView1_, Section);
 }
 
 void Form4::FillCategories()
@@ -279,7 +262,7 @@ void Form4::FillCategories()
     categoryRowOfId_.assign(1, 0);
     int current = 0;
     int row = 0;
-    for (const CategoryItem& category : ReadCategoryItems()) {
+    for (const CategoryItem& category : ReadCategories()) {
         vlist1_->AddItem(QString::fromStdString(category.name), 0, category.id);
         ++row;
         if (category.id >= 0 && std::size_t(category.id) >= categoryRowOfId_.size())
@@ -304,26 +287,6 @@ std::string Form4::CategoryTextOf(int categoryId) const
             if (vlist1_->ItemData(i) == categoryId)
                 return vlist1_->List(i).toStdString();
     return vlist1_->List(row).toStdString();
-}
-
-void Form4::ApplyStoredWidths()
-{
-    for (int k = 1; k <= listView1_->列表头个数(); ++k) {
-        const std::string text = IniRead(SettingsFilePath(), Section, "宽度" + std::to_string(k), IniNoRecord);
-        if (text.empty() || text == IniNoRecord)
-            continue;
-        bool ok = false;
-        const double width = QString::fromStdString(text).toDouble(&ok);
-        if (ok)
-            listView1_->Set_I_列表头宽度(k - 1, int(width + 0.5));
-    }
-}
-
-void Form4::StoreWidths()
-{
-    for (int k = 1; k <= listView1_->列表头个数(); ++k)
-        IniWrite(SettingsFilePath(), Section, "宽度" + std::to_string(k),
-                 std::to_string(listView1_->I_列表头宽度(k - 1)));
 }
 
 void Form4::RefreshCustomerList()
@@ -369,7 +332,7 @@ void Form4::AddListRow(const CustomerListRow& row)
 {
     const std::string cells = row.name + "\r" + row.number + "\r" + CategoryTextOf(row.categoryId) + "\r" +
                               row.created + "\r" + row.phone + "\r" + row.fax + "\r" + row.contact + "\r" +
-                              WithoutLineBreaks(row.address);
+                              OneLine(row.address);
     listView1_->A_增加列表(cells, row.icon, false, kNoColour, kNoColour, row.id);
 }
 
@@ -388,25 +351,12 @@ void Form4::SuggestTick()
 
 bool Form4::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Wheel && watched == listView1_) {
+    if (watched == listView1_ && event->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    for (QComboBox* box : combo1_) {
-        if (watched != box->lineEdit())
-            continue;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            ListCustomers();
-            return true; // the filter's Enter, not the window's
-        }
-        // The text from before the key joins the box's earlier filters.
-        AddItemOnce(box, box->currentText());
-        text1_->setText(QStringLiteral("按“回车键”开始筛选"));
-        break;
-    }
+    if (watched == listView1_ && event->type() == QEvent::MouseMove && listView1_->Enabled())
+        text1_->setText(QString::fromStdString(ListHint()));
     return QDialog::eventFilter(watched, event);
 }
 
@@ -576,6 +526,6 @@ void Form4::done(int r)
 {
     stopRequested_ = true; // a statistics run letting events run ends at once
     timer2_->stop();
-    StoreWidths();
+    StoreListWidths(*listView1_, Section);
     QDialog::done(r);
 }

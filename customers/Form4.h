@@ -78,8 +78,6 @@ private:
     void BuildProgress();
     void FillDateRanges();
     void FillCategories();
-    void ApplyStoredWidths();
-    void StoreWidths();
     void AddListRow(const struct CustomerListRow& row);
     void ListClicked();
     void ListDoubleClicked();

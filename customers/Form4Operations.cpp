@@ -23,6 +23,7 @@
 #include "pages/PageCache.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "pages/PageTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -78,6 +79,7 @@ void Form4::CopyCustomer()
         ReportFailure("复制客户", failure);
         return;
     }
+    加载类别(); // the page tree lists the copy
     RefreshCustomerList();
 }
 
@@ -104,6 +106,7 @@ void Form4::RenameCustomer()
         ReportFailure("客户更名", failure);
         return;
     }
+    加载类别(); // the page tree shows the new name
     RefreshCustomerList();
 }
 
@@ -143,6 +146,7 @@ void Form4::客户删除()
             ReportFailure("客户删除", failure);
         }
     }
+    加载类别(); // the page tree no longer offers the customer
     RefreshCustomerList();
 }
 

@@ -1,6 +1,7 @@
 #include "customers/Form5.h"
 
 #include "books/WindowParts.h"
+#include "categories/CategoryStore.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
 #include "core/Drawing.h"
@@ -14,7 +15,7 @@
 #include "customers/CustomerDetails.h"
 #include "customers/CustomerPictures.h"
 #include "customers/CustomerStore.h"
-#include "customers/GoodsStore.h"
+#include "customers/LineBreaks.h"
 #include "pages/CustomerPage.h"
 #include "pages/PageTree.h"
 
@@ -31,15 +32,6 @@ constexpr const char* Captions[9] = {"名称：", "编号：", "联系人：", "
                                      "地址：", "银行：", "帐号：", "税号："};
 const QColor Required(0xC0, 0, 0); // &H000000C0&
 constexpr const char* RemarkText = "备注";
-
-// The box holds LF line breaks; the book keeps CR LF.
-std::string StoredLines(const QString& boxText)
-{
-    QString text = boxText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.toStdString();
-}
 
 Command* HintedButton(QWidget* parent, QLineEdit* hintLine, const char* caption, int left, int width,
                       const char* hint, std::function<void()> onClick)
@@ -157,7 +149,7 @@ void Form5::SetUp()
         combo2_->addItem(QString::number(k));
     combo2_->setCurrentIndex(0);
     try {
-        for (const CategoryItem& category : ReadCategoryItems())
+        for (const CategoryItem& category : ReadCategories())
             combo1_->addItem(QString::fromStdString(category.name), category.id);
     } catch (const BookError& failure) {
         出错报告::报告("480", "Form5.Timerok_Timer", "新客户登记", failure.what());
@@ -199,9 +191,7 @@ void Form5::LoadCustomer()
                                   &f.bank,   &f.account, &f.taxNumber};
     for (int i = 1; i < 9; ++i)
         text1_[std::size_t(i)]->setText(QString::fromStdString(*texts[i - 1]));
-    QString remark = QString::fromStdString(f.remark);
-    remark.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    remark_->setPlainText(remark);
+    remark_->setPlainText(BoxLines(f.remark));
     setWindowTitle(QString::fromStdString("查看或修改【" + name_ + "】的属性，创建日期:" + stored->created));
     combo2_->setCurrentIndex(f.icon);
 }

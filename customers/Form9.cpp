@@ -2,6 +2,7 @@
 
 #include "books/ListPrintAdapter.h"
 #include "books/WindowParts.h"
+#include "categories/CategoryStore.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
@@ -13,12 +14,14 @@
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookError.h"
+#include "customers/FilterBoxes.h"
 #include "customers/GoodsStore.h"
+#include "customers/LineBreaks.h"
+#include "customers/ListWidths.h"
+#include "customers/TypedLengthLimit.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,47 +47,24 @@ constexpr ColumnSpec GoodsColumns[] = {
     {"属.类别", 60, 0},
 };
 
+// The filter row from the left: category (a list), number, name and
+// description. The boxes show "全部" and a category name of four characters
+// whole beside their drop-down arrows.
+struct GoodsFilterPlace {
+    int box; // Combo1(box)
+    bool editable;
+    LabelledFilter place;
+};
+constexpr GoodsFilterPlace GoodsFilters[] = {
+    {3, false, {"筛选：类别", 75, 990, 1080, 1260}},
+    {0, true, {"编号", 2385, 400, 2790, 825}},
+    {1, true, {"名称", 3630, 400, 4035, 900}},
+    {2, true, {"说明", 5040, 430, 5475, 1380}},
+};
+
 void Refusal(const std::string& text) { ShowMessage(text, "出错", MessageIcon::Warning); }
 
 bool ManagesGoods(const std::string& role) { return role == "总裁" || role == "经理"; }
-
-// A description as one list cell: its line breaks drawn as blanks.
-std::string OneLine(std::string text)
-{
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.replace(at, 2, " ");
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
-}
-
-// The box holds LF line breaks; the book keeps the CR LF that every other
-// window writes.
-std::string StoredLines(const QString& boxText)
-{
-    QString text = boxText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.toStdString();
-}
-
-QString BoxLines(const std::string& stored)
-{
-    QString text = QString::fromStdString(stored);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
-QComboBox* PlaceCombo(QWidget* parent, const char* name, bool editable, int left, int top, int width)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setEditable(editable);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setGeometry(TwipsRect(left, top, width, 300));
-    return box;
-}
 
 } // namespace
 
@@ -128,19 +108,13 @@ void Form9::BuildList()
 
 void Form9::BuildFilterRow()
 {
-    PlaceLabel(frame2_, "筛选：类别", 75, 4328, 990, 240);
-    combo1_[3] = PlaceCombo(frame2_, "Combo1_3", false, 1080, 4275, 960);
-    PlaceLabel(frame2_, "编号", 2265, 4328, 400, 240);
-    combo1_[0] = PlaceCombo(frame2_, "Combo1_0", true, 2670, 4275, 720);
-    PlaceLabel(frame2_, "名称", 3525, 4328, 440, 240);
-    combo1_[1] = PlaceCombo(frame2_, "Combo1_1", true, 3975, 4275, 945);
-    PlaceLabel(frame2_, "说明", 5040, 4328, 430, 240);
-    combo1_[2] = PlaceCombo(frame2_, "Combo1_2", true, 5475, 4275, 1380);
+    for (const GoodsFilterPlace& filter : GoodsFilters)
+        combo1_[std::size_t(filter.box)] = PlaceLabelledFilter(
+            frame2_, filter.place, 4328, 4275, QStringLiteral("Combo1_%1").arg(filter.box), filter.editable);
+    auto* keys = new FilterBoxKeys(this, [this] { ListGoods(); });
     for (QComboBox* box : combo1_) {
         connect(box, &QComboBox::activated, this, [this] { ListGoods(); });
-        box->installEventFilter(this);
-        if (box->lineEdit())
-            box->lineEdit()->installEventFilter(this);
+        keys->Watch(box);
     }
 }
 
@@ -173,10 +147,10 @@ void Form9::BuildPanel()
     PlaceLabel(frame1_, "物品编号", 255, 810, 960, 240);
     number_ = PlaceBox(frame1_, 1230, 720, 1500, 300);
     number_->setObjectName(QStringLiteral("Text1_1"));
-    number_->setMaxLength(4);
+    LimitTypedLength(number_, 4); // numbers the program offers are shown whole
     command4_ = PlaceButton(frame1_, "取没用过的编号", 2910, 735, 1560, 330, [this] { FreeNumberClicked(); });
     PlaceLabel(frame1_, "所属类别", 285, 1260, 930, 240);
-    combo2_ = PlaceCombo(frame1_, "Combo2", false, 1215, 1215, 1800);
+    combo2_ = PlaceDropDownBox(frame1_, QStringLiteral("Combo2"), false, 1215, 1215, 1800);
     PlaceLabel(frame1_, "物品说明", 285, 1725, 900, 240);
     description_ = new QPlainTextEdit(frame1_);
     description_->setObjectName(QStringLiteral("Text1_2"));
@@ -195,7 +169,7 @@ void Form9::SetUp()
 {
     timerOk_->stop();
     SetTopmost(this, AlwaysOnTop);
-    ApplyStoredWidths();
+    ApplyStoredListWidths(*listView1_, Section);
     try {
         ResetFilterBoxes();
         FillCategoryBoxes();
@@ -203,25 +177,6 @@ void Form9::SetUp()
         出错报告::报告("480", "Form9.Timerok_Timer", "物品管理", failure.what());
     }
     ListGoods();
-}
-
-void Form9::ApplyStoredWidths()
-{
-    for (int i = 1; i <= listView1_->列表头个数(); ++i) {
-        const std::string text = IniRead(SettingsFilePath(), Section, "宽度" + std::to_string(i), IniNoRecord);
-        if (text.empty() || text == IniNoRecord)
-            continue;
-        bool ok = false;
-        const double width = QString::fromStdString(text).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
-        listView1_->Set_I_列表头宽度(i - 1, ok ? int(width + 0.5) : 0);
-    }
-}
-
-void Form9::StoreWidths()
-{
-    for (int i = 1; i <= listView1_->列表头个数(); ++i)
-        IniWrite(SettingsFilePath(), Section, "宽度" + std::to_string(i),
-                 std::to_string(listView1_->I_列表头宽度(i - 1)));
 }
 
 void Form9::ResetFilterBoxes()
@@ -242,7 +197,7 @@ void Form9::ResetFilterBoxes()
 
 void Form9::FillCategoryBoxes()
 {
-    for (const CategoryItem& category : ReadCategoryItems()) {
+    for (const CategoryItem& category : ReadCategories()) {
         combo1_[3]->addItem(QString::fromStdString(category.name), category.id);
         combo2_->addItem(QString::fromStdString(category.name), category.id);
     }
@@ -271,8 +226,8 @@ void Form9::ListGoods()
     listView1_->C_清除列表();
     try {
         for (const GoodsRow& row : ListGoodsRows(filter)) {
-            RememberFirstCharacter(combo1_[1], row.name);
-            RememberFirstCharacter(combo1_[2], row.description);
+            AddItemOnce(combo1_[1], QString::fromStdString(row.name).left(1));
+            AddItemOnce(combo1_[2], QString::fromStdString(row.description).left(1));
             AddListRow(row);
         }
     } catch (const BookError& failure) {
@@ -285,35 +240,6 @@ void Form9::AddListRow(const GoodsRow& row)
     const std::string cells = row.name + "\r" + row.number + "\r" + OneLine(row.description) + "\r" +
                               CategoryNameOfId(row.categoryId);
     listView1_->A_增加列表(cells, -1, false, kNoColour, kNoColour, row.id);
-}
-
-void Form9::RememberFirstCharacter(QComboBox* box, const std::string& text)
-{
-    const QString first = QString::fromStdString(text).left(1);
-    if (first.isEmpty() || box->findText(first, Qt::MatchFixedString) >= 0)
-        return;
-    box->addItem(first);
-}
-
-bool Form9::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    for (QComboBox* box : combo1_) {
-        if (watched != box && watched != box->lineEdit())
-            continue;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            ListGoods();
-            return true; // consumed: Enter neither closes the window nor inserts
-        }
-        // The text from before the key joins the box's list of earlier filters.
-        const QString before = box->currentText();
-        if (!before.isEmpty() && box->findText(before, Qt::MatchFixedString) < 0)
-            box->addItem(before);
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Form9::OpenPanel(const char* caption)
@@ -464,6 +390,6 @@ void Form9::PrintClicked() { PrintList(this, *listView1_, {"物品列表", "一�
 
 void Form9::done(int r)
 {
-    StoreWidths();
+    StoreListWidths(*listView1_, Section);
     QDialog::done(r);
 }

@@ -56,19 +56,15 @@ public:
 
 protected:
     void done(int r) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildList();
     void BuildFilterRow();
     void BuildButtons();
     void BuildPanel();
-    void ApplyStoredWidths();
-    void StoreWidths();
     void ResetFilterBoxes();
     void FillCategoryBoxes();
     void AddListRow(const GoodsRow& row);
-    void RememberFirstCharacter(QComboBox* box, const std::string& text);
     void OpenPanel(const char* caption);
     // Browsing: the list, its filters and the buttons 打印, 新增, 删除, 修改
     // usable; otherwise the panel is open and they are not.

@@ -4,10 +4,9 @@
 #include "customers/CustomerStore.h"
 #include "core/storage/BookDatabase.h"
 #include "customers/ContainsFilter.h"
+#include "customers/ListNumber.h"
 #include "core/storage/Recordset.h"
 
-#include <charconv>
-#include <limits>
 
 namespace {
 
@@ -34,14 +33,6 @@ SqlParams FieldParams(const GoodsFields& fields)
 }
 
 } // namespace
-
-std::vector<CategoryItem> ReadCategoryItems()
-{
-    std::vector<CategoryItem> items;
-    for (Recordset rs = TheBookDatabase().OpenRecordset("select ID,名称 from 类别"); !rs.Eof(); rs.MoveNext())
-        items.push_back({int(rs.Field("ID").ToInteger()), rs.Text("名称")});
-    return items;
-}
 
 std::vector<GoodsRow> ListGoodsRows(const GoodsFilter& filter)
 {
@@ -72,30 +63,6 @@ std::optional<GoodsRow> ReadGoodsRow(int id)
 }
 
 std::optional<int> FreeGoodsNumber() { return SmallestFreeNumber("物品"); }
-
-std::optional<std::int32_t> ParseListNumber(const std::string& text)
-{
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty())
-        return std::nullopt;
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return std::int32_t(value);
-}
 
 GoodsProblem ValidateGoods(GoodsFields& fields, int ownId)
 {

@@ -7,7 +7,6 @@
 // literally (' * ? % _ [ are plain characters), and rows are changed and
 // deleted by their ID, never by a name that another row could share.
 // Failures throw BookError.
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,13 +29,6 @@ struct GoodsFilter {
     std::string description;
 };
 
-struct CategoryItem {
-    int id = 0;
-    std::string name;
-};
-
-// The categories in the order the book returns them.
-std::vector<CategoryItem> ReadCategoryItems();
 // The goods the filter lets through, in the order the book returns them.
 std::vector<GoodsRow> ListGoodsRows(const GoodsFilter& filter);
 // One goods row by its ID; nullopt when it is gone.
@@ -45,10 +37,6 @@ std::optional<GoodsRow> ReadGoodsRow(int id);
 // The smallest goods number from 0 to 99999 that no goods row holds;
 // numbers stored outside that range are ignored. nullopt when all are taken.
 std::optional<int> FreeGoodsNumber();
-
-// A typed goods or customer number: an optional sign and digits that fit 32 bits
-// ("001" is 1). nullopt for anything else ("12a", "", 4294967296).
-std::optional<std::int32_t> ParseListNumber(const std::string& text);
 
 // What the panel writes.
 struct GoodsFields {

@@ -195,5 +195,8 @@ PlainSharedStrings WithPlainSharedStrings(std::string_view stream)
         if (position >= tableEnd)
             Patch32(out, at, static_cast<std::uint32_t>(position + moved));
     }
+    // Dropping formatting runs and extension bytes can shorten a stream below
+    // the small-block limit.
+    PadBeyondSmallBlocks(out);
     return plain;
 }

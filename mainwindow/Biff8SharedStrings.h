@@ -29,6 +29,7 @@ WorkbookProblem ReadSharedStrings(const std::vector<std::string_view>& segments,
 // an empty string, so an empty string is stored as a stand-in that no other
 // string of the table equals, which the cell reader turns back into "". For a
 // stream the scan accepted; a stream without a table comes back as it is.
+// The stream keeps the writer's least size (PadBeyondSmallBlocks).
 struct PlainSharedStrings {
     std::string stream;
     std::string emptyStandIn; // UTF-8; empty when the table holds no empty string

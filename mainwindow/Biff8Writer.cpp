@@ -15,7 +15,7 @@ constexpr std::size_t MaxRecordData = 8224;
 constexpr std::uint16_t TextFormat = 49; // the built-in number format "@"
 constexpr std::uint16_t CellXf = 15;     // the first cell format after the 15 style formats
 // A compound file keeps streams under this size in its small-block area,
-// which some spreadsheet programs do not read a workbook from.
+// which some spreadsheet programs and the cell reader do not read a workbook from.
 constexpr std::size_t SmallStreamLimit = 4096;
 
 void Put8(std::string& out, unsigned value) { out.push_back(static_cast<char>(value & 0xFF)); }
@@ -382,8 +382,7 @@ std::string BuildSheetWorkbook(const std::string& sheetName, const Biff8Cells& c
 
     Patch32(out, sheetPositionAt, static_cast<std::uint32_t>(out.size()));
     PutSheet(out, cells, indexes);
-    if (out.size() < SmallStreamLimit)
-        out.resize(SmallStreamLimit, '\0');
+    PadBeyondSmallBlocks(out);
     return out;
 }
 
@@ -403,6 +402,12 @@ std::string BuildBiff8Workbook(const std::string& sheetName, const std::vector<s
 std::string BuildBiff8Workbook(const std::string& sheetName, const Biff8Cells& cells)
 {
     return BuildSheetWorkbook(sheetName, cells);
+}
+
+void PadBeyondSmallBlocks(std::string& stream)
+{
+    if (stream.size() < SmallStreamLimit)
+        stream.resize(SmallStreamLimit, '\0');
 }
 
 bool Biff8StringFitsTwoRecords(std::size_t characters, bool wide)

@@ -43,6 +43,12 @@ public:
 };
 std::string BuildBiff8Workbook(const std::string& sheetName, const Biff8Cells& cells);
 
+// A stream shorter than a compound file's small-block limit padded with zero
+// bytes up to it: such a short stream would be kept in the small-block area,
+// which some spreadsheet programs and the cell reader do not read a workbook
+// from. Readers stop at the EOF record, before the padding.
+void PadBeyondSmallBlocks(std::string& stream);
+
 // Whether the writer lays a string of that many characters (two bytes each
 // when `wide`) within two records of the shared string table: a string that
 // would otherwise go on over three starts in a record of its own.

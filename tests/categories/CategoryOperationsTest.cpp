@@ -6,6 +6,8 @@
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
+#include "pages/PageTree.h"
+#include "pages/PageTreePort.h"
 #include "pages/PageState.h"
 #include "books/WindowParts.h"
 #include "support/SimpleCategory.h"
@@ -137,6 +139,8 @@ TEST_F(CategoryOperations, NamesActOnlyOnTheirOwnCategory)
 
 TEST_F(CategoryOperations, DeleteTakesTheCategorysOwnRowsAndKeepsSharedOnes)
 {
+    加载类别(); // the page tree as the opening of the book builds it
+    ASSERT_GE(FindTreeNode("王五"), 0);
     auto manager = OpenManager();
     ChooseCategory(*manager, "销售记录");
     // Cancelling any of the three questions changes nothing.
@@ -160,6 +164,13 @@ TEST_F(CategoryOperations, DeleteTakesTheCategorysOwnRowsAndKeepsSharedOnes)
     EXPECT_EQ(Count("select count(*) from 物品 where 类别ID=0"), 1);
     EXPECT_EQ(Count("select count(*) from 侯选文本 where 类别ID=0"), 1);
     EXPECT_EQ(Stored("配置", "内容", "名称='页2类别ID'"), "2");
+    // The page tree no longer offers the category nor its customers.
+    std::vector<std::string> topNodes;
+    for (int node = 0; node < TreePort().NodeCount(); ++node)
+        if (TreePort().ParentOf(node) < 0)
+            topNodes.push_back(TreePort().NodeText(node));
+    EXPECT_EQ(topNodes, (std::vector<std::string>{"自定页面", "日常收支"}));
+    EXPECT_EQ(FindTreeNode("王五"), -1);
 
     // The last category stays, before any role is asked about.
     LogIn(Fixture::Manager, "王经理", "经理");

@@ -11,6 +11,7 @@
 #include "core/AmountText.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 #include "customers/CustomerBalances.h"
 #include "pages/PageState.h"
 #include "support/RecordingListPrint.h"
@@ -102,6 +103,39 @@ TEST_F(CustomerBalanceTest, StatusesBelow200CountAndAmountsAreGrouped)
     // Nothing of the book changed.
     EXPECT_EQ(BookTexts("select 余额 from 客户 where ID=" + std::to_string(a), "余额"),
               (std::vector<std::string>{""}));
+}
+
+TEST_F(CustomerBalanceTest, EntriesAreSummedAtFullPrecisionAndRoundedOnce)
+{
+    struct Case {
+        const char* category;
+        const char* formula;
+        int entries;
+        const char* income;
+        const char* spending;
+        std::optional<Currency> balance; // nullopt: it cannot be worked out
+    };
+    const Case cases[] = {
+        {"三分之一", "[4]/3", 300, "1", "0", *Currency::parse("100")},
+        {"连乘", "([4]-[5])*1.5/7", 7, "2", "1", *Currency::parse("1.5")},
+        {"负号", "-[4]+(2*[5])", 3, "1.25", "0.5", *Currency::parse("-0.75")},
+        {"除以零", "[4]/[5]", 2, "1", "0", std::nullopt},
+        {"不成式", "[4]*", 1, "1", "0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        const int ledger = AddLedger(c.category, c.formula);
+        const int customer = AddCustomer(std::string("户") + c.category, ledger);
+        Transaction adding;
+        for (int i = 0; i < c.entries; ++i)
+            AddEntry(ledger, customer, 0, c.income, c.spending);
+        adding.Commit();
+        EXPECT_EQ(CustomerBalance(customer), c.balance);
+    }
+    auto manager = ManagerOn("三分之一");
+    ClickOn(manager->Command5(7)); // 统计
+    EXPECT_EQ(BalanceOf(*manager, "户三分之一"), "100.00");
+    EXPECT_EQ(Form4::LastTotalBalance(), *Currency::parse("100"));
 }
 
 TEST_F(CustomerBalanceTest, ABalanceThatCannotBeWorkedOutIsZeroAndTheRunGoesOn)

@@ -4,8 +4,10 @@
 
 #include "controls/Command.h"
 #include "controls/VList.h"
+#include "core/AmountText.h"
 #include "core/SettingsFile.h"
 #include "core/storage/BookDatabase.h"
+#include "support/WindowClick.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -88,6 +90,58 @@ TEST_F(CustomerManagerTest, FilterTextsMatchLiterallyAndCollectSuggestions)
     EXPECT_EQ(manager->Combo1(1)->currentText(), QStringLiteral("全部"));
     EXPECT_GE(manager->Combo1(1)->count(), items);
     EXPECT_EQ(list.列表个数(), 11);
+}
+
+TEST_F(CustomerManagerTest, EnterInTheFocusedFilterBoxFiltersAndTheMouseOverRowsCountsThem)
+{
+    struct Case {
+        int box;
+        const char* typed;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {1, "李", {"李四商行"}},
+        {0, "100", {"张三公司", "李四商行"}},
+        {0, "1001", {"张三公司"}},
+    };
+    auto manager = OpenManager();
+    QApplication::setActiveWindow(manager.get());
+    ListView& list = *manager->ListView1();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QComboBox* box = manager->Combo1(c.box);
+        ClickThroughWindow(box, QPoint(10, box->height() / 2));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == box || focused == box->lineEdit());
+        box->lineEdit()->selectAll();
+        TypeText(focused, QString::fromUtf8(c.typed));
+        EXPECT_EQ(manager->Text1()->text(), QStringLiteral("按“回车键”开始筛选"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(manager->isVisible());
+        EXPECT_EQ(ListedNames(list), c.listed);
+
+        QTest::mouseMove(manager->windowHandle(), WindowPointOf(&list, QPoint(40, 21 + list.rowHeight() / 2)));
+        EXPECT_EQ(manager->Text1()->text().toStdString(),
+                  "共有" + std::to_string(c.listed.size()) +
+                      "个用户,可用统计功能统计出每个客户的余额出来,上次统计出总余额：" +
+                      GroupedAmountText(Form4::LastTotalBalance()));
+        box->setEditText(QStringLiteral("全部"));
+    }
+}
+
+TEST_F(CustomerManagerTest, AStoredWidthIsTheNumberItStartsWith)
+{
+    struct Case {
+        const char* stored;
+        int width; // of column 0, designed 70
+    };
+    const Case cases[] = {{"90", 90}, {"80.6", 81}, {" 55 px", 55}, {"宽", 70}, {"", 70}};
+    for (const Case& c : cases) {
+        IniWrite(SettingsFilePath(), "客户列表", "宽度1", c.stored);
+        auto manager = OpenManager();
+        EXPECT_EQ(manager->ListView1()->I_列表头宽度(0), c.width) << c.stored;
+        manager->ListView1()->Set_I_列表头宽度(0, 70);
+    }
 }
 
 TEST_F(CustomerManagerTest, WidthsHintsMoreFiltersResizingAndTheWheel)

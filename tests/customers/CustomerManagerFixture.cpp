@@ -1,11 +1,8 @@
 #include "CustomerManagerFixture.h"
 
-#include "core/storage/BookDatabase.h"
-#include "core/storage/Recordset.h"
 #include "customers/CustomerManagerInstall.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -76,24 +73,6 @@ std::vector<std::string> CustomerManagerTest::ListedNames(ListView& list)
     for (int r = 0; r < list.列表个数(); ++r)
         names.push_back(list.L_列表(r, 0));
     return names;
-}
-
-void CustomerManagerTest::TypeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-std::vector<std::string> CustomerManagerTest::BookTexts(const std::string& sql, const std::string& field)
-{
-    std::vector<std::string> values;
-    for (Recordset rs = TheBookDatabase().OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
-        values.push_back(rs.Text(field));
-    return values;
 }
 
 std::vector<std::string> CustomerManagerTest::ShownTexts()

@@ -7,6 +7,8 @@
 #include "controls/ListView.h"
 #include "core_dialogs/DialogDriver.h"
 #include "customers/Form4.h"
+#include "support/BookTexts.h"
+#include "support/TypeText.h"
 
 #include <functional>
 #include <string>
@@ -27,9 +29,6 @@ protected:
     static void DoubleClickRow(ListView& list, int row);
     static int RowNamed(ListView& list, const std::string& name);
     static std::vector<std::string> ListedNames(ListView& list);
-    // Types text as keys into the focused widget (QTest types ASCII only).
-    static void TypeText(QWidget* widget, const QString& text);
-    static std::vector<std::string> BookTexts(const std::string& sql, const std::string& field);
     std::vector<std::string> ShownTexts();
     void ExpectReport(const std::string& title);
 };

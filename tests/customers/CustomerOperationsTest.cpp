@@ -14,6 +14,8 @@
 #include "pages/PageCache.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "pages/PageTree.h"
+#include "pages/PageTreePort.h"
 #include "support/SimpleCategory.h"
 
 #include <QComboBox>
@@ -208,6 +210,52 @@ TEST_F(CustomerManagerTest, DeletionAsksThenRemovesTheEntriesOfEveryCustomerColu
     ReopenBook();
     EXPECT_EQ(IdOf("甲方"), 0);
     EXPECT_EQ(IdOf("张三公司"), 0);
+}
+
+TEST_F(CustomerManagerTest, ThePageTreeFollowsEveryCopyRenameAndDeletion)
+{
+    struct Case {
+        const char* what;
+        int button;                   // 复制 3, 更名 4, 删除 6
+        const char* selected;
+        const char* answer;           // the name typed, or "" for a deletion
+        std::vector<std::string> shown; // the customer nodes of 日常收支 afterwards
+    };
+    const Case cases[] = {
+        {"copy", 3, "张三公司", "张三二号", {"张三公司", "李四商行", "张三二号"}},
+        {"rename", 4, "李四商行", "李四新行", {"张三公司", "李四新行", "张三二号"}},
+        {"delete", 6, "张三二号", "", {"张三公司", "李四新行"}},
+    };
+    auto customerNodes = [] {
+        PageTreePort& tree = TreePort();
+        const int category = FindTreeNode("日常收支");
+        std::vector<std::string> names;
+        for (int node = 0; node < tree.NodeCount(); ++node)
+            if (tree.ParentOf(node) == category && tree.NodeText(node).front() != '[')
+                names.push_back(tree.NodeText(node));
+        return names;
+    };
+    ASSERT_EQ(customerNodes(), (std::vector<std::string>{"张三公司", "李四商行"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto manager = OpenManager();
+        ListView& list = *manager->ListView1();
+        ClickRow(list, RowNamed(list, c.selected));
+        if (*c.answer)
+            AnswerInput(c.answer);
+        else
+            messages->answers = {MessageAnswer::Ok};
+        ClickOn(manager->Command5(c.button));
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(customerNodes(), c.shown);
+    }
+    // A click on a node shows the customer's entries, not a customer gone meanwhile.
+    messages->shown.clear();
+    const int node = FindTreeNode("李四新行");
+    ASSERT_GE(node, 0);
+    PageTreeClick(1, node);
+    EXPECT_TRUE(messages->shown.empty()) << messages->shown.front().text;
+    EXPECT_TRUE(reports.empty());
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "MainWindowFixture.h"
 
 #include "books/ListPrintAdapter.h"
+#include "support/BookTexts.h"
 #include "support/RecordingListPrint.h"
+#include "support/TypeText.h"
+#include "support/WindowClick.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
@@ -12,41 +15,21 @@
 #include "core/SettingsFile.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 #include "customers/Form9.h"
 #include "customers/GoodsManagerInstall.h"
 #include "pages/PageState.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-// Keeps what the print window would print and the caption while it is up.
-
-// Types text as keys (QTest's own typing takes ASCII only).
-void TypeText(QWidget* box, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
-    }
-}
-
-std::vector<std::string> BookColumn(const std::string& sql, const std::string& field)
-{
-    std::vector<std::string> values;
-    for (Recordset rs = TheBookDatabase().OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
-        values.push_back(rs.Text(field));
-    return values;
-}
 
 class GoodsManagerTest : public MainWindowTest {
 protected:
@@ -183,7 +166,7 @@ TEST_F(GoodsManagerTest, RolesDecideWhoAddsChangesAndDeletes)
         form->DeleteClicked();
         EXPECT_EQ(messages->shown.size(), 1u) << c.role; // the question, or the refusal
         EXPECT_EQ(messages->shown[0].title == "出错", !c.change) << c.role;
-        EXPECT_EQ(BookColumn("select 名称 from 物品", "名称").size(), 3u);
+        EXPECT_EQ(BookTexts("select 名称 from 物品", "名称").size(), 3u);
         EXPECT_FALSE(ChangedFlag);
     }
 }
@@ -240,8 +223,91 @@ TEST_F(GoodsManagerTest, RefusedPanelsKeepTheirTextsAndWriteNothing)
         EXPECT_TRUE(form->Frame1()->isVisibleTo(form.get()));
         form->CancelClicked();
     }
-    EXPECT_EQ(BookColumn("select 名称 from 物品", "名称").size(), 3u);
+    EXPECT_EQ(BookTexts("select 名称 from 物品", "名称").size(), 3u);
     EXPECT_FALSE(ChangedFlag);
+}
+
+TEST_F(GoodsManagerTest, NumbersTheProgramPutsInTheNumberBoxAreShownAndStoredWhole)
+{
+    TheBookDatabase().Execute("insert into 物品 (编号,名称,类别ID,说明) values (12345,'长号货',1,'旧说明')");
+    {
+        Transaction adding;
+        for (int number = 0; number <= 9999; ++number)
+            if (number < 1 || number > 3)
+                TheBookDatabase().Execute("insert into 物品 (编号,名称,类别ID) values (?,?,0)",
+                                          {FieldValue(number), FieldValue("货" + std::to_string(number))});
+        adding.Commit();
+    }
+    struct Case {
+        const char* what;
+        const char* selected; // the row 修改 changes; nullptr: 新增
+        const char* shown;    // the number box once the panel is open
+        const char* stored;   // the row's name and number in the reopened book
+    };
+    const Case cases[] = {
+        {"修改 of a five-digit number", "长号货", "12345", "长号货|12345"},
+        {"新增 with 0 to 9999 taken", nullptr, "10000", "新的物品名|10000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = Open();
+        if (c.selected) {
+            ListView& list = *form->ListView1();
+            const int row = RowOf(*form, c.selected);
+            list.SetV_滚动条(row);
+            ClickThroughWindow(&list, QPoint(40, 21 + (row - list.V_滚动条()) * list.rowHeight() + list.rowHeight() / 2));
+            ASSERT_EQ(list.X_选中(), row);
+            ClickThroughWindow(form->Command3()); // 修改
+        } else {
+            ClickThroughWindow(form->Command1()); // 新增
+        }
+        EXPECT_EQ(form->Text1(1)->text().toStdString(), c.shown);
+        form->DescriptionBox()->setPlainText(QStringLiteral("新说明"));
+        ClickThroughWindow(form->Command5()); // 完成
+        EXPECT_TRUE(messages->shown.empty()) << (messages->shown.empty() ? "" : messages->shown[0].text);
+        const std::vector<std::string> names =
+            ReopenedBookTexts(book.path(), "select 名称 from 物品 where 说明='新说明'", "名称");
+        const std::vector<std::string> numbers =
+            ReopenedBookTexts(book.path(), "select 编号 from 物品 where 说明='新说明'", "编号");
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0] + "|" + numbers[0], c.stored);
+        TheBookDatabase().Execute("update 物品 set 说明='' where 说明='新说明'");
+    }
+}
+
+TEST_F(GoodsManagerTest, TypingIntoTheNumberBoxStopsAtFourCharactersOrTheNumberShown)
+{
+    auto form = Open();
+    ClickThroughWindow(form->Command1()); // 新增
+    QLineEdit* number = form->Text1(1);
+    struct Case {
+        const char* before; // put there by the program
+        const char* typed;
+        const char* pasted;
+        int backspaces;     // pressed last
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", "123456", "", 0, "1234"},
+        {"12345", "6", "", 0, "12345"},
+        {"12345", "", "", 1, "1234"},
+        {"12345", "7", "", 1, "1234"},
+        {"12", "", "345", 0, "12"},
+        {"12", "", "34", 0, "1234"},
+    };
+    for (const Case& c : cases) {
+        number->setText(QString::fromUtf8(c.before));
+        number->setFocus();
+        number->end(false);
+        TypeText(number, QString::fromUtf8(c.typed));
+        if (*c.pasted) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+        }
+        for (int i = 0; i < c.backspaces; ++i)
+            QTest::keyClick(number, Qt::Key_Backspace);
+        EXPECT_EQ(number->text().toStdString(), c.after) << c.before << " + " << c.typed << c.pasted;
+    }
 }
 
 TEST_F(GoodsManagerTest, ChangingTakesTheWholeDescriptionAndActsOnTheSelectedRowOnly)
@@ -258,9 +324,9 @@ TEST_F(GoodsManagerTest, ChangingTakesTheWholeDescriptionAndActsOnTheSelectedRow
     form->Text1(0)->setText(QStringLiteral("绿茶"));
     form->Text1(1)->setText(QStringLiteral("22"));
     form->SaveClicked();
-    EXPECT_EQ(BookColumn("select 说明 from 物品 where 编号=22", "说明"),
+    EXPECT_EQ(BookTexts("select 说明 from 物品 where 编号=22", "说明"),
               (std::vector<std::string>{"行一\r\n行二\r\n行三"}));
-    EXPECT_EQ(BookColumn("select 名称 from 物品 where 编号>=20 order by 编号", "名称"),
+    EXPECT_EQ(BookTexts("select 名称 from 物品 where 编号>=20 order by 编号", "名称"),
               (std::vector<std::string>{"TEA", "绿茶"}));
 
     ChangedFlag = false;
@@ -268,7 +334,7 @@ TEST_F(GoodsManagerTest, ChangingTakesTheWholeDescriptionAndActsOnTheSelectedRow
     messages->answers = {MessageAnswer::Ok};
     form->DeleteClicked();
     EXPECT_TRUE(ChangedFlag);
-    EXPECT_EQ(BookColumn("select 编号 from 物品 where 编号>=20", "编号"), (std::vector<std::string>{"22"}));
+    EXPECT_EQ(BookTexts("select 编号 from 物品 where 编号>=20", "编号"), (std::vector<std::string>{"22"}));
     EXPECT_EQ(messages->shown.back().text,
               "删除物品《TEA》\r\n\r\n删除此物品后也将会影响到此物品所\r\n有的帐目，物品栏同时变空白。\r\n\r\n你确定要删除吗？");
 }

@@ -3,6 +3,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "customers/GoodsStore.h"
+#include "customers/ListNumber.h"
 #include "support/FixtureBook.h"
 
 #include <gtest/gtest.h>

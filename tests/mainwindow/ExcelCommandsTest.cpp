@@ -362,6 +362,25 @@ TEST_F(ExcelCommandsTest, ImportAppendsTheRowsOfAnIndependentWriterAsOneUndoStep
     EXPECT_EQ(DiskRows(CategoryA), disk) << "redo brings them back with their IDs, undeleted";
 }
 
+TEST_F(ExcelCommandsTest, RichTextCellsImportAsTheirWholeTexts)
+{
+    // A bold word inside a text, as spreadsheet programs write it: the shared
+    // string table holds the text with its formatting runs.
+    AddEntriesToA();
+    OpenPage(PageA);
+    const std::string path = Path("粗体字.xls");
+    WriteWorkbook(path, std::string(Signature) + R"(,
+        [{"s": "2024-03-05"}, {"r": [["0012_", false], ["张三", true]]}, {"r": [["买了", false], ["很多", true], ["东西", false]]}, {"n": 2}])");
+
+    Import(path);
+
+    ASSERT_TRUE(RecordedErrorReports().empty());
+    EXPECT_TRUE(ShownTexts().empty()) << (ShownTexts().empty() ? "" : ShownTexts().front());
+    const std::vector<std::string> disk = DiskRows(CategoryA);
+    ASSERT_EQ(disk.size(), 5u);
+    EXPECT_NE(disk[4].find("|" + std::to_string(zhangA) + "|买了很多东西|"), std::string::npos) << disk[4];
+}
+
 TEST_F(ExcelCommandsTest, ExportThenImportIntoAnotherCategoryGivesTheEntriesBack)
 {
     AddEntriesToA();

@@ -21,6 +21,7 @@ spec = json.loads(sys.argv[1])
 book = xlwt.Workbook(encoding="utf-8")
 sheet = book.add_sheet(spec["sheet"])
 date_style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
+bold = xlwt.easyfont("bold true")
 for r, row in enumerate(spec["rows"]):
     for c, cell in enumerate(row):
         if cell is None:
@@ -30,6 +31,7 @@ for r, row in enumerate(spec["rows"]):
         elif "d" in cell: sheet.write(r, c, datetime.datetime.strptime(cell["d"], "%Y-%m-%d"), date_style)
         elif "f" in cell: sheet.write(r, c, xlwt.Formula(cell["f"]))
         elif "b" in cell: sheet.write(r, c, None, date_style)
+        elif "r" in cell: sheet.write_rich_text(r, c, [(t, bold) if b else t for t, b in cell["r"]])
 if "merge" in spec:
     m = spec["merge"]
     sheet.merge(m[0], m[1], m[2], m[3])

@@ -20,5 +20,6 @@ QJsonDocument ReadWithXlrd(const std::string& path);
 // Writes a workbook with xlwt from a JSON description:
 // {"path": p, "sheet": name, "rows": [[cell, ...], ...], "merge": [r1, r2, c1, c2]}
 // with a cell null (none), {"s": text}, {"n": number}, {"d": "yyyy-mm-dd"},
-// {"f": formula} or {"b": ""} (a formatted blank).
+// {"f": formula}, {"b": ""} (a formatted blank) or {"r": [[text, bold], ...]}
+// (rich text: pieces of one text, the bold ones with formatting runs).
 void WriteWithXlwt(const std::string& description);

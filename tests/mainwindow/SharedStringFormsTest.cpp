@@ -1,7 +1,8 @@
 // Shared string tables in the legal forms other programs write, which our own
 // writer never makes: an empty string, formatting runs that go on in the next
 // record, and a string whose characters go on over three records. Each
-// workbook imports its exact texts.
+// workbook imports its exact texts, also when laying the table out plainly
+// shortens the stream below the compound file's small-block limit.
 #include "mainwindow/Biff8Writer.h"
 #include "mainwindow/ExcelExportTable.h"
 #include "mainwindow/ExcelWorkbookFile.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,6 +93,10 @@ std::string WithSharedStrings(const std::vector<std::vector<std::string>>& rows,
     stream.replace(sstAt, sstEnd - sstAt, table);
     const std::int64_t moved = static_cast<std::int64_t>(table.size()) - static_cast<std::int64_t>(sstEnd - sstAt);
     Set32(stream, sheetPositionAt, static_cast<std::uint32_t>(Get32(stream, sheetPositionAt) + moved));
+    // As other programs write it: padded to the compound file's small-block
+    // limit and no further, so a table laid out shorter makes the stream short.
+    if (moved > 0)
+        stream.resize(std::max<std::size_t>(stream.size() - static_cast<std::size_t>(moved), 4096));
     return stream;
 }
 

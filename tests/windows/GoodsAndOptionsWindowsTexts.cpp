@@ -1,10 +1,12 @@
-// The goods manager (browsing and with its panel open) and the options window.
+// The goods manager (browsing, with a category chosen in its filter and with
+// its panel open) and the options window.
 #include "WindowTextCases.h"
 
 #include "customers/Form9.h"
 #include "filters/Form13.h"
 #include "mainwindow/Form1.h"
 
+#include <QComboBox>
 #include <QTimer>
 
 namespace {
@@ -24,6 +26,15 @@ WINDOW_TEXT_CASE(GoodsManager)
     auto* window = new Form9;
     window->show();
     window->SetUp();
+    return window;
+}
+
+WINDOW_TEXT_CASE(GoodsManagerCategoryChosen)
+{
+    auto* window = new Form9;
+    window->show();
+    window->SetUp();
+    window->Combo1(3)->setCurrentIndex(1); // "日常收支" in the category filter
     return window;
 }
 

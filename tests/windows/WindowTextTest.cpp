@@ -112,12 +112,6 @@ struct KnownProblem {
 };
 
 constexpr KnownProblem KnownProblems[] = {
-    {"CustomerManager", "Combo1_0"},            // the 编号 filter
-    {"CustomerManagerMoreFilters", "Combo1_0"}, // the 编号 filter
-    {"GoodsManager", "Combo1_3"},               // the 类别 filter
-    {"GoodsManager", "Combo1_0"},               // the 编号 filter
-    {"GoodsManagerPanel", "Combo1_3"},
-    {"GoodsManagerPanel", "Combo1_0"},
     {"Statistics", "Combo1_4"},                 // the 关系 list
     {"PrintWindowOptionsScaled", "打印比例"},   // its value under its scroll bar
     {"EntryEditorDateHint", "Text2"},           // the hint line
