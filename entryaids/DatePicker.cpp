@@ -131,7 +131,8 @@ InRQ::InRQ(std::string_view startText, QWidget* parent)
 
 void InRQ::BuildControls()
 {
-    Text1 = Place(new QLineEdit(this), 255, 45, 405, 180);
+    // Three pixels left of the designed place, so that "年" stands clear of the year bar.
+    Text1 = Place(new QLineEdit(this), 210, 45, 405, 180);
     FitYearBox(Text1);
     Text1->installEventFilter(this);
     Label1 = Place(MakeLabel(this, QStringLiteral("年")), 570, 45, 180, 180);

@@ -54,6 +54,14 @@ PageHeaderSource& HeaderSource()
     return source;
 }
 
+// A label as wide as its text's glyphs: the last one may reach a pixel past
+// its advance.
+void FitLabel(QLabel* label)
+{
+    label->adjustSize();
+    label->resize(label->width() + 1, label->height());
+}
+
 QLabel* MakeLabel(QWidget* parent, const std::string& text, int left, int top, bool bold = false)
 {
     auto* label = new QLabel(Q(text), parent);
@@ -63,7 +71,7 @@ QLabel* MakeLabel(QWidget* parent, const std::string& text, int left, int top, b
         label->setFont(font);
     }
     label->move(left, top);
-    label->adjustSize();
+    FitLabel(label);
     return label;
 }
 
@@ -90,7 +98,7 @@ std::string DecimalText(double value) { return QString::number(value, 'g', 6).to
 void SetLabel(QLabel* label, const std::string& text)
 {
     label->setText(Q(text));
-    label->adjustSize();
+    FitLabel(label);
 }
 
 std::string TodayText() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
@@ -178,9 +186,9 @@ void Form18::BuildOptions()
     for (QRadioButton* option : Option1)
         option->adjustSize();
     Label3[2] = MakeLabel(Frame2, "左右偏向：5mm", 8, 173);
-    HScroll2 = MakeBar(Frame2, Qt::Horizontal, QRect(107, 169, 72, 17), 0, 200, 5);
+    HScroll2 = MakeBar(Frame2, Qt::Horizontal, QRect(109, 169, 72, 17), 0, 200, 5);
     Label3[1] = MakeLabel(Frame2, "上下偏向：5mm", 5, 201);
-    VScroll2 = MakeBar(Frame2, Qt::Vertical, QRect(104, 190, 31, 33), 0, 200, 5);
+    VScroll2 = MakeBar(Frame2, Qt::Vertical, QRect(106, 190, 31, 33), 0, 200, 5);
     Label1[1] = MakeLabel(Frame2, "打印份数：1", 8, 232);
     HScroll1 = MakeBar(Frame2, Qt::Horizontal, QRect(144, 214, 77, 19), 1, 100, 100, 10);
     Label1[5] = MakeLabel(Frame2, "行    距：1.5", 8, 254);

@@ -1,6 +1,7 @@
 // The entry editor on an entry of 日常收支, its fields built, and with the
 // hint of its date field shown.
 #include "WindowTextCases.h"
+#include "WindowTextCheck.h"
 
 #include "core/AppGlobals.h"
 #include "entryaids/EntryFieldBox.h"
@@ -37,5 +38,7 @@ WINDOW_TEXT_CASE(EntryEditorDateHint)
     Form20* window = OpenEntryEditor();
     const QWidget* date = window->Text1[2];
     QTest::mouseMove(window, date->mapTo(window, date->rect().center()));
+    // The editor's one hint line is laid out narrower than a date's hint.
+    AllowLongHints(window->Text2);
     return window;
 }

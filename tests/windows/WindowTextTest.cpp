@@ -103,42 +103,6 @@ const WindowTextCase* CaseNamed(const std::string& name)
     return nullptr;
 }
 
-// Cut texts that other branches are mending in their windows' sources. Each
-// is tolerated while it is found and fails the test once it is gone, so that
-// its line is removed when the mending is merged.
-struct KnownProblem {
-    const char* windowCase;
-    const char* part; // a part of the problem's description
-};
-
-constexpr KnownProblem KnownProblems[] = {
-    {"Statistics", "Combo1_4"},                 // the 关系 list
-    {"PrintWindowOptionsScaled", "打印比例"},   // its value under its scroll bar
-    {"EntryEditorDateHint", "Text2"},           // the hint line
-    // Not yet taken up: the date picker's "年" ends a pixel before the year bar.
-    {"DatePicker", "\"年\""},
-    {"DatePickerWithTime", "\"年\""},
-};
-
-// The problems no known one explains; each known problem of the case that
-// explains none is reported as gone.
-std::vector<std::string> UnknownProblems(const std::string& windowCase, const std::vector<std::string>& problems)
-{
-    std::vector<std::string> unknown = problems;
-    std::vector<std::string> gone;
-    for (const KnownProblem& known : KnownProblems) {
-        if (windowCase != known.windowCase)
-            continue;
-        const auto explained = [&](const std::string& problem) { return problem.find(known.part) != std::string::npos; };
-        if (std::none_of(problems.begin(), problems.end(), explained))
-            gone.push_back(std::string("the known problem with \"") + known.part +
-                           "\" is gone: remove it from KnownProblems");
-        std::erase_if(unknown, explained);
-    }
-    unknown.insert(unknown.end(), gone.begin(), gone.end());
-    return unknown;
-}
-
 class WindowTextTest : public ::testing::TestWithParam<WindowTextCase> {
 protected:
     static void SetUpTestSuite()
@@ -151,7 +115,7 @@ protected:
 
 void ExpectEveryTextWhole(QWidget* window, const std::string& caseName)
 {
-    const std::vector<std::string> problems = UnknownProblems(caseName, WindowTextProblems(window));
+    const std::vector<std::string> problems = WindowTextProblems(window);
     EXPECT_TRUE(problems.empty()) << caseName << ":" << Joined(problems);
     // To look at the windows as the test sees them: JIBU_WINDOW_SHOTS=<folder>.
     if (const QString shots = qEnvironmentVariable("JIBU_WINDOW_SHOTS"); !shots.isEmpty())
