@@ -162,8 +162,13 @@ std::string SyncPeerSide::Trigger(const std::string& command)
     return "ran";
 }
 
-// The row at the top of the grid, so that a click can reach it.
-void SyncPeerSide::ScrollTo(int row) { window->VScroll1()->SetValue(std::max(row - 1, 0)); }
+// The row at the top of the grid, so that a click can reach it (a page of
+// five entries or fewer has no scroll bar: all are shown).
+void SyncPeerSide::ScrollTo(int row)
+{
+    if (EntryCount() > 5)
+        window->VScroll1()->SetValue(std::max(row - 1, 0));
+}
 
 void SyncPeerSide::ClearSelection()
 {
@@ -225,7 +230,10 @@ std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& a
     }
     ForgetShown();
     ClearRecordedErrorReports();
+    // The sync runs at the test's ticks only (every load starts its timer again).
+    window->Timer6().stop();
     const std::string outcome = DoOperation(operation, args);
+    window->Timer6().stop();
     return outcome + "#" + Told() + "#" + std::to_string(UndoCount) + "," + std::to_string(RedoCount);
 }
 

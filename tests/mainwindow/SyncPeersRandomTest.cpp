@@ -250,8 +250,9 @@ public:
         const auto held = holder.find(rowId);
         if (candidates.size() == 1)
             return *candidates.begin();
+        const auto row = rows.find(rowId);
         if (held != holder.end() && (candidates.count(held->second) ||
-                                     (candidates.empty() && rows.at(rowId).summary == shown.summary)))
+                                     (candidates.empty() && row != rows.end() && row->second.summary == shown.summary)))
             return held->second;
         return -1;
     }
@@ -308,6 +309,7 @@ struct PeerState {
     std::vector<Step> undo, redo;
     int undoCount = 0, redoCount = 0; // as the peer last told
     int written = 0;                  // unique values given so far
+    bool inStep = true;               // the steps above are the peer's own history
 };
 
 struct Answer {
@@ -338,13 +340,13 @@ struct Intent {
 };
 
 struct Tally {
-    int operations = 0, acknowledged = 0, refused = 0, untold = 0;
+    int operations = 0, acknowledged = 0, refused = 0;
     std::map<std::string, int> faults;
     std::vector<std::string> reasons;
     void Fault(const std::string& kind, const std::string& reason)
     {
-        faults[kind] += 1;
-        if (reasons.size() < 12)
+        // The first three of each kind.
+        if (++faults[kind] <= 3)
             reasons.push_back(kind + ": " + reason);
     }
 };
@@ -418,8 +420,21 @@ private:
     void Move(PeerState& peer, const std::vector<ShownRow>& page, int row, bool up);
     void Delete(PeerState& peer, const std::vector<ShownRow>& page);
     void Paste(PeerState& peer, const std::vector<ShownRow>& page, int row);
-    void UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, bool undo);
+    bool UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, bool undo);
     void Tick(PeerState& peer);
+    // One to four undos (or redos) in a row, as a user backs out of changes.
+    void UndoSeveral(PeerState& peer, std::vector<ShownRow> page, bool undo)
+    {
+        const int times = Pick(1, 4);
+        for (int i = 0; i < times && peer.inStep && !(undo ? peer.undo : peer.redo).empty(); ++i) {
+            if (i > 0) {
+                tally_.operations += 1;
+                page = ParsePage((*peer.process)("page"));
+            }
+            if (!UndoOrRedo(peer, page, undo))
+                return;
+        }
+    }
 
     void Pair(Intent& intent, const ShownRow& shown) const
     {
@@ -447,6 +462,7 @@ private:
     Tally tally_;
     bool ready_ = true;
     bool single_ = false;
+    bool verbose_ = qgetenv(RunVariable) == "verbose"; // every operation printed
 };
 
 void RandomRun::RunOne(PeerState& peer)
@@ -458,8 +474,8 @@ void RandomRun::RunOne(PeerState& peer)
                                 n > 1 ? 5 : 0, n > 1 ? 5 : 0, 8, 4};
     if (n == 0)
         weights = {0, 14, 0, 0, 0, 0, 0, 8, 4};
-    const bool canUndo = peer.undoCount > 0 && peer.undoCount == static_cast<int>(peer.undo.size());
-    const bool canRedo = peer.redoCount > 0 && peer.redoCount == static_cast<int>(peer.redo.size());
+    const bool canUndo = peer.inStep && !peer.undo.empty();
+    const bool canRedo = peer.inStep && !peer.redo.empty();
     if (!canUndo)
         weights[7] = 0;
     if (!canRedo)
@@ -477,15 +493,19 @@ void RandomRun::RunOne(PeerState& peer)
     case 4: Delete(peer, page); break;
     case 5: Move(peer, page, Pick(2, n), true); break;
     case 6: Move(peer, page, Pick(1, n - 1), false); break;
-    case 7: UndoOrRedo(peer, page, true); break;
-    default: UndoOrRedo(peer, page, false); break;
+    case 7: UndoSeveral(peer, page, true); break;
+    default: UndoSeveral(peer, page, false); break;
     }
-    // A history the peer no longer holds (a reload clears it) is not replayed.
-    if (peer.undoCount != static_cast<int>(peer.undo.size()) || peer.redoCount != static_cast<int>(peer.redo.size())) {
-        if (peer.undoCount == 0 && peer.redoCount == 0) {
-            peer.undo.clear();
-            peer.redo.clear();
-        }
+    // A history the peer no longer holds (a reload clears it) is not replayed;
+    // one that took a step the test could not follow is not either, until
+    // the peer clears it.
+    if (peer.undoCount == 0 && peer.redoCount == 0) {
+        peer.undo.clear();
+        peer.redo.clear();
+        peer.inStep = true;
+    } else if (peer.undoCount != static_cast<int>(peer.undo.size()) ||
+               peer.redoCount != static_cast<int>(peer.redo.size())) {
+        peer.inStep = false;
     }
 }
 
@@ -511,6 +531,8 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
     std::string operation = intent.text + " → " + answer.outcome + ", told " + answer.told + ", wrote IDs";
     for (const int id : touched)
         operation += " " + std::to_string(id);
+    if (verbose_)
+        std::cout << "[ random   ] " << operation << "; history " << peer.undoCount << "," << peer.redoCount << std::endl;
     if (answer.told.find("error report") != std::string::npos)
         tally_.Fault("error report", operation);
     if (!answer.acknowledged) {
@@ -529,8 +551,9 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
     }
     tally_.acknowledged += 1;
     if (intent.deletesDeleted) {
-        tally_.untold += 1;
         tally_.Fault("delete of a deleted entry acknowledged", operation);
+        Adopt();
+        return true;
     }
     if (intent.addsRow != (additions == 1) || additions > 1) {
         tally_.Fault("rows added", operation + ": " + std::to_string(additions) + " new rows");
@@ -594,7 +617,7 @@ void RandomRun::Compare(const std::string& operation, const std::set<int>& touch
         if (a != actual_.end() && e != expected_.rows.end() && a->second == e->second)
             continue;
         if (a != actual_.end() && e != expected_.rows.end() && e->second.status >= DeletedStatus &&
-            a->second.status < DeletedStatus)
+            a->second.status < DeletedStatus && touched.count(id))
             kind = "deleted entry came back";
         else if (!touched.count(id) && kind == "lost or overwritten")
             kind = "acknowledged, not done";
@@ -652,6 +675,8 @@ void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row
     if (done && modelled) {
         peer.undo.push_back(step);
         peer.redo.clear();
+    } else if (done) {
+        peer.inStep = false;
     }
 }
 
@@ -684,6 +709,8 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     if (blank >= 0) {
         peer.undo.push_back(Step{Step::Insert, {blank}});
         peer.redo.clear();
+    } else {
+        peer.inStep = false;
     }
     // Named at once, so that it can be told apart.
     const std::vector<ShownRow> now = ParsePage((*peer.process)("page"));
@@ -710,6 +737,8 @@ void RandomRun::Move(PeerState& peer, const std::vector<ShownRow>& page, int row
     if (done && !moved.empty()) {
         peer.undo.push_back(Step{Step::Move, moved});
         peer.redo.clear();
+    } else if (done) {
+        peer.inStep = false;
     }
 }
 
@@ -744,6 +773,8 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
     if (done && !deleted.empty()) {
         peer.undo.push_back(Step{Step::Delete, deleted});
         peer.redo.clear();
+    } else if (done) {
+        peer.inStep = false;
     }
 }
 
@@ -765,13 +796,15 @@ void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page, int ro
     if (copy >= 0) {
         peer.undo.push_back(Step{Step::Paste, {copy}});
         peer.redo.clear();
+    } else {
+        peer.inStep = false;
     }
     const std::vector<ShownRow> now = ParsePage((*peer.process)("page"));
     if (!now.empty())
         Edit(peer, now, static_cast<int>(now.size()), 1, "贴");
 }
 
-void RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, bool undo)
+bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, bool undo)
 {
     std::vector<Step>& from = undo ? peer.undo : peer.redo;
     std::vector<Step>& to = undo ? peer.redo : peer.undo;
@@ -799,7 +832,7 @@ void RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
                     rows.push_back(static_cast<int>(k));
         if (rows.size() != 2 || rows[1] != rows[0] + 1) {
             Tick(peer);
-            return;
+            return false;
         }
     }
     const bool done = Judge(peer, undo ? "undo" : "redo", intent, [&](ExpectedBook& book, int) {
@@ -840,19 +873,19 @@ void RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
         from.pop_back();
         to.push_back(step);
     }
+    return done;
 }
 
 void RandomRun::Tick(PeerState& peer)
 {
-    Intent intent;
-    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " sync tick";
+    const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " sync tick";
     const std::string reply = Send(peer, "do tick");
     const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), seq_);
     std::sscanf(reply.substr(reply.rfind('#') + 1).c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
     if (!audit.empty()) {
         for (const AuditRecord& record : audit)
             actual_[record.rowId] = record.after;
-        tally_.Fault("refused yet written", intent.text + " wrote " + std::to_string(audit.size()) + " rows");
+        tally_.Fault("refused yet written", text + " wrote " + std::to_string(audit.size()) + " rows");
         Adopt();
     }
 }
@@ -864,7 +897,7 @@ std::string Summarize(const Tally& tally)
          << " refused. Faults:";
     for (const auto& [kind, count] : tally.faults)
         text << " " << kind << " " << count << ";";
-    text << "\nFirst faults:";
+    text << "\nThe first of each kind:";
     for (const std::string& reason : tally.reasons)
         text << "\n  " << reason;
     return text.str();
@@ -897,7 +930,7 @@ protected:
     }
 };
 
-TEST_F(SyncPeersRandomTest, OneComputer) { RunPeers(1, 600, 1); }
+TEST_F(SyncPeersRandomTest, OneComputer) { RunPeers(1, 800, 1); }
 
 TEST_F(SyncPeersRandomTest, TwoComputers) { RunPeers(2, 3000, 2); }
 
