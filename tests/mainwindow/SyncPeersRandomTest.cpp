@@ -2,64 +2,80 @@
 // SyncPeer.h), driven at random with a fixed seed through the real cell
 // commit, insert, move, delete, copy and paste, undo, redo and sync tick.
 //
-// Tracing. Before the peers open the book, a trigger on the daily category's
-// entry table writes every inserted, changed or removed row (its ID, 状态,
-// 摘要, 收入 and 支出, old and new) to an audit table. The operations run one
-// at a time, so the audit rows written between two operations are those of
-// the operation in between. Every acknowledged 摘要 is unique ("甲改17": the
-// peer, the kind of operation and its number), so each entry's identity can
-// be followed through the audit as contents move between row IDs: the test
-// keeps which entry each row ID holds, and what each entry must hold.
+// Tracing. Before the peers open the book, triggers on the daily category's
+// entry table write every inserted, changed or removed row (its ID and its
+// 状态, 摘要, 收入 and 支出 before and after) to an audit table. The
+// operations run one at a time, so the audit rows written between two
+// operations are those of the operation in between. Every acknowledged
+// 摘要 is unique ("甲改17": the peer, the kind of operation, its number;
+// 收入 and 支出 get unique numbers too), so an entry's identity can be
+// followed through the audit as contents move between row IDs: the test
+// keeps which entry each row ID holds and what each entry must hold.
 //
-// Each peer answers every operation with what it did and what it was told.
-// An operation is acknowledged when the peer ran it and told nothing (a copy
-// tells only that it copied); it is refused when the user was told the
-// entry was changed or deleted on another computer, or when the command was
-// not available. For each entry a page row is paired with the entry whose
-// 摘要 the row shows (a name is never given twice; a pasted copy shares its
-// source's name until it is named, and is told apart by its row ID).
+// Each peer answers every operation with what it did, what it was told and
+// the length of its undo and redo history. An operation is acknowledged
+// when the peer ran it and told nothing (a copy tells only that it copied);
+// otherwise it is refused. A page row is paired with the entry whose 摘要
+// it shows (a name is never given twice; a pasted copy shares its source's
+// name until it is named and is told apart by its row ID; a blank that
+// could not be named pairs with the entry its row holds).
 //
 // Invariants, checked after every operation against the audit rows it made:
 //  1. Nothing refused is half-written: a refused operation, and every sync
-//     tick, leaves no audit row.
-//  2. No acknowledged write lands in another entry: every row an
-//     acknowledged operation writes still holds the entry the page paired
-//     with it when the operation ran.
-//  3. None is lost: after every operation each row holds exactly what the
-//     acknowledged operations so far give its entry — a commit sets its one
-//     field of its entry (and no other field, so a field another computer
-//     changed stays); an insert shifts the entries of the page below the
-//     row down one row ID with their stored contents and puts a blank entry
-//     at the row; a move exchanges two entries' rows; a paste adds one new
-//     row holding what the page showed of the copied entry; a delete adds
-//     200 to its entries' 状态. Undo and redo of the peer's own steps revert
-//     and repeat them: an undone commit puts back its field's old value only
-//     while the field still holds the value it wrote (otherwise it must
-//     leave the field as another computer left it), an undone insert or
-//     paste deletes its new entry, an undone delete revives its entries, an
-//     undone move exchanges the two entries again.
-//  4. Nothing deleted comes back: a deleted entry's row keeps 状态 ≥ 200
-//     unless the peer that deleted it undoes that delete (3 covers this;
-//     it is counted on its own).
-//  5. A delete of an entry already deleted elsewhere is not acknowledged:
-//     the user is told it is gone (not given an error report).
-//  6. No error report reaches the user; with a single computer nothing is
-//     refused as changed or deleted elsewhere.
+//     tick, leaves no audit row ("refused yet written").
+//  2. An acknowledged operation acted only on rows that still held the
+//     entries its page paired with them, and wrote no other row but the
+//     one it added ("written into another entry" when it wrote such a row,
+//     "acknowledged on a stale page" when it wrote nothing there but was
+//     not refused either).
+//  3. None is lost: after every operation every row holds exactly what the
+//     acknowledged operations so far give the entry it holds. A commit sets
+//     its one field (a field another computer changed stays); an insert
+//     moves the entries of the page from its row down one row ID each (the
+//     last to the one new row) with their contents as stored, and puts a
+//     blank entry at its row; a move exchanges two entries' rows; a paste
+//     adds one row holding what the page showed of the copied entry, 状态
+//     0; a delete adds 200 to its entries' 状态. Undo and redo replay the
+//     peer's own steps: an undone commit puts back its field's old value
+//     only while the field still holds the value it wrote (otherwise the
+//     field stays as another computer left it); an undone insert or paste
+//     deletes its new entry, an undone delete revives its entries, an
+//     undone move exchanges its two entries again ("lost or overwritten";
+//     "acknowledged, not done" when the rows that differ were not written).
+//  4. Nothing deleted comes back: a row written with 状态 below 200 while
+//     its entry is deleted, other than by its own peer's undo of the
+//     delete ("deleted entry came back").
+//  5. A delete of an entry already deleted elsewhere is not acknowledged;
+//     the user is told it is gone ("delete of a deleted entry
+//     acknowledged"), and no error report reaches the user ("error
+//     report").
+//  6. With a single computer nothing is refused as changed or deleted
+//     elsewhere ("refused with no other computer").
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
-//  (totals strip and totals) and each peer process ended cleanly.
+//  (its own "check": totals strip, totals, scroll) and each peer ended
+//  cleanly.
 //
-// Adjusted by design: a step the peer's history no longer holds (a reload
-// clears the history) is not undone; an undo of a move is tried only while
-// the two entries stand on neighbouring rows of the peer's page; a text
-// refused at commit is dropped before the next operation (the user gives
-// it up) rather than committed again over the changed entry. After a fault
-// the test takes the book as it is and goes on, so each fault is counted at
-// the operation that made it.
+// Adjusted by design, each for a reason:
+//  - A step is undone only while the test's copy of the peer's history
+//    matches the peer's own (same lengths after every operation); a reload
+//    clears the history, and a step the test could not follow (after a
+//    fault) stops undo and redo for that peer until the history is cleared.
+//  - An undo of a move is tried only while its two entries stand on
+//    neighbouring rows of the peer's page: otherwise what it should do is
+//    not defined by the page the user sees.
+//  - A text refused at commit is given up before the next operation (the
+//    user would retype it) rather than committed again over the entry
+//    another computer changed, which is a write the test did not ask for.
+//  - After a fault the test takes the book as it is and goes on, so each
+//    fault is counted once, at the operation that made it.
 //
-// The runs are bounded by their operation counts (no real waits: the peers'
-// clocks are set per operation); they run as their own ctest entry with a
-// longer time limit (see CMakeLists.txt), and are skipped elsewhere.
+// The runs are bounded by their operation counts; there are no real waits
+// (each peer's clock is set per operation and its sync runs at the test's
+// ticks only), so a seed gives the same run every time. They run as their
+// own ctest entry with a longer time limit (see CMakeLists.txt) and skip
+// themselves elsewhere; JIBU_SYNC_PEERS_RANDOM=verbose prints every
+// operation with what its peer was told.
 #include "SyncPeer.h"
 
 #include "EntryCommandsFixture.h"
@@ -174,20 +190,21 @@ Row ReadRow(SqlStatement& statement, int first)
 struct AuditRecord {
     int rowId = 0;
     std::string kind;
-    Row after;
+    Row before, after;
 };
 
 // The audit rows written since `seq` (which moves on past them).
 std::vector<AuditRecord> AuditSince(BookDatabase& db, std::int64_t& seq)
 {
-    SqlStatement statement = db.Prepare("SELECT seq, row_id, kind, new_status, new_summary, new_income, new_spending "
+    SqlStatement statement = db.Prepare("SELECT seq, row_id, kind, old_status, old_summary, old_income, old_spending, "
+                                        "new_status, new_summary, new_income, new_spending "
                                         "FROM entry_audit WHERE seq > ? ORDER BY seq");
     statement.BindAll({FieldValue(seq)});
     std::vector<AuditRecord> records;
     while (statement.Step()) {
         seq = statement.ColumnInteger(0);
         records.push_back({static_cast<int>(statement.ColumnInteger(1)), statement.Column(2, DaoText).ToText(),
-                           ReadRow(statement, 3)});
+                           ReadRow(statement, 3), ReadRow(statement, 7)});
     }
     statement.Reset();
     return records;
@@ -333,7 +350,7 @@ Answer ParseAnswer(const std::string& reply, PeerState& peer)
 
 // What one operation wants of the book when it is acknowledged.
 struct Intent {
-    std::string text;                // "乙 #345 insert at row 4 (甲改77)"
+    std::string text;                // "乙 #345 inserts at row 4 (ID 22 '甲改77')"
     std::map<int, int> pairedEntry;  // row ID → the entry the page pairs with it (−1: it does not tell)
     bool addsRow = false;            // an insert or a paste adds one row ID
     bool deletesDeleted = false;     // a delete of an entry already deleted
@@ -371,13 +388,20 @@ public:
 
     void Run(int operations)
     {
-        for (int i = 0; i < operations; ++i)
+        for (int i = 0; i < operations && !stopped_; ++i)
             RunOne(peers_[std::uniform_int_distribution<std::size_t>(0, peers_.size() - 1)(random_)]);
     }
 
-    // The closing checks; each peer process is ended.
+    // The closing checks, after a last sync tick of every peer; each peer
+    // process is ended.
     void Finish()
     {
+        for (PeerState& peer : peers_) {
+            Tick(peer);
+            const std::string screen = Ask(peer, "check");
+            if (screen != "ok")
+                tally_.Fault("screen", peer.name + ": " + screen);
+        }
         if (EntryTable(TheBookDatabase()) != actual_)
             tally_.Fault("audit", "the replayed audit differs from the entry table");
         SqlStatement check = TheBookDatabase().Prepare("PRAGMA integrity_check");
@@ -385,15 +409,9 @@ public:
         check.Reset();
         if (integrity != "ok")
             tally_.Fault("integrity", integrity);
-        for (PeerState& peer : peers_) {
-            (*peer.process)("do tick");
-            const std::string screen = (*peer.process)("check");
-            if (screen != "ok")
-                tally_.Fault("screen", peer.name + ": " + screen);
-            const ::testing::AssertionResult ended = peer.process->Finish();
-            if (!ended)
+        for (PeerState& peer : peers_)
+            if (const ::testing::AssertionResult ended = peer.process->Finish(); !ended)
                 tally_.Fault("peer process", peer.name + ": " + std::string(ended.message()).substr(0, 2000));
-        }
     }
 
 private:
@@ -408,10 +426,22 @@ private:
         return std::to_string((index + 1) * 100000 + peer.written);
     }
 
+    // A peer that stops answering ends the run: every later step would wait.
+    std::string Ask(PeerState& peer, const std::string& command)
+    {
+        if (stopped_)
+            return "stopped";
+        const std::string reply = (*peer.process)(command);
+        if (reply.rfind("no answer", 0) == 0) {
+            stopped_ = true;
+            tally_.Fault("peer process", peer.name + " gave no answer to \"" + command + "\": " + reply.substr(0, 2000));
+        }
+        return reply;
+    }
     std::string Send(PeerState& peer, const std::string& command)
     {
-        (*peer.process)("at " + std::to_string(tally_.operations / 2));
-        return (*peer.process)(command);
+        Ask(peer, "at " + std::to_string(tally_.operations / 2));
+        return Ask(peer, command);
     }
 
     void RunOne(PeerState& peer);
@@ -429,7 +459,7 @@ private:
         for (int i = 0; i < times && peer.inStep && !(undo ? peer.undo : peer.redo).empty(); ++i) {
             if (i > 0) {
                 tally_.operations += 1;
-                page = ParsePage((*peer.process)("page"));
+                page = ParsePage(Ask(peer, "page"));
             }
             if (!UndoOrRedo(peer, page, undo))
                 return;
@@ -450,6 +480,13 @@ private:
     // Returns whether it was acknowledged.
     bool Judge(PeerState& peer, const std::string& command, const Intent& intent,
                const std::function<void(ExpectedBook&, int addedRow)>& expect);
+    // The audit rows applied to the book as traced so far.
+    struct Replayed {
+        std::set<int> touched;  // the row IDs written
+        int added = 0;          // the last row ID added
+        int additions = 0;      // how many were added
+    };
+    Replayed Replay(const std::vector<AuditRecord>& audit);
     bool PairingHolds(const Intent& intent, const std::vector<AuditRecord>& audit, const std::string& operation);
     void Compare(const std::string& operation, const std::set<int>& touched);
     void Adopt();
@@ -462,12 +499,13 @@ private:
     Tally tally_;
     bool ready_ = true;
     bool single_ = false;
+    bool stopped_ = false;
     bool verbose_ = qgetenv(RunVariable) == "verbose"; // every operation printed
 };
 
 void RandomRun::RunOne(PeerState& peer)
 {
-    const std::vector<ShownRow> page = ParsePage((*peer.process)("page"));
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
     const int n = static_cast<int>(page.size());
     // Weights: commit, tick, insert, paste, delete, up, down, undo, redo.
     std::vector<int> weights = {40, 14, n < 40 ? 7 : 1, n < 40 ? 4 : 0, n > 25 ? 14 : n > 4 ? 7 : 0,
@@ -514,20 +552,9 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
 {
     const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
     const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), seq_);
-    std::set<int> touched;
-    int added = 0, additions = 0;
-    for (const AuditRecord& record : audit) {
-        touched.insert(record.rowId);
-        if (record.kind == "delete") {
-            actual_.erase(record.rowId);
-            continue;
-        }
-        if (record.kind == "insert") {
-            added = record.rowId;
-            additions += 1;
-        }
-        actual_[record.rowId] = record.after;
-    }
+    const Replayed replayed = Replay(audit);
+    const std::set<int>& touched = replayed.touched;
+    const int added = replayed.added, additions = replayed.additions;
     std::string operation = intent.text + " → " + answer.outcome + ", told " + answer.told + ", wrote IDs";
     for (const int id : touched)
         operation += " " + std::to_string(id);
@@ -713,7 +740,7 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
         peer.inStep = false;
     }
     // Named at once, so that it can be told apart.
-    const std::vector<ShownRow> now = ParsePage((*peer.process)("page"));
+    const std::vector<ShownRow> now = ParsePage(Ask(peer, "page"));
     if (static_cast<int>(now.size()) >= row)
         Edit(peer, now, row, 1, "插");
 }
@@ -799,7 +826,7 @@ void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page, int ro
     } else {
         peer.inStep = false;
     }
-    const std::vector<ShownRow> now = ParsePage((*peer.process)("page"));
+    const std::vector<ShownRow> now = ParsePage(Ask(peer, "page"));
     if (!now.empty())
         Edit(peer, now, static_cast<int>(now.size()), 1, "贴");
 }
@@ -876,15 +903,36 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
     return done;
 }
 
+RandomRun::Replayed RandomRun::Replay(const std::vector<AuditRecord>& audit)
+{
+    Replayed replayed;
+    for (const AuditRecord& record : audit) {
+        replayed.touched.insert(record.rowId);
+        if (record.kind != "insert" && actual_[record.rowId] != record.before)
+            tally_.Fault("audit", "row " + std::to_string(record.rowId) + " was " + Describe(record.before) +
+                                      " before a change, where the audit so far gives " +
+                                      Describe(actual_[record.rowId]));
+        if (record.kind == "delete") {
+            actual_.erase(record.rowId);
+            continue;
+        }
+        if (record.kind == "insert") {
+            replayed.added = record.rowId;
+            replayed.additions += 1;
+        }
+        actual_[record.rowId] = record.after;
+    }
+    return replayed;
+}
+
 void RandomRun::Tick(PeerState& peer)
 {
     const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " sync tick";
     const std::string reply = Send(peer, "do tick");
     const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), seq_);
     std::sscanf(reply.substr(reply.rfind('#') + 1).c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
+    Replay(audit);
     if (!audit.empty()) {
-        for (const AuditRecord& record : audit)
-            actual_[record.rowId] = record.after;
         tally_.Fault("refused yet written", text + " wrote " + std::to_string(audit.size()) + " rows");
         Adopt();
     }
