@@ -717,6 +717,7 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     for (std::size_t k = static_cast<std::size_t>(row - 1); k < page.size(); ++k)
         Pair(intent, page[k]);
     int blank = -1;
+    const std::string label = peer.name + " #" + std::to_string(tally_.operations);
     const bool done = Judge(peer, "insert " + std::to_string(row), intent, [&](ExpectedBook& book, int added) {
         // Down one row ID each, from the last: the last goes to the new row.
         std::vector<int> ids;
@@ -729,7 +730,7 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
             book.rows[ids[k]] = book.rows[ids[k - 1]];
             book.holder[ids[k]] = book.holder[ids[k - 1]];
         }
-        blank = book.NewEntry("the blank of " + intent.text, ids.front(), Row{});
+        blank = book.NewEntry(label + " blank", ids.front(), Row{});
     });
     if (!done)
         return;
@@ -813,10 +814,11 @@ void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page, int ro
                   RowName(source) + " and pastes it";
     intent.addsRow = true;
     int copy = -1;
+    const std::string label = peer.name + " #" + std::to_string(tally_.operations);
     const bool done = Judge(peer, "paste " + std::to_string(row), intent, [&](ExpectedBook& book, int added) {
         Row pasted = source.row;
         pasted.status = 0;
-        copy = book.NewEntry("the copy of " + intent.text, added, pasted);
+        copy = book.NewEntry(label + " copy of " + Quoted(source.row.summary), added, pasted);
     });
     if (!done)
         return;
@@ -973,8 +975,10 @@ protected:
         run.Run(operations);
         run.Finish();
         const Tally& tally = run.tally();
-        std::cout << "[ random   ] " << peers << " computers, seed " << seed << ": " << Summarize(tally) << std::endl;
-        EXPECT_TRUE(tally.faults.empty()) << Summarize(tally);
+        const std::string summary = Summarize(tally);
+        std::cout << "[ random   ] " << peers << " computers, seed " << seed << ": "
+                  << summary.substr(0, summary.find('\n')) << std::endl;
+        EXPECT_TRUE(tally.faults.empty()) << summary;
     }
 };
 
