@@ -320,6 +320,43 @@ struct Step {
     std::string before = {}, after = {};
 };
 
+// 状态 as deleted (+200) or not, whichever it was.
+void MarkDeleted(Row& row, bool deleted)
+{
+    if (deleted && row.status < DeletedStatus)
+        row.status += DeletedStatus;
+    else if (!deleted && row.status >= DeletedStatus)
+        row.status -= DeletedStatus;
+}
+
+// What an undo (or a redo) of the step gives the book.
+void ReplayStep(ExpectedBook& book, const Step& step, bool undo)
+{
+    const auto at = [&book](int entry) { return book.RowOf(entry); };
+    switch (step.kind) {
+    case Step::Edit:
+        // Only while the field holds what the step left there.
+        if (const int row = at(step.entries.front());
+            row != 0 && FieldText(book.rows[row], step.field) == (undo ? step.after : step.before))
+            SetField(book.rows[row], step.field, undo ? step.before : step.after);
+        break;
+    case Step::Insert:
+    case Step::Paste:
+        if (const int row = at(step.entries.front()); row != 0)
+            MarkDeleted(book.rows[row], undo);
+        break;
+    case Step::Delete:
+        for (const int entry : step.entries)
+            if (const int row = at(entry); row != 0)
+                MarkDeleted(book.rows[row], !undo);
+        break;
+    case Step::Move:
+        if (at(step.entries[0]) != 0 && at(step.entries[1]) != 0)
+            book.Exchange(at(step.entries[0]), at(step.entries[1]));
+        break;
+    }
+}
+
 struct PeerState {
     std::unique_ptr<Peer> process;
     std::string name;
@@ -864,40 +901,8 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
             return false;
         }
     }
-    const bool done = Judge(peer, undo ? "undo" : "redo", intent, [&](ExpectedBook& book, int) {
-        const auto at = [&book](int entry) { return book.RowOf(entry); };
-        switch (step.kind) {
-        case Step::Edit:
-            if (const int row = at(step.entries.front());
-                row != 0 && FieldText(book.rows[row], step.field) == (undo ? step.after : step.before))
-                SetField(book.rows[row], step.field, undo ? step.before : step.after);
-            break;
-        case Step::Insert:
-        case Step::Paste:
-            if (const int row = at(step.entries.front()); row != 0) {
-                Row& held = book.rows[row];
-                if (undo && held.status < DeletedStatus)
-                    held.status += DeletedStatus;
-                else if (!undo && held.status >= DeletedStatus)
-                    held.status -= DeletedStatus;
-            }
-            break;
-        case Step::Delete:
-            for (const int entry : step.entries)
-                if (const int row = at(entry); row != 0) {
-                    Row& held = book.rows[row];
-                    if (undo && held.status >= DeletedStatus)
-                        held.status -= DeletedStatus;
-                    else if (!undo && held.status < DeletedStatus)
-                        held.status += DeletedStatus;
-                }
-            break;
-        case Step::Move:
-            if (at(step.entries[0]) != 0 && at(step.entries[1]) != 0)
-                book.Exchange(at(step.entries[0]), at(step.entries[1]));
-            break;
-        }
-    });
+    const bool done = Judge(peer, undo ? "undo" : "redo", intent,
+                            [&](ExpectedBook& book, int) { ReplayStep(book, step, undo); });
     if (done) {
         from.pop_back();
         to.push_back(step);
