@@ -39,6 +39,9 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
     std::vector<EntryRecord> storeBefore = UndoStore;
     const bool changedBefore = ChangedFlag;
     const std::int64_t orderBefore = PageOrderMark;
+    // Run inside a command of its own (a move), the command puts its page
+    // back first and then shows the book's rows: the refusal goes up to it.
+    const bool insideCommand = TheBookDatabase().IsOpen() && TheBookDatabase().transactionDepth() > 0;
     refusedByBook = false;
     try {
         if (touchesBook) {
@@ -55,6 +58,8 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
         ChangedFlag = changedBefore;
         PageOrderMark = orderBefore;
         if (const auto* refusal = dynamic_cast<const RowWriteRefused*>(&error)) {
+            if (insideCommand)
+                throw;
             refusedByBook = true;
             TakeBookRowAfterRefusal(*refusal);
         } else

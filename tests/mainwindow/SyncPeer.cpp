@@ -1,0 +1,399 @@
+#include "SyncPeer.h"
+
+#include "EntryCommandsFixture.h"
+
+#include "controls/Command.h"
+#include "controls/VScroll.h"
+#include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/ValText.h"
+#include "core/storage/BookDatabase.h"
+#include "grid/CellEditor.h"
+#include "grid/CellTextBox.h"
+#include "grid/PageEditing.h"
+#include "grid/PictureBox.h"
+#include "pages/CellCommit.h"
+#include "pages/PageState.h"
+#include "pages/PageSync.h"
+#include "pages/RowWrite.h"
+#include "pages/StatusCycle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* PeerBookVariable = "JIBU_SYNC_PEERS_BOOK";
+constexpr const char* PeerUserVariable = "JIBU_SYNC_PEERS_USER";
+constexpr const char* CopiedText =
+    "复制完成...........。\r\n\r\n请在需要粘贴的地方按下［粘贴］按钮，\r\n\r\n会将这些帐目追加到后面。";
+
+// ---------------------------------------------------------------------------
+// The peer: one computer, answering the commands of the test.
+
+class SyncPeerSide : public EntryCommandsTest {
+protected:
+    std::string Run(const std::string& command, std::istringstream& args);
+    std::string RowText(int row);
+    std::string PageText();
+    std::string EditorText();
+    std::string Told();
+    std::string Check();
+    void TypeInto(int column, int row, const std::string& text);
+
+    // The operations of the randomized test, each answered as
+    // "<outcome>#<told>#<undo steps>,<redo steps>".
+    std::string Do(const std::string& operation, std::istringstream& args);
+    std::string DoOperation(const std::string& operation, std::istringstream& args);
+    std::string Trigger(const std::string& command);
+    void ScrollTo(int row);
+    void ClearSelection();
+
+    // One clock for the whole run: the "clock" and "at" commands move it.
+    QDateTime now = QDateTime::fromString(Now, "yyyy-MM-dd HH:mm:ss");
+    std::unique_ptr<ScopedClock> clock;
+};
+
+std::string Rest(std::istringstream& args)
+{
+    std::string text;
+    std::getline(args >> std::ws, text);
+    return text;
+}
+
+void SyncPeerSide::TypeInto(int column, int row, const std::string& text)
+{
+    OpenEditor(column, row);
+    // Key by key; a Chinese character comes as the key event an input method
+    // gives, with its text.
+    for (const QChar ch : QString::fromStdString(text)) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(editing->Editor().Text1, ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editing->Editor().Text1, &press);
+        }
+    }
+}
+
+std::string SyncPeerSide::RowText(int row)
+{
+    if (row < 1 || row > EntryCount())
+        return "none";
+    const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+    return std::to_string(entry.ID) + "|" + std::to_string(entry.状态) + "|" + entry.Cells[Summary] + "|" +
+           entry.Cells[Income] + "|" + entry.Cells[Spending];
+}
+
+// Every entry of the page, "ID|状态|摘要|收入|支出" each, joined by ";".
+std::string SyncPeerSide::PageText()
+{
+    std::string text;
+    for (int row = 1; row <= EntryCount(); ++row)
+        text += (row > 1 ? ";" : "") + RowText(row);
+    return text;
+}
+
+std::string SyncPeerSide::EditorText()
+{
+    CellEditor& editor = editing->Editor();
+    if (!editor.IsOpen())
+        return "closed";
+    return editor.Tag + "|" + (EditorDirty ? "typed" : "clean") + "|" + editor.Text1->toPlainText().toStdString();
+}
+
+std::string SyncPeerSide::Told()
+{
+    std::string texts;
+    auto add = [&texts](const std::string& text) { texts += (texts.empty() ? "" : "|") + text; };
+    for (const std::string& text : ShownTexts()) {
+        if (text == ChangedElsewhereText)
+            add("changed elsewhere");
+        else if (text == DeletedElsewhereText)
+            add("deleted elsewhere");
+        else if (text == CopiedText)
+            add("copied");
+        else
+            add(text.substr(0, text.find('\r')));
+    }
+    for (const ErrorReportRecord& report : RecordedErrorReports())
+        add("error report: " + report.reason.substr(0, report.reason.find('\n')));
+    ForgetShown();
+    ClearRecordedErrorReports();
+    return texts.empty() ? "nothing" : texts;
+}
+
+// What the screen must agree with: the drawn totals strip (with the entry
+// count beside it) is the one the page's state draws now, the totals are the
+// sums over the page, and every entry can be scrolled to.
+std::string SyncPeerSide::Check()
+{
+    std::string faults;
+    PageView& view = window->PageView1();
+    const QImage drawn = view.Picture5->surface().copy();
+    window->显示栏目();
+    if (drawn != view.Picture5->surface())
+        faults += "the totals strip was stale;";
+    for (const int column : {Income, Spending}) {
+        Currency sum;
+        for (int row = 1; row <= EntryCount(); ++row)
+            if (PageEntries[static_cast<std::size_t>(row)].状态 != EntryStatus::Voided)
+                sum += CellNumber(PageEntries[static_cast<std::size_t>(row)].Cells[column]);
+        if (sum != ColumnAttributes[static_cast<std::size_t>(column)].Total)
+            faults += "column " + std::to_string(column) + " total " +
+                      ColumnAttributes[static_cast<std::size_t>(column)].Total.toText() + " against " + sum.toText() + ";";
+    }
+    const int value = window->VScroll1()->value();
+    if (value < 0 || value > std::max(EntryCount() - 1, 0) || (EntryCount() <= 5 && value != 0))
+        faults += "scrolled to " + std::to_string(value) + " of " + std::to_string(EntryCount()) + " entries;";
+    return faults.empty() ? "ok" : faults;
+}
+
+std::string SyncPeerSide::Trigger(const std::string& command)
+{
+    QAction* action = window->Commands().Action(command);
+    if (action == nullptr || !action->isEnabled())
+        return "disabled";
+    action->trigger();
+    return "ran";
+}
+
+// The row at the top of the grid, so that a click can reach it (a page of
+// five entries or fewer has no scroll bar: all are shown).
+void SyncPeerSide::ScrollTo(int row)
+{
+    if (EntryCount() > 5)
+        window->VScroll1()->SetValue(std::max(row - 1, 0));
+}
+
+void SyncPeerSide::ClearSelection()
+{
+    for (int row = 1; row <= EntryCount(); ++row)
+        PageEntries[static_cast<std::size_t>(row)].Selected = FlagFalse;
+}
+
+std::string SyncPeerSide::DoOperation(const std::string& operation, std::istringstream& args)
+{
+    int column = 0, row = 0;
+    if (operation == "edit") { // type into a cell and commit it
+        args >> column >> row;
+        ScrollTo(row);
+        TypeInto(column, row, Rest(args));
+        return 保存帐条() ? "done" : "kept";
+    }
+    if (operation == "tick") {
+        SyncTickCount = std::max(SyncTickCount, 4);
+        return std::to_string(static_cast<int>(SyncTick()));
+    }
+    if (operation == "undo")
+        return Trigger("工具恢复");
+    if (operation == "redo")
+        return Trigger("工具重做");
+    ClearSelection();
+    if (operation == "delete") { // the listed rows selected
+        for (int selected = 0; args >> selected;)
+            Select({selected});
+        return Trigger("帐目删除");
+    }
+    args >> row;
+    if (operation == "paste") { // copy one row, paste it, put the sync switch down again
+        Select({row});
+        Trigger("帐目复制");
+        ClearSelection();
+        const std::string outcome = Trigger("帐目粘贴");
+        if (!window->SyncSwitchDown())
+            Button(Form1::SyncSwitchButton);
+        return outcome;
+    }
+    // The editor on the row's 摘要, as a click there does.
+    ScrollTo(row);
+    OpenEditor(Summary, row);
+    if (operation == "insert")
+        return Trigger("帐目插入");
+    if (operation == "up")
+        return Trigger("帐目上移");
+    if (operation == "down")
+        return Trigger("帐目下移");
+    return "unknown " + operation;
+}
+
+std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& args)
+{
+    // A text refused before is given up, as a user who retypes it later would.
+    if (EditorDirty) {
+        EditorDirty = false;
+        editing->CloseCellEditor();
+    }
+    ForgetShown();
+    ClearRecordedErrorReports();
+    // The sync runs at the test's ticks only (every load starts its timer again).
+    window->Timer6().stop();
+    const std::string outcome = DoOperation(operation, args);
+    window->Timer6().stop();
+    return outcome + "#" + Told() + "#" + std::to_string(UndoCount) + "," + std::to_string(RedoCount);
+}
+
+std::string SyncPeerSide::Run(const std::string& command, std::istringstream& args)
+{
+    int column = 0, row = 0;
+    if (command == "type") {
+        args >> column >> row;
+        TypeInto(column, row, Rest(args));
+        return EditorText();
+    }
+    if (command == "open") { // the editor on a cell, as a click there does
+        args >> column >> row;
+        OpenEditor(column, row);
+        return EditorText();
+    }
+    if (command == "commit")
+        return 保存帐条() ? "done" : "kept";
+    if (command == "tick") {
+        // The checks begin at the fifth tick after a load; each step ticks once.
+        SyncTickCount = std::max(SyncTickCount, 4);
+        return std::to_string(static_cast<int>(SyncTick()));
+    }
+    if (command == "select") {
+        args >> row;
+        Select({row});
+        return "selected";
+    }
+    if (command == "mark") { // a click on the row's status mark in the row strip
+        args >> row;
+        const StatusClickResult result = ClickStatusMark(row, true);
+        window->显示();
+        return std::to_string(static_cast<int>(result.kind));
+    }
+    if (command == "menu") {
+        Menu(Rest(args));
+        return "ran";
+    }
+    if (command == "syncswitch") {
+        Button(Form1::SyncSwitchButton);
+        return window->SyncSwitchDown() ? "down" : "up";
+    }
+    if (command == "scroll") {
+        args >> row;
+        window->VScroll1()->SetValue(row);
+        return std::to_string(window->VScroll1()->value());
+    }
+    if (command == "clock") {
+        now = QDateTime::fromString(QString::fromStdString(Rest(args)), "yyyy-MM-dd HH:mm:ss");
+        return "set";
+    }
+    if (command == "at") { // the clock this many seconds after the fixture's time
+        qint64 seconds = 0;
+        args >> seconds;
+        now = QDateTime::fromString(Now, "yyyy-MM-dd HH:mm:ss").addSecs(seconds);
+        return "set";
+    }
+    if (command == "row") {
+        args >> row;
+        return RowText(row);
+    }
+    if (command == "page")
+        return PageText();
+    if (command == "count")
+        return std::to_string(EntryCount());
+    if (command == "editor")
+        return EditorText();
+    if (command == "told")
+        return Told();
+    if (command == "check")
+        return Check();
+    if (command == "do") {
+        std::string operation;
+        args >> operation;
+        return Do(operation, args);
+    }
+    return "unknown " + command;
+}
+
+TEST_F(SyncPeerSide, AnswersTheTest)
+{
+    const QByteArray path = qgetenv(PeerBookVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as a peer of the sync peers tests";
+    clock = std::make_unique<ScopedClock>([this] { return now; });
+    TheBookDatabase().Close();
+    TheBookDatabase().Open(path.toStdString(), FixtureBook::password());
+    Open();
+    if (qgetenv(PeerUserVariable) != "A")
+        LogIn(Fixture::Manager, "经理", "经理");
+    SwitchOn();
+    std::cout << "PEER ready" << std::endl;
+    for (std::string line; std::getline(std::cin, line);) {
+        std::istringstream args(line);
+        std::string command;
+        args >> command;
+        if (command == "quit")
+            break;
+        const std::string reply = Run(command, args);
+        std::cout << "PEER " << reply << std::endl;
+    }
+    window->close();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The test's side of the pipe.
+
+Peer::Peer(const std::string& book, const char* name)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(PeerBookVariable, QString::fromStdString(book));
+    environment.insert(PeerUserVariable, name);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SyncPeerSide.*"});
+    ready_ = Reply() == "ready";
+}
+
+Peer::~Peer()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.write("quit\n");
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(20000))
+            process_.kill();
+    }
+}
+
+std::string Peer::operator()(const std::string& command)
+{
+    process_.write((command + "\n").c_str());
+    return Reply();
+}
+
+::testing::AssertionResult Peer::Finish()
+{
+    process_.write("quit\n");
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(20000))
+        return ::testing::AssertionFailure() << "the peer did not end";
+    output_ += process_.readAll().toStdString();
+    if (process_.exitCode() != 0 || output_.find("[  PASSED  ] 1 test") == std::string::npos)
+        return ::testing::AssertionFailure() << output_;
+    return ::testing::AssertionSuccess();
+}
+
+std::string Peer::Reply()
+{
+    for (;;) {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(30000))
+                return "no answer: " + output_ + process_.readAll().toStdString();
+        const std::string line = process_.readLine().toStdString();
+        if (line.rfind("PEER ", 0) == 0)
+            return line.substr(5, line.find_last_not_of("\r\n") - 4);
+        output_ += line; // the peer's own test output, kept for a failure
+
+    }
+}
