@@ -19,8 +19,16 @@ struct flock PresenceLock(short type)
     return lock;
 }
 
-// No open-file-description locks here (some network file systems): nothing to tell.
+// No open-file-description locks here (some network file systems).
 bool LocksUnsupported(int code) { return code == EINVAL || code == ENOLCK || code == ENOSYS || code == EOPNOTSUPP; }
+
+int SystemLock(int fd, struct flock* lock) { return ::fcntl(fd, F_OFD_SETLK, lock); }
+
+PresenceLockCall& LockCall()
+{
+    static PresenceLockCall call = SystemLock;
+    return call;
+}
 
 } // namespace
 
@@ -32,11 +40,13 @@ bool BookPresence::Hold(const std::string& path, bool exclusive)
     if (fd < 0)
         return false;
     struct flock lock = PresenceLock(exclusive ? F_WRLCK : F_RDLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 && !LocksUnsupported(errno)) {
+    const bool locked = LockCall()(fd, &lock) == 0;
+    if (!locked && !LocksUnsupported(errno)) {
         ::close(fd);
         return false;
     }
     fd_ = fd;
+    locksWork_ = locked;
     return true;
 }
 
@@ -48,6 +58,7 @@ void BookPresence::Release()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    locksWork_ = true;
 }
 
 bool IsBookOpenElsewhere(const std::string& path)
@@ -59,4 +70,11 @@ bool IsBookOpenElsewhere(const std::string& path)
     const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
     ::close(fd);
     return held;
+}
+
+PresenceLockCall SetPresenceLockCall(PresenceLockCall call)
+{
+    const PresenceLockCall previous = LockCall();
+    LockCall() = call ? call : SystemLock;
+    return previous;
 }
