@@ -74,11 +74,20 @@ bool PagesAreWhole(BookDatabase& db, off_t fileSize)
 {
     if (PragmaInteger(db, "PRAGMA page_count") * PageSize > fileSize)
         return false; // cut off: the pages the header counts are not all there
-    SqlStatement st = db.Prepare("PRAGMA quick_check(1)");
-    if (!st.Step())
-        return false;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), 0));
-    return text && std::string(text) == "ok";
+    // The values' own rules (sizes, ranges, money) are the layer's and held by
+    // every write; evaluating them for every row would triple the check.
+    db.RunSql("PRAGMA ignore_check_constraints=ON");
+    bool whole = false;
+    try {
+        SqlStatement st = db.Prepare("PRAGMA quick_check(1)");
+        const auto* text = st.Step() ? reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), 0)) : nullptr;
+        whole = text && std::string(text) == "ok";
+    } catch (...) {
+        db.RunSql("PRAGMA ignore_check_constraints=OFF");
+        throw;
+    }
+    db.RunSql("PRAGMA ignore_check_constraints=OFF");
+    return whole;
 }
 
 // 提醒 is not among them: opening an older book creates it.

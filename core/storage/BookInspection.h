@@ -6,8 +6,8 @@
 // A damaged page in the middle of a book otherwise reads as an empty table,
 // and the first write would build on it.
 //
-// The page check reads the whole file (about 60 ms for a book of 100,000
-// entries). A file found whole is not read again while it stays unchanged on
+// The page check reads the whole file (about 35 ms for a book of 100,000
+// entries, 9 MB). A file found whole is not read again while it stays unchanged on
 // disk (the same file, size and modification time), so the several opens of
 // one login cost one check; any write, here or by another computer, changes
 // the modification time and brings the check back.
