@@ -1,5 +1,7 @@
 #include "core/BookPresence.h"
 
+#include "core/FileLockProbe.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,16 +63,7 @@ void BookPresence::Release()
     locksWork_ = true;
 }
 
-bool IsBookOpenElsewhere(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock = PresenceLock(F_WRLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-}
+bool IsBookOpenElsewhere(const std::string& path) { return IsRangeLockedElsewhere(path, PresenceByte, 1); }
 
 PresenceLockCall SetPresenceLockCall(PresenceLockCall call)
 {

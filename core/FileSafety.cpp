@@ -1,6 +1,7 @@
 #include "core/FileSafety.h"
 
 #include "core/ExistingFile.h"
+#include "core/FileLockProbe.h"
 #include "core/FileRename.h"
 
 #include <QDir>
@@ -117,28 +118,9 @@ bool IsTemporaryNameOf(const std::string& name, const std::string& targetName)
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-struct flock WholeFileLock(short type)
-{
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;
-    return lock;
-}
-
 // Whether a copy still holds the lock on the temporary (false too where the
 // file system has no locks).
-bool HeldByACopy(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock = WholeFileLock(F_WRLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-}
+bool HeldByACopy(const std::string& path) { return IsRangeLockedElsewhere(path, 0, 0); }
 
 bool WrittenWithin(const struct stat& status, time_t seconds) { return ::time(nullptr) - status.st_mtime < seconds; }
 
@@ -276,8 +258,10 @@ bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarg
     bool done = false;
     {
         FileHandle target(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-        struct flock writing = WholeFileLock(F_WRLCK);
-        if (target.get() >= 0) // ends with the descriptor, also when the program dies
+        struct flock writing {};
+        writing.l_type = F_WRLCK; // the whole file; ends with the descriptor, also when the program dies
+        writing.l_whence = SEEK_SET;
+        if (target.get() >= 0)
             ::fcntl(target.get(), F_OFD_SETLK, &writing);
         done = target.get() >= 0 ? CopyBytes(source.get(), target.get(), error) : FailErrno(error);
         if (done)
