@@ -47,13 +47,15 @@ void Skipping(Step step)
 
 } // namespace
 
-bool Form3::Login(QWidget* owner)
+Form3::Outcome Form3::Login(QWidget* owner)
 {
     Form3 window(owner);
     if (!window.openFailed_)
         window.exec();
     CloseBookDatabase();
-    return !CurrentUserName.empty();
+    if (window.openFailed_)
+        return Outcome::BookNotOpened;
+    return CurrentUserName.empty() ? Outcome::NotLoggedIn : Outcome::LoggedIn;
 }
 
 Form3::Form3(QWidget* owner) : QDialog(owner)

@@ -15,9 +15,14 @@ class QTimer;
 class Form3 : public QDialog {
     Q_OBJECT
 public:
-    // Shows the window modally over `owner`; true when a user logged in. The
-    // book database is closed afterwards in every case.
-    static bool Login(QWidget* owner = nullptr);
+    enum class Outcome {
+        LoggedIn,
+        NotLoggedIn,   // cancelled, refused or stopped by the ladder
+        BookNotOpened, // the window closed at once; the open routine showed why
+    };
+    // Shows the window modally over `owner`. The book database is closed
+    // afterwards in every case.
+    static Outcome Login(QWidget* owner = nullptr);
 
     explicit Form3(QWidget* owner = nullptr);
     ~Form3() override;

@@ -57,10 +57,10 @@ bool 创建提醒(const std::string& sender, const std::string& receiveDate, con
     }
 }
 
-void 自动升级提醒数据库()
+bool 自动升级提醒数据库()
 {
     if (OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0)
-        return;
+        return false;
     struct CloseAtEnd {
         ~CloseAtEnd() { CloseBookDatabase(); }
     } closeAtEnd;
@@ -73,6 +73,7 @@ void 自动升级提醒数据库()
     const FieldDef* value = db.GetTableDef(BookSchema::配置).Find("内容");
     if (value && value->type.dao == DaoType::Text)
         db.Execute("ALTER TABLE 配置 ALTER COLUMN 内容 LONGTEXT");
+    return true;
 }
 
 void 查看提醒(QWidget* owner)

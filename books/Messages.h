@@ -20,9 +20,10 @@ bool 创建提醒(const std::string& sender, const std::string& receiveDate, con
 // Brings the book at CurrentBookPath up to date while no book is open: an old
 // 提醒 table (fewer than 8 fields) is made anew (empty), a TEXT 配置.内容
 // becomes LONGTEXT. Closes the book again. A book that cannot be opened is
-// left alone (the open routine showed why). Other failures throw BookError to
-// the calling command, which decides (skip on opening, report on a switch).
-void 自动升级提醒数据库();
+// left alone (the open routine showed why) and the result is false, so that
+// the opening ends there. Other failures throw BookError to the calling
+// command, which decides (skip on opening, report on a switch).
+bool 自动升级提醒数据库();
 
 // Shows every due, unread message of CurrentUserName in the open book in its
 // own pop-up (Form23) owned by `owner`, marking each read first (ChangedFlag

@@ -1,5 +1,7 @@
 #include "core/BookPresence.h"
 
+#include "core/FileLockProbe.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,8 +21,16 @@ struct flock PresenceLock(short type)
     return lock;
 }
 
-// No open-file-description locks here (some network file systems): nothing to tell.
+// No open-file-description locks here (some network file systems).
 bool LocksUnsupported(int code) { return code == EINVAL || code == ENOLCK || code == ENOSYS || code == EOPNOTSUPP; }
+
+int SystemLock(int fd, struct flock* lock) { return ::fcntl(fd, F_OFD_SETLK, lock); }
+
+PresenceLockCall& LockCall()
+{
+    static PresenceLockCall call = SystemLock;
+    return call;
+}
 
 } // namespace
 
@@ -32,11 +42,13 @@ bool BookPresence::Hold(const std::string& path, bool exclusive)
     if (fd < 0)
         return false;
     struct flock lock = PresenceLock(exclusive ? F_WRLCK : F_RDLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 && !LocksUnsupported(errno)) {
+    const bool locked = LockCall()(fd, &lock) == 0;
+    if (!locked && !LocksUnsupported(errno)) {
         ::close(fd);
         return false;
     }
     fd_ = fd;
+    locksWork_ = locked;
     return true;
 }
 
@@ -48,15 +60,14 @@ void BookPresence::Release()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    locksWork_ = true;
 }
 
-bool IsBookOpenElsewhere(const std::string& path)
+bool IsBookOpenElsewhere(const std::string& path) { return IsRangeLockedElsewhere(path, PresenceByte, 1); }
+
+PresenceLockCall SetPresenceLockCall(PresenceLockCall call)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock = PresenceLock(F_WRLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    const PresenceLockCall previous = LockCall();
+    LockCall() = call ? call : SystemLock;
+    return previous;
 }

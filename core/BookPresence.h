@@ -9,8 +9,13 @@
 //
 // Locks are open-file-description locks: they end with the holder (also when
 // the program dies) and are not dropped when another descriptor of the same
-// file closes. A file system without such locks reports every book as free.
+// file closes. A file system that refuses such locks (some network file
+// systems) reports every book as free; a hold there still succeeds, but
+// LocksWork() tells that the folder does not let several computers share the
+// book safely (the database engine's own locks fail there as well).
 #include <string>
+
+struct flock;
 
 class BookPresence {
 public:
@@ -28,11 +33,21 @@ public:
     // Ends the hold (the book's database connection should be closed first).
     void Release();
     bool Holding() const { return fd_ >= 0; }
+    // Whether the file system granted the lock of the current hold: false
+    // where it has no locks, so other computers cannot see this hold.
+    bool LocksWork() const { return locksWork_; }
 
 private:
     bool Hold(const std::string& path, bool exclusive);
     int fd_ = -1;
+    bool locksWork_ = true;
 };
 
 // Whether another holder has the book open (a test; holds nothing).
 bool IsBookOpenElsewhere(const std::string& path);
+
+// The call that places a hold's lock: fcntl(fd, F_OFD_SETLK, lock) unless a
+// test puts another in its place (to play a file system without locks). Gives
+// back the call it replaces; nullptr restores fcntl.
+using PresenceLockCall = int (*)(int fd, struct flock* lock);
+PresenceLockCall SetPresenceLockCall(PresenceLockCall call);

@@ -1,6 +1,7 @@
 #include "core/FileSafety.h"
 
 #include "core/ExistingFile.h"
+#include "core/FileLockProbe.h"
 #include "core/FileRename.h"
 
 #include <QDir>
@@ -8,7 +9,11 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -100,6 +105,25 @@ bool CopyBytes(int source, int target, std::error_code& error)
     return ::fsync(target) == 0 || FailErrno(error);
 }
 
+constexpr int TemporarySuffixLength = 6; // mkstemp's XXXXXX
+constexpr time_t AbandonedAfterSeconds = 60;
+
+// Whether `name` is one of CreateTemporaryBeside's names for a target named `targetName`.
+bool IsTemporaryNameOf(const std::string& name, const std::string& targetName)
+{
+    const std::string prefix = targetName + ".~tmp";
+    if (name.size() != prefix.size() + TemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// Whether a copy still holds the lock on the temporary (false too where the
+// file system has no locks).
+bool HeldByACopy(const std::string& path) { return IsRangeLockedElsewhere(path, 0, 0); }
+
+bool WrittenWithin(const struct stat& status, time_t seconds) { return ::time(nullptr) - status.st_mtime < seconds; }
+
 class FileHandle {
 public:
     explicit FileHandle(int fd) : fd_(fd) {}
@@ -161,6 +185,30 @@ std::string CreateTemporaryBeside(const std::string& target, std::error_code& er
     return pattern;
 }
 
+int RemoveAbandonedTemporaries(const std::string& target)
+{
+    const QFileInfo info(Q(target));
+    const std::string folder = info.absolutePath().toStdString() + "/";
+    const std::string targetName = info.fileName().toStdString();
+    std::error_code error;
+    int removed = 0;
+    for (std::filesystem::directory_iterator entry(std::filesystem::u8path(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!IsTemporaryNameOf(name, targetName))
+            continue;
+        const std::string path = folder + name;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        if (WrittenWithin(status, AbandonedAfterSeconds) || HeldByACopy(path))
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error)
 {
     error.clear();
@@ -210,6 +258,11 @@ bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarg
     bool done = false;
     {
         FileHandle target(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        struct flock writing {};
+        writing.l_type = F_WRLCK; // the whole file; ends with the descriptor, also when the program dies
+        writing.l_whence = SEEK_SET;
+        if (target.get() >= 0)
+            ::fcntl(target.get(), F_OFD_SETLK, &writing);
         done = target.get() >= 0 ? CopyBytes(source.get(), target.get(), error) : FailErrno(error);
         if (done)
             done = ::fchmod(target.get(), status.st_mode & 07777) == 0 || FailErrno(error);

@@ -40,8 +40,17 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // empty and belongs to the caller. Empty on failure, with `error` set.
 std::string CreateTemporaryBeside(const std::string& target, std::error_code& error);
 
+// Removes what copies to `target` left behind when they died (a killed or
+// crashed program): the temporaries CreateTemporaryBeside made for exactly
+// this target, as far as no copy is writing them any more, that is, none
+// holds the lock a copy keeps on its temporary and none was written for a
+// minute (the age alone decides where the file system has no locks). Nothing
+// else in the folder is touched. Gives the number removed.
+int RemoveAbandonedTemporaries(const std::string& target);
+
 // Copies `from` to `to` through a temporary file beside `to`, keeping the
 // source's permission bits, then moves it into place as MoveIntoPlace does.
+// The temporary is locked while it is written (RemoveAbandonedTemporaries).
 // Refused with FileSafetyError::SameFile when `to` is `from` itself
 // (IsSameFile), with std::errc::file_exists when `to` is taken (see
 // MoveIntoPlace). On any failure `to` is as it was and no temporary file is left.

@@ -160,6 +160,9 @@ void FillMirrorFolder(std::string& folder, const std::string& bookPath, const st
     if (folder.back() != '/')
         folder += '/';
     const std::string title = BookTitle(bookPath);
+    RemoveAbandonedTemporaries(folder + MirrorBookName(title));
+    for (int n = 1; n <= 3; ++n)
+        RemoveAbandonedTemporaries(folder + GenerationName(title, n));
     Step("mirror book", [&] { return CopyBookUnderReadLock(bookPath, folder + MirrorBookName(title), true); });
     for (int n = 1; n <= 3; ++n) {
         const std::string backup = programFolder + GenerationName(title, n);
@@ -176,6 +179,7 @@ bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
 {
     openingCopy_.clear();
     const std::string opening = programFolder_ + BookFiles::OpeningCopyName(BookFiles::BookTitle(bookPath));
+    RemoveAbandonedTemporaries(opening);
     // Left by a run that ended without closing: it is the book as that run
     // found it, so it is kept as a changed close would have kept it.
     if (BookFiles::Exists(opening))

@@ -13,7 +13,9 @@
 //   - a generation is never overwritten; moves never replace, and the
 //     rotation stops at its first failed move;
 //   - every copy is written under a temporary name and takes its real name
-//     only once complete; a copy onto its own source is skipped;
+//     only once complete; a copy onto its own source is skipped; the
+//     temporaries of a copy cut off by a crash are removed by the next copy
+//     to the same name (only those: FileSafety.h, RemoveAbandonedTemporaries);
 //   - the book is copied while holding its read lock, so a computer writing
 //     it meanwhile cannot leave a torn copy;
 //   - at every moment each generation that is kept has a real name; an

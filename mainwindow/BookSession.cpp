@@ -6,6 +6,7 @@
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
 #include "core/NameAndPath.h"
 #include "core/ScopedWindows.h"
 #include "core/dialogs/ProgramVersion.h"
@@ -34,6 +35,15 @@ void Quietly(Action action)
 }
 
 void SetCaption(Form1& form, const std::string& text) { form.setWindowTitle(QString::fromStdString(text)); }
+
+// Where file locks do not work, computers sharing the book cannot keep out of
+// each other's writes.
+void WarnThatTheFolderCannotBeShared()
+{
+    ShowMessage("此帐本所在的文件夹不支持文件锁定，多台电脑同时打开此帐本会损坏帐本。\r\n\r\n"
+                "本机仍可照常使用此帐本；多台电脑共用帐本时，请把帐本放在文件锁定在各电脑之间都有效的共享文件夹中。",
+                "提示", MessageIcon::Warning);
+}
 
 } // namespace
 
@@ -97,7 +107,12 @@ void BookSession::帐本管理()
     if (!presence_.HoldShared(path))
         return; // another computer is optimising it
     CurrentBookPath = path;
-    Quietly([&] { form_.自动升级提醒数据库(); });
+    bool opens = true;
+    Quietly([&] { opens = form_.自动升级提醒数据库(); });
+    if (!opens) { // the open routine has said why; the login would only say it again
+        presence_.Release();
+        return;
+    }
     Form3::Login(&form_);
 
     form_.ShowProgress("打开帐本中......", 0, 100);
@@ -109,6 +124,8 @@ void BookSession::帐本管理()
         presence_.Release();
     form_.ShowNormalPointer();
     form_.HideProgress();
+    if (TheBookDatabase().IsOpen() && !presence_.LocksWork())
+        WarnThatTheFolderCannotBeShared();
 }
 
 void BookSession::OpenChosenBook()
@@ -137,8 +154,9 @@ void BookSession::用户切换()
 {
     try {
         const LoggedInUser saved = SaveLoggedInUser();
-        Form3::Login(&form_);
-        if (OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0) {
+        // A login that could not open the book has said why: no second message.
+        if (Form3::Login(&form_) == Form3::Outcome::BookNotOpened ||
+            OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0) {
             // The book cannot stay on screen over a closed database.
             帐本关闭();
             return;

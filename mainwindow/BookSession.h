@@ -12,7 +12,13 @@
 // From the login on until its database is closed, the book is marked as open
 // by this program (BookPresence), so that the book manager of another
 // computer does not optimise, rename or delete it meanwhile; a book being
-// optimised elsewhere is not opened.
+// optimised elsewhere is not opened. Where the folder's file locks do not
+// work, the book opens with a warning that several computers cannot share it
+// safely there.
+//
+// A book the open routine refuses (damaged, no book) is refused once: the
+// opening ends at the first refusal, and a user switch whose login could not
+// open the book closes it without a second message.
 #include "core/BookPresence.h"
 #include "mainwindow/BookBackups.h"
 

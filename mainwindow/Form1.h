@@ -81,7 +81,7 @@ public:
     void 创建日志(const std::string& text);
     void 创建提醒(const std::string& sender, const std::string& receiveDate, const std::string& receiver,
                   const std::string& title, const std::string& content);
-    void 自动升级提醒数据库();
+    bool 自动升级提醒数据库();
     void 查看提醒();
 
     // The layout (the Resize handler), also run by the splitter and start-up.

@@ -13,6 +13,6 @@ void Form1::创建提醒(const std::string& sender, const std::string& receiveDa
     ::创建提醒(sender, receiveDate, receiver, title, content);
 }
 
-void Form1::自动升级提醒数据库() { ::自动升级提醒数据库(); }
+bool Form1::自动升级提醒数据库() { return ::自动升级提醒数据库(); }
 
 void Form1::查看提醒() { ::查看提醒(this); }

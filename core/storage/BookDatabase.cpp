@@ -109,8 +109,8 @@ void BookDatabase::Open(const std::string& path, const std::string& password, He
         ValidateBook(password);
         RunSql("PRAGMA journal_mode=DELETE");
         RunSql("PRAGMA synchronous=FULL");
-        if (mode == HeaderMode::Disguise && DiskHeaderIsPlain(path))
-            DisguiseHeaderNow();
+        if (mode == HeaderMode::Disguise)
+            DisguiseHeaderIfPlain();
     } catch (...) {
         Close();
         throw;
@@ -144,8 +144,11 @@ void BookDatabase::ValidateBook(const std::string& password)
         ThrowBookError(JetError::InvalidPassword);
 }
 
-void BookDatabase::DisguiseHeaderNow()
+void BookDatabase::DisguiseHeaderIfPlain()
 {
+    RequireOpen();
+    if (!DiskHeaderIsPlain(path_))
+        return;
     // Any committed write rewrites the first page, which the shim stores disguised.
     RunSql("BEGIN IMMEDIATE");
     try {

@@ -53,6 +53,9 @@ public:
     // Creates a new, empty book (its header disguised from the first write);
     // fails when a file of that name exists.
     void Create(const std::string& path, const std::string& password);
+    // When the header on disk is still plain, disguises it now (one write of
+    // the first page); a header already disguised is left as it is.
+    void DisguiseHeaderIfPlain();
     // Closes the connection (rolling back an unfinished transaction); never fails.
     void Close() noexcept;
 
@@ -118,7 +121,6 @@ public:
 private:
     void Connect(const std::string& path, int flags);
     void ValidateBook(const std::string& password);
-    void DisguiseHeaderNow();
     void RequireOpen() const;
     void ExecuteSchemaStatement(const struct JetSchemaStatement& statement);
     void ClearCache() noexcept;

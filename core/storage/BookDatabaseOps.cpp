@@ -3,6 +3,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookError.h"
 #include "core/storage/BookHeaderDisguise.h"
+#include "core/storage/BookInspection.h"
 #include "core/storage/BookSchema.h"
 #include "core/ErrorReport.h"
 #include "core/storage/JetSql.h"
@@ -95,6 +96,39 @@ const std::string& LastBookPassword() { return LastPasswordSlot(); }
 
 namespace {
 
+// What a refused file is told with, after the refusal's first line.
+std::string RefusalText(BookFault fault)
+{
+    return fault == BookFault::Damaged ? "帐本文件已损坏或者不完整，不能打开。" : "此文件不是本程序的帐本文件，不能打开。";
+}
+
+// Opens the book and inspects it before anything is written: a damaged file
+// or one that is no book is closed again untouched. Other failures throw.
+BookFault OpenWholeBook(BookDatabase& db, const std::string& path, const std::string& password, bool forReading)
+{
+    BookFault fault = BookFault::None;
+    try {
+        if (forReading)
+            db.OpenForReading(path, password);
+        else
+            db.Open(path, password, BookDatabase::HeaderMode::Keep);
+        fault = InspectBook(db);
+        if (fault == BookFault::None && !forReading)
+            db.DisguiseHeaderIfPlain();
+    } catch (const BookError& error) {
+        db.Close();
+        fault = FaultOfOpenError(error);
+        if (fault == BookFault::None)
+            throw;
+    } catch (...) {
+        db.Close();
+        throw;
+    }
+    if (fault != BookFault::None)
+        db.Close();
+    return fault;
+}
+
 int OpenBook(const std::string& path, const std::string& password, bool forReading)
 {
     std::error_code ec;
@@ -116,12 +150,14 @@ int OpenBook(const std::string& path, const std::string& password, bool forReadi
         ShowOpenRefusal("此文件不是数据库文件");
         return 1;
     }
-    return Trapped("打开数据库", [&] {
-        if (forReading)
-            TheBookDatabase().OpenForReading(path, password);
-        else
-            TheBookDatabase().Open(path, password);
-    });
+    BookFault fault = BookFault::None;
+    const int openFailure =
+        Trapped("打开数据库", [&] { fault = OpenWholeBook(TheBookDatabase(), path, password, forReading); });
+    if (fault != BookFault::None) {
+        ShowOpenRefusal(RefusalText(fault));
+        return 1;
+    }
+    return openFailure;
 }
 
 } // namespace

@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-// 0 opened; 1 after its own message ("文件不存在" or "此文件不是数据库文件");
-// else the error's number after the report "打开数据库". A failed open leaves
-// the file byte for byte as it was.
+// 0 opened; 1 after its own message ("文件不存在", "此文件不是数据库文件", a
+// damaged or incomplete book, a file that is no book of this program: see
+// BookInspection.h); else the error's number after the report "打开数据库".
+// A failed open leaves the file byte for byte as it was.
 int OpenBookDatabase(const std::string& path, const std::string& password);
 // The same for a book that is only read (a template, the source of a new
 // book): opened read-only, so it may lie in a folder the user cannot write.

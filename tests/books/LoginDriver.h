@@ -37,7 +37,7 @@ inline void TryPassword(Form3& login, const std::string& user, const std::string
 }
 
 // Shows the login for the book at `path`; `steps` run inside it and the window
-// is closed afterwards if they left it open. The login's result.
+// is closed afterwards if they left it open. Whether a user logged in.
 inline bool RunLogin(const std::string& path, std::function<void(Form3&)> steps)
 {
     CurrentBookPath = path;
@@ -46,7 +46,7 @@ inline bool RunLogin(const std::string& path, std::function<void(Form3&)> steps)
         if (login.isVisible())
             login.reject();
     });
-    return Form3::Login(nullptr);
+    return Form3::Login(nullptr) == Form3::Outcome::LoggedIn;
 }
 
 inline bool LogIn(const std::string& path, const std::string& user, const std::string& password)

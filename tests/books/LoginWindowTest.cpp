@@ -179,7 +179,7 @@ TEST_F(LoginWindowTest, ABookThatCannotBeOpenedEndsTheLoginAtOnce)
 {
     CurrentUserName = "前一个";
     CurrentBookPath = Folder() + "无.kx8";
-    EXPECT_FALSE(Form3::Login(nullptr));
+    EXPECT_EQ(Form3::Login(nullptr), Form3::Outcome::BookNotOpened);
     EXPECT_EQ(ShownTexts().size(), 1u); // the open routine's own message
     EXPECT_TRUE(CurrentUserName.empty());
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,4 +42,51 @@ TEST(BookPresence, SharedHoldersSeeEachOtherAndExcludeAnExclusiveOne)
     alone.Release();
     EXPECT_TRUE(first.HoldShared(book));
     EXPECT_FALSE(BookPresence().HoldShared(dir.path().toStdString() + "/无此帐本.kx8"));
+}
+
+namespace {
+
+// Lock calls as file systems answer them.
+int LocksUnsupported(int, struct flock*)
+{
+    errno = ENOLCK;
+    return -1;
+}
+int HeldByAnother(int, struct flock*)
+{
+    errno = EAGAIN;
+    return -1;
+}
+
+} // namespace
+
+// A file system without locks still lets this computer hold the book, and
+// tells that others cannot see the hold; a lock held by another is a refusal.
+TEST(BookPresence, AFileSystemWithoutLocksHoldsTheBookButSaysLocksDoNotWork)
+{
+    QTemporaryDir dir;
+    const std::string book = dir.path().toStdString() + "/帐本.kx8";
+    std::ofstream(book) << "book";
+    struct Case {
+        const char* name;
+        PresenceLockCall call;
+        bool held;
+        bool locksWork;
+    };
+    const Case cases[] = {
+        {"locks work", nullptr, true, true},
+        {"no locks on this file system", LocksUnsupported, true, false},
+        {"held by another", HeldByAnother, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PresenceLockCall saved = SetPresenceLockCall(c.call);
+        BookPresence presence;
+        EXPECT_EQ(presence.HoldShared(book), c.held);
+        EXPECT_EQ(presence.Holding(), c.held);
+        EXPECT_EQ(presence.LocksWork(), c.locksWork);
+        SetPresenceLockCall(saved);
+        presence.Release();
+        EXPECT_TRUE(presence.LocksWork());
+    }
 }

@@ -1,5 +1,5 @@
-// Copies land whole or not at all, never onto their own source, and removing
-// a file means the trash.
+// Copies land whole or not at all, never onto their own source, leave no
+// temporary behind for good, and removing a file means the trash.
 #include "core/FileSafety.h"
 
 #include "support/TemporaryTrash.h"
@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -152,3 +156,78 @@ TEST_F(FileSafetyTest, RemovingMovesToTheTrashAndNeverDeletesForGood)
 }
 
 } // namespace
+
+namespace {
+
+// Makes a file look last written two minutes ago.
+void Age(const std::string& path)
+{
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+}
+
+// The temporary a copy to `target` writes, once it holds `size` bytes; empty
+// when none does within ten seconds.
+std::string WrittenTemporary(const std::string& folder, const std::string& target, std::uintmax_t size)
+{
+    for (int wait = 0; wait < 1000; ++wait) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(target + ".~tmp", 0) == 0 && entry.file_size() == size)
+                return folder + name;
+        }
+        ::usleep(10000);
+    }
+    return {};
+}
+
+} // namespace
+
+// A copy killed while it writes (its source a pipe that stops delivering)
+// leaves its temporary behind. The cleaning leaves it while the copy lives
+// and removes it once the copy is dead and the file a minute old, and never
+// touches another name.
+TEST_F(FileSafetyTest, TheTemporaryOfAKilledCopyIsRemovedAndNothingElse)
+{
+    const std::string target = folder + "镜像.KX8";
+    const std::string pipe = folder + "管道";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t copier = ::fork();
+    ASSERT_NE(copier, -1);
+    if (copier == 0) {
+        std::error_code error;
+        CopyFileSafely(pipe, target, ExistingTarget::Replace, error);
+        ::_exit(0);
+    }
+    const int feed = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(feed, 0);
+    ASSERT_EQ(::write(feed, bytes.data(), 1 << 16), 1 << 16);
+    const std::string temporary = WrittenTemporary(folder, "镜像.KX8", 1 << 16);
+    ASSERT_FALSE(temporary.empty());
+    Age(temporary);
+    EXPECT_EQ(RemoveAbandonedTemporaries(target), 0) << "the copy still writes it";
+
+    ::kill(copier, SIGKILL);
+    ::waitpid(copier, nullptr, 0);
+    ::close(feed);
+    const std::string others[] = {
+        folder + "镜像.KX8.~tmp12345",      // not a name a copy makes
+        folder + "镜像.KX8.~tmp12345!",
+        folder + "镜像.KX8.~tmpABCDEFG",
+        folder + "其他.KX8.~tmpABCDEF",     // another target's
+        folder + "镜像.kx8.~tmpABCDEF",     // another target's, in another letter case
+        folder + "镜像.KX8.bak",
+    };
+    for (const std::string& other : others) {
+        WriteFile(other, "x");
+        Age(other);
+    }
+    const std::string fresh = folder + "镜像.KX8.~tmpFRESH1"; // a copy that has just begun
+    WriteFile(fresh, "x");
+
+    EXPECT_EQ(RemoveAbandonedTemporaries(target), 1);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    for (const std::string& other : others)
+        EXPECT_TRUE(std::filesystem::exists(other)) << other;
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_FALSE(std::filesystem::exists(target));
+}

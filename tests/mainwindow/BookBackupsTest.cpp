@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -269,6 +270,45 @@ TEST_F(BackupsWithBook, AChangedCloseFillsBothMirrorsAndAnUnreachableOneHarmsNot
     EXPECT_EQ(Names(mirrors[1]), (std::set<std::string>{MirrorBookName(Title), GenerationName(Title, 1)}));
     EXPECT_TRUE(OpensWhole(mirrors[1] + MirrorBookName(Title)));
     EXPECT_TRUE(OpensWhole(Generation(1)));
+}
+
+// Copies cut off by a crash left their temporaries (as large as the book) in
+// the program folder and a mirror folder; the next open and changed close of
+// the book remove those of its own copies, and nothing else.
+TEST_F(BackupsWithBook, TheNextBackupRemovesTheTemporariesOfCopiesCutOffByACrash)
+{
+    QTemporaryDir mirrorDir;
+    std::array<std::string, 2> mirrors = {Folder(mirrorDir), ""};
+    const std::vector<std::string> leftByTheCrash = {
+        Opening() + ".~tmpAb12Cd",
+        mirrors[0] + MirrorBookName(Title) + ".~tmpXy34Zw",
+        mirrors[0] + GenerationName(Title, 1) + ".~tmp000001",
+        mirrors[0] + GenerationName(Title, 3) + ".~tmp000003",
+    };
+    const std::vector<std::string> others = {
+        program + OpeningCopyName("别的帐本") + ".~tmpAb12Cd", // another book's copy
+        mirrors[0] + MirrorBookName("别的帐本") + ".~tmpXy34Zw",
+        mirrors[0] + MirrorBookName(Title) + ".~tmp",
+        mirrors[0] + MirrorBookName(Title) + ".old",
+        program + "说明.txt",
+    };
+    const auto twoMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const auto* paths : {&leftByTheCrash, &others}) {
+        for (const std::string& path : *paths) {
+            Write(path, Read(book.path()));
+            fs::last_write_time(fs::u8path(path), twoMinutesAgo);
+        }
+    }
+    BookBackups backups(program);
+    ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
+    EXPECT_FALSE(fs::exists(fs::u8path(leftByTheCrash[0]))) << "the opening copy tidies the program folder";
+    backups.Close(book.path(), true, mirrors);
+
+    for (const std::string& path : leftByTheCrash)
+        EXPECT_FALSE(fs::exists(fs::u8path(path))) << path;
+    for (const std::string& path : others)
+        EXPECT_TRUE(fs::exists(fs::u8path(path))) << path;
+    EXPECT_TRUE(OpensWhole(mirrors[0] + MirrorBookName(Title)));
 }
 
 // One run as the program makes it: open (with an opening copy left by a

@@ -18,8 +18,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -202,4 +207,133 @@ TEST_F(BookSessionTest, ABookBeingOptimisedElsewhereIsNotOpenedAndACancelledLogi
     Open("甲.kx8");
     EXPECT_TRUE(form->BookIsOpen());
     EXPECT_TRUE(IsBookOpenElsewhere(Book("甲.kx8")));
+}
+
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream file(fs::u8path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(fs::u8path(path), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::set<std::string> FileNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// 300 random bytes (fixed seed) from the start of the book's middle page.
+std::string DamagedInTheMiddle(std::string bytes)
+{
+    const std::size_t page = bytes.size() / 4096 / 2;
+    std::mt19937 random(39);
+    for (std::size_t i = 0; i < 300; ++i)
+        bytes[page * 4096 + i] = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+const std::string Refusal = "无法打开数据库！错误原因如下：  \r\n\r\n";
+
+int LocksUnsupported(int, struct flock*)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+} // namespace
+
+// A book that is not whole, or no book, is refused by the first opening step
+// with one message: no login, no opening copy, and not a byte of it written
+// (no header rewrite, no login count, no journal).
+TEST_F(BookSessionTest, ADamagedBookOrNoBookIsRefusedOnceAndNotWritten)
+{
+    const std::string good = ReadBytes(Book("甲.kx8"));
+    std::string noBook;
+    {
+        BookDatabase db;
+        db.Create(Book("无表.kx8"), BookSchema::BookPassword());
+        db.Execute("CREATE TABLE 其他 (ID COUNTER PRIMARY KEY,内容 LONGTEXT)");
+        db.Execute("INSERT INTO 其他 (内容) VALUES (?)", {std::string(6000, 'x')});
+        db.Close();
+        noBook = ReadBytes(Book("无表.kx8"));
+        fs::remove(fs::u8path(Book("无表.kx8")));
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"random bytes in a middle page", DamagedInTheMiddle(good), Refusal + "帐本文件已损坏或者不完整，不能打开。"},
+        {"truncated", good.substr(0, good.size() / 2), Refusal + "帐本文件已损坏或者不完整，不能打开。"},
+        {"a database that is no book", noBook, Refusal + "此文件不是本程序的帐本文件，不能打开。"},
+    };
+    const std::set<std::string> bookFolder = FileNames(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Book("坏.kx8"), c.bytes);
+        messages->shown.clear();
+        ChooseInManager(folder, "坏.kx8"); // no login is answered: it must not show
+        form->Commands().RunHandler("帐本管理");
+
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text, c.message);
+        EXPECT_FALSE(form->BookIsOpen());
+        EXPECT_FALSE(TheBookDatabase().IsOpen());
+        EXPECT_FALSE(IsBookOpenElsewhere(Book("坏.kx8")));
+        EXPECT_TRUE(ReadBytes(Book("坏.kx8")) == c.bytes) << "the book was written";
+        std::set<std::string> expected = bookFolder;
+        expected.insert("坏.kx8");
+        EXPECT_EQ(FileNames(folder), expected) << "a journal was left";
+        for (const std::string& name : FileNames(AppDir))
+            EXPECT_NE(name.rfind("坏", 0), 0u) << name << ": no copy of a refused book";
+    }
+}
+
+// The book is replaced by a damaged file while it is open: the login of a
+// user switch cannot open it, says so once, and the book closes.
+TEST_F(BookSessionTest, AUserSwitchOnABookDamagedMeanwhileSaysSoOnceAndClosesIt)
+{
+    Open("甲.kx8");
+    ASSERT_TRUE(form->BookIsOpen());
+    const std::string damaged = DamagedInTheMiddle(ReadBytes(Book("甲.kx8")));
+    WriteBytes(Book("替换.kx8"), damaged);
+    fs::rename(fs::u8path(Book("替换.kx8")), fs::u8path(Book("甲.kx8")));
+    messages->shown.clear();
+    form->Commands().RunHandler("用户切换"); // no login is answered: it must not show
+
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, Refusal + "帐本文件已损坏或者不完整，不能打开。");
+    EXPECT_FALSE(form->BookIsOpen());
+    EXPECT_FALSE(TheBookDatabase().IsOpen());
+    EXPECT_TRUE(ReadBytes(Book("甲.kx8")) == damaged);
+}
+
+// Where the folder's file locks do not work, other computers cannot see that
+// the book is open nor keep out of each other's writes: the book opens for
+// this computer with one warning saying so. Working locks open it silently.
+TEST_F(BookSessionTest, AFolderWithoutWorkingLocksOpensTheBookWithAWarning)
+{
+    Open("甲.kx8");
+    ASSERT_TRUE(form->BookIsOpen());
+    EXPECT_TRUE(messages->shown.empty());
+
+    const PresenceLockCall saved = SetPresenceLockCall(LocksUnsupported);
+    Open("乙.kx8");
+    SetPresenceLockCall(saved);
+    ASSERT_TRUE(form->BookIsOpen());
+    EXPECT_EQ(CurrentBookPath, Book("乙.kx8"));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_NE(messages->shown[0].text.find("不支持文件锁定"), std::string::npos) << messages->shown[0].text;
+    EXPECT_NE(messages->shown[0].text.find("本机仍可照常使用此帐本"), std::string::npos);
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Warning);
+    EXPECT_FALSE(IsBookOpenElsewhere(Book("乙.kx8")));
 }
