@@ -4,6 +4,7 @@
 #include "controls/InputCodes.h"
 #include "controls/ProgressBarPump.h"
 #include "core/Drawing.h"
+#include "core/Twips.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -13,9 +14,7 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-int toPixel(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+int toPixel(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
 
 Qt::CursorShape cursorShapeOf(int pointer)
 {
@@ -110,7 +109,7 @@ FlatButton::FlatButton(QWidget* parent, const QString& displayName)
     model_.surface = surface_.get();
     // Created: drawn once at once, still disabled and without a caption.
     surface_->resize(size());
-    model_.setSize(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    model_.setSize(width() * TwipsPerPixel, height() * TwipsPerPixel);
     InitNew();
 }
 
@@ -198,7 +197,7 @@ void FlatButton::paintEvent(QPaintEvent*)
 void FlatButton::resizeEvent(QResizeEvent*)
 {
     surface_->resize(size());
-    model_.setSize(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    model_.setSize(width() * TwipsPerPixel, height() * TwipsPerPixel);
 }
 
 void FlatButton::showEvent(QShowEvent*)
@@ -212,20 +211,20 @@ void FlatButton::showEvent(QShowEvent*)
 void FlatButton::mousePressEvent(QMouseEvent* event)
 {
     pressInside_ = true;
-    const QPointF p = event->position() * kTwipsPerPixel;
+    const QPointF p = event->position() * TwipsPerPixel;
     model_.mouseDown(ButtonCode(event->button()), ShiftMask(event->modifiers()), float(p.x()), float(p.y()));
     update();
 }
 
 void FlatButton::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position() * kTwipsPerPixel;
+    const QPointF p = event->position() * TwipsPerPixel;
     model_.mouseMove(ButtonMask(event->buttons()), ShiftMask(event->modifiers()), float(p.x()), float(p.y()));
 }
 
 void FlatButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position() * kTwipsPerPixel;
+    const QPointF p = event->position() * TwipsPerPixel;
     model_.mouseUp(ButtonCode(event->button()), ShiftMask(event->modifiers()), float(p.x()), float(p.y()));
     // A click is a press and a release over the control.
     if (pressInside_ && rect().contains(event->position().toPoint()))
@@ -253,7 +252,7 @@ void FlatButton::keyReleaseEvent(QKeyEvent* event)
 
 void FlatButton::pollLeave()
 {
-    const QPointF p = QPointF(PolledPointer(*this, cursorProbe_)) * kTwipsPerPixel;
+    const QPointF p = QPointF(PolledPointer(*this, cursorProbe_)) * TwipsPerPixel;
     model_.leavePollTick(float(p.x()), float(p.y()));
     update();
 }

@@ -100,7 +100,7 @@ std::string InRQ::InputRQ(float left, float top, std::string_view text)
     InRQ picker(text, QApplication::activeWindow());
     const QSize windowTwips(kPickerWidthTwips, picker.HeightTwips());
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenTwips = screen ? screen->geometry().size() * kTwipsPerPixel : QSize(INT_MAX / 2, INT_MAX / 2);
+    const QSize screenTwips = screen ? screen->geometry().size() * TwipsPerPixel : QSize(INT_MAX / 2, INT_MAX / 2);
     picker.move(TwipsToPixelsHalfAway(PickerPosition(QPointF(left, top), windowTwips, screenTwips)));
     g_shown = &picker;
     picker.exec();

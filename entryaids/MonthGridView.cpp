@@ -24,15 +24,15 @@ void PaintDay(QPainter& dc, const DayCell& cell, const DayLabel& label)
         dc.setRenderHint(QPainter::Antialiasing, false);
         dc.setPen(ToQColor(kTodayMarkColour));
         dc.setBrush(Qt::NoBrush);
-        dc.drawEllipse(QPointF(centre), kTodayMarkRadius / double(kTwipsPerPixel),
-                       kTodayMarkRadius * kTodayMarkAspect / kTwipsPerPixel);
+        dc.drawEllipse(QPointF(centre), kTodayMarkRadius / double(TwipsPerPixel),
+                       kTodayMarkRadius * kTodayMarkAspect / TwipsPerPixel);
         dc.restore();
     }
 }
 
 QPoint TwipsOf(const QPointF& pixels)
 {
-    return QPoint(int(pixels.x() * kTwipsPerPixel), int(pixels.y() * kTwipsPerPixel));
+    return QPoint(int(pixels.x() * TwipsPerPixel), int(pixels.y() * TwipsPerPixel));
 }
 
 } // namespace

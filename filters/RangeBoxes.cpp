@@ -3,6 +3,7 @@
 #include "books/WindowParts.h"
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
+#include "core/Twips.h"
 #include "core/ValText.h"
 #include "core/dialogs/DialogLayout.h"
 #include "entryaids/DatePicker.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int NumberBoxLength = 16;
-constexpr int TwipsPerPixel = 15;
 
 QScrollBar* PlaceSpinner(QWidget* parent, int left, int top, int minimum, int maximum)
 {

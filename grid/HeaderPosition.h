@@ -1,10 +1,9 @@
 #pragma once
 // Where the four items of the page header's title area stand, as the category
 // keeps them: ten characters, left "00000" then top "00000", in twips.
+#include "core/Twips.h"
 #include <string>
 #include <string_view>
-
-inline constexpr int TwipsPerPixel = 15;
 
 // Index of each item's text in HeaderPositions.
 namespace HeaderItem {

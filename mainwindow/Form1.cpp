@@ -226,7 +226,7 @@ void Form1::ConnectPageView()
     host.horizontalBarWidth = [this] { return hscroll_->width(); };
     host.setHorizontalMaximum = [this](int maximum) { hscroll_->setMaximum(maximum); };
     host.clientSize = [this] { return client_->size(); };
-    host.outerWidthTwips = [this] { return width() * WindowTwipsPerPixel; };
+    host.outerWidthTwips = [this] { return width() * TwipsPerPixel; };
     host.showHint = [this](const std::string& hint) { text2_->setText(Q(hint)); };
     // The page view's boxes hand wheel turns on to the window's hook, and a
     // mouse move over them makes the page view the wheel's target.
@@ -252,7 +252,7 @@ void Form1::Load()
     setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
 
     splitterLeft_ = DesignedSplitter;
-    resize(RoundEven(DesignedWidthTwips / double(WindowTwipsPerPixel)), RoundEven(DesignedHeightTwips / double(WindowTwipsPerPixel)));
+    resize(RoundEven(DesignedWidthTwips / double(TwipsPerPixel)), RoundEven(DesignedHeightTwips / double(TwipsPerPixel)));
     EnterClosedState();
     for (const char* range : DateRanges)
         combo2_->addItem(QString::fromUtf8(range));
@@ -272,10 +272,10 @@ void Form1::ApplyStoredGeometry()
 {
     const std::string file = SettingsFilePath();
     const QSize screen = this->screen() ? this->screen()->size() : QSize(1024, 768);
-    if (auto w = AcceptedWidthTwips(IniRead(file, WindowSection, "宽度", IniNoRecord), screen.width() * WindowTwipsPerPixel))
-        resize(RoundEven(*w / double(WindowTwipsPerPixel)), height());
-    if (auto h = AcceptedHeightTwips(IniRead(file, WindowSection, "高度", IniNoRecord), screen.height() * WindowTwipsPerPixel))
-        resize(width(), RoundEven(*h / double(WindowTwipsPerPixel)));
+    if (auto w = AcceptedWidthTwips(IniRead(file, WindowSection, "宽度", IniNoRecord), screen.width() * TwipsPerPixel))
+        resize(RoundEven(*w / double(TwipsPerPixel)), height());
+    if (auto h = AcceptedHeightTwips(IniRead(file, WindowSection, "高度", IniNoRecord), screen.height() * TwipsPerPixel))
+        resize(width(), RoundEven(*h / double(TwipsPerPixel)));
     FitToScreen();
     if (auto s = AcceptedSplitter(IniRead(file, WindowSection, "中间", IniNoRecord), width()))
         splitterLeft_ = *s;
@@ -674,8 +674,8 @@ void Form1::StopProgram()
 void Form1::SaveGeometry()
 {
     const std::string file = SettingsFilePath();
-    IniWrite(file, WindowSection, "宽度", std::to_string(width() * WindowTwipsPerPixel));
-    IniWrite(file, WindowSection, "高度", std::to_string(height() * WindowTwipsPerPixel));
+    IniWrite(file, WindowSection, "宽度", std::to_string(width() * TwipsPerPixel));
+    IniWrite(file, WindowSection, "高度", std::to_string(height() * TwipsPerPixel));
     IniWrite(file, WindowSection, "中间", std::to_string(splitterLeft_));
 }
 

@@ -2,6 +2,7 @@
 // The main window's pixel layout as pure geometry: where every control of the
 // client area goes for a client size and a splitter position, how far the
 // splitter may be dragged, and which stored window sizes are accepted.
+#include "core/Twips.h"
 #include <QMargins>
 #include <QRect>
 
@@ -17,7 +18,6 @@ inline constexpr int DesignedHeightTwips = 6270;
 inline constexpr int DesignedSplitter = 160;
 inline constexpr int MinimumWindowWidth = 466;
 inline constexpr int MinimumWindowHeight = 420;
-inline constexpr int WindowTwipsPerPixel = 15;
 
 // The splitter's limits: 80 from the left, 260 from the right edge.
 inline constexpr int SplitterMinimum = 80;

@@ -1,12 +1,13 @@
 #include "core/dialogs/DialogLayout.h"
 
+#include "core/Twips.h"
 #include <QDialog>
 #include <QPainter>
 #include <cmath>
 
 int TwipsToPixelsHalfEven(int twips)
 {
-    return static_cast<int>(std::nearbyint(twips / 15.0));
+    return static_cast<int>(std::nearbyint(twips / static_cast<double>(TwipsPerPixel)));
 }
 
 QRect TwipsRect(int left, int top, int width, int height)

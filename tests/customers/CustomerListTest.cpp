@@ -7,7 +7,7 @@
 #include "core/AmountText.h"
 #include "core/SettingsFile.h"
 #include "core/storage/BookDatabase.h"
-#include "support/WindowClick.h"
+#include "support/TopLevelClick.h"
 
 #include <QApplication>
 #include <QComboBox>

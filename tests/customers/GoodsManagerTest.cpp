@@ -6,7 +6,7 @@
 #include "support/BookTexts.h"
 #include "support/RecordingListPrint.h"
 #include "support/TypeText.h"
-#include "support/WindowClick.h"
+#include "support/TopLevelClick.h"
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"

@@ -12,7 +12,7 @@
 #include "core_dialogs/DialogDriver.h"
 #include "customers/Form4.h"
 #include "customers/Form9.h"
-#include "support/UserClick.h"
+#include "support/TopLevelClick.h"
 #include "pages/PageDisplay.h"
 #include "reporting/QtPrintTargets.h"
 #include "reporting/ReportingInstall.h"
@@ -46,7 +46,7 @@ protected:
         FileDialogAnswer answer;
         answer.paths = {output.filePath(QStringLiteral("列表")).toStdString()};
         files->answers.push_back(answer);
-        EXPECT_TRUE(WithPrintWindow([&] { ClickAsUser(print); }, [](Form18& form) { ClickAsUser(form.Command1); }));
+        EXPECT_TRUE(WithPrintWindow([&] { ClickThroughWindow(print); }, [](Form18& form) { ClickThroughWindow(form.Command1); }));
         const QStringList pdfs = QDir(output.path()).entryList({QStringLiteral("*.pdf")});
         EXPECT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
         return pdfs.isEmpty() ? PdfFacts{} : ReadPdf(output.filePath(pdfs[0]).toStdString());

@@ -16,7 +16,7 @@
 #include "core/CellText.h"
 #include "reporting/QtPrintTargets.h"
 #include "reporting/ReportingInstall.h"
-#include "support/UserClick.h"
+#include "support/TopLevelClick.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -65,7 +65,7 @@ protected:
             },
             act);
     }
-    static void Click(Command* button) { ClickAsUser(button); }
+    static void Click(Command* button) { ClickThroughWindow(button); }
     // Options that put one entry on each page: with twenty lines left free
     // the break limit falls to two lines, below which only the first row of
     // a page starts.
@@ -434,12 +434,12 @@ TEST_F(PrintWindowTest, EveryPrintedPageHoldsItsTotalsAndFooterAndEveryEntryOnce
         AnswerSaveDialog(Out(name.c_str()));
         PageTable table;
         ASSERT_TRUE(CtrlP([&](Form18& form) {
-            ClickAsUser(form.Command5); // the options
+            ClickThroughWindow(form.Command5); // the options
             form.HScroll4->setValue(print.scale);
-            ClickAsUser(form.Option1[static_cast<std::size_t>(print.orientation)]);
-            ClickAsUser(form.Command5); // folded: paginated anew
+            ClickThroughWindow(form.Option1[static_cast<std::size_t>(print.orientation)]);
+            ClickThroughWindow(form.Command5); // folded: paginated anew
             table = form.Pages();
-            ClickAsUser(form.Command1);
+            ClickThroughWindow(form.Command1);
         })) << name;
         ASSERT_GT(table.PageCount(), 1) << name;
         std::map<std::string, int> printed;
@@ -496,7 +496,7 @@ TEST_F(PrintWindowTest, ATenColumnPageFitsAnUprightA4SheetAtScaleOne)
     ASSERT_TRUE(CtrlP([&](Form18& form) {
         ASSERT_TRUE(form.Option1[0]->isChecked());
         EXPECT_EQ(form.PrintScale, 1);
-        ClickAsUser(form.Command1);
+        ClickThroughWindow(form.Command1);
     }));
     const PdfFacts pdf = ReadPdf(Out("十栏_001.pdf"));
     for (const char* text : {"客户物品", "张三公司甲大米粮油", "操作员修改时间", "老板甲2024-01-0510:00:00"})

@@ -16,7 +16,7 @@
 #include "reporting/Form24.h"
 #include "reporting/StatisticsInstall.h"
 #include "support/SimpleCategory.h"
-#include "support/UserClick.h"
+#include "support/TopLevelClick.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,14 +150,14 @@ TEST_F(StatisticWindowsTest, AClickOnTheSumsHeaderSortsThemByAmount)
     Form21& form = OpenDialog();
     Form24* result = Run(form);
     ASSERT_NE(result, nullptr);
-    ClickAsUser(result->ListView2(), QPoint(100, 8)); // the header of the sums
+    ClickThroughWindow(result->ListView2(), QPoint(100, 8)); // the header of the sums
     using Rows = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(Listed(*result),
               (Rows{{"2013-09", "-20.00"}, {"2014-01", "7.00"}, {"2013-08", "150.50"}, {"2015-03", "2,328.75"}}));
     const std::vector<Currency> sums = {Currency::fromInteger(-20), Currency::fromInteger(7), *Currency::parse("150.5"),
                                         *Currency::parse("2328.75")};
     EXPECT_EQ(result->GroupSums(), sums);
-    ClickAsUser(result->ListView2(), QPoint(100, 8));
+    ClickThroughWindow(result->ListView2(), QPoint(100, 8));
     EXPECT_EQ(Listed(*result).front().second, "2,328.75");
 }
 
@@ -307,7 +307,7 @@ TEST_F(StatisticWindowsTest, SavingTheChartWritesABitmapOfItsSizeOrSaysWhyNot)
     Form24* early = ResultWindows().back();
     ASSERT_TRUE(early->Timerok()->isActive());
     messages->shown.clear();
-    ClickAsUser(early->Command2());
+    ClickThroughWindow(early->Command2());
     EXPECT_TRUE(dialogs->asked.empty());
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, "统计还没有完成，还没有可以保存的图表。");

@@ -1,33 +1,51 @@
 #pragma once
 // The mouse as a user's mouse arrives: through the top-level window, at the
 // place of a control in it, so the window finds the widget under the point
-// (and a widget that lets the press through hands it to the one beneath).
+// (a widget over the control takes the click, and a widget that lets the
+// press through hands it to the one beneath). Points are in the control's
+// own coordinates; without one, the control's middle.
 #include <QPoint>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
-// A click at `at` inside `control` (its centre by default).
-inline void ClickThroughWindow(QWidget* control, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton)
+#include <gtest/gtest.h>
+
+#include <optional>
+
+inline QPoint WindowPointOf(QWidget* control, QPoint at) { return control->mapTo(control->window(), at); }
+
+// The point of the top-level window where the click lands; a failure when
+// the control is not shown there (something else lies over it).
+inline QPoint PointOnWindow(QWidget* control, std::optional<QPoint> at)
 {
-    if (at.isNull())
-        at = control->rect().center();
     QWidget* top = control->window();
-    QTest::mouseClick(top->windowHandle(), button, {}, control->mapTo(top, at));
+    const QPoint inWindow = WindowPointOf(control, at.value_or(control->rect().center()));
+    EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString() << " is not shown";
+    if (control != top) {
+        QWidget* found = top->childAt(inWindow);
+        EXPECT_TRUE(found == control || control->isAncestorOf(found))
+            << "the window shows " << (found ? found->metaObject()->className() : "nothing") << " there, not "
+            << control->objectName().toStdString();
+    }
+    return inWindow;
 }
 
-// A double click at `at` inside `control` (its centre by default).
-inline void DoubleClickThroughWindow(QWidget* control, QPoint at = {})
+inline void ClickThroughWindow(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                               Qt::MouseButton button = Qt::LeftButton)
 {
-    if (at.isNull())
-        at = control->rect().center();
-    QWidget* top = control->window();
-    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, at));
+    const QPoint point = PointOnWindow(control, at);
+    QTest::mouseClick(control->window()->windowHandle(), button, Qt::NoModifier, point);
+}
+
+inline void DoubleClickThroughWindow(QWidget* control, std::optional<QPoint> at = std::nullopt)
+{
+    const QPoint point = PointOnWindow(control, at);
+    QTest::mouseDClick(control->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
 }
 
 // The mouse moved, without a button, to `at` inside `control`.
 inline void MoveThroughWindow(QWidget* control, QPoint at)
 {
-    QWidget* top = control->window();
-    QTest::mouseMove(top->windowHandle(), control->mapTo(top, at));
+    QTest::mouseMove(control->window()->windowHandle(), WindowPointOf(control, at));
 }

@@ -14,20 +14,6 @@
 
 #include <gtest/gtest.h>
 
-void ClickThroughWindow(QWidget* control, QPoint at, Qt::MouseButton button)
-{
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(control->isVisible());
-    QWidget* top = control->window();
-    ASSERT_NE(top->windowHandle(), nullptr);
-    const QPoint inWindow = control->mapTo(top, at);
-    // The control must be what the window finds under the point.
-    ASSERT_EQ(top->childAt(inWindow), control == top ? nullptr : control);
-    QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, inWindow);
-}
-
-void ClickThroughWindow(QWidget* control) { ClickThroughWindow(control, control->rect().center()); }
-
 void ClickMenuItem(QMenu* menu, QAction* item)
 {
     ASSERT_TRUE(menu->isVisible());

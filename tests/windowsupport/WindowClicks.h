@@ -3,6 +3,8 @@
 // the control, at the control's position, so whatever the window does with a
 // press (a pop-up taking the release, a box over the control) happens as on
 // screen.
+#include "support/TopLevelClick.h"
+
 #include <QPoint>
 #include <Qt>
 
@@ -11,10 +13,6 @@ class QAction;
 class QMenu;
 class QWidget;
 
-// A press and release at `at` of `control` (its own coordinates).
-void ClickThroughWindow(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton);
-// The same in the middle of the control.
-void ClickThroughWindow(QWidget* control);
 // A click on the item of an open pop-up menu, through the menu's own window.
 void ClickMenuItem(QMenu* menu, QAction* item);
 
