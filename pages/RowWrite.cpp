@@ -256,7 +256,7 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
     return changes;
 }
 
-void RowWriter::WriteWhole(EntryRecord& entry, const EntryRecord& shown)
+void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow)
 {
     NormaliseCellsForWrite(entry, ColumnAttributes);
     if (entry.ID == 0) {
@@ -264,21 +264,11 @@ void RowWriter::WriteWhole(EntryRecord& entry, const EntryRecord& shown)
         return;
     }
     std::vector<Change> changes = ChangesOf(entry, shown);
-    Update(entry.ID, changes, ChecksOf(changes), shown.状态);
-}
-
-void RowWriter::Replace(EntryRecord& entry, const EntryRecord& shown)
-{
-    NormaliseCellsForWrite(entry, ColumnAttributes);
-    if (entry.ID == 0) {
-        Insert(entry, StoredRowFields(entry, ColumnAttributes));
-        return;
-    }
-    std::vector<Change> changes = ChangesOf(entry, shown);
-    // Rewritten by the same stamps it holds, the row is still checked.
-    if (changes.empty())
+    // Rewritten by the same stamps it holds, a row taking another's
+    // contents is still checked.
+    if (wholeRow && changes.empty())
         changes.push_back({{StatusField, FieldValue(static_cast<int>(shown.状态))}, 0, {}});
-    Update(entry.ID, changes, WholeRowChecks(shown), shown.状态);
+    Update(entry.ID, changes, wholeRow ? WholeRowChecks(shown) : ChecksOf(changes), shown.状态);
 }
 
 void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)

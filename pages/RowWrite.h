@@ -55,14 +55,14 @@ public:
     // the write then fails). A new row (ID 0) gets every stored field and the
     // entry takes its ID; an existing row the fields that differ from `shown`.
     // Throws RowWriteRefused or BookError.
-    void WriteWhole(EntryRecord& entry, const EntryRecord& shown);
+    void WriteWhole(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, false); }
     // A new entry (ID 0) added as a row with every stored field.
     void Add(EntryRecord& entry) { WriteWhole(entry, entry); }
     // Stores another entry's contents into the entry's row (an insert or a
     // move passes contents through fixed rows): as WriteWhole, but only while
     // every stored field of the row and its 状态 still hold what `shown` held
     // there, so no change made meanwhile rides along into another entry.
-    void Replace(EntryRecord& entry, const EntryRecord& shown);
+    void Replace(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, true); }
     // Moves 状态 of the entry's row by `delta` (+200 deletes, -200 brings it
     // back), while the row holds every stored field `shown` holds and the
     // status it should have (shown's, plus 200 when bringing it back).
@@ -94,6 +94,7 @@ private:
     std::vector<std::string> insertNames_;
     std::optional<SqlStatement> insert_;
     bool Keeps(const StoredField& field) const;
+    void Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow);
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
     void Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus);
     SqlStatement& UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks, bool checkOrder);

@@ -31,13 +31,18 @@ protected:
     }
     void TearDown() override
     {
+        EndPeers();
+        EntryCommandsTest::TearDown();
+    }
+    // Both peers end, their own checks passed.
+    void EndPeers()
+    {
         if (a)
             EXPECT_TRUE(a->Finish());
         if (b)
             EXPECT_TRUE(b->Finish());
         a.reset();
         b.reset();
-        EntryCommandsTest::TearDown();
     }
     static std::string Stored(int id, const char* field) { return BookField("1", id, field); }
     static std::string Tick(Peer& peer) { return peer("tick"); }
@@ -232,10 +237,7 @@ TEST_F(SyncPeersTest, WritesFromAPageReadBeforeEntriesMovedElsewhereAreRefusedWh
             for (int row = 1; row <= 6; ++row)
                 EXPECT_EQ((*b)("row " + std::to_string(row)), (*a)("row " + std::to_string(row)));
             EXPECT_EQ((*b)("check"), "ok");
-            a->Finish();
-            b->Finish();
-            a.reset();
-            b.reset();
+            EndPeers();
         }
     }
 }
@@ -294,10 +296,7 @@ TEST_F(SyncPeersTest, UndoLeavesAnotherComputersWorkAlone)
         EXPECT_EQ(Stored(11, "摘要"), "乙的新帐");
         EXPECT_EQ(Stored(11, "状态"), "0");
         EXPECT_EQ((*a)("row 1"), "11|0|乙的新帐|0|0");
-        a->Finish();
-        b->Finish();
-        a.reset();
-        b.reset();
+        EndPeers();
 
         // A changes 摘要 of 乙; B its 支出; A's undo would put 支出 back.
         StartPeers();
@@ -317,10 +316,7 @@ TEST_F(SyncPeersTest, UndoLeavesAnotherComputersWorkAlone)
             EXPECT_EQ((*a)("told"), "nothing");
             EXPECT_EQ(Stored(12, "摘要"), "第12条");
         }
-        a->Finish();
-        b->Finish();
-        a.reset();
-        b.reset();
+        EndPeers();
     }
 }
 
