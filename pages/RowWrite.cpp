@@ -225,6 +225,7 @@ std::vector<RowWriter::Check> RowWriter::ChecksOf(const std::vector<Change>& cha
 std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown)
 {
     std::vector<Check> checks;
+    checks.reserve(static_cast<std::size_t>(ColumnCount()));
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
         if (IsComparedType(column.类型))
@@ -233,18 +234,25 @@ std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown
     return checks;
 }
 
-std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const EntryRecord& shown)
+std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const EntryRecord& shown,
+                                                    const std::vector<Check>* shownValues)
 {
     std::vector<Change> changes;
+    changes.reserve(static_cast<std::size_t>(ColumnCount()) + 3);
+    // The compared values of `shown`, when already worked out, in column order.
+    auto known = shownValues ? shownValues->begin() : std::vector<Check>::const_iterator();
     for (StoredField& field : StatusFields(entry))
         if (field.name != StatusField || entry.状态 != shown.状态)
             changes.push_back({std::move(field), 0, {}});
     const CellTexts& cells = std::as_const(entry).Cells; // read only: the entry's cells stay compact
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (!IsComparedType(column.类型) || cells.View(k) == shown.Cells.View(k))
+        if (!IsComparedType(column.类型))
             continue;
-        FieldValue before = ComparedCellValue(column.类型, shown.Cells[k]);
+        const Check* check = shownValues && known != shownValues->end() && known->column == k ? &*known++ : nullptr;
+        if (cells.View(k) == shown.Cells.View(k))
+            continue;
+        FieldValue before = check ? check->shown : ComparedCellValue(column.类型, shown.Cells[k]);
         FieldValue after = ComparedCellValue(column.类型, cells[k]);
         if (after == before)
             continue;
@@ -263,12 +271,18 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRo
         Insert(entry, StoredRowFields(entry, ColumnAttributes));
         return;
     }
-    std::vector<Change> changes = ChangesOf(entry, shown);
+    if (!wholeRow) {
+        std::vector<Change> changes = ChangesOf(entry, shown);
+        Update(entry.ID, changes, ChecksOf(changes), shown.状态);
+        return;
+    }
+    const std::vector<Check> checks = WholeRowChecks(shown);
+    std::vector<Change> changes = ChangesOf(entry, shown, &checks);
     // Rewritten by the same stamps it holds, a row taking another's
     // contents is still checked.
-    if (wholeRow && changes.empty())
+    if (changes.empty())
         changes.push_back({{StatusField, FieldValue(static_cast<int>(shown.状态))}, 0, {}});
-    Update(entry.ID, changes, wholeRow ? WholeRowChecks(shown) : ChecksOf(changes), shown.状态);
+    Update(entry.ID, changes, checks, shown.状态);
 }
 
 void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)

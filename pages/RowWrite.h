@@ -99,7 +99,8 @@ private:
     void Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus);
     SqlStatement& UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks, bool checkOrder);
     bool orderConfirmed_ = false; // a checked update of this writer's transaction found the page's order
-    static std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown);
+    static std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown,
+                                         const std::vector<Check>* shownValues = nullptr);
     static std::vector<Check> ChecksOf(const std::vector<Change>& changes);
     static std::vector<Check> WholeRowChecks(const EntryRecord& shown);
 };
