@@ -10,6 +10,9 @@ void PageView::PaintRows(QPainter& dc, int top)
 {
     const int n = EntryCount();
     const int rowsRight = TotalEntryWidth + 4;
+    // Right of the rows nothing stays of an earlier drawing (a smaller
+    // window's rule, wider columns): as far as the window can show.
+    GridFill(dc, rowsRight, 0, rowsRight + ClientSize().width(), Picture6->height(), GridColour::GridBack);
     GridLine(dc, 0, 0, 4000, 0, GridColour::Grey);
     int y = 4;
     for (int j = 0; j < VisibleRowCount; ++j) {
