@@ -26,6 +26,8 @@ std::int64_t ReadPageOrderMark()
     return mark;
 }
 
+std::string PageOrderValueSql() { return StoredCountSql; }
+
 std::string PageOrderConditionSql() { return std::string(StoredCountSql) + "=?"; }
 
 SqlParams PageOrderValues() { return {FieldValue(PageOrderKey()), FieldValue(std::to_string(PageOrderMark))}; }

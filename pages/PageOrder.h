@@ -21,6 +21,10 @@ std::string PageOrderKey();
 // The book's count for the current category (0 while none was ever raised).
 std::int64_t ReadPageOrderMark();
 
+// The book's count as an SQL value, for a statement that reads it with other
+// things; its one "?" takes PageOrderKey().
+std::string PageOrderValueSql();
+
 // A condition, to be joined with AND to a statement's WHERE, that holds while
 // the book's count is still the page's; its two "?" take PageOrderValues().
 std::string PageOrderConditionSql();

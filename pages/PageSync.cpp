@@ -70,56 +70,69 @@ std::unordered_map<std::int32_t, int> VisibleRowsById()
 
 // The rows of the entry table with these IDs that are live (状态 below 200:
 // like a load, the page never takes in entries deleted elsewhere), as SQL
-// with its bound IDs.
+// with its bound values; `more` adds columns after the row's own (with their
+// values first).
 struct LiveRowsQuery {
     std::string sql;
-    SqlParams ids;
+    SqlParams values;
 };
-LiveRowsQuery LiveRows(const std::vector<std::int32_t>& ids)
+LiveRowsQuery LiveRows(const std::vector<std::int32_t>& ids, const std::string& more = {}, SqlParams moreValues = {})
 {
-    LiveRowsQuery query{"SELECT * FROM " + QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)) + " WHERE \"ID\" IN (", {}};
+    LiveRowsQuery query{"SELECT *" + more + " FROM " + QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)) +
+                            " WHERE \"ID\" IN (",
+                        std::move(moreValues)};
+    const std::size_t first = query.values.size();
     for (const std::int32_t id : ids) {
-        query.sql += query.ids.empty() ? "?" : ",?";
-        query.ids.emplace_back(id);
+        query.sql += query.values.size() == first ? "?" : ",?";
+        query.values.emplace_back(id);
     }
     query.sql += ") AND \"状态\"<200";
     return query;
 }
 
-// The IDs of the rows whose book row differs from the page, compared where
-// the statement holds the values: an idle page costs one small read.
-std::vector<std::int32_t> ChangedElsewhere(const std::unordered_map<std::int32_t, int>& rows)
+// What one read of the visible rows tells: the book's count of content moves
+// and the rows whose book row differs from the page, compared where the
+// statement holds the values. An idle page costs this one small read.
+struct VisibleRowsState {
+    std::int64_t orderMark = 0;
+    std::vector<std::int32_t> changed;
+};
+VisibleRowsState ReadVisibleRows(const std::unordered_map<std::int32_t, int>& rows)
 {
+    VisibleRowsState state;
     std::vector<std::int32_t> ids;
     for (const auto& [id, row] : rows)
         ids.push_back(id);
-    const LiveRowsQuery query = LiveRows(ids);
+    const LiveRowsQuery query = LiveRows(ids, "," + PageOrderValueSql(), {FieldValue(PageOrderKey())});
     SqlStatement statement = TheBookDatabase().Prepare(query.sql);
-    statement.BindAll(query.ids);
+    statement.BindAll(query.values);
     const BookRowComparison comparison(statement);
-    std::vector<std::int32_t> changed;
+    const int markColumn = statement.ColumnCount() - 1;
+    bool markRead = false;
     while (statement.Step()) {
+        if (!markRead) {
+            state.orderMark = statement.ColumnInteger(markColumn);
+            markRead = true;
+        }
         // Each record goes to the row with its own ID, whatever order the
         // result comes in.
         const auto found = rows.find(static_cast<std::int32_t>(statement.ColumnInteger(comparison.IdIndex())));
         if (found != rows.end() && comparison.Differs(statement, PageEntries[static_cast<std::size_t>(found->second)]))
-            changed.push_back(found->first);
+            state.changed.push_back(found->first);
     }
     statement.Reset();
-    return changed;
+    if (!markRead)
+        state.orderMark = ReadPageOrderMark();
+    return state;
 }
 
-bool RefreshVisibleRows()
+bool RefreshRows(const std::unordered_map<std::int32_t, int>& rows, const std::vector<std::int32_t>& changedIds)
 {
-    const auto rows = VisibleRowsById();
-    if (rows.empty())
-        return false;
-    const std::vector<std::int32_t> changedIds = ChangedElsewhere(rows);
     if (changedIds.empty())
         return false;
     const LiveRowsQuery query = LiveRows(changedIds);
     bool changed = false;
-    for (Recordset records = Recordset::Open(TheBookDatabase(), query.sql, query.ids); !records.Eof(); records.MoveNext()) {
+    for (Recordset records = Recordset::Open(TheBookDatabase(), query.sql, query.values); !records.Eof(); records.MoveNext()) {
         try {
             ApplyBookRecord(rows.at(static_cast<std::int32_t>(records.Field("ID").ToInteger())), records);
             changed = true;
@@ -166,24 +179,26 @@ SyncOutcome SyncTick()
     if (SyncTickCount < TicksBeforeFirstCheck)
         return SyncOutcome::Waiting;
     try {
-        // Entries moved through the rows elsewhere: every row may stand for
-        // another entry now, so the page is read again. A typed text waits
-        // for its commit (a reload would drop it; the commit is refused and
-        // offers the text again on its entry).
-        if (ReadPageOrderMark() != PageOrderMark) {
-            if (RowUnderTypedText() != 0)
-                return SyncOutcome::Unchanged;
-            ReloadPageKeepingScroll();
-            RedrawPage();
-            return SyncOutcome::Reloaded;
-        }
         // A typed text waits for its commit: a reload would drop it.
         if (EditPort().SyncSwitchDown() && RowUnderTypedText() == 0 && CountPageQuery() != EntryCount()) {
             ReloadPageKeepingScroll();
             RedrawPage();
             return SyncOutcome::Reloaded;
         }
-        if (!RefreshVisibleRows())
+        const auto rows = VisibleRowsById();
+        const VisibleRowsState state = rows.empty() ? VisibleRowsState{ReadPageOrderMark(), {}} : ReadVisibleRows(rows);
+        // Entries moved through the rows elsewhere: every row may stand for
+        // another entry now, so the page is read again. A typed text waits
+        // for its commit (the commit is refused and offers the text again on
+        // its entry); meanwhile no row is taken in.
+        if (state.orderMark != PageOrderMark) {
+            if (RowUnderTypedText() != 0)
+                return SyncOutcome::Unchanged;
+            ReloadPageKeepingScroll();
+            RedrawPage();
+            return SyncOutcome::Reloaded;
+        }
+        if (!RefreshRows(rows, state.changed))
             return SyncOutcome::Unchanged;
         RedrawPage();
         return SyncOutcome::Refreshed;
