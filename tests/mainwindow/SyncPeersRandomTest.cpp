@@ -92,6 +92,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -364,6 +365,18 @@ struct PeerState {
     int undoCount = 0, redoCount = 0; // as the peer last told
     int written = 0;                  // unique values given so far
     bool inStep = true;               // the steps above are the peer's own history
+
+    // A command's step joins the history when the test could follow it;
+    // when it ran but could not be followed, the history is no longer known.
+    void Record(bool ran, const std::optional<Step>& step)
+    {
+        if (ran && step) {
+            undo.push_back(*step);
+            redo.clear();
+        } else if (ran) {
+            inStep = false;
+        }
+    }
 };
 
 struct Answer {
@@ -736,12 +749,7 @@ void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row
                                 if (field == 1)
                                     book.Name(entry, value);
                             });
-    if (done && modelled) {
-        peer.undo.push_back(step);
-        peer.redo.clear();
-    } else if (done) {
-        peer.inStep = false;
-    }
+    peer.Record(done, modelled ? std::optional<Step>(step) : std::nullopt);
 }
 
 void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int row)
@@ -771,12 +779,7 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     });
     if (!done)
         return;
-    if (blank >= 0) {
-        peer.undo.push_back(Step{Step::Insert, {blank}});
-        peer.redo.clear();
-    } else {
-        peer.inStep = false;
-    }
+    peer.Record(true, blank >= 0 ? std::optional<Step>(Step{Step::Insert, {blank}}) : std::nullopt);
     // Named at once, so that it can be told apart.
     const std::vector<ShownRow> now = ParsePage(Ask(peer, "page"));
     if (static_cast<int>(now.size()) >= row)
@@ -799,12 +802,7 @@ void RandomRun::Move(PeerState& peer, const std::vector<ShownRow>& page, int row
                                 book.Exchange(a.id, b.id);
                                 moved = {book.holder[a.id], book.holder[b.id]};
                             });
-    if (done && !moved.empty()) {
-        peer.undo.push_back(Step{Step::Move, moved});
-        peer.redo.clear();
-    } else if (done) {
-        peer.inStep = false;
-    }
+    peer.Record(done, moved.empty() ? std::nullopt : std::optional<Step>(Step{Step::Move, moved}));
 }
 
 void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
@@ -835,12 +833,7 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
             }
         }
     });
-    if (done && !deleted.empty()) {
-        peer.undo.push_back(Step{Step::Delete, deleted});
-        peer.redo.clear();
-    } else if (done) {
-        peer.inStep = false;
-    }
+    peer.Record(done, deleted.empty() ? std::nullopt : std::optional<Step>(Step{Step::Delete, deleted}));
 }
 
 void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page, int row)
@@ -859,12 +852,7 @@ void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page, int ro
     });
     if (!done)
         return;
-    if (copy >= 0) {
-        peer.undo.push_back(Step{Step::Paste, {copy}});
-        peer.redo.clear();
-    } else {
-        peer.inStep = false;
-    }
+    peer.Record(true, copy >= 0 ? std::optional<Step>(Step{Step::Paste, {copy}}) : std::nullopt);
     const std::vector<ShownRow> now = ParsePage(Ask(peer, "page"));
     if (!now.empty())
         Edit(peer, now, static_cast<int>(now.size()), 1, "贴");
