@@ -105,13 +105,15 @@ bool CopyBytes(int source, int target, std::error_code& error)
     return ::fsync(target) == 0 || FailErrno(error);
 }
 
+// A temporary beside a target is named target + TemporaryMark + mkstemp's six characters.
+constexpr const char* TemporaryMark = ".~tmp";
 constexpr int TemporarySuffixLength = 6; // mkstemp's XXXXXX
 constexpr time_t AbandonedAfterSeconds = 60;
 
 // Whether `name` is one of CreateTemporaryBeside's names for a target named `targetName`.
 bool IsTemporaryNameOf(const std::string& name, const std::string& targetName)
 {
-    const std::string prefix = targetName + ".~tmp";
+    const std::string prefix = targetName + TemporaryMark;
     if (name.size() != prefix.size() + TemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
         return false;
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
@@ -175,7 +177,7 @@ std::string ExistingNameIgnoringCase(const std::string& path)
 std::string CreateTemporaryBeside(const std::string& target, std::error_code& error)
 {
     error.clear();
-    std::string pattern = target + ".~tmpXXXXXX";
+    std::string pattern = target + TemporaryMark + std::string(TemporarySuffixLength, 'X');
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         FailErrno(error);
@@ -185,17 +187,24 @@ std::string CreateTemporaryBeside(const std::string& target, std::error_code& er
     return pattern;
 }
 
-int RemoveAbandonedTemporaries(const std::string& target)
+int RemoveAbandonedTemporaries(const std::vector<std::string>& targets)
 {
-    const QFileInfo info(Q(target));
-    const std::string folder = info.absolutePath().toStdString() + "/";
-    const std::string targetName = info.fileName().toStdString();
+    if (targets.empty())
+        return 0;
+    const std::string folder = QFileInfo(Q(targets.front())).absolutePath().toStdString() + "/";
+    std::vector<std::string> targetNames;
+    for (const std::string& target : targets)
+        targetNames.push_back(QFileInfo(Q(target)).fileName().toStdString());
+    const auto madeForATarget = [&](const std::string& name) {
+        return std::any_of(targetNames.begin(), targetNames.end(),
+                           [&](const std::string& targetName) { return IsTemporaryNameOf(name, targetName); });
+    };
     std::error_code error;
     int removed = 0;
     for (std::filesystem::directory_iterator entry(std::filesystem::u8path(folder), error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!IsTemporaryNameOf(name, targetName))
+        if (!madeForATarget(name))
             continue;
         const std::string path = folder + name;
         struct stat status {};
@@ -208,6 +217,8 @@ int RemoveAbandonedTemporaries(const std::string& target)
     }
     return removed;
 }
+
+int RemoveAbandonedTemporaries(const std::string& target) { return RemoveAbandonedTemporaries(std::vector{target}); }
 
 bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error)
 {

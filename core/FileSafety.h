@@ -14,6 +14,7 @@
 // Paths are UTF-8.
 #include <string>
 #include <system_error>
+#include <vector>
 
 // Errors of these helpers that the system has no code for.
 enum class FileSafetyError {
@@ -47,6 +48,8 @@ std::string CreateTemporaryBeside(const std::string& target, std::error_code& er
 // minute (the age alone decides where the file system has no locks). Nothing
 // else in the folder is touched. Gives the number removed.
 int RemoveAbandonedTemporaries(const std::string& target);
+// The same for several targets in one folder, read once.
+int RemoveAbandonedTemporaries(const std::vector<std::string>& targets);
 
 // Copies `from` to `to` through a temporary file beside `to`, keeping the
 // source's permission bits, then moves it into place as MoveIntoPlace does.

@@ -35,6 +35,7 @@ public:
 
     void SetUp();               // the one-shot set-up: categories, widths, the current category chosen
     void RefreshCustomerList(); // filters back to "全部", the list, a new suggestion walk
+    void CustomersChanged();    // the page tree and the list after a copy, rename or delete
     void ListCustomers();       // the list from the chosen category and the filters
     void ToolbarClicked(int index);
     void CopyCustomer();

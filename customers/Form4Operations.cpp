@@ -79,7 +79,14 @@ void Form4::CopyCustomer()
         ReportFailure("复制客户", failure);
         return;
     }
-    加载类别(); // the page tree lists the copy
+    CustomersChanged();
+}
+
+// After a copy, a rename or a delete: the page tree lists the customers as
+// they are now, and so does the list.
+void Form4::CustomersChanged()
+{
+    加载类别();
     RefreshCustomerList();
 }
 
@@ -106,8 +113,7 @@ void Form4::RenameCustomer()
         ReportFailure("客户更名", failure);
         return;
     }
-    加载类别(); // the page tree shows the new name
-    RefreshCustomerList();
+    CustomersChanged();
 }
 
 void Form4::客户删除()
@@ -146,8 +152,7 @@ void Form4::客户删除()
             ReportFailure("客户删除", failure);
         }
     }
-    加载类别(); // the page tree no longer offers the customer
-    RefreshCustomerList();
+    CustomersChanged();
 }
 
 void Form4::打印()

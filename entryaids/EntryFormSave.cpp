@@ -47,7 +47,7 @@ std::optional<std::map<int, int>> LookUpChangedReferences(const std::vector<std:
         if (!IsReferenceColumn(column) || text == FieldText(loaded, k))
             continue;
         const std::optional<int> id
-            = LookupReferenceRow(column.类型 == ColumnType::客户 ? "客户" : "物品", TrimSpaces(text));
+            = LookupReferenceRow(ReferenceTable(column.类型), TrimSpaces(text));
         if (!id) {
             ShowReferenceNotFound(column);
             return std::nullopt;

@@ -55,7 +55,7 @@ CellReplacementResult 替换操作(int row, int column, const std::string& text)
     entry.EditableFlag = FlagTrue;
     if (IsReferenceColumn(attributes)) {
         const std::optional<int> id
-            = LookupReferenceRow(attributes.类型 == ColumnType::客户 ? "客户" : "物品", TrimSpaces(text));
+            = LookupReferenceRow(ReferenceTable(attributes.类型), TrimSpaces(text));
         if (!id)
             return CellReplacementResult::Refused;
         entry.Cells[column] = std::to_string(*id);

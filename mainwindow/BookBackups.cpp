@@ -160,9 +160,8 @@ void FillMirrorFolder(std::string& folder, const std::string& bookPath, const st
     if (folder.back() != '/')
         folder += '/';
     const std::string title = BookTitle(bookPath);
-    RemoveAbandonedTemporaries(folder + MirrorBookName(title));
-    for (int n = 1; n <= 3; ++n)
-        RemoveAbandonedTemporaries(folder + GenerationName(title, n));
+    RemoveAbandonedTemporaries({folder + MirrorBookName(title), folder + GenerationName(title, 1),
+                                folder + GenerationName(title, 2), folder + GenerationName(title, 3)});
     Step("mirror book", [&] { return CopyBookUnderReadLock(bookPath, folder + MirrorBookName(title), true); });
     for (int n = 1; n <= 3; ++n) {
         const std::string backup = programFolder + GenerationName(title, n);
@@ -188,23 +187,16 @@ bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
         return false;
     if (!BookFiles::Step("opening copy", [&] { return BookFiles::CopyBookUnderReadLock(bookPath, opening, false); }))
         return false;
-    struct stat made {};
-    if (::stat(opening.c_str(), &made) != 0)
+    openingIdentity_ = FileIdentity::Of(opening);
+    if (!openingIdentity_)
         return false;
     openingCopy_ = opening;
-    device_ = made.st_dev;
-    inode_ = made.st_ino;
-    size_ = made.st_size;
-    modified_ = made.st_mtim;
     return true;
 }
 
 bool BookBackups::StillOurOpeningCopy() const
 {
-    struct stat now {};
-    return !openingCopy_.empty() && ::stat(openingCopy_.c_str(), &now) == 0 && now.st_dev == device_ &&
-           now.st_ino == inode_ && now.st_size == size_ && now.st_mtim.tv_sec == modified_.tv_sec &&
-           now.st_mtim.tv_nsec == modified_.tv_nsec;
+    return !openingCopy_.empty() && openingIdentity_ && FileIdentity::Of(openingCopy_) == openingIdentity_;
 }
 
 void BookBackups::Close(const std::string& bookPath, bool changed, std::array<std::string, 2>& mirrorFolders)

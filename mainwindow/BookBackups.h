@@ -23,12 +23,13 @@
 //     the newest generation before a new one is taken;
 //   - a close only rotates or deletes an opening copy that this object made.
 // Failing steps are silent: the caller learns only whether it has an opening copy.
+#include "core/storage/FileIdentity.h"
+
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
-#include <ctime>
 
 namespace BookFiles {
 
@@ -91,10 +92,6 @@ private:
 
     std::string programFolder_;
     std::string openingCopy_; // the path of this run's opening copy; empty = none
-    // What tells our copy from another file later given the same name (an
-    // inode number alone is soon reused).
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
-    off_t size_ = 0;
-    struct timespec modified_ {};
+    // What tells our copy from another file later given the same name.
+    std::optional<FileIdentity> openingIdentity_;
 };

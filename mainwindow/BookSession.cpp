@@ -40,9 +40,9 @@ void SetCaption(Form1& form, const std::string& text) { form.setWindowTitle(QStr
 // each other's writes.
 void WarnThatTheFolderCannotBeShared()
 {
-    ShowMessage("此帐本所在的文件夹不支持文件锁定，多台电脑同时打开此帐本会损坏帐本。\r\n\r\n"
+    ShowWarning("此帐本所在的文件夹不支持文件锁定，多台电脑同时打开此帐本会损坏帐本。\r\n\r\n"
                 "本机仍可照常使用此帐本；多台电脑共用帐本时，请把帐本放在文件锁定在各电脑之间都有效的共享文件夹中。",
-                "提示", MessageIcon::Warning);
+                "提示");
 }
 
 } // namespace

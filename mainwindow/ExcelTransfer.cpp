@@ -16,9 +16,6 @@ bool IsExchanged(std::string_view type)
            type == ColumnType::客户 || type == ColumnType::物品;
 }
 
-// The table of a reference type; only these two names ever reach SQL.
-const char* ReferenceTable(std::string_view type) { return type == ColumnType::客户 ? "客户" : "物品"; }
-
 // A stored 编号 in at least four digits ("12" gives "0012").
 std::string FourDigits(const std::string& stored)
 {

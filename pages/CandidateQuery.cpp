@@ -19,11 +19,6 @@ namespace {
 
 bool IsCustomer(std::string_view columnType) { return columnType == ColumnType::客户; }
 
-std::string ReferenceTable(std::string_view columnType)
-{
-    return IsCustomer(columnType) ? "客户" : "物品";
-}
-
 // The decimal text of a key's leading number ("0" when it has none).
 std::string LeadingNumberText(std::string_view text)
 {

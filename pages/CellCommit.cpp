@@ -51,7 +51,7 @@ CommitOutcome CommitReference(int row, int column)
     const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
     std::optional<int> id;
     try {
-        id = LookupReferenceRow(attributes.类型 == ColumnType::客户 ? "客户" : "物品",
+        id = LookupReferenceRow(ReferenceTable(attributes.类型),
                                 std::string(TrimSpaces(EditPort().CellEditorText())));
     } catch (const std::exception&) {
         id.reset();
@@ -74,9 +74,8 @@ CommitOutcome CommitReference(int row, int column)
     } catch (const RowWriteRefused& refusal) {
         const std::string typed = EditPort().CellEditorText();
         entry = before;
-        const EntryRecord shown = entry;
         TakeBookRowAfterRefusal(refusal);
-        OfferTypedTextAgain(refusal, shown, row, column, typed);
+        OfferTypedTextAgain(refusal, before, row, column, typed);
         return CommitOutcome::Refused;
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);

@@ -125,7 +125,7 @@ void AppendReferenceTest(std::vector<Piece>& pieces, const std::string& field, s
     if (isUser) {
         lookup = Fragment("SELECT ID FROM 用户 WHERE ");
     } else {
-        lookup = Fragment(std::string("SELECT ID FROM ") + (type == ColumnType::客户 ? "客户" : "物品")
+        lookup = Fragment(std::string("SELECT ID FROM ") + ReferenceTable(type)
                               + " WHERE (类别ID=0 OR 类别ID=?) AND ",
                           {FieldValue(context.categoryId)});
     }

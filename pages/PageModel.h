@@ -27,6 +27,9 @@ inline constexpr std::string_view 余额 = "余额";     // running balance, not
 // Customer and goods columns: their cells hold the row ID of a 客户 or 物品
 // row, and a typed name is looked up to find it.
 inline bool IsReferenceColumn(std::string_view type) { return type == ColumnType::客户 || type == ColumnType::物品; }
+// The table a reference column's row IDs point into; only these two names
+// ever reach SQL.
+inline const char* ReferenceTable(std::string_view type) { return type == ColumnType::客户 ? "客户" : "物品"; }
 // Columns the filters take a date range for: dates and times of change.
 inline bool IsDateRangeColumn(std::string_view type) { return type == ColumnType::日期 || type == ColumnType::修改时间; }
 // Columns the filters take a keyword for: texts and the columns shown by name.

@@ -11,7 +11,7 @@
 #include "core/dialogs/HelpFile.h"
 #include "core/dialogs/MessageHook.h"
 #include "core/dialogs/OpenSaveDialogs.h"
-#include "grid/HeaderPosition.h"
+#include "core/Twips.h"
 #include "pages/PageState.h"
 #include "reporting/BitmapFile.h"
 #include "reporting/PaperSizeName.h"

@@ -13,7 +13,7 @@
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/OpenSaveDialogs.h"
 #include "core/storage/BookError.h"
-#include "grid/HeaderPosition.h"
+#include "core/Twips.h"
 #include "reporting/BitmapFile.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "core/CellText.h"
 #include "core/Gbk.h"
 #include "core/ValText.h"
-#include "grid/HeaderPosition.h"
+#include "core/Twips.h"
 #include "reporting/EntryLines.h"
 
 #include <QFontMetricsF>

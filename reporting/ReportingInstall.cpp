@@ -2,7 +2,7 @@
 
 #include "books/ListPrintAdapter.h"
 #include "core/ScopedWindows.h"
-#include "grid/HeaderPosition.h"
+#include "core/Twips.h"
 #include "mainwindow/Form1.h"
 #include "pages/PageSync.h"
 #include "reporting/Form18.h"

@@ -3,7 +3,7 @@
 #include "core/CellText.h"
 #include "core/Colours.h"
 #include "core/Drawing.h"
-#include "grid/HeaderPosition.h"
+#include "core/Twips.h"
 
 #include <QPainter>
 

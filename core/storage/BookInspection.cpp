@@ -4,10 +4,10 @@
 #include "core/storage/BookError.h"
 #include "core/storage/BookHeaderDisguise.h"
 #include "core/storage/BookSchema.h"
+#include "core/storage/FileIdentity.h"
 #include "core/storage/SqlStatement.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,18 +24,10 @@ constexpr std::int64_t PageSize = 4096;
 // the same modification time as the one before.
 struct FileStamp {
     std::string path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    struct timespec modified {};
+    FileIdentity file;
     std::uint32_t commits = 0;
 
-    bool operator==(const FileStamp& other) const
-    {
-        return path == other.path && device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-               commits == other.commits;
-    }
+    bool operator==(const FileStamp&) const = default;
 };
 
 // The change counter in bytes 24..27 of the header, which every commit raises.
@@ -51,10 +43,10 @@ std::uint32_t ChangeCounter(const std::string& path)
 
 std::optional<FileStamp> StampOf(const std::string& path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    const std::optional<FileIdentity> file = FileIdentity::Of(path);
+    if (!file)
         return std::nullopt;
-    return FileStamp{path, status.st_dev, status.st_ino, status.st_size, status.st_mtim, ChangeCounter(path)};
+    return FileStamp{path, *file, ChangeCounter(path)};
 }
 
 // The last file whose pages were found whole, as it was then.
@@ -109,7 +101,7 @@ BookFault InspectPages(BookDatabase& db)
     if (before && LastWholeFile() == before)
         return BookFault::None;
     try {
-        if (!PagesAreWhole(db, before ? before->size : 0))
+        if (!PagesAreWhole(db, before ? before->file.size : 0))
             return BookFault::Damaged;
     } catch (const BookError& error) {
         if (FaultOfOpenError(error) == BookFault::None)
