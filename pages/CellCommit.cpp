@@ -87,8 +87,8 @@ CommitOutcome CommitReference(int row, int column)
 }
 
 // A write that did not happen: the entry, the later balances and the column
-// total as they were before the commit.
-void PutBack(int row, const EntryRecord& before, ColumnRecord& attributes, Currency totalBefore)
+// totals as they were before the commit.
+void PutBack(int row, const EntryRecord& before, const SavedTotals& totalsBefore)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const Currency committedBalance = entry.Balance;
@@ -100,25 +100,24 @@ void PutBack(int row, const EntryRecord& before, ColumnRecord& attributes, Curre
     } catch (const std::exception&) {
         // Later balances that cannot be carried keep their values.
     }
-    attributes.Total = totalBefore;
+    totalsBefore.RestoreTo(ColumnAttributes);
 }
 
 // Every other cell: an unchanged text writes nothing; a changed one moves the
-// column total, stamps the entry, recomputes what depends on the column and
+// column totals, stamps the entry, recomputes what depends on the column and
 // stores what changed of the row.
 CommitOutcome CommitValue(int row, int column)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-    ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
     const std::string text = EditPort().CellEditorText();
     if (text == entry.Cells[column])
         return CommitOutcome::Done;
 
     const EntryRecord before = entry;
-    const Currency totalBefore = attributes.Total;
-    const bool counted = attributes.类型 == ColumnType::数字 && entry.状态 != EntryStatus::Voided;
-    if (counted)
-        AdjustTotal(attributes, CellNumber(entry.Cells[column]), false);
+    const SavedTotals totalsBefore(ColumnAttributes);
+    // The entry's numbers leave the totals and come back once it is stored,
+    // so the totals of the formula columns recomputed with it follow too.
+    CountInTotals(entry, ColumnAttributes, false);
     entry.Cells[column] = text;
     StampChange(entry);
     try {
@@ -134,17 +133,16 @@ CommitOutcome CommitValue(int row, int column)
         refused = refusal;
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);
-        PutBack(row, before, attributes, totalBefore);
+        PutBack(row, before, totalsBefore);
         return CommitOutcome::Done;
     }
     if (refused) {
-        PutBack(row, before, attributes, totalBefore);
+        PutBack(row, before, totalsBefore);
         TakeBookRowAfterRefusal(*refused);
         OfferTypedTextAgain(*refused, before, row, column, text);
         return CommitOutcome::Refused;
     }
-    if (counted)
-        AdjustTotal(attributes, CellNumber(entry.Cells[column]), true);
+    CountInTotals(entry, ColumnAttributes, true);
     entry.RowText.clear();
     return CommitOutcome::Done;
 }
