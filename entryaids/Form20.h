@@ -137,4 +137,5 @@ private:
     std::vector<std::string> loadedTexts_; // what the fields showed at the last load or save
     bool discarding_ = false;
     bool focusFromList_ = false;
+    int hintedField_ = 0; // the column whose hint the hint line shows; 0 none
 };
