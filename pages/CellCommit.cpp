@@ -37,6 +37,18 @@ void OfferTypedTextAgain(const RowWriteRefused& refusal, const EntryRecord& entr
         EditPort().OfferCellText(column, target, text);
 }
 
+// What the page showed under the editor: the entry as it stands, the edited
+// cell as the editor's text started from. When that cell changed since (the
+// book row taken in under an editor that did not follow), the write is
+// refused rather than replacing a change the user never saw.
+EntryRecord ShownUnderEditor(const EntryRecord& entry, int column)
+{
+    EntryRecord shown = entry;
+    if (const auto start = EditPort().CellEditorStartCell())
+        shown.Cells[column] = *start;
+    return shown;
+}
+
 // How a commit ended: Kept means the editor keeps its text and stays dirty
 // (a name that matches nothing, a row another computer changed meanwhile).
 enum class CommitOutcome { Done, Kept, Refused };
@@ -70,7 +82,7 @@ CommitOutcome CommitReference(int row, int column)
                          {{std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))},
                           {std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)},
                           {attributes.栏目名, FieldValue(*id)}},
-                         before);
+                         ShownUnderEditor(before, column));
     } catch (const RowWriteRefused& refusal) {
         const std::string typed = EditPort().CellEditorText();
         entry = before;
@@ -128,7 +140,7 @@ CommitOutcome CommitValue(int row, int column)
     ChangedFlag = true;
     std::optional<RowWriteRefused> refused;
     try {
-        WriteWholeEntry(entry, before);
+        WriteWholeEntry(entry, ShownUnderEditor(before, column));
     } catch (const RowWriteRefused& refusal) {
         refused = refusal;
     } catch (const std::exception& error) {

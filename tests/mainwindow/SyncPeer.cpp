@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTextCursor>
 
 #include <iostream>
 #include <sstream>
@@ -45,6 +46,10 @@ protected:
     std::string Told();
     std::string Check();
     void TypeInto(int column, int row, const std::string& text);
+    void TypeKeys(const std::string& text);
+    // What happens inside every box shown from now on: "tick" (the sync
+    // timer fires), "reload" (the page is read again), "none".
+    void WhileBoxesAreUp(const std::string& what);
 
     // The operations of the randomized test, each answered as
     // "<outcome>#<told>#<undo steps>,<redo steps>".
@@ -69,6 +74,11 @@ std::string Rest(std::istringstream& args)
 void SyncPeerSide::TypeInto(int column, int row, const std::string& text)
 {
     OpenEditor(column, row);
+    TypeKeys(text);
+}
+
+void SyncPeerSide::TypeKeys(const std::string& text)
+{
     // Key by key; a Chinese character comes as the key event an input method
     // gives, with its text.
     for (const QChar ch : QString::fromStdString(text)) {
@@ -79,6 +89,19 @@ void SyncPeerSide::TypeInto(int column, int row, const std::string& text)
             QApplication::sendEvent(editing->Editor().Text1, &press);
         }
     }
+}
+
+void SyncPeerSide::WhileBoxesAreUp(const std::string& what)
+{
+    if (what == "tick")
+        messages->onShown = [](const MessageRequest&) {
+            SyncTickCount = std::max(SyncTickCount, 4);
+            SyncTick();
+        };
+    else if (what == "reload")
+        messages->onShown = [](const MessageRequest&) { ReloadPageKeepingScroll(); };
+    else
+        messages->onShown = nullptr;
 }
 
 std::string SyncPeerSide::RowText(int row)
@@ -245,6 +268,15 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         args >> column >> row;
         TypeInto(column, row, Rest(args));
         return EditorText();
+    }
+    if (command == "append") { // typed after the open editor's text (the caret put there, as a click does)
+        editing->Editor().Text1->moveCursor(QTextCursor::End);
+        TypeKeys(Rest(args));
+        return EditorText();
+    }
+    if (command == "inbox") {
+        WhileBoxesAreUp(Rest(args));
+        return "set";
     }
     if (command == "open") { // the editor on a cell, as a click there does
         args >> column >> row;
