@@ -1,7 +1,6 @@
 #include "pages/ColumnMark.h"
 
 #include "core/AppGlobals.h"
-#include "core/ScopedWindows.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/ColumnReader.h"
@@ -48,8 +47,6 @@ void HoldPageColumns()
 
 bool ReadPageColumnsAgain()
 {
-    // Windows built on the old columns would write through them.
-    CloseScopedWindows(WindowScope::Columns);
     if (!读取栏目属性())
         return false;
     ReloadPageKeepingScroll();

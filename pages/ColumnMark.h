@@ -38,6 +38,5 @@ void HoldPageColumns();
 
 // After the columns changed elsewhere: the page reads its columns and its
 // entries again (as a change of page and back would), keeping its scroll
-// position, and windows that hold the old columns close. False when the
-// columns could not be read.
+// position. False when the columns could not be read.
 bool ReadPageColumnsAgain();

@@ -96,9 +96,21 @@ void DropEntry(int row)
 
 } // namespace
 
+namespace {
+
+const char* RefusalText(RowWriteRefused::Reason reason)
+{
+    switch (reason) {
+    case RowWriteRefused::Reason::Deleted: return DeletedElsewhereText;
+    case RowWriteRefused::Reason::ColumnsChanged: return ColumnsChangedElsewhereText;
+    default: return ChangedElsewhereText;
+    }
+}
+
+} // namespace
+
 RowWriteRefused::RowWriteRefused(int id, Reason reason)
-    : BookError(reason == Reason::Deleted ? JetError::RecordDeleted : JetError::WriteConflict,
-                reason == Reason::Deleted ? DeletedElsewhereText : ChangedElsewhereText),
+    : BookError(reason == Reason::Deleted ? JetError::RecordDeleted : JetError::WriteConflict, RefusalText(reason)),
       id_(id), reason_(reason)
 {
 }
