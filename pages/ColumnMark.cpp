@@ -47,6 +47,9 @@ void HoldPageColumns()
 
 bool ReadPageColumnsAgain()
 {
+    // Statements prepared before the change still name the old fields
+    // until they run.
+    TheBookDatabase().ForgetPreparedStatements();
     if (!读取栏目属性())
         return false;
     ReloadPageKeepingScroll();

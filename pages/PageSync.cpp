@@ -71,15 +71,15 @@ std::unordered_map<std::int32_t, int> VisibleRowsById()
 
 // The rows of the entry table with these IDs that are live (状态 below 200:
 // like a load, the page never takes in entries deleted elsewhere), as SQL
-// with its bound values; `more` adds columns after the row's own (with their
-// values first).
+// with its bound values; `more` adds columns before the row's own (with their
+// values first), where a field added or dropped elsewhere never moves them.
 struct LiveRowsQuery {
     std::string sql;
     SqlParams values;
 };
 LiveRowsQuery LiveRows(const std::vector<std::int32_t>& ids, const std::string& more = {}, SqlParams moreValues = {})
 {
-    LiveRowsQuery query{"SELECT *" + more + " FROM " + QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)) +
+    LiveRowsQuery query{"SELECT " + more + "* FROM " + QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)) +
                             " WHERE \"ID\" IN (",
                         std::move(moreValues)};
     const std::size_t first = query.values.size();
@@ -110,12 +110,15 @@ VisibleRowsState ReadVisibleRows(const std::unordered_map<std::int32_t, int>& ro
     std::vector<std::int32_t> ids;
     for (const auto& [id, row] : rows)
         ids.push_back(id);
-    const LiveRowsQuery query = LiveRows(ids, "," + PageOrderValueSql() + "," + ColumnMarkValueSql(),
+    // The counts come first: a statement prepared before another computer
+    // changed the fields is prepared again at its first step, and what "*"
+    // stands for changes with it.
+    const LiveRowsQuery query = LiveRows(ids, PageOrderValueSql() + "," + ColumnMarkValueSql() + ",",
                                          {FieldValue(PageOrderKey()), FieldValue(ColumnMarkKey(CurrentCategoryId))});
     SqlStatement statement = TheBookDatabase().Prepare(query.sql);
     statement.BindAll(query.values);
     const BookRowComparison comparison(statement);
-    const int markColumn = statement.ColumnCount() - 2;
+    const int markColumn = 0;
     bool markRead = false;
     while (statement.Step()) {
         if (!markRead) {
