@@ -94,10 +94,6 @@ void DropEntry(int row)
     FitVerticalScrollToEntries(EntryCount());
 }
 
-} // namespace
-
-namespace {
-
 const char* RefusalText(RowWriteRefused::Reason reason)
 {
     switch (reason) {
