@@ -12,6 +12,7 @@
 #include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryStamp.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/ReferenceNotFound.h"
 #include "pages/RowWrite.h"
@@ -23,18 +24,50 @@
 
 namespace {
 
-// After the page was read again because entries moved elsewhere, the typed
-// text is offered again on the entry it was typed for (or, when that entry
-// changed too, on the same row, which the user was told to check).
-void OfferTypedTextAgain(const RowWriteRefused& refusal, const EntryRecord& entry, int row, int column,
-                         const std::string& text)
+// A typed text that a refused commit offers again: the entry it was typed
+// for as the page showed it, its row and column, and what the page held
+// then of its column and order.
+struct TypedText {
+    EntryRecord entry;
+    int row = 0;
+    int column = 0;
+    std::string text;
+    std::string columnName;
+    std::int64_t orderMark = 0;
+};
+TypedText TypedTextOf(const EntryRecord& entry, int row, int column, const std::string& text)
 {
-    if (!refusal.reordered())
-        return;
-    const int found = PageRowOfEntry(entry, row);
-    const int target = found != 0 ? found : std::min(row, EntryCount());
-    if (target >= 1)
-        EditPort().OfferCellText(column, target, text);
+    return {entry, row, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark};
+}
+
+// The column that now has the name, or 0.
+int ColumnNamed(const std::string& name)
+{
+    for (int k = 2; k <= ColumnCount(); ++k)
+        if (SameColumnName(ColumnAttributes[static_cast<std::size_t>(k)].栏目名, name))
+            return k;
+    return 0;
+}
+
+// After the page was read again, the typed text is offered again on the
+// entry it was typed for. Entries moved elsewhere: the entry is found by its
+// contents (or, when that entry changed too, the same row is taken, which
+// the user was told to check). Columns changed elsewhere: the entry is found
+// by its row ID while no entries moved, in its column when it still exists.
+void OfferTypedTextAgain(const RowWriteRefused& refusal, const TypedText& typed)
+{
+    int row = 0;
+    int column = typed.column;
+    if (refusal.reordered()) {
+        const int found = PageRowOfEntry(typed.entry, typed.row);
+        row = found != 0 ? found : std::min(typed.row, EntryCount());
+    } else if (refusal.columnsChanged()) {
+        column = ColumnNamed(typed.columnName);
+        if (column != 0 && typed.entry.ID != 0 && PageOrderMark == typed.orderMark)
+            row = PageRowOfId(typed.entry.ID);
+    }
+    if (row >= 1)
+        EditPort().OfferCellText(column, row, typed.text);
 }
 
 // What the page showed under the editor: the entry as it stands, the edited
@@ -84,10 +117,10 @@ CommitOutcome CommitReference(int row, int column)
                           {attributes.栏目名, FieldValue(*id)}},
                          ShownUnderEditor(before, column));
     } catch (const RowWriteRefused& refusal) {
-        const std::string typed = EditPort().CellEditorText();
+        const TypedText typed = TypedTextOf(before, row, column, EditPort().CellEditorText());
         entry = before;
         TakeBookRowAfterRefusal(refusal);
-        OfferTypedTextAgain(refusal, before, row, column, typed);
+        OfferTypedTextAgain(refusal, typed);
         return CommitOutcome::Refused;
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);
@@ -149,9 +182,10 @@ CommitOutcome CommitValue(int row, int column)
         return CommitOutcome::Done;
     }
     if (refused) {
+        const TypedText typed = TypedTextOf(before, row, column, text);
         PutBack(row, before, totalsBefore);
         TakeBookRowAfterRefusal(*refused);
-        OfferTypedTextAgain(*refused, before, row, column, text);
+        OfferTypedTextAgain(*refused, typed);
         return CommitOutcome::Refused;
     }
     CountInTotals(entry, ColumnAttributes, true);

@@ -8,11 +8,14 @@
 #include "core/ErrorReport.h"
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
+#include "entryaids/EntryFormSave.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
 #include "grid/PictureBox.h"
 #include "pages/CellCommit.h"
+#include "pages/ColumnReader.h"
+#include "pages/EntryLoader.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/RowWrite.h"
@@ -139,6 +142,8 @@ std::string SyncPeerSide::Told()
             add("changed elsewhere");
         else if (text == DeletedElsewhereText)
             add("deleted elsewhere");
+        else if (text == ColumnsChangedElsewhereText)
+            add("columns changed elsewhere");
         else if (text == CopiedText)
             add("copied");
         else
@@ -327,6 +332,42 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
     if (command == "row") {
         args >> row;
         return RowText(row);
+    }
+    if (command == "columns") { // the page's column names, joined by ","
+        std::string names;
+        for (int k = 1; k <= ColumnCount(); ++k)
+            names += (k > 1 ? "," : "") + ColumnAttributes[static_cast<std::size_t>(k)].栏目名;
+        return names;
+    }
+    if (command == "cell") { // one cell of the page
+        args >> column >> row;
+        if (row < 1 || row > EntryCount() || column < 1 || column > ColumnCount())
+            return "none";
+        return PageEntries[static_cast<std::size_t>(row)].Cells[column];
+    }
+    if (command == "load") { // the page's entries read again, its columns kept
+        ReloadPageKeepingScroll();
+        window->显示();
+        return std::to_string(EntryCount());
+    }
+    if (command == "filter") { // the page shows the filter's entries
+        CurrentFilter = Rest(args);
+        读取栏目属性();
+        加载帐目();
+        window->显示();
+        return std::to_string(EntryCount());
+    }
+    if (command == "formsave") { // the entry editor saves one changed field
+        args >> column >> row;
+        if (row < 1 || row > EntryCount())
+            return "none";
+        std::vector<std::string> texts(static_cast<std::size_t>(ColumnCount()) + 1);
+        for (int k = 1; k <= ColumnCount(); ++k)
+            texts[static_cast<std::size_t>(k)] = PageEntries[static_cast<std::size_t>(row)].Cells[k];
+        const std::vector<std::string> loaded = texts;
+        texts[static_cast<std::size_t>(column)] = Rest(args);
+        const EntryFormSaved saved = SaveEntryForm(row, texts, loaded, true);
+        return saved == EntryFormSaved::Saved ? "saved" : saved == EntryFormSaved::NotSaved ? "not saved" : "replaced";
     }
     if (command == "page")
         return PageText();
