@@ -7,7 +7,11 @@
 
 #include "EntryCommandsFixture.h"
 
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Transaction.h"
+#include "pages/CustomerPage.h"
 #include "pages/PageSync.h"
+#include "support/BookTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +336,32 @@ TEST_F(SyncPeersTest, TheSecondDeleteOfOneEntryIsToldItIsGone)
     EXPECT_EQ((*b)("count"), "4");
     EXPECT_EQ((*b)("row 2"), "13|0|第13条|13|0");
     EXPECT_EQ((*b)("check"), "ok");
+}
+
+// An entry is never stored naming a customer the book no longer has.
+TEST_F(SyncPeersTest, ANewEntryOfACustomerDeletedElsewhereIsRefusedAndTheTreeDropsTheCustomer)
+{
+    StartPeers();
+    EXPECT_EQ((*a)("customer 1"), "11|0|第11条|11|0;13|0|第13条|13|0;15|0|第15条|15|0");
+    // B's customer manager deletes the customer with its entries.
+    {
+        Transaction transaction;
+        TheBookDatabase().Execute("delete from 客户 where ID=1");
+        TheBookDatabase().Execute("delete from 1 where 客户=1");
+        transaction.Commit();
+    }
+    EXPECT_EQ((*a)("new"), "11|0|第11条|11|0;13|0|第13条|13|0;15|0|第15条|15|0");
+    EXPECT_EQ((*a)("told"), CustomerDeletedText);
+    EXPECT_EQ(BookTexts("select ID from 1 order by ID", "ID"), (std::vector<std::string>{"12", "14"}));
+    EXPECT_EQ((*a)("listed 1"), "gone");
+    EXPECT_EQ((*a)("listed 2"), "listed");
+    EXPECT_EQ((*a)("check"), "ok");
+    // Another customer's page still takes new entries.
+    EXPECT_EQ((*a)("customer 2"), "12|0|第12条|12|0;14|0|第14条|14|0");
+    (*a)("new");
+    EXPECT_EQ((*a)("count"), "3");
+    EXPECT_EQ((*a)("told"), "nothing");
+    EXPECT_EQ(BookTexts("select 客户 from 1 order by ID", "客户"), (std::vector<std::string>{"2", "2", "2"}));
 }
 
 } // namespace
