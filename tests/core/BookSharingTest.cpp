@@ -19,7 +19,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fcntl.h>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
