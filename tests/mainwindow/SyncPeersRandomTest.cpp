@@ -38,8 +38,11 @@
 //     0; a delete adds 200 to its entries' 状态. Undo and redo replay the
 //     peer's own steps: an undone commit puts back its field's old value
 //     only while the field still holds the value it wrote (otherwise the
-//     field stays as another computer left it); an undone insert or paste
-//     deletes its new entry, an undone delete revives its entries, an
+//     field stays as another computer left it); an undone insert moves the
+//     entries below its row up one row ID each and deletes the last row,
+//     which keeps the inserted entry (redone, they move down again); an
+//     undone paste deletes its new entry, an undone delete revives its
+//     entries, an
 //     undone move exchanges its two entries again ("lost or overwritten";
 //     "acknowledged, not done" when the rows that differ were not written).
 //  4. Nothing deleted comes back: a row written with 状态 below 200 while
@@ -319,6 +322,7 @@ struct Step {
     std::vector<int> entries;
     int field = 0;
     std::string before = {}, after = {};
+    int row = 0; // an insert's row of the page
 };
 
 // 状态 as deleted (+200) or not, whichever it was.
@@ -341,7 +345,8 @@ void ReplayStep(ExpectedBook& book, const Step& step, bool undo)
             row != 0 && FieldText(book.rows[row], step.field) == (undo ? step.after : step.before))
             SetField(book.rows[row], step.field, undo ? step.before : step.after);
         break;
-    case Step::Insert:
+    case Step::Insert: // shifted by UndoOrRedo, which knows the page
+        break;
     case Step::Paste:
         if (const int row = at(step.entries.front()); row != 0)
             MarkDeleted(book.rows[row], undo);
@@ -779,7 +784,9 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     });
     if (!done)
         return;
-    peer.Record(true, blank >= 0 ? std::optional<Step>(Step{Step::Insert, {blank}}) : std::nullopt);
+    Step step{Step::Insert, {blank}};
+    step.row = row;
+    peer.Record(true, blank >= 0 ? std::optional<Step>(step) : std::nullopt);
     // Named at once, so that it can be told apart.
     const std::vector<ShownRow> now = ParsePage(Ask(peer, "page"));
     if (static_cast<int>(now.size()) >= row)
@@ -889,8 +896,55 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
             return false;
         }
     }
-    const bool done = Judge(peer, undo ? "undo" : "redo", intent,
-                            [&](ExpectedBook& book, int) { ReplayStep(book, step, undo); });
+    // An insert undone moves the entries below it up one row ID each and
+    // deletes the last row, which keeps the inserted entry; redone, the
+    // entries from its row move down one row ID each again, into that row.
+    std::vector<int> shifted; // the page's row IDs from the step's row on
+    if (step.kind == Step::Insert) {
+        const int first = step.row - 1;
+        const bool shown = undo ? first < static_cast<int>(page.size()) &&
+                                      expected_.Paired(page[first].id, page[first].row) == step.entries.front()
+                                : first <= static_cast<int>(page.size()) && expected_.RowOf(step.entries.front()) != 0;
+        if (!shown) {
+            Tick(peer);
+            return false;
+        }
+        for (std::size_t k = static_cast<std::size_t>(first); k < page.size(); ++k) {
+            shifted.push_back(page[k].id);
+            intent.pairedEntry[page[k].id] = expected_.Paired(page[k].id, page[k].row);
+        }
+        if (!undo)
+            shifted.push_back(expected_.RowOf(step.entries.front()));
+    }
+    const auto shift = [&](ExpectedBook& book) {
+        if (undo) {
+            const Row inserted = book.rows[shifted.front()];
+            const int entry = book.holder[shifted.front()];
+            for (std::size_t k = 0; k + 1 < shifted.size(); ++k) {
+                book.rows[shifted[k]] = book.rows[shifted[k + 1]];
+                book.holder[shifted[k]] = book.holder[shifted[k + 1]];
+            }
+            book.rows[shifted.back()] = inserted;
+            book.holder[shifted.back()] = entry;
+            MarkDeleted(book.rows[shifted.back()], true);
+        } else {
+            Row inserted = book.rows[shifted.back()];
+            const int entry = book.holder[shifted.back()];
+            MarkDeleted(inserted, false);
+            for (std::size_t k = shifted.size() - 1; k > 0; --k) {
+                book.rows[shifted[k]] = book.rows[shifted[k - 1]];
+                book.holder[shifted[k]] = book.holder[shifted[k - 1]];
+            }
+            book.rows[shifted.front()] = inserted;
+            book.holder[shifted.front()] = entry;
+        }
+    };
+    const bool done = Judge(peer, undo ? "undo" : "redo", intent, [&](ExpectedBook& book, int) {
+        if (step.kind == Step::Insert)
+            shift(book);
+        else
+            ReplayStep(book, step, undo);
+    });
     if (done) {
         from.pop_back();
         to.push_back(step);
