@@ -461,6 +461,7 @@ TEST_F(SyncPeersTest, ADeleteBoxUpWhileTheSyncTimerRunsLeavesTheEntryAtItsRowsAl
     EXPECT_EQ(told[1], ChangedElsewhereText);
     // A shows the book as it is now.
     EXPECT_EQ(PageTexts(Summary), (std::vector<std::string>{" ", "第11条", "第12条", "第13条", "第14条", "第15条"}));
+}
 
 // An entry is never stored naming a customer the book no longer has.
 TEST_F(SyncPeersTest, ANewEntryOfACustomerDeletedElsewhereIsRefusedAndTheTreeDropsTheCustomer)
