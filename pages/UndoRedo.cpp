@@ -38,7 +38,7 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
     std::vector<EntryRecord> entriesBefore = PageEntries;
     std::vector<EntryRecord> storeBefore = UndoStore;
     const bool changedBefore = ChangedFlag;
-    const std::int64_t orderBefore = PageOrderMark;
+    const PageOrderState orderBefore = PageOrderMark;
     // Run inside a command of its own (a move), the command puts its page
     // back first and then shows the book's rows: the refusal goes up to it.
     const bool insideCommand = TheBookDatabase().IsOpen() && TheBookDatabase().transactionDepth() > 0;
@@ -238,6 +238,19 @@ void MovedPair(int r)
     结算余额(r);
 }
 
+// The row IDs a move passes contents through: each listed row's and the one
+// above it.
+std::vector<RowIdRange> RowsTouchedByMove(const std::vector<int>& rows)
+{
+    std::vector<std::int32_t> ids;
+    ids.reserve(rows.size() * 2);
+    for (const int r : rows) {
+        ids.push_back(Entry(r - 1).ID);
+        ids.push_back(Entry(r).ID);
+    }
+    return RowIdRangesOf(std::move(ids));
+}
+
 void FinishUndoRedo()
 {
     更新撤消与重做提示();
@@ -311,7 +324,7 @@ bool 上移操作(const std::string& step)
             if (i + 1 == rows.size() || rows[i + 1] > r + 1)
                 WriteMovedRow(writer, r, shown[r]);
         }
-        RaisePageOrderMark();
+        RaisePageOrderMark(RowsTouchedByMove(rows));
     });
 }
 
@@ -328,7 +341,7 @@ bool 下移操作(const std::string& step)
             if (i == 0 || rows[i - 1] < r - 1)
                 WriteMovedRow(writer, r - 1, shown[r - 1]);
         }
-        RaisePageOrderMark();
+        RaisePageOrderMark(RowsTouchedByMove(rows));
     });
 }
 

@@ -116,6 +116,8 @@ std::string SyncPeerSide::Told()
             add("changed elsewhere");
         else if (text == DeletedElsewhereText)
             add("deleted elsewhere");
+        else if (text == MovedElsewhereText)
+            add("moved elsewhere");
         else if (text == CopiedText)
             add("copied");
         else
@@ -304,6 +306,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return EditorText();
     if (command == "told")
         return Told();
+    if (command == "history") // the undo and redo steps held
+        return std::to_string(UndoCount) + "," + std::to_string(RedoCount);
     if (command == "check")
         return Check();
     if (command == "do") {
