@@ -420,6 +420,7 @@ struct Intent {
 struct Tally {
     int operations = 0, acknowledged = 0, refused = 0;
     std::map<std::string, int> refusedAs; // by what the peer was told
+    int writtenPastMoves = 0; // acknowledged from a page that another computer's move left behind
     std::map<std::string, int> faults;
     std::vector<std::string> reasons;
     void Fault(const std::string& kind, const std::string& reason)
@@ -654,6 +655,10 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
         return false;
     }
     tally_.acknowledged += 1;
+    if (intent.refusedOnlyIfMoved && std::any_of(moves_.begin(), moves_.end(), [&peer](const ContentMove& move) {
+            return move.at > peer.readAt && move.by != peer.name;
+        }))
+        tally_.writtenPastMoves += 1;
     if (intent.deletesDeleted) {
         tally_.Fault("delete of a deleted entry acknowledged", operation);
         Adopt();
@@ -993,7 +998,7 @@ std::string Summarize(const Tally& tally)
         text << separator << told << " " << count;
         separator = ", ";
     }
-    text << "). Faults:";
+    text << "), " << tally.writtenPastMoves << " acknowledged from a page behind another computer's move. Faults:";
     for (const auto& [kind, count] : tally.faults)
         text << " " << kind << " " << count << ";";
     text << "\nThe first of each kind:";

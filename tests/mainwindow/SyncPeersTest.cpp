@@ -348,6 +348,20 @@ TEST_F(SyncPeersTest, UndoAfterAReadingAgainLeavesAnotherComputersChangeAlone)
     EXPECT_EQ(Stored(12, "摘要"), "乙再改");
 }
 
+// On a page too short for a scroll bar, the text offered again on its last
+// row leaves every row in view (nothing could scroll them back).
+TEST_F(SyncPeersTest, ATextOfferedAgainOnTheLastRowOfAShortPageLeavesItUnscrolled)
+{
+    StartPeers({11, 12, 13, 14});
+    (*a)("select 3");
+    (*a)("menu 帐目下移");
+    (*b)("type " + Cell(Summary, 3) + " 丙改");
+    EXPECT_EQ((*b)("commit"), "kept");
+    EXPECT_EQ((*b)("told"), "moved elsewhere");
+    EXPECT_EQ((*b)("editor"), "034|typed|丙改");
+    EXPECT_EQ((*b)("check"), "ok");
+}
+
 TEST_F(SyncPeersTest, ARefusedTypedTextIsOfferedAgainOnItsOwnEntry)
 {
     StartPeers();
