@@ -365,7 +365,9 @@ void CellEditor::OfferText(int column, int row, const QString& text)
 {
     const int shown = std::max(context_.DrawnRows() - 1, 1);
     const int value = context_.VerticalValue();
-    if (row <= value || row > value + shown)
+    // A page without a scroll bar shows every row, and could not be
+    // scrolled back by the user.
+    if (EntryCount() >= ScrollBarFromEntries && (row <= value || row > value + shown))
         context_.SetVerticalValue(std::clamp(row - 1, 0, std::max(context_.VerticalMaximum(), 0)));
     模拟按下(column, row - context_.VerticalValue());
     Cell cell;

@@ -5,6 +5,7 @@
 // engine's checked RowWriter (pages/RowWrite.h). Nothing here owns a widget.
 #include "pages/Balances.h"
 #include "pages/PageModel.h"
+#include "pages/PageOrder.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,7 +61,7 @@ private:
     int undoCount_ = 0;
     int redoCount_ = 0;
     bool changed_ = false;
-    std::int64_t orderMark_ = 0;
+    PageOrderState orderMark_;
     std::uint32_t load_ = 0;
     std::vector<std::uint32_t> undoMarks_;
 };

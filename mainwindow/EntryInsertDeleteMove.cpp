@@ -15,6 +15,7 @@
 #include "pages/UndoRedo.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -34,14 +35,20 @@ std::optional<CellAddress> EditorCell(const EntryEditorAccess& editor)
 // Stores rows first..last after every content moved down one row: each row
 // is checked, whole, against what it showed before, the content now one row
 // below it (written after it, so still as shown); the last row is new. The
-// book's count of content moves goes up with them.
+// book's count of content moves goes up with them, recording the rows they
+// passed through: from the least to the greatest of the page's row IDs
+// (a sorted page holds them in another order), and the new row.
 void StoreShiftedRows(int first, int last)
 {
     RowWriter writer;
-    for (int row = first; row < last; ++row)
+    std::int32_t least = std::numeric_limits<std::int32_t>::max(), greatest = 0;
+    for (int row = first; row < last; ++row) {
         writer.Replace(Entry(row), Entry(row + 1));
+        least = std::min(least, Entry(row).ID);
+        greatest = std::max(greatest, Entry(row).ID);
+    }
     writer.Add(Entry(last));
-    RaisePageOrderMark();
+    RaisePageOrderMark({{least, greatest}, {Entry(last).ID, Entry(last).ID}});
 }
 
 // A move of the listed rows: its step pushed and run by the page engine's

@@ -37,7 +37,7 @@ struct TypedText {
 };
 TypedText TypedTextOf(const EntryRecord& entry, int row, int column, const std::string& text)
 {
-    return {entry, row, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark};
+    return {entry, row, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark.readAt};
 }
 
 // The column that now has the name, or 0.
@@ -63,7 +63,7 @@ void OfferTypedTextAgain(const RowWriteRefused& refusal, const TypedText& typed)
         row = found != 0 ? found : std::min(typed.row, EntryCount());
     } else if (refusal.columnsChanged()) {
         column = ColumnNamed(typed.columnName);
-        if (column != 0 && typed.entry.ID != 0 && PageOrderMark == typed.orderMark)
+        if (column != 0 && typed.entry.ID != 0 && PageOrderMark.readAt == typed.orderMark)
             row = PageRowOfId(typed.entry.ID);
     }
     if (row >= 1)

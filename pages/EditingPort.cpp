@@ -19,7 +19,6 @@ EditingPort* SetEditPort(EditingPort* port)
 
 void FitVerticalScrollToEntries(int entries, int position)
 {
-    constexpr int ScrollBarFromEntries = 6;
     if (entries < ScrollBarFromEntries)
         PagePort().SetVerticalScroll(false, entries - 1, 0);
     else

@@ -77,6 +77,8 @@ EditingPort& EditPort();
 // do-nothing ones. Returns the previous one.
 EditingPort* SetEditPort(EditingPort* port);
 
+// A page of fewer entries has no vertical scroll bar: it stands at 0.
+inline constexpr int ScrollBarFromEntries = 6;
 // The grid's vertical scroll bar after the page's entry count changed: hidden
 // at value 0 below six entries, otherwise shown up to the last entry with its
 // value kept within the new range.

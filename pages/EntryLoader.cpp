@@ -382,9 +382,9 @@ void TellMissingFilterColumn(const std::string& column)
 
 void QueryAndRead()
 {
-    // Read before the entries: a content move in between makes the page's
-    // first write refused, never one into the wrong entry.
-    PageOrderMark = ReadPageOrderMark();
+    // Read before the entries: a content move in between makes the writes
+    // to the rows it touched refused, never one into the wrong entry.
+    PageOrderMark = PageOrderState::At(ReadPageOrderMark());
     SetPageWhere({});
     PageSql = {};
     FilterQueryContext context{CurrentCategoryId, &ColumnAttributes, Today(), LookupHasRows};

@@ -2,18 +2,153 @@
 
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/JetTypes.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/RowWrite.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 
-std::int64_t PageOrderMark = 0;
+PageOrderState PageOrderMark;
 
 namespace {
 
 constexpr const char* StoredCountSql = "coalesce((SELECT \"内容\" FROM \"配置\" WHERE \"名称\"=?),'0')";
 
+// How many recent raises the book's record keeps: a page that falls further
+// behind than this takes every row as moved (its sync reads it again every
+// few seconds, so it seldom does).
+constexpr std::size_t RecordedRaises = 100;
+// A raise records at most this many ranges of row IDs.
+constexpr std::size_t RangesPerRaise = 16;
+
+// The setting that records the recent raises, oldest first:
+// "count:first-last,first-last;count:...".
+std::string RaiseRecordKey() { return "帐目次序记录" + std::to_string(CurrentCategoryId); }
+
+struct RecordedRaise {
+    std::int64_t count = 0;
+    std::vector<RowIdRange> ranges;
+};
+
+template <typename Number>
+bool ReadNumber(std::string_view& text, Number& number)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc())
+        return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return true;
+}
+
+bool Skip(std::string_view& text, char mark)
+{
+    if (text.empty() || text.front() != mark)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+// The record as stored; an entry that cannot be read ends it (what follows is
+// then unknown, and pages behind it take every row as moved).
+std::vector<RecordedRaise> ParseRecord(std::string_view text)
+{
+    std::vector<RecordedRaise> raises;
+    while (!text.empty()) {
+        RecordedRaise raise;
+        if (!ReadNumber(text, raise.count) || !Skip(text, ':'))
+            break;
+        bool whole = true;
+        do {
+            RowIdRange range;
+            whole = ReadNumber(text, range.first) && Skip(text, '-') && ReadNumber(text, range.last);
+            if (whole)
+                raise.ranges.push_back(range);
+        } while (whole && Skip(text, ','));
+        if (!whole)
+            break;
+        raises.push_back(std::move(raise));
+        if (!Skip(text, ';'))
+            break;
+    }
+    return raises;
+}
+
+std::string FormatRecord(const std::vector<RecordedRaise>& raises)
+{
+    std::string text;
+    for (const RecordedRaise& raise : raises) {
+        text.append(std::to_string(raise.count)).append(1, ':');
+        for (std::size_t i = 0; i < raise.ranges.size(); ++i)
+            text.append(i ? "," : "")
+                .append(std::to_string(raise.ranges[i].first))
+                .append(1, '-')
+                .append(std::to_string(raise.ranges[i].last));
+        text.append(1, ';');
+    }
+    return text;
+}
+
+std::optional<std::string> ReadSetting(const std::string& key)
+{
+    SqlStatement read = TheBookDatabase().Prepare("SELECT \"内容\" FROM \"配置\" WHERE \"名称\"=?");
+    read.Bind(1, FieldValue(key));
+    std::optional<std::string> text;
+    if (read.Step())
+        text = read.Column(0, DaoType::Memo).ToText();
+    read.Reset();
+    return text;
+}
+
+void WriteSetting(const std::string& key, const std::string& text)
+{
+    BookDatabase& db = TheBookDatabase();
+    db.RunSql("UPDATE \"配置\" SET \"内容\"=? WHERE \"名称\"=?", {FieldValue(text), FieldValue(key)});
+    if (db.Changes() != 1)
+        db.RunSql("INSERT INTO \"配置\" (\"名称\",\"内容\") VALUES (?,?)", {FieldValue(key), FieldValue(text)});
+}
+
+std::vector<RecordedRaise> ReadRecord() { return ParseRecord(ReadSetting(RaiseRecordKey()).value_or("")); }
+
+void AppendToRecord(std::int64_t count, const std::vector<RowIdRange>& touched)
+{
+    std::vector<RecordedRaise> raises = ReadRecord();
+    raises.push_back({count, touched});
+    if (raises.size() > RecordedRaises)
+        raises.erase(raises.begin(), raises.end() - static_cast<std::ptrdiff_t>(RecordedRaises));
+    WriteSetting(RaiseRecordKey(), FormatRecord(raises));
+}
+
+// Once no other computer's raise lies between, the page follows the book's
+// count itself.
+void SettleIfCurrent(PageOrderState& state)
+{
+    if (state.moved.empty() && !state.unknown) {
+        state.readAt = state.checkedTo;
+        state.own.clear();
+    }
+}
+
 } // namespace
+
+std::vector<RowIdRange> RowIdRangesOf(std::vector<std::int32_t> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<RowIdRange> ranges;
+    for (const std::int32_t id : ids) {
+        if (!ranges.empty() && ranges.back().last + 1 == id)
+            ranges.back().last = id;
+        else
+            ranges.push_back({id, id});
+    }
+    if (ranges.size() > RangesPerRaise)
+        ranges = {{ranges.front().first, ranges.back().last}};
+    return ranges;
+}
 
 std::string PageOrderKey() { return "帐目次序" + std::to_string(CurrentCategoryId); }
 
@@ -30,19 +165,82 @@ std::string PageOrderValueSql() { return StoredCountSql; }
 
 std::string PageOrderConditionSql() { return std::string(StoredCountSql) + "=?"; }
 
-SqlParams PageOrderValues() { return {FieldValue(PageOrderKey()), FieldValue(std::to_string(PageOrderMark))}; }
+SqlParams PageOrderValues()
+{
+    return {FieldValue(PageOrderKey()), FieldValue(std::to_string(PageOrderMark.checkedTo))};
+}
 
-void RaisePageOrderMark()
+void CatchUpWithBookOrder(std::int64_t bookCount)
+{
+    PageOrderState& state = PageOrderMark;
+    if (bookCount == state.checkedTo)
+        return;
+    if (bookCount < state.checkedTo) {
+        // The count went back (the book was put back from a copy): nothing
+        // the page holds can be trusted to stand where it was.
+        state.unknown = true;
+        state.checkedTo = bookCount;
+        return;
+    }
+    std::int64_t expected = state.checkedTo + 1;
+    for (const RecordedRaise& raise : ReadRecord()) {
+        if (raise.count < expected || raise.count > bookCount)
+            continue;
+        if (raise.count != expected)
+            break;
+        if (std::find(state.own.begin(), state.own.end(), raise.count) == state.own.end())
+            state.moved.insert(state.moved.end(), raise.ranges.begin(), raise.ranges.end());
+        ++expected;
+    }
+    if (expected <= bookCount)
+        state.unknown = true;
+    state.checkedTo = bookCount;
+    SettleIfCurrent(state);
+}
+
+bool CatchUpWithBookOrder()
+{
+    const std::int64_t bookCount = ReadPageOrderMark();
+    if (bookCount == PageOrderMark.checkedTo)
+        return false;
+    CatchUpWithBookOrder(bookCount);
+    return true;
+}
+
+bool PageRowMovedElsewhere(std::int32_t id)
+{
+    const PageOrderState& state = PageOrderMark;
+    return state.unknown || std::any_of(state.moved.begin(), state.moved.end(),
+                                        [id](const RowIdRange& range) { return range.Holds(id); });
+}
+
+bool PageBehindBookOrder() { return PageOrderMark.unknown || !PageOrderMark.moved.empty(); }
+
+void RaisePageOrderMark(const std::vector<RowIdRange>& touched)
 {
     BookDatabase& db = TheBookDatabase();
-    const std::string next = std::to_string(PageOrderMark + 1);
-    db.RunSql("UPDATE \"配置\" SET \"内容\"=? WHERE \"名称\"=? AND \"内容\"=?",
-              {FieldValue(next), FieldValue(PageOrderKey()), FieldValue(std::to_string(PageOrderMark))});
-    if (db.Changes() != 1) {
-        if (ReadPageOrderMark() != PageOrderMark)
+    PageOrderState& state = PageOrderMark;
+    const auto meetsMoved = [&state](const RowIdRange& range) {
+        return std::any_of(state.moved.begin(), state.moved.end(),
+                           [&range](const RowIdRange& moved) { return moved.Meets(range); });
+    };
+    for (;;) {
+        db.RunSql("UPDATE \"配置\" SET \"内容\"=? WHERE \"名称\"=? AND \"内容\"=?",
+                  {FieldValue(std::to_string(state.checkedTo + 1)), FieldValue(PageOrderKey()),
+                   FieldValue(std::to_string(state.checkedTo))});
+        if (db.Changes() == 1)
+            break;
+        if (!CatchUpWithBookOrder()) {
+            // Never raised before: the setting's first row.
+            db.RunSql("INSERT INTO \"配置\" (\"名称\",\"内容\") VALUES (?,?)",
+                      {FieldValue(PageOrderKey()), FieldValue(std::to_string(state.checkedTo + 1))});
+            break;
+        }
+        if (state.unknown || std::any_of(touched.begin(), touched.end(), meetsMoved))
             throw RowWriteRefused(0, RowWriteRefused::Reason::Reordered);
-        // Never raised before: the setting's first row.
-        db.RunSql("INSERT INTO \"配置\" (\"名称\",\"内容\") VALUES (?,?)", {FieldValue(PageOrderKey()), FieldValue(next)});
     }
-    PageOrderMark += 1;
+    state.checkedTo += 1;
+    AppendToRecord(state.checkedTo, touched);
+    state.own.push_back(state.checkedTo);
+    SettleIfCurrent(state);
 }

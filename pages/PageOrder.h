@@ -1,19 +1,52 @@
 #pragma once
 // Which entry each row of the page stands for. Inserts and moves keep every
 // row ID in its place and move the entries' contents through the rows, so a
-// page read before such a change pairs its row IDs with the wrong entries.
-// The book therefore keeps, per entry table, a count of those content moves
-// (a setting of table 配置). A page remembers the count it was read at; every
-// write of an existing row holds only while the book's count is still the
-// page's (checked inside the write's own statement), and every content move
-// raises it in the same transaction as its row writes.
+// page read before such a change pairs some of its row IDs with the wrong
+// entries. The book therefore keeps, per entry table, a count of those
+// content moves (a setting of table 配置), raised in the same transaction as
+// the move's row writes, and beside it a record of the recent raises: for
+// each, the row IDs its contents passed through.
+//
+// A page remembers the count it was read at. Once the book's count is ahead,
+// the page learns from the record which rows the other computers' raises
+// touched: a write to one of those rows is refused (the row may stand for
+// another entry now), every other row writes on, its statement holding the
+// book's count at the one the page has checked, so a raise that lands
+// meanwhile makes it look again. When the record no longer reaches back to
+// the page's count, every row counts as moved. Raises the page made itself
+// do not count against it.
 #include "core/storage/SqlStatement.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// The count the page on screen was read at (or last raised to by this page).
-extern std::int64_t PageOrderMark;
+// Row IDs first..last, both included.
+struct RowIdRange {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    bool Holds(std::int32_t id) const { return first <= id && id <= last; }
+    bool Meets(const RowIdRange& other) const { return first <= other.last && other.first <= last; }
+    bool operator==(const RowIdRange&) const = default;
+};
+
+// The IDs as ranges (consecutive IDs joined); many scattered IDs become one
+// range from the least to the greatest, so that a raise stays small.
+std::vector<RowIdRange> RowIdRangesOf(std::vector<std::int32_t> ids);
+
+// What the page knows of the book's count of content moves.
+struct PageOrderState {
+    std::int64_t readAt = 0;          // the count the page's rows follow
+    std::int64_t checkedTo = 0;       // the book's count as last looked at
+    std::vector<std::int64_t> own;    // raises after readAt made by this page
+    std::vector<RowIdRange> moved;    // rows other computers' raises since readAt touched
+    bool unknown = false;             // some of those raises are no longer recorded
+    static PageOrderState At(std::int64_t count) { return {count, count, {}, {}, false}; }
+};
+
+// The page on screen (saved and restored with it: a change rolled back takes
+// back the raises it made).
+extern PageOrderState PageOrderMark;
 
 // The setting that holds the count of the current category's entry table.
 std::string PageOrderKey();
@@ -26,11 +59,24 @@ std::int64_t ReadPageOrderMark();
 std::string PageOrderValueSql();
 
 // A condition, to be joined with AND to a statement's WHERE, that holds while
-// the book's count is still the page's; its two "?" take PageOrderValues().
+// the book's count is the one the page checked; its two "?" take
+// PageOrderValues().
 std::string PageOrderConditionSql();
 SqlParams PageOrderValues();
 
-// Raises the count by one, within the caller's transaction; the page keeps
-// the new count. Throws RowWriteRefused (reordered) when another computer
-// raised it since the page was read.
-void RaisePageOrderMark();
+// The page takes in the raises up to the book's count `bookCount`.
+void CatchUpWithBookOrder(std::int64_t bookCount);
+// Reads the book's count and takes in the raises up to it; false when the
+// book's count is the one the page had checked.
+bool CatchUpWithBookOrder();
+
+// Whether another computer moved contents through this row since the page
+// was read.
+bool PageRowMovedElsewhere(std::int32_t id);
+// Whether any row of the page may stand for another entry now.
+bool PageBehindBookOrder();
+
+// Raises the count by one, within the caller's transaction, recording the
+// rows the content move touched. Throws RowWriteRefused (reordered) when
+// another computer's raise since the page was read touched one of them.
+void RaisePageOrderMark(const std::vector<RowIdRange>& touched);

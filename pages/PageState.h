@@ -5,6 +5,7 @@
 // the one user-interface thread. Element 0 of every array exists and stays
 // empty, so an upper bound of 0 means "none".
 #include "pages/PageModel.h"
+#include "pages/PageOrder.h"
 #include "pages/SqlFragment.h"
 
 #include <array>
@@ -52,7 +53,7 @@ struct PageCacheSlot {
     std::int32_t undoCount = 0;
     std::int32_t redoCount = 0;
     std::vector<std::uint32_t> undoMarks;
-    std::int64_t orderMark = 0; // PageOrderMark of the page
+    PageOrderState orderMark; // PageOrderMark of the page
     std::int64_t columnMark = 0; // PageColumnMark the entries were read with
     std::int32_t verticalPosition = 0;
     std::int32_t horizontalPosition = 0;

@@ -12,6 +12,7 @@
 #include "pages/EntryRefresh.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
+#include "pages/UndoHistoryAcrossReload.h"
 
 #include <QByteArray>
 
@@ -195,6 +196,13 @@ void ReloadPageKeepingScroll()
     FitVerticalScrollToEntries(EntryCount(), scrollValue);
 }
 
+void ReloadPageInBookOrder()
+{
+    UndoHistoryAcrossReload history;
+    ReloadPageKeepingScroll();
+    history.PutBack();
+}
+
 namespace {
 int& PauseCount()
 {
@@ -225,14 +233,15 @@ SyncOutcome SyncTick()
         const VisibleRowsState state = rows.empty() ? MarksOnly() : ReadVisibleRows(rows);
         if (state.columnMark != PageColumnMark)
             return ReadColumnsAgain();
-        // Entries moved through the rows elsewhere: every row may stand for
-        // another entry now, so the page is read again. A typed text waits
-        // for its commit (the commit is refused and offers the text again on
-        // its entry); meanwhile no row is taken in.
-        if (state.orderMark != PageOrderMark) {
+        // Entries moved through rows elsewhere: those rows may stand for
+        // other entries now, so the page is read again. A typed text waits
+        // for its commit (refused and offered again on its entry if its row
+        // moved); meanwhile no row is taken in.
+        CatchUpWithBookOrder(state.orderMark);
+        if (PageBehindBookOrder()) {
             if (RowUnderTypedText() != 0)
                 return SyncOutcome::Unchanged;
-            ReloadPageKeepingScroll();
+            ReloadPageInBookOrder();
             RedrawPage();
             return SyncOutcome::Reloaded;
         }

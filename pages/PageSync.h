@@ -1,7 +1,7 @@
 #pragma once
 // Keeping the page on screen in step with other computers that have the same
 // book open. Every 3 s (from the fifth tick after a load on) the page is read
-// again when entries were moved through the rows elsewhere (PageOrder.h),
+// again when other computers moved entries through its rows (PageOrder.h),
 // with its columns when the category's columns changed (ColumnMark.h);
 // otherwise the visible rows
 // are read again and those whose stored fields differ from the page's (not
@@ -36,6 +36,9 @@ bool PageSyncPaused();
 // may name another entry now), and the scroll position is kept as far as the
 // new entry count allows, the bar shown or hidden as for any page of that size.
 void ReloadPageKeepingScroll();
+// The same, because other computers moved contents through rows of the page:
+// the undo history stays when none of the entries its steps name moved.
+void ReloadPageInBookOrder();
 
 // One tick of the sync timer. Never throws: a check that fails (the book
 // locked, a query refused) ends this tick and the next tick tries again.

@@ -57,21 +57,21 @@ bool PageNamesField(const std::string& name)
     return false;
 }
 
-// Why the checked update changed no row: another computer moved entries
-// through the rows since the page was read, the row is gone or deleted, or
-// its fields no longer hold what the page showed. A row expected deleted (an
-// entry brought back) that is not as expected was changed.
-[[noreturn]] void ThrowRefusal(const std::string& table, int id, bool expectedDeleted)
+// Why the checked update changed no row: the row is gone or deleted, its
+// fields no longer hold what the page showed, or (`moved`) another computer
+// moved contents through it since the page was read. A row expected deleted
+// (an entry brought back) that is not as expected was changed.
+[[noreturn]] void ThrowRefusal(const std::string& table, int id, bool expectedDeleted, bool moved = false)
 {
-    if (ReadPageOrderMark() != PageOrderMark)
-        throw RowWriteRefused(id, RowWriteRefused::Reason::Reordered);
     SqlStatement read = TheBookDatabase().Prepare("SELECT " + QuoteSqlName(StatusField) + " FROM " + table +
                                                  " WHERE " + QuoteSqlName("ID") + "=?");
     read.Bind(1, FieldValue(id));
     const bool found = read.Step();
     const bool live = found && read.ColumnInteger(0) < EntryStatus::DeletedOffset;
     read.Reset();
-    throw RowWriteRefused(id, !live && !expectedDeleted);
+    if (!live && !expectedDeleted)
+        throw RowWriteRefused(id, RowWriteRefused::Reason::Deleted);
+    throw RowWriteRefused(id, moved ? RowWriteRefused::Reason::Reordered : RowWriteRefused::Reason::Changed);
 }
 
 // The entry is no longer live in the book: it leaves the page, and with it
@@ -99,6 +99,7 @@ const char* RefusalText(RowWriteRefused::Reason reason)
     switch (reason) {
     case RowWriteRefused::Reason::Deleted: return DeletedElsewhereText;
     case RowWriteRefused::Reason::ColumnsChanged: return ColumnsChangedElsewhereText;
+    case RowWriteRefused::Reason::Reordered: return MovedElsewhereText;
     default: return ChangedElsewhereText;
     }
 }
@@ -250,25 +251,36 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
                            int expectedStatus)
 {
     // Within one transaction the book's count of content moves, once found
-    // as the page's, cannot change: no other computer writes meanwhile.
+    // as the page has checked it, cannot change: no other computer writes
+    // meanwhile.
     BookDatabase& db = TheBookDatabase();
     const bool inTransaction = sqlite3_get_autocommit(db.handle()) == 0;
-    const bool checkOrder = !(orderConfirmed_ && inTransaction);
-    SqlStatement& update = UpdateOf(changes, checks, checkOrder);
-    int position = 1;
-    for (const Change& change : changes)
-        update.Bind(position++, change.field.value);
-    update.Bind(position++, FieldValue(id));
-    update.Bind(position++, FieldValue(expectedStatus));
-    for (const Check& check : checks)
-        update.Bind(position++, check.shown);
-    if (checkOrder)
-        for (const FieldValue& value : PageOrderValues())
-            update.Bind(position++, value);
-    update.Run();
-    update.Reset();
-    if (db.Changes() != 1)
-        ThrowRefusal(table_, id, expectedStatus >= EntryStatus::DeletedOffset);
+    const bool expectedDeleted = expectedStatus >= EntryStatus::DeletedOffset;
+    for (;;) {
+        // Contents moved through this row elsewhere: it may hold another entry.
+        if (PageRowMovedElsewhere(id))
+            ThrowRefusal(table_, id, expectedDeleted, true);
+        const bool checkOrder = !(orderConfirmed_ && inTransaction);
+        SqlStatement& update = UpdateOf(changes, checks, checkOrder);
+        int position = 1;
+        for (const Change& change : changes)
+            update.Bind(position++, change.field.value);
+        update.Bind(position++, FieldValue(id));
+        update.Bind(position++, FieldValue(expectedStatus));
+        for (const Check& check : checks)
+            update.Bind(position++, check.shown);
+        if (checkOrder)
+            for (const FieldValue& value : PageOrderValues())
+                update.Bind(position++, value);
+        update.Run();
+        update.Reset();
+        if (db.Changes() == 1)
+            break;
+        // The count moved on: once the page knows which rows moved, the
+        // write tries again (or is refused above).
+        if (!checkOrder || !CatchUpWithBookOrder())
+            ThrowRefusal(table_, id, expectedDeleted);
+    }
     orderConfirmed_ = inTransaction;
 }
 
@@ -400,8 +412,8 @@ void TakeBookRowAfterRefusal(const RowWriteRefused& refusal)
         return;
     }
     if (refusal.reordered()) {
-        // Every row may stand for another entry now: the page is read again.
-        ReloadPageKeepingScroll();
+        // Rows may stand for other entries now: the page is read again.
+        ReloadPageInBookOrder();
         EditPort().RedrawColumnStrip();
         EditPort().RedrawRows();
         return;
@@ -415,21 +427,25 @@ void TakeBookRowAfterRefusal(const RowWriteRefused& refusal)
     EditPort().RedrawRows();
 }
 
+bool SameStoredEntry(const EntryRecord& a, const EntryRecord& b)
+{
+    if (a.状态 != b.状态 || a.操作员 != b.操作员 || a.修改时间 != b.修改时间)
+        return false;
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        const std::string& type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
+        if (IsComparedType(type) && !SameStoredValue(type, a.Cells[k], b.Cells[k]))
+            return false;
+    }
+    return true;
+}
+
 int PageRowOfEntry(const EntryRecord& entry, int near)
 {
     int best = 0;
-    for (int row = 1; row <= EntryCount(); ++row) {
-        const EntryRecord& candidate = PageEntries[static_cast<std::size_t>(row)];
-        if (candidate.状态 != entry.状态 || candidate.操作员 != entry.操作员 || candidate.修改时间 != entry.修改时间)
-            continue;
-        bool same = true;
-        for (int k = 2; same && k <= ColumnCount(); ++k) {
-            const std::string& type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
-            same = !IsComparedType(type) || SameStoredValue(type, candidate.Cells[k], entry.Cells[k]);
-        }
-        if (same && (best == 0 || std::abs(row - near) < std::abs(best - near)))
+    for (int row = 1; row <= EntryCount(); ++row)
+        if (SameStoredEntry(PageEntries[static_cast<std::size_t>(row)], entry) &&
+            (best == 0 || std::abs(row - near) < std::abs(best - near)))
             best = row;
-    }
     return best;
 }
 

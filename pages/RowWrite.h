@@ -28,10 +28,10 @@
 
 // The book's row no longer holds what the page showed: another computer
 // changed it, deleted it (状态 200 and above) or it is gone; or another
-// computer moved entries through the rows since the page was read (see
-// PageOrder.h), so the page's rows no longer stand for the book's entries;
-// or another computer changed the category's columns since the page read
-// them (see ColumnMark.h).
+// computer moved entries through the row since the page was read (see
+// PageOrder.h), so it may no longer stand for the page's entry; or another
+// computer changed the category's columns since the page read them (see
+// ColumnMark.h).
 class RowWriteRefused : public BookError {
 public:
     enum class Reason { Changed, Deleted, Reordered, ColumnsChanged };
@@ -145,12 +145,16 @@ void TakeBookRowAfterRefusal(const RowWriteRefused& refusal);
 // status and stamps (the one nearest `near`), or 0: where an entry is after
 // the page was read again.
 int PageRowOfEntry(const EntryRecord& entry, int near);
+// Whether two entries hold the same stored contents, status and stamps.
+bool SameStoredEntry(const EntryRecord& a, const EntryRecord& b);
 
 inline constexpr const char* ChangedElsewhereText =
     "这条帐目刚在另一台电脑上被修改过，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";
 inline constexpr const char* DeletedElsewhereText = "这条帐目已在另一台电脑上被删除，你的修改没有保存。";
 inline constexpr const char* ColumnsChangedElsewhereText =
     "这一页的栏目刚在另一台电脑上被修改过，你的修改没有保存。\r\n\r\n现在显示的是帐本中的栏目和帐目，请核对后再修改。";
+inline constexpr const char* MovedElsewhereText =
+    "这条帐目刚在另一台电脑上被移动过位置，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";
 
 // 直接保存帐目: sets ChangedFlag and stores entry `row` of the page as it
 // stands, checked against `shown` (what the page showed before the entry was

@@ -38,7 +38,7 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
     std::vector<EntryRecord> entriesBefore = PageEntries;
     std::vector<EntryRecord> storeBefore = UndoStore;
     const bool changedBefore = ChangedFlag;
-    const std::int64_t orderBefore = PageOrderMark;
+    const PageOrderState orderBefore = PageOrderMark;
     // Run inside a command of its own (a move), the command puts its page
     // back first and then shows the book's rows: the refusal goes up to it.
     const bool insideCommand = TheBookDatabase().IsOpen() && TheBookDatabase().transactionDepth() > 0;
@@ -217,6 +217,19 @@ bool PutBackOnPage(const std::string& step, bool reviveInBook, const std::string
     return done;
 }
 
+// The row IDs an insert's contents pass through when taken back or put
+// back: the rows it shifts, and the row that lives again (0: none).
+std::vector<RowIdRange> RowsPassedThrough(const std::vector<EntryRecord>& shifted, std::int32_t revived = 0)
+{
+    std::vector<std::int32_t> ids;
+    ids.reserve(shifted.size() + 1);
+    for (const EntryRecord& entry : shifted)
+        ids.push_back(entry.ID);
+    if (revived != 0)
+        ids.push_back(revived);
+    return RowIdRangesOf(std::move(ids));
+}
+
 // An entry inserted at a row moved every later entry's contents down one
 // row, through the rows' fixed IDs, and the last row was new. Taking it back
 // moves those contents up again and deletes the last row, so that every entry
@@ -252,7 +265,7 @@ bool TakeInsertedEntryOut(const std::string& step)
         writer.Replace(inserted, before(n));
         writer.ShiftStatus(inserted, EntryStatus::DeletedOffset);
         if (r < n)
-            RaisePageOrderMark();
+            RaisePageOrderMark(RowsPassedThrough(shown));
         Slot(slot) = inserted;
         RebalanceFrom(r);
     });
@@ -291,7 +304,7 @@ bool PutInsertedEntryBack(const std::string& step)
             WriteMovedRow(writer, row, before(row));
         if (r <= n) {
             WriteMovedRow(writer, n + 1, copy);
-            RaisePageOrderMark();
+            RaisePageOrderMark(RowsPassedThrough(shown, copy.ID));
         }
         RebalanceFrom(r);
     });
@@ -318,6 +331,19 @@ void MovedPair(int r)
     // In page order: each balance builds on the one above it.
     结算余额(r - 1);
     结算余额(r);
+}
+
+// The row IDs a move passes contents through: each listed row's and the one
+// above it.
+std::vector<RowIdRange> RowsTouchedByMove(const std::vector<int>& rows)
+{
+    std::vector<std::int32_t> ids;
+    ids.reserve(rows.size() * 2);
+    for (const int r : rows) {
+        ids.push_back(Entry(r - 1).ID);
+        ids.push_back(Entry(r).ID);
+    }
+    return RowIdRangesOf(std::move(ids));
 }
 
 void FinishUndoRedo()
@@ -393,7 +419,7 @@ bool 上移操作(const std::string& step)
             if (i + 1 == rows.size() || rows[i + 1] > r + 1)
                 WriteMovedRow(writer, r, shown[r]);
         }
-        RaisePageOrderMark();
+        RaisePageOrderMark(RowsTouchedByMove(rows));
     });
 }
 
@@ -410,7 +436,7 @@ bool 下移操作(const std::string& step)
             if (i == 0 || rows[i - 1] < r - 1)
                 WriteMovedRow(writer, r - 1, shown[r - 1]);
         }
-        RaisePageOrderMark();
+        RaisePageOrderMark(RowsTouchedByMove(rows));
     });
 }
 

@@ -159,6 +159,8 @@ std::string SyncPeerSide::Told()
             add("deleted elsewhere");
         else if (text == ColumnsChangedElsewhereText)
             add("columns changed elsewhere");
+        else if (text == MovedElsewhereText)
+            add("moved elsewhere");
         else if (text == CopiedText)
             add("copied");
         else
@@ -411,6 +413,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return EditorText();
     if (command == "told")
         return Told();
+    if (command == "history") // the undo and redo steps held
+        return std::to_string(UndoCount) + "," + std::to_string(RedoCount);
     if (command == "check")
         return Check();
     if (command == "do") {

@@ -54,6 +54,12 @@
 //     report").
 //  6. With a single computer nothing is refused as changed or deleted
 //     elsewhere ("refused with no other computer").
+//  7. A commit, insert, move or delete is refused as moved elsewhere only
+//     when another computer's acknowledged content move since the peer's
+//     page was last read reached one of the rows it acts on: a move (or its
+//     undo or redo) reaches its two rows, an insert its row and every row
+//     ID from there on ("refused, its entry did not move"). The refusals
+//     are counted by what the peer was told.
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -93,6 +99,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -106,6 +113,7 @@ namespace {
 constexpr const char* RunVariable = "JIBU_SYNC_PEERS_RANDOM";
 constexpr int DeletedStatus = 200;
 constexpr int DaoText = 10;
+constexpr const char* ReloadedOutcome = "1#"; // a sync tick that read the page again
 const char* const PeerNames[] = {"甲", "乙", "丙", "丁"};
 const char* const PeerUsers[] = {"A", "B", "C", "D"};
 
@@ -370,6 +378,7 @@ struct PeerState {
     int undoCount = 0, redoCount = 0; // as the peer last told
     int written = 0;                  // unique values given so far
     bool inStep = true;               // the steps above are the peer's own history
+    int readAt = 0;                   // the operation after which its page was last read
 
     // A command's step joins the history when the test could follow it;
     // when it ran but could not be followed, the history is no longer known.
@@ -409,10 +418,14 @@ struct Intent {
     std::map<int, int> pairedEntry;  // row ID → the entry the page pairs with it (−1: it does not tell)
     bool addsRow = false;            // an insert or a paste adds one row ID
     bool deletesDeleted = false;     // a delete of an entry already deleted
+    std::vector<std::pair<int, int>> moves; // row IDs first..last it passes contents through
+    bool refusedOnlyIfMoved = false; // a refusal as moved needs a move of its rows elsewhere
 };
 
 struct Tally {
     int operations = 0, acknowledged = 0, refused = 0;
+    std::map<std::string, int> refusedAs; // by what the peer was told
+    int writtenPastMoves = 0; // acknowledged from a page that another computer's move left behind
     std::map<std::string, int> faults;
     std::vector<std::string> reasons;
     void Fault(const std::string& kind, const std::string& reason)
@@ -507,6 +520,9 @@ private:
     void Paste(PeerState& peer, const std::vector<ShownRow>& page, int row);
     bool UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, bool undo);
     void Tick(PeerState& peer);
+    // Whether another peer's acknowledged content move wrote a row the
+    // operation acts on since the peer's page was read.
+    bool MovedElsewhereSince(const PeerState& peer, const Intent& intent) const;
     // One to four undos (or redos) in a row, as a user backs out of changes.
     void UndoSeveral(PeerState& peer, std::vector<ShownRow> page, bool undo)
     {
@@ -550,6 +566,12 @@ private:
     std::vector<PeerState> peers_;
     ExpectedBook expected_;
     std::map<int, Row> actual_;
+    struct ContentMove {
+        int at;         // the operation
+        std::string by; // the peer
+        int first, last;
+    };
+    std::vector<ContentMove> moves_; // acknowledged, in order
     std::int64_t seq_ = 0;
     Tally tally_;
     bool ready_ = true;
@@ -619,9 +641,15 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
         tally_.Fault("error report", operation);
     if (!answer.acknowledged) {
         tally_.refused += 1;
+        tally_.refusedAs[answer.told] += 1;
         const bool toldElsewhere = answer.told.find("elsewhere") != std::string::npos;
         if (single_ && toldElsewhere)
             tally_.Fault("refused with no other computer", operation);
+        if (answer.told.find("moved elsewhere") != std::string::npos) {
+            if (intent.refusedOnlyIfMoved && !MovedElsewhereSince(peer, intent))
+                tally_.Fault("refused, its entry did not move", operation);
+            peer.readAt = tally_.operations; // the refusal read the page again
+        }
         if (!audit.empty()) {
             std::string rows;
             for (const int id : touched)
@@ -632,6 +660,10 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
         return false;
     }
     tally_.acknowledged += 1;
+    if (intent.refusedOnlyIfMoved && std::any_of(moves_.begin(), moves_.end(), [&peer](const ContentMove& move) {
+            return move.at > peer.readAt && move.by != peer.name;
+        }))
+        tally_.writtenPastMoves += 1;
     if (intent.deletesDeleted) {
         tally_.Fault("delete of a deleted entry acknowledged", operation);
         Adopt();
@@ -648,7 +680,19 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
     }
     expect(expected_, added);
     Compare(operation, touched);
+    for (const auto& [first, last] : intent.moves)
+        moves_.push_back({tally_.operations, peer.name, first, last});
     return true;
+}
+
+bool RandomRun::MovedElsewhereSince(const PeerState& peer, const Intent& intent) const
+{
+    for (const ContentMove& move : moves_)
+        if (move.at > peer.readAt && move.by != peer.name)
+            for (const auto& [id, entry] : intent.pairedEntry)
+                if (move.first <= id && id <= move.last)
+                    return true;
+    return false;
 }
 
 // Every row the operation acts on still held the entry the page paired
@@ -737,6 +781,7 @@ void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " sets " + FieldNames[field] + " of row " +
                   std::to_string(row) + " " + RowName(shown) + " to " + value;
     Pair(intent, shown);
+    intent.refusedOnlyIfMoved = true;
     const auto held = expected_.holder.find(shown.id);
     const int entry = intent.pairedEntry[shown.id] >= 0 ? intent.pairedEntry[shown.id]
                       : held != expected_.holder.end() ? held->second
@@ -764,6 +809,8 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " inserts at row " + std::to_string(row) + " " +
                   RowName(at);
     intent.addsRow = true;
+    intent.moves = {{at.id, std::numeric_limits<int>::max()}};
+    intent.refusedOnlyIfMoved = true;
     for (std::size_t k = static_cast<std::size_t>(row - 1); k < page.size(); ++k)
         Pair(intent, page[k]);
     int blank = -1;
@@ -803,6 +850,8 @@ void RandomRun::Move(PeerState& peer, const std::vector<ShownRow>& page, int row
                   RowName(page[static_cast<std::size_t>(row - 1)]) + (up ? " up" : " down");
     Pair(intent, a);
     Pair(intent, b);
+    intent.moves = {{a.id, a.id}, {b.id, b.id}};
+    intent.refusedOnlyIfMoved = true;
     std::vector<int> moved;
     const bool done = Judge(peer, std::string(up ? "up " : "down ") + std::to_string(row), intent,
                             [&](ExpectedBook& book, int) {
@@ -819,6 +868,7 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
         rows.insert(Pick(1, static_cast<int>(page.size())));
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " deletes";
+    intent.refusedOnlyIfMoved = true;
     std::string command = "delete";
     for (const int row : rows) {
         const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
@@ -884,6 +934,9 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
         if (at != 0)
             intent.pairedEntry[at] = entry;
     }
+    if (step.kind == Step::Move)
+        for (const auto& [id, entry] : intent.pairedEntry)
+            intent.moves.push_back({id, id});
     if (step.kind == Step::Move) {
         // Undone on the rows the page shows them at, while they are neighbours there.
         std::vector<int> rows;
@@ -980,6 +1033,8 @@ void RandomRun::Tick(PeerState& peer)
     const std::string reply = Send(peer, "do tick");
     const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), seq_);
     std::sscanf(reply.substr(reply.rfind('#') + 1).c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
+    if (reply.rfind(ReloadedOutcome, 0) == 0)
+        peer.readAt = tally_.operations;
     Replay(audit);
     if (!audit.empty()) {
         tally_.Fault("refused yet written", text + " wrote " + std::to_string(audit.size()) + " rows");
@@ -991,7 +1046,13 @@ std::string Summarize(const Tally& tally)
 {
     std::ostringstream text;
     text << tally.operations << " operations, " << tally.acknowledged << " acknowledged, " << tally.refused
-         << " refused. Faults:";
+         << " refused (";
+    const char* separator = "";
+    for (const auto& [told, count] : tally.refusedAs) {
+        text << separator << told << " " << count;
+        separator = ", ";
+    }
+    text << "), " << tally.writtenPastMoves << " acknowledged from a page behind another computer's move. Faults:";
     for (const auto& [kind, count] : tally.faults)
         text << " " << kind << " " << count << ";";
     text << "\nThe first of each kind:";

@@ -151,7 +151,7 @@ TEST_F(SyncPeersTest, DeleteMoveAndInsertElsewhereNeitherResurrectNorMisplaceNor
     EXPECT_EQ(Stored(13, "摘要"), "第14条");
     EXPECT_EQ(Stored(14, "摘要"), "第13条");
     EXPECT_EQ((*b)("commit"), "kept");
-    EXPECT_EQ((*b)("told"), "changed elsewhere");
+    EXPECT_EQ((*b)("told"), "moved elsewhere");
     EXPECT_EQ(Stored(13, "摘要"), "第14条");
     EXPECT_EQ(Stored(14, "摘要"), "第13条");
     // B reads the page again; its text waits on its own entry, now row 3.
@@ -220,19 +220,19 @@ TEST_F(SyncPeersTest, RefreshAndReloadRedrawTheTotalsAndTheCount)
 // Every row of the daily table as the test reads it from the book.
 std::vector<std::string> DailyRows() { return EntryCommandsTest::BookRows("1"); }
 
-// After A moved entries through the rows (an insert at row 1, or row 2 moved
-// down), B's page, read before, pairs its rows with other entries. Whatever B
-// then writes from that page is refused whole: B is told, the book keeps what
-// A left, and B's page is read again.
-TEST_F(SyncPeersTest, WritesFromAPageReadBeforeEntriesMovedElsewhereAreRefusedWhole)
+// After A moved entries through rows 1 and 2 (an insert at row 1, or row 1
+// moved down), B's page, read before, pairs those rows with other entries.
+// Whatever B then writes through row 2 from that page is refused whole: B is
+// told the entry moved, the book keeps what A left, and B's page is read again.
+TEST_F(SyncPeersTest, WritesFromAPageReadBeforeTheirEntriesMovedElsewhereAreRefusedWhole)
 {
     struct Case {
         const char* name;
         std::vector<std::string> onB; // B's steps; the last one writes
     };
     const std::vector<Case> cases = {
-        {"a typed amount", {"type " + Cell(Income, 3) + " 500", "commit"}},
-        {"a reference-free text", {"type " + Cell(Summary, 3) + " 丙改", "commit"}},
+        {"a typed amount", {"type " + Cell(Income, 2) + " 500", "commit"}},
+        {"a reference-free text", {"type " + Cell(Summary, 2) + " 乙改", "commit"}},
         {"a delete", {"select 2", "menu 帐目删除"}},
         {"a void", {"select 2", "menu 帐目注销"}},
         {"a protection", {"select 2", "menu 帐目保护"}},
@@ -254,7 +254,7 @@ TEST_F(SyncPeersTest, WritesFromAPageReadBeforeEntriesMovedElsewhereAreRefusedWh
             const std::vector<std::string> afterA = DailyRows();
             for (const std::string& step : c.onB)
                 (*b)(step);
-            EXPECT_EQ((*b)("told"), "changed elsewhere");
+            EXPECT_EQ((*b)("told"), "moved elsewhere");
             EXPECT_EQ(DailyRows(), afterA);
             // B shows the book as it is now.
             EXPECT_EQ((*b)("count"), (*a)("count"));
@@ -266,6 +266,126 @@ TEST_F(SyncPeersTest, WritesFromAPageReadBeforeEntriesMovedElsewhereAreRefusedWh
     }
 }
 
+// B moved contents through some rows; A's page, read before, writes every
+// other row on, and is refused only where its own entry moved (an insert
+// touches its row and every row below it, a move its two rows).
+TEST_F(SyncPeersTest, AfterAMoveElsewhereOnlyWritesThroughTheMovedRowsAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> onB; // moves contents through rows
+        std::vector<std::string> onA; // the last step writes
+        bool refused;
+    };
+    const std::vector<std::string> insertAt4 = {"open " + Cell(Summary, 4), "menu 帐目插入"};
+    const std::vector<std::string> row2Down = {"select 2", "menu 帐目下移"};
+    const std::vector<Case> cases = {
+        {"insert at 4, amount on row 1", insertAt4, {"type " + Cell(Income, 1) + " 500", "commit"}, false},
+        {"insert at 4, text on row 3", insertAt4, {"type " + Cell(Summary, 3) + " 丙改", "commit"}, false},
+        {"insert at 4, text on row 4", insertAt4, {"type " + Cell(Summary, 4) + " 丁改", "commit"}, true},
+        {"insert at 4, void of row 5", insertAt4, {"select 5", "menu 帐目注销"}, true},
+        {"insert at 4, insert at 2", insertAt4, {"open " + Cell(Summary, 2), "menu 帐目插入"}, true},
+        {"insert at 4, move of row 2 up", insertAt4, {"select 2", "menu 帐目上移"}, false},
+        {"move of row 2 down, text on row 1", row2Down, {"type " + Cell(Summary, 1) + " 甲改", "commit"}, false},
+        {"move of row 2 down, amount on row 3", row2Down, {"type " + Cell(Income, 3) + " 500", "commit"}, true},
+        {"move of row 2 down, delete of rows 4 and 5", row2Down, {"select 4", "select 5", "menu 帐目删除"}, false},
+        {"move of row 2 down, status mark of row 4", row2Down, {"mark 4"}, false},
+        {"move of row 2 down, move of row 4 down", row2Down, {"select 4", "menu 帐目下移"}, false},
+        {"move of row 2 down, move of row 4 up", row2Down, {"select 4", "menu 帐目上移"}, true},
+        {"move of row 2 down, insert at 5", row2Down, {"open " + Cell(Summary, 5), "menu 帐目插入"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPeers();
+        for (const std::string& step : c.onB)
+            (*b)(step);
+        const std::vector<std::string> afterB = DailyRows();
+        for (const std::string& step : c.onA)
+            (*a)(step);
+        if (c.refused) {
+            EXPECT_EQ((*a)("told"), "moved elsewhere");
+            EXPECT_EQ(DailyRows(), afterB);
+            // A's page was read again: it shows the book as B left it.
+            EXPECT_EQ((*a)("page"), (*b)("page"));
+            EXPECT_EQ((*a)("check"), "ok");
+        } else {
+            EXPECT_EQ((*a)("told"), "nothing");
+            EXPECT_NE(DailyRows(), afterB);
+        }
+        EndPeers();
+    }
+}
+
+// A's commit on a row B's insert did not touch is stored and keeps A's undo
+// history; so does the sync tick that then reads A's page in the book's
+// order, while the rows A's steps name keep their entries.
+TEST_F(SyncPeersTest, AnInsertElsewhereBelowKeepsTheRowsAboveWritableAndTheirUndoHistory)
+{
+    StartPeers();
+    (*b)("open " + Cell(Summary, 4));
+    (*b)("menu 帐目插入");
+    EXPECT_EQ((*a)("type " + Cell(Summary, 1) + " 甲改"), "031|typed|甲改");
+    EXPECT_EQ((*a)("commit"), "done");
+    EXPECT_EQ((*a)("told"), "nothing");
+    EXPECT_EQ(Stored(11, "摘要"), "甲改");
+    EXPECT_EQ((*a)("history"), "1,0");
+    (*a)("menu 工具恢复");
+    EXPECT_EQ((*a)("told"), "nothing");
+    EXPECT_EQ(Stored(11, "摘要"), "第11条");
+    EXPECT_EQ((*a)("history"), "0,1");
+
+    EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Reloaded));
+    EXPECT_EQ((*a)("count"), "6");
+    EXPECT_EQ((*a)("history"), "0,1");
+    (*a)("menu 工具重做");
+    EXPECT_EQ((*a)("told"), "nothing");
+    EXPECT_EQ(Stored(11, "摘要"), "甲改");
+    EXPECT_EQ((*a)("check"), "ok");
+
+    // A step naming a row the insert moved goes with the next reading.
+    (*a)("type " + Cell(Summary, 5) + " 戊改");
+    EXPECT_EQ((*a)("commit"), "done");
+    EXPECT_EQ(Tick(*b), Outcome(SyncOutcome::Refreshed));
+    (*b)("open " + Cell(Summary, 5));
+    (*b)("menu 帐目插入");
+    EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Reloaded));
+    EXPECT_EQ((*a)("history"), "0,0");
+}
+
+// An entry A's undo step names took in B's change with the reading again:
+// the undo would write over it, so it is refused, as after a refresh.
+TEST_F(SyncPeersTest, UndoAfterAReadingAgainLeavesAnotherComputersChangeAlone)
+{
+    StartPeers();
+    (*a)("type " + Cell(Summary, 2) + " 乙改");
+    EXPECT_EQ((*a)("commit"), "done");
+    EXPECT_EQ(Tick(*b), Outcome(SyncOutcome::Refreshed));
+    (*b)("type " + Cell(Summary, 2) + " 乙再改");
+    EXPECT_EQ((*b)("commit"), "done");
+    (*b)("open " + Cell(Summary, 4));
+    (*b)("menu 帐目插入");
+    EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Reloaded));
+    EXPECT_EQ((*a)("row 2"), "12|0|乙再改|12|0");
+    EXPECT_EQ((*a)("history"), "1,0");
+    (*a)("menu 工具恢复");
+    EXPECT_EQ((*a)("told"), "changed elsewhere");
+    EXPECT_EQ(Stored(12, "摘要"), "乙再改");
+}
+
+// On a page too short for a scroll bar, the text offered again on its last
+// row leaves every row in view (nothing could scroll them back).
+TEST_F(SyncPeersTest, ATextOfferedAgainOnTheLastRowOfAShortPageLeavesItUnscrolled)
+{
+    StartPeers({11, 12, 13, 14});
+    (*a)("select 3");
+    (*a)("menu 帐目下移");
+    (*b)("type " + Cell(Summary, 3) + " 丙改");
+    EXPECT_EQ((*b)("commit"), "kept");
+    EXPECT_EQ((*b)("told"), "moved elsewhere");
+    EXPECT_EQ((*b)("editor"), "034|typed|丙改");
+    EXPECT_EQ((*b)("check"), "ok");
+}
+
 TEST_F(SyncPeersTest, ARefusedTypedTextIsOfferedAgainOnItsOwnEntry)
 {
     StartPeers();
@@ -274,7 +394,7 @@ TEST_F(SyncPeersTest, ARefusedTypedTextIsOfferedAgainOnItsOwnEntry)
     // 第13条 was B's row 3; it is row 4 now.
     (*b)("type " + Cell(Income, 3) + " 500");
     EXPECT_EQ((*b)("commit"), "kept");
-    EXPECT_EQ((*b)("told"), "changed elsewhere");
+    EXPECT_EQ((*b)("told"), "moved elsewhere");
     EXPECT_EQ((*b)("row 4"), "14|0|第13条|13|0");
     EXPECT_EQ((*b)("editor"), "064|typed|500");
     EXPECT_EQ(Stored(13, "收入"), "12");
@@ -390,7 +510,7 @@ TEST_F(SyncPeersTest, ADeleteWhoseBoxOutlastsASyncTickDeletesOnlyWhatItPicked)
     };
     const std::vector<Case> cases = {
         {"B inserts at row 1, a tick in the box", false, {"open " + Cell(Summary, 1), "menu 帐目插入"}, "tick", "0",
-         "有些帐目被保护了，所以这些帐目没有被删除。|changed elsewhere"},
+         "有些帐目被保护了，所以这些帐目没有被删除。|moved elsewhere"},
         {"B deletes 甲, the sync switch down, a tick in the box", true, {"select 1", "menu 帐目删除"}, "tick", "200",
          "有些帐目被保护了，所以这些帐目没有被删除。"},
         {"B inserts at row 1, the page read again in the box", false, {"open " + Cell(Summary, 1), "menu 帐目插入"},
@@ -458,7 +578,7 @@ TEST_F(SyncPeersTest, ADeleteBoxUpWhileTheSyncTimerRunsLeavesTheEntryAtItsRowsAl
     EXPECT_EQ(StatusOf("第15条"), "0");
     const std::vector<std::string> told = ShownTexts();
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[1], ChangedElsewhereText);
+    EXPECT_EQ(told[1], MovedElsewhereText);
     // A shows the book as it is now.
     EXPECT_EQ(PageTexts(Summary), (std::vector<std::string>{" ", "第11条", "第12条", "第13条", "第14条", "第15条"}));
 }

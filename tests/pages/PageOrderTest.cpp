@@ -1,0 +1,125 @@
+// The count of content moves and its record of the rows each raise touched.
+// Another computer's raise is made here with the page's state set aside, as
+// that computer's page would hold it.
+#include "EditablePage.h"
+#include "core/AppGlobals.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
+#include "pages/PageOrder.h"
+#include "pages/PageState.h"
+#include "pages/RowWrite.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace DailyColumn;
+
+class PageOrderTest : public EditablePageTest {
+protected:
+    void SetUp() override
+    {
+        EditablePageTest::SetUp();
+        port.allowModification = true;
+    }
+    // A computer whose page is current raises the count over these rows.
+    static void RaiseElsewhere(const std::vector<RowIdRange>& touched)
+    {
+        const PageOrderState ours = PageOrderMark;
+        PageOrderMark = PageOrderState::At(ReadPageOrderMark());
+        Transaction transaction(TheBookDatabase());
+        RaisePageOrderMark(touched);
+        transaction.Commit();
+        PageOrderMark = ours;
+    }
+    static void RaiseHere(const std::vector<RowIdRange>& touched)
+    {
+        Transaction transaction(TheBookDatabase());
+        RaisePageOrderMark(touched);
+        transaction.Commit();
+    }
+    static std::string StoredCount()
+    {
+        const Recordset read = TheBookDatabase().OpenRecordset("select 内容 from 配置 where 名称=?", {FieldValue(PageOrderKey())});
+        return read.Eof() ? "" : read.Field("内容").ToText();
+    }
+};
+
+TEST_F(PageOrderTest, OnlyTheRowsOtherComputersRaisesTouchedCountAsMoved)
+{
+    RaiseElsewhere({{4, 6}});
+    RaiseElsewhere({{2, 2}, {9, 9}});
+    EXPECT_FALSE(PageBehindBookOrder()); // not looked at yet
+    EXPECT_TRUE(CatchUpWithBookOrder());
+    EXPECT_TRUE(PageBehindBookOrder());
+    for (const auto& [id, moved] : std::vector<std::pair<int, bool>>{
+             {1, false}, {2, true}, {3, false}, {4, true}, {5, true}, {6, true}, {7, false}, {8, false}, {9, true}}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(PageRowMovedElsewhere(id), moved);
+    }
+    // The count itself keeps its plain form.
+    EXPECT_EQ(StoredCount(), "2");
+}
+
+TEST_F(PageOrderTest, RaisesOfThePageItselfDoNotCountAgainstIt)
+{
+    RaiseHere({{1, 2}});
+    EXPECT_FALSE(CatchUpWithBookOrder());
+    EXPECT_FALSE(PageBehindBookOrder());
+
+    // Behind another computer's raise, the page's own raise over other rows
+    // goes ahead; it stays behind only for the other computer's rows.
+    RaiseElsewhere({{5, 5}});
+    RaiseHere({{1, 1}});
+    EXPECT_TRUE(PageRowMovedElsewhere(5));
+    EXPECT_FALSE(PageRowMovedElsewhere(1));
+    EXPECT_EQ(StoredCount(), "3");
+
+    // Over a row another computer moved meanwhile it is refused, counting nothing.
+    RaiseElsewhere({{7, 9}});
+    try {
+        RaiseHere({{9, 9}});
+        ADD_FAILURE() << "raised over a moved row";
+    } catch (const RowWriteRefused& refusal) {
+        EXPECT_TRUE(refusal.reordered());
+        EXPECT_STREQ(refusal.what(), MovedElsewhereText);
+    }
+    EXPECT_EQ(StoredCount(), "4");
+}
+
+TEST_F(PageOrderTest, APageBehindMoreRaisesThanTheBookRecordsTakesEveryRowAsMoved)
+{
+    for (int i = 0; i < 100; ++i)
+        RaiseElsewhere({{100 + i, 100 + i}});
+    EXPECT_TRUE(CatchUpWithBookOrder());
+    EXPECT_FALSE(PageRowMovedElsewhere(1));
+    RaiseElsewhere({{200, 200}});
+    const PageOrderState caughtUp = PageOrderMark;
+    PageOrderMark = PageOrderState::At(0);
+    CatchUpWithBookOrder();
+    EXPECT_TRUE(PageRowMovedElsewhere(1));
+    PageOrderMark = caughtUp;
+    CatchUpWithBookOrder();
+    EXPECT_FALSE(PageRowMovedElsewhere(1));
+    EXPECT_TRUE(PageRowMovedElsewhere(200));
+}
+
+// A commit from a page behind the book's count: the row no raise touched is
+// written (its statement held at the count the page then checked); the row
+// one touched is refused as moved and the page is read again.
+TEST_F(PageOrderTest, ACommitIsRefusedOnlyWhereItsRowMovedElsewhere)
+{
+    RaiseElsewhere({{4, 9}});
+    Commit(摘要, 1, "第一条改");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 1).at("摘要").ToText(), "第一条改");
+    EXPECT_TRUE(messages->ShownTexts().empty());
+    const std::string before = ReadBookRow(Fixture::DailyCategory, 4).at("摘要").ToText();
+    Commit(摘要, 4, "第四条改");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("摘要").ToText(), before);
+    ASSERT_EQ(messages->ShownTexts().size(), 1u);
+    EXPECT_EQ(messages->ShownTexts().front(), MovedElsewhereText);
+    EXPECT_FALSE(PageBehindBookOrder()); // read again
+}
+
+} // namespace
