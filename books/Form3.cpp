@@ -151,8 +151,10 @@ void Form3::login()
 void Form3::resetPassword()
 {
     CloseBookDatabase();
-    Form6::Reset(this);
-    if (OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0) {
+    // A book the reset dialog could not open has been refused with its reason
+    // once already; opening it again here would only say it a second time.
+    if (Form6::Reset(this) == Form6::Outcome::BookNotOpened ||
+        OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword()) != 0) {
         reject();
         return;
     }

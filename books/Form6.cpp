@@ -20,14 +20,15 @@
 
 #include <exception>
 
-bool Form6::Reset(QWidget* owner)
+Form6::Outcome Form6::Reset(QWidget* owner)
 {
     Form6 dialog(owner);
     // The book could not be opened: the open routine has said why.
-    if (TheBookDatabase().IsOpen())
-        dialog.exec();
+    if (!TheBookDatabase().IsOpen())
+        return Outcome::BookNotOpened;
+    dialog.exec();
     CloseBookDatabase();
-    return dialog.succeeded();
+    return dialog.succeeded() ? Outcome::PasswordSet : Outcome::NotSet;
 }
 
 Form6::Form6(QWidget* owner) : QDialog(owner)

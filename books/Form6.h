@@ -13,9 +13,12 @@ class QTimer;
 class Form6 : public QDialog {
     Q_OBJECT
 public:
-    // Shows the dialog modally over `owner`; true when a password was set.
-    // The book database is closed afterwards.
-    static bool Reset(QWidget* owner = nullptr);
+    // BookNotOpened: the book could not be opened and the dialog was not
+    // shown (the open routine has said why).
+    enum class Outcome { BookNotOpened, NotSet, PasswordSet };
+    // Shows the dialog modally over `owner`. The book database is closed
+    // afterwards.
+    static Outcome Reset(QWidget* owner = nullptr);
 
     explicit Form6(QWidget* owner = nullptr);
     ~Form6() override;

@@ -70,7 +70,9 @@ bool 自动升级提醒数据库()
             db.DropTable(BookSchema::提醒);
         db.Execute(BookSchema::FixedTableNamed(BookSchema::提醒).createSql);
     }
-    const FieldDef* value = db.GetTableDef(BookSchema::配置).Find("内容");
+    // Find points into the definition, which must outlive the look.
+    const TableDef settings = db.GetTableDef(BookSchema::配置);
+    const FieldDef* value = settings.Find("内容");
     if (value && value->type.dao == DaoType::Text)
         db.Execute("ALTER TABLE 配置 ALTER COLUMN 内容 LONGTEXT");
     return true;

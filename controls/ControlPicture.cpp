@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -14,6 +17,16 @@ constexpr double kHimetricPerPixel = 2540.0 / 96.0; // 15 twips a pixel
 int toHimetric(int pixels) { return int(std::lround(pixels * kHimetricPerPixel)); }
 
 int toPixels(int himetric) { return int(std::lround(himetric / 1.76 / 15.0)); }
+
+// The distance between two edges of a header's frame. The edges are whatever
+// the file says, so the difference is taken wide and a frame wider than an
+// int reads as the widest: a crafted header can neither overflow nor pass
+// for a small or negative picture.
+int FrameExtent(qint32 from, qint32 to)
+{
+    const qint64 extent = std::llabs(qint64(to) - qint64(from));
+    return int(std::min<qint64>(extent, std::numeric_limits<int>::max()));
+}
 
 // Metafile headers: placeable WMF, plain WMF and EMF. The size comes from the
 // header; a header too short to hold it reads as unreadable.
@@ -25,8 +38,8 @@ bool readMetafileHeader(const QByteArray& head, ControlPicture& picture)
     if (head.size() >= 22 && qFromLittleEndian<quint32>(head.constData()) == 0x9AC6CDD7u) {
         const int unitsPerInch = u16(14) ? u16(14) : 1440;
         picture = ControlPicture::metafile(PictureType::Metafile,
-                                           int(std::lround((i16(10) - i16(6)) * 2540.0 / unitsPerInch)),
-                                           int(std::lround((i16(12) - i16(8)) * 2540.0 / unitsPerInch)));
+                                           int(std::lround(FrameExtent(i16(6), i16(10)) * 2540.0 / unitsPerInch)),
+                                           int(std::lround(FrameExtent(i16(8), i16(12)) * 2540.0 / unitsPerInch)));
         return true;
     }
     if (head.size() >= 18 && (u16(0) == 1 || u16(0) == 2) && u16(2) == 9) {
@@ -35,7 +48,8 @@ bool readMetafileHeader(const QByteArray& head, ControlPicture& picture)
     }
     if (head.size() >= 44 && qFromLittleEndian<quint32>(head.constData()) == 1 && head.mid(40, 4) == " EMF") {
         // rclFrame, in 0.01 mm
-        picture = ControlPicture::metafile(PictureType::EnhancedMetafile, i32(32) - i32(24), i32(36) - i32(28));
+        picture = ControlPicture::metafile(PictureType::EnhancedMetafile, FrameExtent(i32(24), i32(32)),
+                                           FrameExtent(i32(28), i32(36)));
         return true;
     }
     return false;

@@ -16,6 +16,11 @@ constexpr ColorRef kGridLine = Rgb(209, 209, 209);
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 constexpr const char* kFace = "宋体";
 constexpr int kLetterWidth = 6;  // width of "a" in the control's font
+// How far the texts of a column after a right-aligned one start into their
+// column. The right-aligned texts end just before the divider, which the rows
+// do not show; starting at the divider a text would stand as close to them as
+// two words stand apart, and the two cells would read as one text.
+constexpr int kIndentAfterRightAligned = 4;
 
 QImage MakeHeaderStrip()
 {
@@ -161,8 +166,8 @@ void Paint(QImage& image, const ListViewModel& m)
         const ListColumn& col = columns[c];
         HeaderParts(dc, m, g, col, int(c), x);
         if (col.宽度 > 8) {
-            const int n = ListColumnChars(col);
-            const int left = ColumnTextLeft(col, x);
+            const int n = ListCellChars(columns, c);
+            const int left = ColumnTextLeft(col, x) + ListCellIndent(columns, c);
             for (int i = g.first; i <= g.last; ++i) {
                 const ListRow& row = rows[std::size_t(i)];
                 const ColorRef colour = i == m.X_选中() ? kWhite : (row.文字色 == kNoColour ? 0 : row.文字色);
@@ -184,6 +189,18 @@ void Paint(QImage& image, const ListViewModel& m)
 int ListColumnChars(const ListColumn& column)
 {
     return (column.宽度 - (RightAligned(column) ? 5 : 2)) / kLetterWidth;
+}
+
+int ListCellIndent(const std::vector<ListColumn>& columns, std::size_t index)
+{
+    const bool afterRightAligned = index > 0 && RightAligned(columns[index - 1]);
+    return afterRightAligned && !RightAligned(columns[index]) ? kIndentAfterRightAligned : 0;
+}
+
+int ListCellChars(const std::vector<ListColumn>& columns, std::size_t index)
+{
+    const ListColumn& column = columns[index];
+    return (column.宽度 - ListCellIndent(columns, index) - (RightAligned(column) ? 5 : 2)) / kLetterWidth;
 }
 
 const QImage& ListHeaderStrip()

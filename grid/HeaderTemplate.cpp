@@ -33,7 +33,7 @@ std::string ExpandHeaderTemplate(std::string_view text, const HeaderTemplateValu
         result = ReplaceVariable(result, variable, *value);
     if (!values.customer)
         return result;
-    const CustomerFields& c = *values.customer;
+    const HeaderCustomerFields& c = *values.customer;
     const std::pair<std::string_view, const std::string*> customer[] = {
         {"[客户地址]", &c.地址}, {"[客户电话]", &c.电话}, {"[客户传真]", &c.传真},
         {"[客户联系人]", &c.联系人}, {"[客户新建日期]", &c.创建日期},
@@ -45,12 +45,12 @@ std::string ExpandHeaderTemplate(std::string_view text, const HeaderTemplateValu
 
 namespace {
 
-std::optional<CustomerFields> CurrentCustomerFields()
+std::optional<HeaderCustomerFields> CurrentCustomerFields()
 {
     Recordset row = TheBookDatabase().OpenRecordset("select * from 客户 where ID=?", {FieldValue(CurrentCustomerId)});
     if (row.Eof())
         return std::nullopt;
-    return CustomerFields{row.Text("地址"), row.Text("电话"), row.Text("传真"), row.Text("联系人"),
+    return HeaderCustomerFields{row.Text("地址"), row.Text("电话"), row.Text("传真"), row.Text("联系人"),
                           row.Text("创建日期")};
 }
 

@@ -12,7 +12,10 @@
 // expanded again.
 std::string ReplaceVariable(std::string_view text, std::string_view variable, std::string_view value);
 
-struct CustomerFields {
+// The current customer's fields the header shows. Its own name: the customer
+// manager's CustomerFields is another struct, and two classes of one name
+// would share one (inline) copy of their constructors.
+struct HeaderCustomerFields {
     std::string 地址, 电话, 传真, 联系人, 创建日期;
 };
 
@@ -20,7 +23,7 @@ struct HeaderTemplateValues {
     std::string 类别, 用户名, 用户性质, 客户编号, 客户名, 公历日期, 农历日期;
     // The current customer's row; without it the five customer-field
     // variables stay in the text as they are.
-    std::optional<CustomerFields> customer;
+    std::optional<HeaderCustomerFields> customer;
 };
 
 std::string ExpandHeaderTemplate(std::string_view text, const HeaderTemplateValues& values);

@@ -104,7 +104,8 @@ void PageTreeWindow::ConnectTree()
 
 void PageTreeWindow::ConnectSearch()
 {
-    QLineEdit* box = form_.Text3();
+    search_ = form_.Text3();
+    QLineEdit* box = search_;
     box->setText(QString::fromUtf8(TreeSearchPlaceholder));
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, &PageTreeWindow::SearchTextChanged);
@@ -113,15 +114,15 @@ void PageTreeWindow::ConnectSearch()
 
 bool PageTreeWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == form_.Text3() && event->type() == QEvent::FocusIn &&
-        form_.Text3()->text() == QString::fromUtf8(TreeSearchPlaceholder))
-        form_.Text3()->clear();
+    if (watched == search_ && event->type() == QEvent::FocusIn &&
+        search_->text() == QString::fromUtf8(TreeSearchPlaceholder))
+        search_->clear();
     return QObject::eventFilter(watched, event);
 }
 
 void PageTreeWindow::SearchTextChanged()
 {
-    const QString text = form_.Text3()->text();
+    const QString text = search_->text();
     if (text.isEmpty() || text == QString::fromUtf8(TreeSearchPlaceholder))
         return;
     timer7_.stop();
@@ -131,7 +132,7 @@ void PageTreeWindow::SearchTextChanged()
 void PageTreeWindow::SearchTick()
 {
     timer7_.stop();
-    const int node = FindTreeNode(form_.Text3()->text().toStdString());
+    const int node = FindTreeNode(search_->text().toStdString());
     if (node < 0)
         return;
     SelectNode(node);

@@ -15,6 +15,7 @@
 
 class Form1;
 class QAction;
+class QLineEdit;
 class QMenu;
 
 class PageTreeWindow : public QObject, public PageTreePort {
@@ -70,6 +71,9 @@ private:
     void SortByColumn(int index);
 
     Form1& form_;
+    // Text3, kept apart from the window: closing the window still sends its
+    // focus events here after the window's own part is gone.
+    QLineEdit* search_ = nullptr;
     QTimer timer7_;
     QMenu* pageMenu_ = nullptr;
     std::function<std::string()> customerChooser_;

@@ -7,11 +7,14 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr ColorRef Black = 0;
+constexpr int AxisX = 33;   // the vertical axis
+constexpr int AxisGap = 2;  // what an amount keeps clear right of it
 
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -26,12 +29,25 @@ void DrawText(QPainter& dc, int x, int y, const std::string& text)
 
 void DrawScale(QPainter& dc, const ChartGeometry& g)
 {
-    DrawLine(dc, 33, 11, 33, g.H + 11, Black, 1, PenSolid);
+    DrawLine(dc, AxisX, 11, AxisX, g.H + 11, Black, 1, PenSolid);
     for (int i = 0; i <= 10; ++i) {
         const std::string text = "   " + std::to_string(10 * i) + "%";
         DrawText(dc, 5, g.H + 5 - i * g.S, text.substr(text.size() - 4));
         DrawLine(dc, 33, g.H + 11 - i * g.S, g.W + 33, g.H + 11 - i * g.S, Black, 1, PenSolid);
     }
+}
+
+// The amount over a bar, centred over it in a field of 20 characters. Over
+// the first bar a long amount would reach left across the axis and the
+// scale's texts; it starts clear of the axis instead.
+void DrawAmount(QPainter& dc, const ChartGeometry& g, int slot, int m, const std::string& amount)
+{
+    const std::string fitted = FitText(amount, 20, 1);
+    const std::size_t start = fitted.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return;
+    const int centred = g.P * slot - 5 + TextWidth(std::string_view(fitted).substr(0, start));
+    DrawText(dc, std::max(centred, AxisX + AxisGap), g.H - m - 5, fitted.substr(start));
 }
 
 void DrawBar(QPainter& dc, const ChartGeometry& g, const ChartRows& rows, int slot, int row)
@@ -48,7 +64,7 @@ void DrawBar(QPainter& dc, const ChartGeometry& g, const ChartRows& rows, int sl
             Black);
     const bool dense = g.P != 40;
     if (!dense && (rows.showAmounts || sum == Divisor(rows.maxSum)))
-        DrawText(dc, g.P * slot - 5, g.H - m - 5, FitText(rows.amounts[std::size_t(row)], 20, 1));
+        DrawAmount(dc, g, slot, m, rows.amounts[std::size_t(row)]);
 }
 
 } // namespace

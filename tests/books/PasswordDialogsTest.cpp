@@ -4,8 +4,12 @@
 #include "books/Form7.h"
 #include "core/PasswordDigest.h"
 #include "support/FixtureBook.h"
+#include "support/TopLevelClick.h"
 
 #include <QRadioButton>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -44,7 +48,7 @@ protected:
             if (dialog.isVisible())
                 dialog.reject();
         });
-        return Form6::Reset(nullptr);
+        return Form6::Reset(nullptr) == Form6::Outcome::PasswordSet;
     }
     bool Change(bool second, const std::string& old, const std::string& fresh, bool* oldMasked = nullptr)
     {
@@ -144,6 +148,42 @@ TEST_F(PasswordDialogsTest, ResetMissesFromTheLoginAndTheManagerMakeOneCount)
     BookOnDisk onDisk(book.path());
     EXPECT_EQ(onDisk.Column("select * from 提醒 where 发送用户='系统'", "内容"),
               std::vector<std::string>(7, "重设《老板》密码时多次输入密码错误"));
+}
+
+// The book stops being one while the login window has it open; 密码重设
+// then refuses it once, with the reason, and the login closes with nobody
+// logged in.
+TEST_F(PasswordDialogsTest, ResetOfABookThatCanNoLongerBeOpenedSaysWhyOnce)
+{
+    const auto removed = [](const std::filesystem::path& path) { std::filesystem::remove(path); };
+    // A new file in the book's place: the login's connection keeps the old one.
+    const auto replaced = [](const std::filesystem::path& path) {
+        const std::filesystem::path other = path.string() + ".new";
+        std::ofstream(other) << "no book";
+        std::filesystem::rename(other, path);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {{"removed", removed, "文件不存在"}, {"replaced", replaced, "此文件不是数据库文件"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureBook spoilt;
+        messages->shown.clear();
+        bool loginClosed = false;
+        const bool loggedIn = RunLogin(spoilt.path(), [&](Form3& login) {
+            c.spoil(std::filesystem::u8path(spoilt.path()));
+            ClickThroughWindow(login.resetButton());
+            loginClosed = !login.isVisible();
+        });
+        EXPECT_FALSE(loggedIn);
+        EXPECT_TRUE(loginClosed);
+        ASSERT_EQ(ShownTexts().size(), 1u);
+        EXPECT_NE(ShownTexts()[0].find(c.reason), std::string::npos) << ShownTexts()[0];
+        EXPECT_FALSE(TheBookDatabase().IsOpen());
+    }
 }
 
 } // namespace

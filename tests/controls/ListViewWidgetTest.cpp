@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 void Fill(ListView& list, const std::vector<std::string>& texts)
@@ -58,6 +60,38 @@ TEST(ListViewWidget, ARightAlignedTextKeepsClearOfTheDivider)
     EXPECT_FALSE(DarkPixelIn(img, QRect(196, 21, 1, 30)));  // a clear pixel before the divider
     EXPECT_EQ(list->L_列表(1, 1), "8888888888888");
     EXPECT_TRUE(DarkPixelIn(img, QRect(178, 39, 5, 12)));   // row 1 cut to "888888888..." ends in dots
+}
+
+// The widest run of pixel columns without ink in the first row's text band
+// between x = from and x = to.
+int WidestGapInFirstRow(const QImage& img, int from, int to)
+{
+    int widest = 0, run = 0;
+    for (int x = from; x < to; ++x) {
+        run = DarkPixelIn(img, QRect(x, 20, 1, 12)) ? 0 : run + 1;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
+// A right-aligned number ends at its column's divider, which the rows do not
+// show without grid lines; the next column's text keeps further from it than
+// a blank keeps two words apart (7 pixels in the list's font), so the two
+// cells do not read as one text.
+TEST(ListViewWidget, TheTextAfterARightAlignedColumnKeepsClearOfIt)
+{
+    ListView list;
+    list.resize(469, 100);
+    list.Set显示图标(false);
+    list.Set显示网格(false);
+    list.IA_增加列表头("名称 ", 0, 0, 80);  // x 3 to 83
+    list.IA_增加列表头("编号", 2, 1, 50);   // 83 to 133
+    list.IA_增加列表头(" 说明", 0, 0, 250); // 133 to 383
+    list.A_增加列表("大米\r12345\r没有说明");
+    const QImage img = list.Image();
+    EXPECT_TRUE(DarkPixelIn(img, QRect(123, 20, 5, 12))) << "the number ends near the divider";
+    EXPECT_TRUE(DarkPixelIn(img, QRect(133, 20, 14, 12))) << "the description starts near it";
+    EXPECT_GT(WidestGapInFirstRow(img, 100, 140), 7);
 }
 
 TEST(ListViewWidget, SelectedRowBandAndWhiteText)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(JetSql, TranslatesTheSpellingsStatementsUse)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -54,7 +56,7 @@ TEST(JetSql, ReadsSchemaStatements)
 
 TEST(JetLike, MatchesJetPatterns)
 {
-    struct Case { const char* pattern; const char* text; bool match; };
+    struct Case { const char* pattern; std::string text; bool match; };
     const Case cases[] = {
         {"*", "", true},           {"*王*", "老王家", true},   {"王*", "老王", false},
         {"a?c", "abc", true},      {"a?c", "ac", false},       {"ABC", "abc", true},
@@ -62,7 +64,7 @@ TEST(JetLike, MatchesJetPatterns)
         {"[!a-c]x", "bx", false},  {"[*]", "*", true},         {"[*]", "a", false},
         {"%", "%", true},          {"%", "a", false},          {"_", "_", true},
         {"a_b", "axb", false},     {"[[]", "[", true},         {"*[#]*", "a#b", true},
-        {"?", "中", true},         {"*a*a*a*a*a*b", std::string(200, 'a').c_str(), false},
+        {"?", "中", true},         {"*a*a*a*a*a*b", std::string(200, 'a'), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JetLikeMatch(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;

@@ -25,6 +25,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
+
+#include <limits>
 
 namespace {
 
@@ -80,6 +83,23 @@ protected:
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::red);
         image.save(QString::fromStdString(path), "BMP");
+        return path;
+    }
+    // An enhanced metafile's header whose frame runs from `left` to `right`
+    // (0.01 mm), 10 mm high.
+    std::string Metafile(qint32 left, qint32 right)
+    {
+        QByteArray header(88, '\0');
+        header[0] = 1;
+        const auto put = [&](int at, qint32 value) { qToLittleEndian(value, header.data() + at); };
+        put(24, left);
+        put(32, right);
+        put(36, 1000);
+        header.replace(40, 4, " EMF");
+        const std::string path = book.folder() + "/图" + std::to_string(left) + ".emf";
+        QFile file(QString::fromStdString(path));
+        file.open(QIODevice::WriteOnly);
+        file.write(header);
         return path;
     }
 
@@ -256,8 +276,14 @@ TEST_F(OptionsWindowTest, APictureOf200PixelsIsTakenAndOneOf201Refused)
     EXPECT_EQ(window.Image1()->size(), QSize(200, 200));
 
     const QByteArray before = FileBytes(IniFile());
-    for (const auto& size : {QSize(201, 10), QSize(10, 201)}) {
-        dialogs->answers.push_back(FileDialogAnswer{{Picture(size.width(), size.height())}, 0});
+    // The header's frame is taken as the file says; one that is wider than
+    // any number of pixels must not wrap round to a small picture.
+    const std::string tooLarge[] = {Picture(201, 10), Picture(10, 201),
+                                    Metafile(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()),
+                                    Metafile(std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min())};
+    for (const std::string& file : tooLarge) {
+        SCOPED_TRACE(file);
+        dialogs->answers.push_back(FileDialogAnswer{{file}, 0});
         messages->shown.clear();
         window.LoadPicture();
         ASSERT_EQ(messages->shown.size(), 1u);

@@ -29,7 +29,7 @@ TEST(HeaderTemplate, CustomerFieldsStayWithoutACustomerRow)
     HeaderTemplateValues values;
     values.类别 = "现金";
     EXPECT_EQ(ExpandHeaderTemplate("[类别]：[客户名] [客户地址]", values), "现金： [客户地址]");
-    values.customer = CustomerFields{"北京", "010", "", "老王", "2024-01-01"};
+    values.customer = HeaderCustomerFields{"北京", "010", "", "老王", "2024-01-01"};
     EXPECT_EQ(ExpandHeaderTemplate("[客户地址][客户电话][客户传真][客户联系人][客户新建日期]", values),
               "北京010老王2024-01-01");
 }

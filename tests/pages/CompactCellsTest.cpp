@@ -7,18 +7,30 @@
 
 #include <malloc.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of what is allocated (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 // Blocks the allocator caches per thread count as in use: only growth by
-// many blocks, or by large ones, shows here.
+// many blocks, or by large ones, shows here. A build with AddressSanitizer
+// allocates through the sanitizer, which the C library's figures do not see;
+// the sanitizer counts its own.
 std::size_t HeapInUse()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
 }
 
 // Texts as a load fills them: column 0 and 1 unused, then texts of every
@@ -165,7 +177,7 @@ TEST(RowTextCache, TakesMemoryOnlyWhileDrawn)
     entry.RowText.clear();
     EXPECT_TRUE(entry.RowText.empty());
     EXPECT_EQ(entry.RowText, "");
-    EXPECT_LT(HeapInUse(), drawn - 4000);
+    EXPECT_LT(HeapInUse() + 4000, drawn);
     EXPECT_NE(copy, entry);
     entry.RowText = std::string();
     EXPECT_TRUE(entry.RowText.empty());

@@ -101,4 +101,36 @@ TEST(StatisticChart, LabelsAtTheWidePitchAndAmountsForTheLargestOrAll)
     EXPECT_FALSE(Inked(image, QRect(45, dense.H - dense.D / 2 - 20, 60, 12)));
 }
 
+// Where two drawings of the chart differ.
+QRect Difference(const QImage& a, const QImage& b)
+{
+    QRect area;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+// The largest sum's amount is always drawn over its bar; over the first bar a
+// long one stays right of the axis and clear of the scale's texts.
+TEST(StatisticChart, TheAmountOverTheFirstBarKeepsRightOfTheAxis)
+{
+    const ChartGeometry g = ComputeChartGeometry(4290, 3795, false);
+    for (const std::string amount : {"1.00", "100.00", "1,000.00", "12,345,678.90", "123,456,789,012,345.67"}) {
+        SCOPED_TRACE(amount);
+        ChartRows rows;
+        rows.labels = {"甲"};
+        rows.sums = {Currency::fromInteger(100)};
+        rows.maxSum = Currency::fromInteger(100);
+        rows.amounts = {""};
+        const QImage without = Draw(g, rows);
+        rows.amounts = {amount};
+        const QRect drawn = Difference(Draw(g, rows), without);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_GT(drawn.left(), 33 + 1);
+        EXPECT_LT(drawn.left(), 38 + 15) << "it still stands over the bar";
+    }
+}
+
 } // namespace

@@ -321,7 +321,7 @@ void CheckListTexts(const ListView* list, std::vector<std::string>& problems)
         for (int row = 0; row < list->列表个数(); ++row) {
             const std::string cell = list->L_列表(row, int(column));
             if (date.match(QString::fromStdString(cell)).hasMatch() &&
-                int(cell.size()) > ListColumnChars(columns[column])) {
+                int(cell.size()) > ListCellChars(columns, column)) {
                 problems.push_back(Describe(list) + ": column " + std::to_string(column + 1) + " cuts \"" + cell +
                                    "\" (" + std::to_string(columns[column].宽度) + " pixels wide)");
                 break;
