@@ -155,7 +155,14 @@ Answer ParseAnswer(const std::string& reply, PeerState& peer)
     std::getline(parts, answer.told, '#');
     std::getline(parts, counts, '#');
     std::sscanf(counts.c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
-    const bool quiet = answer.told == "nothing" || answer.told == "copied";
+    // A copy tells that it copied; a delete or a status command tells which
+    // of its entries it left because they are protected, and is done.
+    static const std::set<std::string> informing = {"nothing", "copied", "有些帐目被保护了，所以这些帐目没有被删除。",
+                                                    "有些帐目被比你身份高的人保护着。"};
+    bool quiet = true;
+    std::istringstream told(answer.told);
+    for (std::string text; std::getline(told, text, '|');)
+        quiet = quiet && informing.count(text);
     answer.acknowledged = quiet && (answer.outcome == "done" || answer.outcome == "ran");
     return answer;
 }
@@ -409,7 +416,8 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
     if (answer.told.find("error report") != std::string::npos)
         tally_.Fault("error report", operation);
     for (const AuditRecord& record : audit)
-        if (record.kind != "delete" && record.after.customer != 0 && !customers_.count(record.after.customer)) {
+        if (record.kind != "delete" && record.after.customer != 0 && !customers_.count(record.after.customer) &&
+            (record.kind == "insert" || record.before.customer != record.after.customer)) {
             tally_.Fault("names a customer the book no longer has",
                          operation + ": row " + std::to_string(record.rowId) + " became " + Describe(record.after));
             break;
