@@ -11,6 +11,7 @@
 #include "core/storage/Recordset.h"
 #include "core/storage/TableDef.h"
 #include "core/storage/Transaction.h"
+#include "pages/ColumnMark.h"
 
 #include <stdexcept>
 
@@ -125,6 +126,7 @@ int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType)
     const int id = InsertColumnRow(categoryId, column);
     if (!fieldType.empty())
         db.AddField(EntryTable(categoryId), FieldDef{column.name, FieldType(fieldType)});
+    RaiseColumnMark(categoryId);
     transaction.Commit();
     return id;
 }
@@ -145,6 +147,7 @@ void DeleteColumn(int categoryId, int columnId)
     db.Execute("DELETE FROM 类别属性 WHERE ID=?", {FieldValue(columnId)});
     if (TableHasField(categoryId, deleted->name))
         db.DropField(EntryTable(categoryId), deleted->name);
+    RaiseColumnMark(categoryId);
     transaction.Commit();
 }
 
@@ -213,6 +216,9 @@ void SaveColumn(int categoryId, int columnId, const ColumnEdit& edit)
     }
     if (edit.type)
         db.AlterFieldType(table, fieldName, FieldType(ColumnTypeDdl(*edit.type)));
+    // Pages elsewhere write fields by the columns' names and types.
+    if (edit.name || edit.type)
+        RaiseColumnMark(categoryId);
     if (edit.position)
         MoveColumn(categoryId, stored->position, *edit.position);
     transaction.Commit();

@@ -4,7 +4,10 @@
 // transaction on the throwing members of the book: it happens whole or, when
 // the book refuses any step (a value that cannot take the new type, a field
 // change the table refuses), not at all, and the failure is thrown for the
-// caller to report. No widget code here.
+// caller to report. No widget code here. Adding, renaming, retyping and
+// deleting a column raise the category's count of column changes in the same
+// transaction (see pages/ColumnMark.h), so no page elsewhere writes through
+// the old columns.
 #include <optional>
 #include <string>
 #include <vector>

@@ -385,8 +385,10 @@ void Form15::CopyCategoryClicked()
         Report("Form15.Command2_Click", "新增类别", error);
         return;
     }
-    SetUp(newId);
-    StructureChanged = StructureChanged || newId > 0;
+    if (newId > 0)
+        CategoriesChanged(newId);
+    else
+        SetUp(); // the chosen category had gone: nothing was added
 }
 
 void Form15::RenameCategoryClicked()
@@ -405,8 +407,7 @@ void Form15::RenameCategoryClicked()
         Report("Form15.Command4_Click", "修改类别名称", error);
         return;
     }
-    SetUp();
-    StructureChanged = true;
+    CategoriesChanged();
 }
 
 void Form15::DeleteCategoryClicked()
@@ -433,8 +434,13 @@ void Form15::DeleteCategoryClicked()
         Report("Form15.Command3_Click", "删除类别", error);
         return;
     }
-    加载类别(); // the page tree drops the category with its customers
-    SetUp();
+    CategoriesChanged();
+}
+
+void Form15::CategoriesChanged(int chooseId)
+{
+    加载类别(); // the tree names every category and lists its customers
+    SetUp(chooseId);
     StructureChanged = true;
 }
 

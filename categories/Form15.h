@@ -72,6 +72,9 @@ private:
     // The name typed for a new or renamed category; empty when the user
     // cancelled or the list already holds it (that category is then chosen).
     std::string AskNewCategoryName(const std::string& proposed, const char* caption);
+    // After a category was added, renamed or deleted: the page tree and the
+    // category list are built again from the book, `chooseId` chosen.
+    void CategoriesChanged(int chooseId = -1);
     bool ColumnStateSelected() const;
 
     VList* vlist1_ = nullptr;

@@ -15,6 +15,7 @@
 #include "entryaids/EntryFormSave.h"
 #include "grid/CellEditor.h"
 #include "grid/RowText.h"
+#include "pages/ColumnMark.h"
 #include "pages/EditingPort.h"
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
@@ -205,6 +206,7 @@ void Form20::AddField(int column)
 void Form20::SetUp()
 {
     SetTopmost(this, AlwaysOnTop);
+    columnMark_ = PageColumnMark;
     for (int column = 2; column <= ColumnCount(); ++column)
         AddField(column);
     Frame1->resize(Frame1->width(), Text1.back()->y() + Pixels(600));
@@ -356,7 +358,10 @@ void Form20::Command4_Click()
 
 void Form20::ShowRow(int row)
 {
-    if (EntryCount() < 1) {
+    // The page read the category's columns again (a save refused because
+    // they changed elsewhere): the fields, one per old column, would stand
+    // for other columns now.
+    if (EntryCount() < 1 || columnMark_ != PageColumnMark) {
         Discard();
         return;
     }

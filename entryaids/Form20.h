@@ -135,6 +135,8 @@ private:
 
     EntryEditorAccess cellEditor_;
     std::vector<std::string> loadedTexts_; // what the fields showed at the last load or save
+    std::int64_t columnMark_ = 0;          // PageColumnMark the fields were made for
     bool discarding_ = false;
     bool focusFromList_ = false;
+    int hintedField_ = 0; // the column whose hint the hint line shows; 0 none
 };

@@ -86,6 +86,10 @@ void Form20::ConnectField(int column)
 
 void Form20::FieldChanged(int column)
 {
+    // The hint line speaks of the field's text as it is now, not as it was
+    // when the mouse last passed over it.
+    if (column == hintedField_)
+        FieldHint(column);
     EntryFieldBox* field = Text1[static_cast<std::size_t>(column)];
     if (LoadingFields || field->Locked())
         return;
@@ -356,6 +360,7 @@ void Form20::FieldHint(int column)
 {
     const auto hint = EditorCellHint(Type(column), Text1[static_cast<std::size_t>(column)]->text().toStdString(), Today());
     if (hint) {
+        hintedField_ = column;
         Text2->setText(QString::fromStdString(*hint));
         Text2->setCursorPosition(0); // a hint longer than the line reads from its start
     }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTextCursor>
 
 #include <cmath>
 
@@ -230,7 +231,36 @@ bool CellEditor::FillEditor(const Cell& cell)
     BookNameLookup names;
     const std::string text = CellEditingText(entry, column, cell.column, names);
     SetTextQuietly(QString::fromStdString(text));
+    startTag_ = FormatCellAddress({cell.column, cell.row});
+    startCell_ = entry.Cells[cell.column];
     return true;
+}
+
+std::optional<std::string> CellEditor::StartCell() const
+{
+    if (closed_ || Tag.empty() || Tag != startTag_)
+        return std::nullopt;
+    return startCell_;
+}
+
+void CellEditor::EntryRefreshed(int row)
+{
+    Cell cell;
+    if (closed_ || !CurrentCell(cell) || cell.row != row || Tag != startTag_ || row < 1 || row > EntryCount()
+        || cell.column < 1 || cell.column > ::ColumnCount())
+        return;
+    if (EditorDirty) {
+        startCell_ = PageEntries[static_cast<std::size_t>(row)].Cells[cell.column];
+        return;
+    }
+    const bool allSelected = Text1->textCursor().selectedText() == Text1->toPlainText();
+    FillEditor(cell);
+    if (!CellEditable(cell))
+        ShowLook(false); // protected elsewhere meanwhile
+    if (allSelected)
+        Text1->SelectAll();
+    else
+        Text1->moveCursor(QTextCursor::End);
 }
 
 bool CellEditor::CellEditable(const Cell& cell) const

@@ -63,6 +63,13 @@ public:
     // Opens the editor on entry `row` of the page (scrolled into view) with a
     // text typed earlier that was not stored, ready to be committed again.
     void OfferText(int column, int row, const QString& text);
+    // The cell the editor's text started from, while it edits the cell it was
+    // filled for (see EditingPort::CellEditorStartCell).
+    std::optional<std::string> StartCell() const;
+    // Entry `row` took in the book's row: an untouched editor on it shows the
+    // new cell (and takes the lock it now has); a typed text stays and
+    // stands over the new cell.
+    void EntryRefreshed(int row);
     // Closes the editor without committing and forgets its cell (a page load).
     void CloseEditor();
     bool IsOpen() const;
@@ -133,5 +140,8 @@ private:
     std::optional<QPoint> pressPoint_;
     bool locked_ = false;
     bool closed_ = true;
+    // The cell the editor was filled for and what the entry held there.
+    std::string startTag_;
+    std::string startCell_;
     bool quiet_ = false;
 };

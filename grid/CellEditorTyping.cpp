@@ -260,8 +260,12 @@ void CellEditor::DoubleClicked()
             const QPoint corner = Text1->mapToGlobal(QPoint(0, 0)) * 15;
             const std::string picked = pickDate(static_cast<float>(corner.x()), static_cast<float>(corner.y()),
                                                 Text1->Text().toStdString());
-            if (!picked.empty()) // "" when another picker is open: the cell keeps its text
-                Text1->SetText(QString::fromStdString(picked));
+            // "" when another picker is open: the cell keeps its text. A picker
+            // closed without a pick hands back the text it was given: that is
+            // no change, so nothing waits to be committed as a step to undo.
+            const QString text = QString::fromStdString(picked);
+            if (!picked.empty() && text != Text1->Text())
+                Text1->SetText(text);
         } else if (type == ColumnType::客户 || type == ColumnType::物品) {
             List1->clear();
             ShowCandidates(AllReferenceCandidates(type, CurrentCategoryId));

@@ -75,6 +75,10 @@ CellTextBox::CellTextBox(QWidget* parent) : QPlainTextEdit(parent)
     setViewportMargins(0, 0, 0, 0);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    // Tab moves the focus on, as in any text box of a window; it is never
+    // typed, where it would replace the selected text (a cell opens with its
+    // whole text selected) and then be cleaned away with it.
+    setTabChangesFocus(true);
     hide();
 }
 
@@ -136,6 +140,11 @@ int CellTextBox::LineStep() const
 
 void CellTextBox::keyPressEvent(QKeyEvent* event)
 {
+    // A Tab the focus move left over (with Ctrl or Alt held) types nothing either.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        event->accept();
+        return;
+    }
     if ((keyDown && keyDown(event)) || SendTypedKey(*event, typed)) {
         event->accept();
         return;

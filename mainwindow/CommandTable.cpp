@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/RoleToken.h"
+#include "pages/PageSync.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -248,6 +249,15 @@ bool CommandTable::RunFromButton(const std::string& name)
     return RunChecked(Lookup(name), IsButtonEnabled(name));
 }
 
+void CommandTable::RunWhole(const Handler& handler)
+{
+    // A command picks its rows, may show a box (whose loop runs the timers)
+    // and then writes: a sync reload in between would put other entries at
+    // the rows it picked. The page stays as it is until the command ends.
+    const PageSyncPause noSync;
+    handler();
+}
+
 bool CommandTable::RunChecked(Entry* entry, bool enabled)
 {
     if (!entry || !entry->handler || !enabled || !RoleAllows(*entry))
@@ -255,7 +265,7 @@ bool CommandTable::RunChecked(Entry* entry, bool enabled)
     if (entry->guard && !entry->guard())
         return false;
     Handler handler = entry->handler; // the handler may replace itself
-    handler();
+    RunWhole(handler);
     return true;
 }
 
@@ -265,7 +275,7 @@ bool CommandTable::RunHandler(const std::string& name)
     if (!entry || !entry->handler)
         return false;
     Handler handler = entry->handler;
-    handler();
+    RunWhole(handler);
     return true;
 }
 

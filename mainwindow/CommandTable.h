@@ -77,7 +77,8 @@ public:
     // Runs the command as a click on its menu item would: nothing when it is
     // unknown, has no handler or is disabled; a role rule refuses through the
     // refusal sink, and a role that decodes to no known word does nothing.
-    // True when the handler ran.
+    // True when the handler ran. While a handler runs (its boxes included)
+    // the sync leaves the page alone (PageSyncPause).
     bool Run(const std::string& name);
     // The same for a click on its toolbar button, which follows the book
     // state but not 窗口状态.
@@ -124,6 +125,7 @@ private:
     Entry* Lookup(const std::string& name) const;
     bool RoleAllows(const Entry& entry);
     bool RunChecked(Entry* entry, bool enabled);
+    static void RunWhole(const Handler& handler);
     void UpdateAction(Entry& entry);
 
     QWidget* window_;

@@ -76,6 +76,27 @@ void PageSnapshot::Restore()
     UndoStepMarks = std::move(undoMarks_);
 }
 
+PickedEntries::PickedEntries(const std::vector<int>& rows) : load_(PageLoadCount), rows_(rows)
+{
+    for (const int row : rows)
+        entries_.push_back(PageEntries[static_cast<std::size_t>(row)]);
+}
+
+std::vector<PickedEntries::Now> PickedEntries::WhereNow() const
+{
+    std::vector<Now> now;
+    const bool readAgain = PageLoadCount != load_;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const EntryRecord& entry = entries_[i];
+        // An entry never stored (ID 0) is not in a page read from the book.
+        const int row = !readAgain ? rows_[i] : entry.ID != 0 ? PageRowOfId(entry.ID) : 0;
+        if (row != 0)
+            now.push_back({row, &entry});
+    }
+    std::sort(now.begin(), now.end(), [](const Now& a, const Now& b) { return a.row < b.row; });
+    return now;
+}
+
 bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change)
 {
     return RunAsOneEntryChange(ErrorContext{"480", title, title}, firstRow, change);

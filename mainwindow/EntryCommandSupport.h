@@ -65,6 +65,27 @@ private:
     std::vector<std::uint32_t> undoMarks_;
 };
 
+// The entries a command picked before it may show a box, held to be written
+// as they were picked: should the page have been read again meanwhile, each
+// is found again by its row ID (one no longer on the page is left out), and
+// its write is checked against the entry as picked, so a command never writes
+// whatever stands at the picked row numbers later.
+class PickedEntries {
+public:
+    explicit PickedEntries(const std::vector<int>& rows);
+    struct Now {
+        int row;                  // where the entry stands now
+        const EntryRecord* entry; // as it was picked
+    };
+    // The picked entries where they stand now, in row order.
+    std::vector<Now> WhereNow() const;
+
+private:
+    std::uint32_t load_ = 0;
+    std::vector<int> rows_;
+    std::vector<EntryRecord> entries_;
+};
+
 // Thrown inside a change whose failure has been reported already (the page
 // engine's own operations report theirs).
 struct AlreadyReported {};

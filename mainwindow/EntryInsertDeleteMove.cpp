@@ -228,14 +228,24 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         EndWork();
         return false;
     }
+    const PickedEntries picked(rows);
     if (protectedMet)
         ShowHint("有些帐目被保护了，所以这些帐目没有被删除。");
+    // The entries picked, wherever the box left them; each is deleted only
+    // while the book's row still holds it as picked.
+    rows.clear();
+    std::vector<const EntryRecord*> deleted;
+    for (const PickedEntries::Now& now : picked.WhereNow()) {
+        rows.push_back(now.row);
+        deleted.push_back(now.entry);
+    }
+    if (rows.empty()) {
+        EndWork();
+        return false;
+    }
 
     const bool done = RunAsOneEntryChange("帐目删除", rows.front(), [&] {
         std::string payload;
-        std::vector<const EntryRecord*> deleted;
-        for (const int i : rows)
-            deleted.push_back(&Entry(i));
         ShiftEntryStatus(deleted, EntryStatus::DeletedOffset);
         std::vector<EntryRecord> kept(1);
         kept.reserve(PageEntries.size());

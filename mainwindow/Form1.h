@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Command;
@@ -40,6 +41,8 @@ struct CellEditorHooks {
     std::function<void()> close;             // hide Text1, Label3, Shape4, List1; clear the tag
     std::function<void(int)> followHorizontalScroll; // List1 after HScroll1 moved (value)
     std::function<void(int, int, const std::string&)> offer; // column, page row, a text typed again
+    std::function<std::optional<std::string>()> startCell;   // the cell Text1's text started from
+    std::function<void(int)> entryRefreshed;                 // page row that took in the book's row
 };
 
 // The grid's hover marks, which the hover code owns: the window's hover
@@ -167,6 +170,8 @@ public:
     std::string CellEditorText() override;
     std::string CellEditorTag() override;
     void OfferCellText(int column, int row, const std::string& text) override;
+    std::optional<std::string> CellEditorStartCell() override;
+    void CellEditorEntryRefreshed(int row) override;
     bool AllowModificationChecked() override;
     void LockModification() override;
     bool CopyPreviousEntryChecked() override;

@@ -101,6 +101,17 @@ void Form1::OfferCellText(int column, int row, const std::string& text)
         editor_.offer(column, row, text);
 }
 
+std::optional<std::string> Form1::CellEditorStartCell()
+{
+    return editor_.startCell ? editor_.startCell() : std::nullopt;
+}
+
+void Form1::CellEditorEntryRefreshed(int row)
+{
+    if (editor_.entryRefreshed)
+        editor_.entryRefreshed(row);
+}
+
 bool Form1::AllowModificationChecked() { return commands_->IsChecked("帐目允许修改"); }
 
 void Form1::LockModification()

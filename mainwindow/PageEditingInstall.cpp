@@ -70,6 +70,8 @@ void ConnectWindow(Form1& window, PageEditing& editing)
         [&editing](int column, int row, const std::string& text) {
             editing.Editor().OfferText(column, row, QString::fromStdString(text));
         },
+        [&editing] { return editing.Editor().StartCell(); },
+        [&editing](int row) { editing.Editor().EntryRefreshed(row); },
     });
     window.SetHoverHooks(HoverHooks{
         [&editing] { editing.Hover().Hide(); },

@@ -12,6 +12,7 @@
 #include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryStamp.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/ReferenceNotFound.h"
 #include "pages/RowWrite.h"
@@ -23,18 +24,62 @@
 
 namespace {
 
-// After the page was read again because entries moved elsewhere, the typed
-// text is offered again on the entry it was typed for (or, when that entry
-// changed too, on the same row, which the user was told to check).
-void OfferTypedTextAgain(const RowWriteRefused& refusal, const EntryRecord& entry, int row, int column,
-                         const std::string& text)
+// A typed text that a refused commit offers again: the entry it was typed
+// for as the page showed it, its row and column, and what the page held
+// then of its column and order.
+struct TypedText {
+    EntryRecord entry;
+    int row = 0;
+    int column = 0;
+    std::string text;
+    std::string columnName;
+    std::int64_t orderMark = 0;
+};
+TypedText TypedTextOf(const EntryRecord& entry, int row, int column, const std::string& text)
 {
-    if (!refusal.reordered())
-        return;
-    const int found = PageRowOfEntry(entry, row);
-    const int target = found != 0 ? found : std::min(row, EntryCount());
-    if (target >= 1)
-        EditPort().OfferCellText(column, target, text);
+    return {entry, row, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark};
+}
+
+// The column that now has the name, or 0.
+int ColumnNamed(const std::string& name)
+{
+    for (int k = 2; k <= ColumnCount(); ++k)
+        if (SameColumnName(ColumnAttributes[static_cast<std::size_t>(k)].栏目名, name))
+            return k;
+    return 0;
+}
+
+// After the page was read again, the typed text is offered again on the
+// entry it was typed for. Entries moved elsewhere: the entry is found by its
+// contents (or, when that entry changed too, the same row is taken, which
+// the user was told to check). Columns changed elsewhere: the entry is found
+// by its row ID while no entries moved, in its column when it still exists.
+void OfferTypedTextAgain(const RowWriteRefused& refusal, const TypedText& typed)
+{
+    int row = 0;
+    int column = typed.column;
+    if (refusal.reordered()) {
+        const int found = PageRowOfEntry(typed.entry, typed.row);
+        row = found != 0 ? found : std::min(typed.row, EntryCount());
+    } else if (refusal.columnsChanged()) {
+        column = ColumnNamed(typed.columnName);
+        if (column != 0 && typed.entry.ID != 0 && PageOrderMark == typed.orderMark)
+            row = PageRowOfId(typed.entry.ID);
+    }
+    if (row >= 1)
+        EditPort().OfferCellText(column, row, typed.text);
+}
+
+// What the page showed under the editor: the entry as it stands, the edited
+// cell as the editor's text started from. When that cell changed since (the
+// book row taken in under an editor that did not follow), the write is
+// refused rather than replacing a change the user never saw.
+EntryRecord ShownUnderEditor(const EntryRecord& entry, int column)
+{
+    EntryRecord shown = entry;
+    if (const auto start = EditPort().CellEditorStartCell())
+        shown.Cells[column] = *start;
+    return shown;
 }
 
 // How a commit ended: Kept means the editor keeps its text and stays dirty
@@ -70,12 +115,12 @@ CommitOutcome CommitReference(int row, int column)
                          {{std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))},
                           {std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)},
                           {attributes.栏目名, FieldValue(*id)}},
-                         before);
+                         ShownUnderEditor(before, column));
     } catch (const RowWriteRefused& refusal) {
-        const std::string typed = EditPort().CellEditorText();
+        const TypedText typed = TypedTextOf(before, row, column, EditPort().CellEditorText());
         entry = before;
         TakeBookRowAfterRefusal(refusal);
-        OfferTypedTextAgain(refusal, before, row, column, typed);
+        OfferTypedTextAgain(refusal, typed);
         return CommitOutcome::Refused;
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);
@@ -87,8 +132,8 @@ CommitOutcome CommitReference(int row, int column)
 }
 
 // A write that did not happen: the entry, the later balances and the column
-// total as they were before the commit.
-void PutBack(int row, const EntryRecord& before, ColumnRecord& attributes, Currency totalBefore)
+// totals as they were before the commit.
+void PutBack(int row, const EntryRecord& before, const SavedTotals& totalsBefore)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const Currency committedBalance = entry.Balance;
@@ -100,25 +145,24 @@ void PutBack(int row, const EntryRecord& before, ColumnRecord& attributes, Curre
     } catch (const std::exception&) {
         // Later balances that cannot be carried keep their values.
     }
-    attributes.Total = totalBefore;
+    totalsBefore.RestoreTo(ColumnAttributes);
 }
 
 // Every other cell: an unchanged text writes nothing; a changed one moves the
-// column total, stamps the entry, recomputes what depends on the column and
+// column totals, stamps the entry, recomputes what depends on the column and
 // stores what changed of the row.
 CommitOutcome CommitValue(int row, int column)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-    ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
     const std::string text = EditPort().CellEditorText();
     if (text == entry.Cells[column])
         return CommitOutcome::Done;
 
     const EntryRecord before = entry;
-    const Currency totalBefore = attributes.Total;
-    const bool counted = attributes.类型 == ColumnType::数字 && entry.状态 != EntryStatus::Voided;
-    if (counted)
-        AdjustTotal(attributes, CellNumber(entry.Cells[column]), false);
+    const SavedTotals totalsBefore(ColumnAttributes);
+    // The entry's numbers leave the totals and come back once it is stored,
+    // so the totals of the formula columns recomputed with it follow too.
+    CountInTotals(entry, ColumnAttributes, false);
     entry.Cells[column] = text;
     StampChange(entry);
     try {
@@ -129,22 +173,22 @@ CommitOutcome CommitValue(int row, int column)
     ChangedFlag = true;
     std::optional<RowWriteRefused> refused;
     try {
-        WriteWholeEntry(entry, before);
+        WriteWholeEntry(entry, ShownUnderEditor(before, column));
     } catch (const RowWriteRefused& refusal) {
         refused = refusal;
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);
-        PutBack(row, before, attributes, totalBefore);
+        PutBack(row, before, totalsBefore);
         return CommitOutcome::Done;
     }
     if (refused) {
-        PutBack(row, before, attributes, totalBefore);
+        const TypedText typed = TypedTextOf(before, row, column, text);
+        PutBack(row, before, totalsBefore);
         TakeBookRowAfterRefusal(*refused);
-        OfferTypedTextAgain(*refused, before, row, column, text);
+        OfferTypedTextAgain(*refused, typed);
         return CommitOutcome::Refused;
     }
-    if (counted)
-        AdjustTotal(attributes, CellNumber(entry.Cells[column]), true);
+    CountInTotals(entry, ColumnAttributes, true);
     entry.RowText.clear();
     return CommitOutcome::Done;
 }

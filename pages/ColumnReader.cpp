@@ -6,6 +6,7 @@
 #include "core/MessageBoxes.h"
 #include "core/storage/Recordset.h"
 #include "core/ValText.h"
+#include "pages/ColumnMark.h"
 #include "pages/MainWindowPort.h"
 #include "pages/PageState.h"
 
@@ -59,6 +60,14 @@ bool 读取栏目属性()
 {
     try {
         BookDatabase& db = TheBookDatabase();
+        // Read before the columns: a change in between makes the page's first
+        // write refused, never one through columns the book no longer has.
+        const std::int64_t mark = ReadColumnMark(CurrentCategoryId);
+        // A statement prepared before another computer changed the fields
+        // still names the old ones until it runs: none is kept across it.
+        if (mark != PageColumnMark)
+            db.ForgetPreparedStatements();
+        PageColumnMark = mark;
         Recordset columns = db.OpenRecordset("select * from 类别属性  where 类别ID=? order by 栏目位置 ASC",
                                              {FieldValue(CurrentCategoryId)});
         if (columns.Eof())

@@ -7,6 +7,7 @@
 // in both; without one the engine runs headless with an empty editor.
 #include "pages/MainWindowPort.h"
 
+#include <optional>
 #include <string>
 
 class EditingPort : public MainWindowPort {
@@ -17,6 +18,16 @@ public:
     // Opens the cell editor on entry `row`, column `column`, holding a text
     // the user typed that could not be stored (to be committed again).
     virtual void OfferCellText(int column, int row, const std::string& text) { (void)column, (void)row, (void)text; }
+    // The cell, as the page held it, that the open editor's text started from:
+    // what it showed when it opened (or last took in the book's row). A typed
+    // commit is stored only while the book still holds it. nullopt: not known,
+    // the page's cell counts.
+    virtual std::optional<std::string> CellEditorStartCell() { return std::nullopt; }
+    // Entry `row` took in its row from the book. An untouched editor on it
+    // shows the new cell; a typed text stays and stands over the new cell
+    // from now on (the row under a typed text is taken in only after its
+    // commit was refused and the user told so).
+    virtual void CellEditorEntryRefreshed(int row) { (void)row; }
 
     // 帐目允许修改: entries may be changed whatever their editable flag.
     virtual bool AllowModificationChecked() { return false; }

@@ -371,6 +371,15 @@ void ResetPage()
     port.HideVerticalScroll();
 }
 
+// A filter stored before its column was renamed or deleted no longer
+// selects what it says: the page shows what is left of it, and says so.
+void TellMissingFilterColumn(const std::string& column)
+{
+    ShowMessage("这一页的筛选条件用到的【" + column + "】栏目，在【" + CurrentCategoryName +
+                    "】类别中已经没有了（可能已被改名或删除）。\r\n\r\n这一页没有按原来的筛选条件显示帐目，请修改筛选条件。",
+                "提示", MessageIcon::Warning);
+}
+
 void QueryAndRead()
 {
     // Read before the entries: a content move in between makes the page's
@@ -380,6 +389,8 @@ void QueryAndRead()
     PageSql = {};
     FilterQueryContext context{CurrentCategoryId, &ColumnAttributes, Today(), LookupHasRows};
     const PageQuery query = BuildPageQuery(CurrentFilter, context);
+    if (!query.missingColumn.empty())
+        TellMissingFilterColumn(query.missingColumn);
     if (query.kind == PageQuery::Kind::NoQuery)
         return;
     if (query.kind == PageQuery::Kind::Conditions) {

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 #include "core/ValText.h"
 #include "pages/Balances.h"
+#include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageState.h"
 #include "pages/RowCheck.h"
@@ -105,6 +106,9 @@ void ApplyBookRecord(int row, const Recordset& record)
     const Currency oldBalance = entry.Balance;
     结算余额(row);
     余额改变(row, oldBalance);
+    // An editor opened on the entry shows what the book holds now, or its
+    // typed text is checked against it from now on.
+    EditPort().CellEditorEntryRefreshed(row);
 }
 
 BookRowComparison::BookRowComparison(const SqlStatement& statement)

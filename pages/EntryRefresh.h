@@ -12,8 +12,9 @@ struct EntryRecord;
 // Applies the current record of a recordset over the entry table to entry
 // `row`: its 状态, cells by column type, operator and time of change; the
 // column totals and the balances of this and every later entry follow, and
-// the row's display text is rebuilt. The editable flag is set when the record
-// is the current user's change of the last eight hours.
+// the row's display text is rebuilt, and a cell editor on the entry follows
+// (EditingPort::CellEditorEntryRefreshed). The editable flag is set when the
+// record is the current user's change of the last eight hours.
 void ApplyBookRecord(int row, const Recordset& record);
 
 // Whether the current row of a statement over the entry table ("SELECT *")

@@ -177,7 +177,8 @@ void AppendCondition(std::vector<Piece>& pieces, const ColumnRecord& column, con
     }
 }
 
-std::vector<Piece> ReadConditionPieces(const std::string& text, const FilterQueryContext& context)
+std::vector<Piece> ReadConditionPieces(const std::string& text, const FilterQueryContext& context,
+                                       std::string& missingColumn)
 {
     std::vector<Piece> pieces;
     for (const FilterCondition& condition : ParseConditions(text)) {
@@ -185,6 +186,7 @@ std::vector<Piece> ReadConditionPieces(const std::string& text, const FilterQuer
         if (!column) {
             // A column the category does not have (renamed or deleted since the
             // filter was stored): drop the tail and stop reading.
+            missingColumn = condition.column;
             CutBack(pieces);
             break;
         }
@@ -223,12 +225,17 @@ PageQuery BuildPageQuery(const std::string& filter, const FilterQueryContext& co
         const std::optional<std::string> orderBy = SortOrderOf(*split.sort, *context.columns);
         query.orderBy = orderBy.value_or("");
         query.refused = !orderBy;
+        if (!FindColumn(*context.columns, split.sort->column))
+            query.missingColumn = split.sort->column;
     }
     if (split.rest == FilterWords::AllEntries) {
         query.kind = query.refused ? PageQuery::Kind::NoQuery : PageQuery::Kind::AllLive;
         return query;
     }
-    const std::vector<Piece> pieces = ReadConditionPieces(split.rest, context);
+    std::string missingInConditions;
+    const std::vector<Piece> pieces = ReadConditionPieces(split.rest, context, missingInConditions);
+    if (query.missingColumn.empty())
+        query.missingColumn = missingInConditions;
     query.refused = query.refused || AnyRefused(pieces);
     query.condition = Render(pieces);
     query.kind = query.condition.empty() || query.refused ? PageQuery::Kind::NoQuery : PageQuery::Kind::Conditions;

@@ -39,6 +39,10 @@ struct PageQuery {
     // that is none, a sort on a column without a field): as with a query the
     // database refuses, the page stays empty.
     bool refused = false;
+    // The first column the filter names (in a condition read, or as its sort
+    // column) that the category does not have: renamed or deleted since the
+    // filter was stored. Empty when there is none.
+    std::string missingColumn;
 };
 
 struct FilterQueryContext {

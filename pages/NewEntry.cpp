@@ -72,7 +72,11 @@ bool 新增一条帐目()
     结算余额(n);
     CountInTotals(entry, ColumnAttributes, true);
 
+    const std::uint32_t load = PageLoadCount;
     if (!直接保存帐目(n, entry)) {
+        // A refusal that read the page again left it as the book holds it.
+        if (PageLoadCount != load)
+            return false;
         // The book holds no such entry, so neither does the page.
         CountInTotals(PageEntries[static_cast<std::size_t>(n)], ColumnAttributes, false);
         PageEntries.pop_back();

@@ -1,6 +1,7 @@
 #include "pages/PageCache.h"
 
 #include "core/AppGlobals.h"
+#include "pages/ColumnMark.h"
 #include "pages/EditingPort.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
@@ -41,6 +42,7 @@ void 保存缓存()
     slot->redoCount = RedoCount;
     slot->undoMarks = UndoStepMarks;
     slot->orderMark = PageOrderMark;
+    slot->columnMark = PageColumnMark;
     slot->verticalPosition = port.VerticalScrollValue();
     slot->horizontalPosition = port.HorizontalScrollValue();
     slot->verticalMaximum = port.VerticalScrollMaximum();
@@ -53,7 +55,8 @@ bool 加载缓存()
     if (!CachePagesOption)
         return false;
     const PageCacheSlot* slot = SlotOfPage(CurrentPage);
-    if (!slot)
+    // Entries kept under columns changed since are read again.
+    if (!slot || slot->columnMark != PageColumnMark)
         return false;
     EditingPort& port = EditPort();
     ++PageLoadCount;

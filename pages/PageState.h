@@ -53,6 +53,7 @@ struct PageCacheSlot {
     std::int32_t redoCount = 0;
     std::vector<std::uint32_t> undoMarks;
     std::int64_t orderMark = 0; // PageOrderMark of the page
+    std::int64_t columnMark = 0; // PageColumnMark the entries were read with
     std::int32_t verticalPosition = 0;
     std::int32_t horizontalPosition = 0;
     std::int32_t verticalMaximum = 0;

@@ -6,6 +6,7 @@
 #include "core/storage/Recordset.h"
 #include "core/storage/SqlStatement.h"
 #include "core/storage/TableDef.h"
+#include "pages/ColumnMark.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/EntryRefresh.h"
@@ -70,15 +71,15 @@ std::unordered_map<std::int32_t, int> VisibleRowsById()
 
 // The rows of the entry table with these IDs that are live (状态 below 200:
 // like a load, the page never takes in entries deleted elsewhere), as SQL
-// with its bound values; `more` adds columns after the row's own (with their
-// values first).
+// with its bound values; `more` adds columns before the row's own (with their
+// values first), where a field added or dropped elsewhere never moves them.
 struct LiveRowsQuery {
     std::string sql;
     SqlParams values;
 };
 LiveRowsQuery LiveRows(const std::vector<std::int32_t>& ids, const std::string& more = {}, SqlParams moreValues = {})
 {
-    LiveRowsQuery query{"SELECT *" + more + " FROM " + QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)) +
+    LiveRowsQuery query{"SELECT " + more + "* FROM " + QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)) +
                             " WHERE \"ID\" IN (",
                         std::move(moreValues)};
     const std::size_t first = query.values.size();
@@ -90,28 +91,39 @@ LiveRowsQuery LiveRows(const std::vector<std::int32_t>& ids, const std::string& 
     return query;
 }
 
-// What one read of the visible rows tells: the book's count of content moves
-// and the rows whose book row differs from the page, compared where the
-// statement holds the values. An idle page costs this one small read.
+// What one read of the visible rows tells: the book's counts of content
+// moves and of column changes, and the rows whose book row differs from the
+// page, compared where the statement holds the values. An idle page costs
+// this one small read.
 struct VisibleRowsState {
     std::int64_t orderMark = 0;
     std::vector<std::int32_t> changed;
+    std::int64_t columnMark = 0;
 };
+VisibleRowsState MarksOnly()
+{
+    return VisibleRowsState{ReadPageOrderMark(), {}, ReadColumnMark(CurrentCategoryId)};
+}
 VisibleRowsState ReadVisibleRows(const std::unordered_map<std::int32_t, int>& rows)
 {
     VisibleRowsState state;
     std::vector<std::int32_t> ids;
     for (const auto& [id, row] : rows)
         ids.push_back(id);
-    const LiveRowsQuery query = LiveRows(ids, "," + PageOrderValueSql(), {FieldValue(PageOrderKey())});
+    // The counts come first: a statement prepared before another computer
+    // changed the fields is prepared again at its first step, and what "*"
+    // stands for changes with it.
+    const LiveRowsQuery query = LiveRows(ids, PageOrderValueSql() + "," + ColumnMarkValueSql() + ",",
+                                         {FieldValue(PageOrderKey()), FieldValue(ColumnMarkKey(CurrentCategoryId))});
     SqlStatement statement = TheBookDatabase().Prepare(query.sql);
     statement.BindAll(query.values);
     const BookRowComparison comparison(statement);
-    const int markColumn = statement.ColumnCount() - 1;
+    const int markColumn = 0;
     bool markRead = false;
     while (statement.Step()) {
         if (!markRead) {
             state.orderMark = statement.ColumnInteger(markColumn);
+            state.columnMark = statement.ColumnInteger(markColumn + 1);
             markRead = true;
         }
         // Each record goes to the row with its own ID, whatever order the
@@ -122,7 +134,7 @@ VisibleRowsState ReadVisibleRows(const std::unordered_map<std::int32_t, int>& ro
     }
     statement.Reset();
     if (!markRead)
-        state.orderMark = ReadPageOrderMark();
+        return MarksOnly();
     return state;
 }
 
@@ -148,6 +160,30 @@ void RedrawPage()
 {
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
+}
+
+// The columns changed elsewhere: the page reads its columns and entries
+// again, as a change of page and back would. A typed text waits for its
+// commit (refused, it is offered again where its column still is).
+SyncOutcome ReadColumnsAgain()
+{
+    if (RowUnderTypedText() != 0)
+        return SyncOutcome::Unchanged;
+    ReadPageColumnsAgain();
+    return SyncOutcome::Reloaded;
+}
+
+// A check that failed may have named a field the book no longer has (the
+// page's query names its columns): then the columns are read again.
+SyncOutcome AfterFailedCheck()
+{
+    try {
+        if (ReadColumnMark(CurrentCategoryId) != PageColumnMark)
+            return ReadColumnsAgain();
+    } catch (const std::exception&) {
+        // The book stays out of reach this tick; the next one tries again.
+    }
+    return SyncOutcome::Unchanged;
 }
 
 } // namespace
@@ -186,7 +222,9 @@ SyncOutcome SyncTick()
             return SyncOutcome::Reloaded;
         }
         const auto rows = VisibleRowsById();
-        const VisibleRowsState state = rows.empty() ? VisibleRowsState{ReadPageOrderMark(), {}} : ReadVisibleRows(rows);
+        const VisibleRowsState state = rows.empty() ? MarksOnly() : ReadVisibleRows(rows);
+        if (state.columnMark != PageColumnMark)
+            return ReadColumnsAgain();
         // Entries moved through the rows elsewhere: every row may stand for
         // another entry now, so the page is read again. A typed text waits
         // for its commit (the commit is refused and offers the text again on
@@ -203,7 +241,7 @@ SyncOutcome SyncTick()
         RedrawPage();
         return SyncOutcome::Refreshed;
     } catch (const std::exception&) {
-        return SyncOutcome::Unchanged;
+        return AfterFailedCheck();
     }
 }
 

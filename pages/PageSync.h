@@ -1,7 +1,8 @@
 #pragma once
 // Keeping the page on screen in step with other computers that have the same
 // book open. Every 3 s (from the fifth tick after a load on) the page is read
-// again when entries were moved through the rows elsewhere (PageOrder.h);
+// again when entries were moved through the rows elsewhere (PageOrder.h),
+// with its columns when the category's columns changed (ColumnMark.h);
 // otherwise the visible rows
 // are read again and those whose stored fields differ from the page's (not
 // only by their time of change: two writes in one second differ too) are

@@ -8,7 +8,9 @@
 #include "core/storage/JetSql.h"
 #include "core/storage/SqlStatement.h"
 #include "core/storage/TableDef.h"
+#include "core/storage/Transaction.h"
 #include "pages/Balances.h"
+#include "pages/ColumnMark.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryRefresh.h"
 #include "pages/PageOrder.h"
@@ -40,6 +42,19 @@ const ColumnRecord* ColumnOfField(const std::string& name, int* index)
         }
     }
     return nullptr;
+}
+
+// Whether some column of the page names the field: a field no column names
+// (one added elsewhere by a program that keeps no count of column changes)
+// would stay behind when contents move through the rows.
+bool PageNamesField(const std::string& name)
+{
+    if (SameColumnName(name, "ID") || SameColumnName(name, StatusField) || IsStampField(name))
+        return true;
+    for (int k = 2; k <= ColumnCount(); ++k)
+        if (SameColumnName(ColumnAttributes[static_cast<std::size_t>(k)].栏目名, name))
+            return true;
+    return false;
 }
 
 // Why the checked update changed no row: another computer moved entries
@@ -79,11 +94,19 @@ void DropEntry(int row)
     FitVerticalScrollToEntries(EntryCount());
 }
 
+const char* RefusalText(RowWriteRefused::Reason reason)
+{
+    switch (reason) {
+    case RowWriteRefused::Reason::Deleted: return DeletedElsewhereText;
+    case RowWriteRefused::Reason::ColumnsChanged: return ColumnsChangedElsewhereText;
+    default: return ChangedElsewhereText;
+    }
+}
+
 } // namespace
 
 RowWriteRefused::RowWriteRefused(int id, Reason reason)
-    : BookError(reason == Reason::Deleted ? JetError::RecordDeleted : JetError::WriteConflict,
-                reason == Reason::Deleted ? DeletedElsewhereText : ChangedElsewhereText),
+    : BookError(reason == Reason::Deleted ? JetError::RecordDeleted : JetError::WriteConflict, RefusalText(reason)),
       id_(id), reason_(reason)
 {
 }
@@ -94,6 +117,31 @@ RowWriter::RowWriter() : table_(QuoteSqlName(BookSchema::EntryTableName(CurrentC
     for (const char* name : {"操作员", "修改时间"})
         if (!table.Find(name))
             missingStamps_.emplace_back(name);
+    unnamedField_ = std::any_of(table.fields.begin(), table.fields.end(),
+                                [](const FieldDef& field) { return !PageNamesField(field.name); });
+}
+
+template <typename Write>
+void RowWriter::Holding(Write&& write)
+{
+    // Within one transaction the book's columns, once found as the page's,
+    // cannot change: no other computer writes meanwhile.
+    BookDatabase& db = TheBookDatabase();
+    if (sqlite3_get_autocommit(db.handle()) == 0) {
+        if (!columnsHeld_)
+            HoldPageColumns();
+        columnsHeld_ = true;
+        write();
+        return;
+    }
+    // A lone write: the check and the write in one transaction of their own,
+    // so no column change falls between them.
+    Transaction transaction(db);
+    HoldPageColumns();
+    write();
+    // The order found within this transaction holds only until it ends.
+    orderConfirmed_ = false;
+    transaction.Commit();
 }
 
 bool RowWriter::Keeps(const StoredField& field) const
@@ -105,6 +153,11 @@ bool RowWriter::Keeps(const StoredField& field) const
 }
 
 void RowWriter::Insert(EntryRecord& entry, const std::vector<StoredField>& fields)
+{
+    Holding([&] { InsertHeld(entry, fields); });
+}
+
+void RowWriter::InsertHeld(EntryRecord& entry, const std::vector<StoredField>& fields)
 {
     std::vector<const StoredField*> kept;
     kept.reserve(fields.size());
@@ -190,6 +243,12 @@ void RowWriter::Update(int id, std::vector<Change>& changes, const std::vector<C
                   changes.end());
     if (changes.empty())
         return;
+    Holding([&] { UpdateHeld(id, changes, checks, expectedStatus); });
+}
+
+void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std::vector<Check>& checks,
+                           int expectedStatus)
+{
     // Within one transaction the book's count of content moves, once found
     // as the page's, cannot change: no other computer writes meanwhile.
     BookDatabase& db = TheBookDatabase();
@@ -276,6 +335,10 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRo
         Update(entry.ID, changes, ChecksOf(changes), shown.状态);
         return;
     }
+    // Contents passing through the rows carry only the fields the page's
+    // columns name: a field none names would stay in its row.
+    if (unnamedField_)
+        throw RowWriteRefused(entry.ID, RowWriteRefused::Reason::ColumnsChanged);
     const std::vector<Check> checks = WholeRowChecks(shown);
     std::vector<Change> changes = ChangesOf(entry, shown, &checks);
     // Rewritten by the same stamps it holds, a row taking another's
@@ -332,6 +395,10 @@ void ReportRowWriteFailure(int row, const std::string& title, const std::excepti
 void TakeBookRowAfterRefusal(const RowWriteRefused& refusal)
 {
     ShowMessage(refusal.what(), "提示", MessageIcon::Warning);
+    if (refusal.columnsChanged()) {
+        ReadPageColumnsAgain();
+        return;
+    }
     if (refusal.reordered()) {
         // Every row may stand for another entry now: the page is read again.
         ReloadPageKeepingScroll();

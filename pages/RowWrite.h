@@ -11,8 +11,9 @@
 // row still holds what the page showed in those fields and in 状态 (compared
 // as RowCheck.h says, inside the write's own statement), and while the row
 // still stands for the page's entry (no content move since the page was
-// read, PageOrder.h): otherwise nothing is written and RowWriteRefused is
-// thrown. A row deleted in the book (状态 200 and above) never matches a
+// read, PageOrder.h), and while the category's columns are still the ones
+// the page read (ColumnMark.h): otherwise nothing is written and
+// RowWriteRefused is thrown. A row deleted in the book (状态 200 and above) never matches a
 // page's entry, so no write brings it back.
 #include "core/storage/BookError.h"
 #include "core/storage/SqlStatement.h"
@@ -28,16 +29,19 @@
 // The book's row no longer holds what the page showed: another computer
 // changed it, deleted it (状态 200 and above) or it is gone; or another
 // computer moved entries through the rows since the page was read (see
-// PageOrder.h), so the page's rows no longer stand for the book's entries.
+// PageOrder.h), so the page's rows no longer stand for the book's entries;
+// or another computer changed the category's columns since the page read
+// them (see ColumnMark.h).
 class RowWriteRefused : public BookError {
 public:
-    enum class Reason { Changed, Deleted, Reordered };
+    enum class Reason { Changed, Deleted, Reordered, ColumnsChanged };
     RowWriteRefused(int id, Reason reason);
     RowWriteRefused(int id, bool deleted) : RowWriteRefused(id, deleted ? Reason::Deleted : Reason::Changed) {}
     int id() const { return id_; }
     Reason reason() const { return reason_; }
     bool deletedElsewhere() const { return reason_ == Reason::Deleted; }
     bool reordered() const { return reason_ == Reason::Reordered; }
+    bool columnsChanged() const { return reason_ == Reason::ColumnsChanged; }
 
 private:
     int id_;
@@ -86,6 +90,7 @@ public:
 
 private:
     std::vector<std::string> missingStamps_; // operator / time fields the table lacks
+    bool unnamedField_ = false;              // the table has a field no column of the page names
     std::string table_;                      // the quoted table name
     // The update of each set of written fields (keyed by the fields, in
     // order), prepared at its first row and kept for the rows that follow;
@@ -96,9 +101,16 @@ private:
     bool Keeps(const StoredField& field) const;
     void Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow);
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
+    void InsertHeld(EntryRecord& entry, const std::vector<StoredField>& fields);
     void Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus);
+    void UpdateHeld(int id, const std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus);
     SqlStatement& UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks, bool checkOrder);
     bool orderConfirmed_ = false; // a checked update of this writer's transaction found the page's order
+    bool columnsHeld_ = false;    // this writer's transaction found the page's columns current
+    // Runs a write of this writer with the page's columns held: in the
+    // caller's transaction, or in one of its own around the check and the write.
+    template <typename Write>
+    void Holding(Write&& write);
     static std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown,
                                          const std::vector<Check>* shownValues = nullptr);
     static std::vector<Check> ChecksOf(const std::vector<Change>& changes);
@@ -125,7 +137,8 @@ void ReportRowWriteFailure(int row, const std::string& title, const std::excepti
 // After a refused write: tells the user, then the page takes the book's row
 // for the refused entry (found by its ID), or drops the entry when the book
 // no longer holds it live (closing the cell editor, whose row moved); after
-// entries moved through the rows elsewhere, the page is read again. Totals,
+// entries moved through the rows elsewhere, the page is read again, and after
+// the columns changed elsewhere its columns and entries are. Totals,
 // balances, the scroll bar and the strips follow.
 void TakeBookRowAfterRefusal(const RowWriteRefused& refusal);
 // The row of the page that holds an entry with the same stored contents,
@@ -136,6 +149,8 @@ int PageRowOfEntry(const EntryRecord& entry, int near);
 inline constexpr const char* ChangedElsewhereText =
     "这条帐目刚在另一台电脑上被修改过，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";
 inline constexpr const char* DeletedElsewhereText = "这条帐目已在另一台电脑上被删除，你的修改没有保存。";
+inline constexpr const char* ColumnsChangedElsewhereText =
+    "这一页的栏目刚在另一台电脑上被修改过，你的修改没有保存。\r\n\r\n现在显示的是帐本中的栏目和帐目，请核对后再修改。";
 
 // 直接保存帐目: sets ChangedFlag and stores entry `row` of the page as it
 // stands, checked against `shown` (what the page showed before the entry was

@@ -11,6 +11,7 @@
 #include "pages/PageState.h"
 #include "books/WindowParts.h"
 #include "support/SimpleCategory.h"
+#include "support/TopLevelClick.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -21,6 +22,16 @@ using CategoryOperations = CategoryWindowTest;
 using BookSchema::EntryColumn;
 
 void Click(Command* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// The texts of the page tree's top nodes, in order.
+std::vector<std::string> TopTreeNodes()
+{
+    std::vector<std::string> top;
+    for (int node = 0; node < TreePort().NodeCount(); ++node)
+        if (TreePort().ParentOf(node) < 0)
+            top.push_back(TreePort().NodeText(node));
+    return top;
+}
 
 TEST_F(CategoryOperations, CopyGivesTheColumnsAndAnEmptyTableOfTheirFields)
 {
@@ -165,11 +176,7 @@ TEST_F(CategoryOperations, DeleteTakesTheCategorysOwnRowsAndKeepsSharedOnes)
     EXPECT_EQ(Count("select count(*) from 侯选文本 where 类别ID=0"), 1);
     EXPECT_EQ(Stored("配置", "内容", "名称='页2类别ID'"), "2");
     // The page tree no longer offers the category nor its customers.
-    std::vector<std::string> topNodes;
-    for (int node = 0; node < TreePort().NodeCount(); ++node)
-        if (TreePort().ParentOf(node) < 0)
-            topNodes.push_back(TreePort().NodeText(node));
-    EXPECT_EQ(topNodes, (std::vector<std::string>{"自定页面", "日常收支"}));
+    EXPECT_EQ(TopTreeNodes(), (std::vector<std::string>{"自定页面", "日常收支"}));
     EXPECT_EQ(FindTreeNode("王五"), -1);
 
     // The last category stays, before any role is asked about.
@@ -178,6 +185,34 @@ TEST_F(CategoryOperations, DeleteTakesTheCategorysOwnRowsAndKeepsSharedOnes)
     Click(manager->CommandN(3));
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].title, "最后一个不能删除");
+}
+
+// While the manager is still open, the page tree names every category as the
+// book now has it, with its customers under it.
+TEST_F(CategoryOperations, ThePageTreeFollowsACopyAndARename)
+{
+    加载类别(); // the page tree as the opening of the book builds it
+    auto manager = OpenManager();
+    const struct {
+        int button; // Command2 copies, Command4 renames
+        const char* answer;
+        std::vector<std::string> topNodes;
+        const char* customersUnder; // the node that holds 王五
+    } cases[] = {
+        {2, "销售副本", {"自定页面", "日常收支", "销售记录", "销售副本"}, "销售记录"},
+        {4, "销售总帐", {"自定页面", "日常收支", "销售总帐", "销售副本"}, "销售总帐"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ChooseCategory(*manager, "销售记录");
+        AnswerInput(c.answer);
+        ClickThroughWindow(manager->CommandN(c.button));
+        EXPECT_EQ(TopTreeNodes(), c.topNodes);
+        const int customer = FindTreeNode("王五");
+        ASSERT_GE(customer, 0);
+        EXPECT_EQ(TreePort().NodeText(TreePort().ParentOf(customer)), c.customersUnder);
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(CategoryOperations, RowsRemovedMeanwhileAreReportedAndNeverAddedBack)

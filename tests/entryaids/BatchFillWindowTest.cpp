@@ -236,6 +236,7 @@ TEST_F(BatchFillWindowTest, BalancesAndTotalsFollowAndOneUndoRestoresEveryEntry)
     EXPECT_EQ(PageEntries[7].Balance, lastBalance - Currency::fromInteger(997));
     EXPECT_EQ(PageEntries[2].Balance, Currency::fromInteger(3) - *Currency::parse("120.5"));
     EXPECT_EQ(ColumnAttributes[kIncome].Total, before.totals[kIncome] - Currency::fromInteger(997));
+    EXPECT_EQ(StaleTotals(), std::vector<std::string>{});
     EXPECT_EQ(BookField("1", 2, "收入"), "2");
     撤消操作();
     EXPECT_EQ(PageTexts(kIncome), (std::vector<std::string>{"1000", "", "50", "3000", "", "200", "0.0001"}));

@@ -239,6 +239,7 @@ TEST_F(FindReplaceWindowTest, ReplaceAllOfNumbersAndNamesFollowsTotalsBalancesAn
     EXPECT_EQ(BookField("1", 1, "收入"), "1500");
     EXPECT_EQ(ColumnAttributes[kIncome].Total, income + Currency::fromInteger(500));
     EXPECT_EQ(PageEntries[1].Cells[8], "1500") << "the formula column follows";
+    EXPECT_EQ(StaleTotals(), std::vector<std::string>{}) << "and so does every total";
     EXPECT_EQ(PageEntries[7].Balance, lastBalance + Currency::fromInteger(500)) << "later balances follow";
 
     // A customer name becomes its ID; a name that matches nothing is not replaced.

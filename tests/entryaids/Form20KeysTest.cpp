@@ -15,6 +15,7 @@
 #include "grid/CellInputFilter.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
+#include "support/TopLevelClick.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -175,6 +176,40 @@ TEST_F(Form20Keys, TheMouseOverAFieldHintsInTheStatusLineAndADateFieldOpensThePi
         EXPECT_EQ(start, "2030-01-02");
         EXPECT_EQ(Text(editor, Date), "2030-02-03");
         EXPECT_TRUE(editor.Command3->Enabled());
+        messages->answers = {MessageAnswer::No};
+    }));
+}
+
+// The hint of the field under the mouse speaks of what the field holds while
+// the user types into it, not of what it held when the mouse came over it.
+TEST_F(Form20Keys, TheHintFollowsTheTextTypedIntoTheFieldUnderTheMouse)
+{
+    InstallEntryAids();
+    OpenBook();
+    SwitchOn();
+    const struct {
+        int column;
+        const char* typed;
+        const char* hinted; // a part of the hint afterwards
+    } cases[] = {
+        {Summary, "", "已输入 0 个文字"},
+        {Summary, "abcde", "已输入 5 个文字"},
+        {Date, "2030-01-02", "星期三  距离今天有0天了"},
+    };
+    ASSERT_TRUE(WithEditor([&](Form20& editor) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            EntryFieldBox* field = Field(editor, c.column);
+            ClickThroughWindow(field);
+            QTest::keyClick(editor.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor.windowHandle(), Qt::Key_Backspace);
+            MoveThroughWindow(field, QPoint(5, 5));
+            for (const char* k = c.typed; *k; ++k)
+                QTest::keyClick(editor.windowHandle(), *k);
+            ASSERT_EQ(Text(editor, c.column), c.typed);
+            const std::string hint = editor.Text2->text().toStdString();
+            EXPECT_NE(hint.find(c.hinted), std::string::npos) << hint;
+        }
         messages->answers = {MessageAnswer::No};
     }));
 }

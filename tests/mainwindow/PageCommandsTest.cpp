@@ -93,6 +93,9 @@ TEST_F(PageTreeTest, CustomerWithARangeWhereTheCategoryLacksADateOrCustomerColum
         SCOPED_TRACE(c.removedType);
         TheBookDatabase().Execute("delete from 类别属性 where 类别ID=2 and 类型=?", {FieldValue(c.removedType)});
         Form1& form = OpenWithTree();
+        // Page 0 kept the first case's filter, which names the column now
+        // removed: the open says so. The click is what is looked at here.
+        messages->shown.clear();
         form.Combo2()->setCurrentIndex(LastMonth);
         int reports = 0;
         const ErrorReportSink saved = SetErrorReportSink([&](const ErrorReportRecord&) { ++reports; });

@@ -16,11 +16,14 @@
 #include "core/ErrorReport.h"
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
+#include "entryaids/EntryFormSave.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
 #include "grid/PictureBox.h"
 #include "pages/CellCommit.h"
+#include "pages/ColumnReader.h"
+#include "pages/EntryLoader.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/RowWrite.h"
@@ -30,6 +33,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTextCursor>
 
 #include <iostream>
 #include <sstream>
@@ -53,6 +57,10 @@ protected:
     std::string Told();
     std::string Check();
     void TypeInto(int column, int row, const std::string& text);
+    void TypeKeys(const std::string& text);
+    // What happens inside every box shown from now on: "tick" (the sync
+    // timer fires), "reload" (the page is read again), "none".
+    void WhileBoxesAreUp(const std::string& what);
 
     // The operations of the randomized test, each answered as
     // "<outcome>#<told>#<undo steps>,<redo steps>".
@@ -85,6 +93,11 @@ std::string Rest(std::istringstream& args)
 void SyncPeerSide::TypeInto(int column, int row, const std::string& text)
 {
     OpenEditor(column, row);
+    TypeKeys(text);
+}
+
+void SyncPeerSide::TypeKeys(const std::string& text)
+{
     // Key by key; a Chinese character comes as the key event an input method
     // gives, with its text.
     for (const QChar ch : QString::fromStdString(text)) {
@@ -95,6 +108,19 @@ void SyncPeerSide::TypeInto(int column, int row, const std::string& text)
             QApplication::sendEvent(editing->Editor().Text1, &press);
         }
     }
+}
+
+void SyncPeerSide::WhileBoxesAreUp(const std::string& what)
+{
+    if (what == "tick")
+        messages->onShown = [](const MessageRequest&) {
+            SyncTickCount = std::max(SyncTickCount, 4);
+            SyncTick();
+        };
+    else if (what == "reload")
+        messages->onShown = [](const MessageRequest&) { ReloadPageKeepingScroll(); };
+    else
+        messages->onShown = nullptr;
 }
 
 std::string SyncPeerSide::RowText(int row)
@@ -132,6 +158,8 @@ std::string SyncPeerSide::Told()
             add("changed elsewhere");
         else if (text == DeletedElsewhereText)
             add("deleted elsewhere");
+        else if (text == ColumnsChangedElsewhereText)
+            add("columns changed elsewhere");
         else if (text == CopiedText)
             add("copied");
         else
@@ -393,6 +421,15 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         TypeInto(column, row, Rest(args));
         return EditorText();
     }
+    if (command == "append") { // typed after the open editor's text (the caret put there, as a click does)
+        editing->Editor().Text1->moveCursor(QTextCursor::End);
+        TypeKeys(Rest(args));
+        return EditorText();
+    }
+    if (command == "inbox") {
+        WhileBoxesAreUp(Rest(args));
+        return "set";
+    }
     if (command == "open") { // the editor on a cell, as a click there does
         args >> column >> row;
         OpenEditor(column, row);
@@ -442,6 +479,42 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
     if (command == "row") {
         args >> row;
         return RowText(row);
+    }
+    if (command == "columns") { // the page's column names, joined by ","
+        std::string names;
+        for (int k = 1; k <= ColumnCount(); ++k)
+            names += (k > 1 ? "," : "") + ColumnAttributes[static_cast<std::size_t>(k)].栏目名;
+        return names;
+    }
+    if (command == "cell") { // one cell of the page
+        args >> column >> row;
+        if (row < 1 || row > EntryCount() || column < 1 || column > ColumnCount())
+            return "none";
+        return PageEntries[static_cast<std::size_t>(row)].Cells[column];
+    }
+    if (command == "load") { // the page's entries read again, its columns kept
+        ReloadPageKeepingScroll();
+        window->显示();
+        return std::to_string(EntryCount());
+    }
+    if (command == "filter") { // the page shows the filter's entries
+        CurrentFilter = Rest(args);
+        读取栏目属性();
+        加载帐目();
+        window->显示();
+        return std::to_string(EntryCount());
+    }
+    if (command == "formsave") { // the entry editor saves one changed field
+        args >> column >> row;
+        if (row < 1 || row > EntryCount())
+            return "none";
+        std::vector<std::string> texts(static_cast<std::size_t>(ColumnCount()) + 1);
+        for (int k = 1; k <= ColumnCount(); ++k)
+            texts[static_cast<std::size_t>(k)] = PageEntries[static_cast<std::size_t>(row)].Cells[k];
+        const std::vector<std::string> loaded = texts;
+        texts[static_cast<std::size_t>(column)] = Rest(args);
+        const EntryFormSaved saved = SaveEntryForm(row, texts, loaded, true);
+        return saved == EntryFormSaved::Saved ? "saved" : saved == EntryFormSaved::NotSaved ? "not saved" : "replaced";
     }
     if (command == "page")
         return PageText();

@@ -7,10 +7,22 @@
 
 #include "EntryCommandsFixture.h"
 
+#include "support/TopLevelClick.h"
+
+#include "controls/Command.h"
+#include "core/MessageBoxes.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "mainwindow/Form1.h"
+#include "pages/PageState.h"
 #include "pages/PageSync.h"
+#include "pages/RowWrite.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,9 +33,9 @@ namespace {
 class SyncPeersTest : public EntryCommandsTest {
 protected:
     // Entries 11..15 (or the given ones) on page 0 of both peers.
-    void StartPeers(std::initializer_list<int> ids = {11, 12, 13, 14, 15})
+    void StartPeers(std::initializer_list<int> ids = {11, 12, 13, 14, 15}, std::initializer_list<int> statuses = {})
     {
-        ReplaceDailyEntries(ids);
+        ReplaceDailyEntries(ids, statuses);
         a = std::make_unique<Peer>(book.path(), "A");
         b = std::make_unique<Peer>(book.path(), "B");
         ASSERT_TRUE(a->ready());
@@ -45,11 +57,20 @@ protected:
         b.reset();
     }
     static std::string Stored(int id, const char* field) { return BookField("1", id, field); }
+    // 状态 of the book's row holding this 摘要, wherever inserts moved it.
+    static std::string StatusOf(const std::string& summary)
+    {
+        Recordset rows = TheBookDatabase().OpenRecordset("select 状态 from 1 where 摘要=?", {FieldValue(summary)});
+        return rows.Eof() ? "<none>" : rows.Text("状态");
+    }
     static std::string Tick(Peer& peer) { return peer("tick"); }
     static std::string Outcome(SyncOutcome outcome) { return std::to_string(static_cast<int>(outcome)); }
 
     std::unique_ptr<Peer> a, b;
 };
+
+// Long enough for the sync timer to fire at least once.
+constexpr int SyncTimerOutlastingWait = PageSyncTimer::IntervalMs + 500;
 
 std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
 
@@ -332,6 +353,111 @@ TEST_F(SyncPeersTest, TheSecondDeleteOfOneEntryIsToldItIsGone)
     EXPECT_EQ((*b)("count"), "4");
     EXPECT_EQ((*b)("row 2"), "13|0|第13条|13|0");
     EXPECT_EQ((*b)("check"), "ok");
+}
+
+// An editor opened on a row before another computer changed it follows the
+// refresh while untouched, so what is typed next goes onto the book's text.
+TEST_F(SyncPeersTest, AnUntouchedEditorFollowsTheRefreshOfItsRow)
+{
+    StartPeers();
+    EXPECT_EQ((*a)("open " + Cell(Summary, 2)), "032|clean|第12条");
+    (*b)("type " + Cell(Summary, 2) + " B改");
+    EXPECT_EQ((*b)("commit"), "done");
+    EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Refreshed));
+    EXPECT_EQ((*a)("editor"), "032|clean|B改");
+    EXPECT_EQ((*a)("append 已付"), "032|typed|B改已付");
+    EXPECT_EQ((*a)("commit"), "done");
+    EXPECT_EQ(Stored(12, "摘要"), "B改已付");
+    EXPECT_EQ((*a)("told"), "nothing");
+}
+
+// 丁 is protected; A deletes 乙 and 丁, so a box comes up before the delete
+// writes, and the sync timer fires inside it (or the page is read again)
+// after B moved or deleted entries. A deletes 乙 or, when 乙's row no longer
+// holds it, nothing: never the entry that stands at 乙's row number later.
+TEST_F(SyncPeersTest, ADeleteWhoseBoxOutlastsASyncTickDeletesOnlyWhatItPicked)
+{
+    struct Case {
+        const char* name;
+        bool switchDown;
+        std::vector<std::string> onB;
+        const char* inBox;
+        const char* secondStatus; // 乙's 状态 afterwards
+        const char* told;
+    };
+    const std::vector<Case> cases = {
+        {"B inserts at row 1, a tick in the box", false, {"open " + Cell(Summary, 1), "menu 帐目插入"}, "tick", "0",
+         "有些帐目被保护了，所以这些帐目没有被删除。|changed elsewhere"},
+        {"B deletes 甲, the sync switch down, a tick in the box", true, {"select 1", "menu 帐目删除"}, "tick", "200",
+         "有些帐目被保护了，所以这些帐目没有被删除。"},
+        {"B inserts at row 1, the page read again in the box", false, {"open " + Cell(Summary, 1), "menu 帐目插入"},
+         "reload", "0", "有些帐目被保护了，所以这些帐目没有被删除。|changed elsewhere"},
+        {"B deletes 甲, the page read again in the box", false, {"select 1", "menu 帐目删除"}, "reload", "200",
+         "有些帐目被保护了，所以这些帐目没有被删除。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPeers({11, 12, 13, 14, 15}, {0, 0, 0, EntryStatus::ProtectedStaff, 0});
+        if (c.switchDown)
+            EXPECT_EQ((*a)("syncswitch"), "down");
+        for (const std::string& step : c.onB)
+            (*b)(step);
+        const std::string firstStatus = StatusOf("第11条");
+        (*a)(std::string("inbox ") + c.inBox);
+        (*a)("select 2");
+        (*a)("select 4");
+        (*a)("menu 帐目删除");
+        EXPECT_EQ((*a)("told"), c.told);
+        EXPECT_EQ(StatusOf("第11条"), firstStatus);
+        EXPECT_EQ(StatusOf("第12条"), c.secondStatus);
+        EXPECT_EQ(StatusOf("第13条"), "0");
+        EXPECT_EQ(StatusOf("第14条"), std::to_string(EntryStatus::ProtectedStaff));
+        EXPECT_EQ(StatusOf("第15条"), "0");
+        EXPECT_EQ((*a)("check"), "ok");
+        EndPeers();
+    }
+}
+
+// The same delete in the real main window, its sync timer running: the box
+// stays up beyond a tick while B inserts at row 1. Nothing reloads A's page
+// under the command, so its delete is checked against the entries it picked.
+TEST_F(SyncPeersTest, ADeleteBoxUpWhileTheSyncTimerRunsLeavesTheEntryAtItsRowsAlone)
+{
+    ReplaceDailyEntries({11, 12, 13, 14, 15}, {0, 0, 0, EntryStatus::ProtectedStaff, 0});
+    Form1& form = Open();
+    SwitchOn();
+    b = std::make_unique<Peer>(book.path(), "B");
+    ASSERT_TRUE(b->ready());
+    Select({2, 4});
+    ASSERT_TRUE(form.Timer6().isActive());
+    SyncTickCount = std::max(SyncTickCount, 4); // the checks have begun
+    std::vector<int> ticksInBox;
+    bool boxUp = false;
+    QObject::connect(&form.Timer6(), &PageSyncTimer::ticked, &form, [&](int outcome) {
+        if (boxUp)
+            ticksInBox.push_back(outcome);
+    });
+    messages->onShown = [&](const MessageRequest& request) {
+        if (request.text.rfind("有些帐目被保护了", 0) != 0)
+            return;
+        boxUp = true;
+        (*b)("open " + Cell(Summary, 1));
+        (*b)("menu 帐目插入");
+        QTest::qWait(SyncTimerOutlastingWait);
+        boxUp = false;
+    };
+    ClickThroughWindow(form.ToolTab(14), QPoint(9, 9));
+    ASSERT_FALSE(ticksInBox.empty()) << "the sync timer did not fire while the box was up";
+    EXPECT_EQ(StatusOf("第11条"), "0");
+    EXPECT_EQ(StatusOf("第12条"), "0"); // its row holds 甲 now: refused
+    EXPECT_EQ(StatusOf("第13条"), "0");
+    EXPECT_EQ(StatusOf("第14条"), std::to_string(EntryStatus::ProtectedStaff));
+    EXPECT_EQ(StatusOf("第15条"), "0");
+    const std::vector<std::string> told = ShownTexts();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], ChangedElsewhereText);
+    // A shows the book as it is now.
+    EXPECT_EQ(PageTexts(Summary), (std::vector<std::string>{" ", "第11条", "第12条", "第13条", "第14条", "第15条"}));
 }
 
 } // namespace

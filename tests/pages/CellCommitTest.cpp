@@ -283,6 +283,29 @@ TEST_F(CellCommitTest, RefusedWriteIsReportedAndThePageKeepsWhatTheBookHolds)
     ExpectDerivedNumbersConsistent();
 }
 
+// The editor opened over the entry's text; another computer changed it and
+// the page took that in, but the editor went on from the text it opened
+// with. What is typed there is not stored over the other change: the user
+// is told, and only once the editor stands over the new text does it go in.
+TEST_F(CellCommitTest, TypedTextIsStoredOnlyOverTheCellItStartedFrom)
+{
+    const std::string opened = Row(2).Cells[摘要];
+    TheBookDatabase().Execute("update 1 set 摘要=? where ID=?", {FieldValue("B改"), FieldValue(Row(2).ID)});
+    PageEntries[2].Cells[摘要] = "B改";
+    port.editorStartCell = opened;
+    Commit(摘要, 2, opened + "已付");
+    EXPECT_TRUE(EditorDirty);
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, Row(2).ID).at("摘要").ToText(), "B改");
+    EXPECT_EQ(Row(2).Cells[摘要], "B改");
+    EXPECT_EQ(messages->ShownTexts(), std::vector<std::string>{ChangedElsewhereText});
+    EXPECT_EQ(port.refreshedUnderEditor, std::vector<int>{2});
+
+    port.editorStartCell = "B改";
+    Commit(摘要, 2, opened + "已付");
+    EXPECT_FALSE(EditorDirty);
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, Row(2).ID).at("摘要").ToText(), opened + "已付");
+}
+
 TEST_F(CellCommitTest, AmountsAtBothEndsOfTheMoneyRangeAreStoredAndBeyondThemRefused)
 {
     struct Case { const char* typed; const char* stored; };

@@ -5,7 +5,10 @@
 #include "EditablePage.h"
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
+#include "core/ErrorReport.h"
 #include "pages/CellCommit.h"
+#include "pages/ColumnMark.h"
+#include "pages/NewEntry.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/RowCheck.h"
@@ -189,6 +192,69 @@ TEST_F(CheckedRowWriteTest, ComparisonReadsCellsAsTheBookStoresThem)
     EXPECT_TRUE(TypeAndCommit(支出, 6, "1"));
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 6).at("摘要").ToText(), std::string(200, 'x'));
+}
+
+// Another computer renames 摘要 (raising the book's count of column changes
+// with it, as the category manager does). Every write of the page through its
+// old columns is then refused before a statement naming them is prepared: the
+// user is told, no error report, nothing is written, and the page reads its
+// columns and entries again, after which the same write goes through.
+TEST_F(CheckedRowWriteTest, WritesThroughColumnsChangedElsewhereAreRefusedAndThePageReadsThemAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases{
+        {"a text commit", [&] { TypeAndCommit(摘要, 5, "改了"); }},
+        {"a customer commit", [&] { TypeAndCommit(客户, 5, "李四商行"); }},
+        {"a status mark", [] { ClickStatusMark(5, true); }},
+        {"a new entry", [] { 新增一条帐目(); }},
+        {"a delete's status shift", [] {
+             try {
+                 ShiftEntryStatus({&PageEntries[5]}, EntryStatus::DeletedOffset);
+             } catch (const RowWriteRefused& refusal) {
+                 TakeBookRowAfterRefusal(refusal);
+             }
+         }},
+    };
+    const char* names[] = {"摘要", "说明"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* from = names[0];
+        const char* to = names[1];
+        other.RenameField("1", from, to);
+        other.Execute("update 类别属性 set 栏目名=? where 类别ID=1 and 栏目名=?", {FieldValue(to), FieldValue(from)});
+        other.Execute("delete from 配置 where 名称=?", {FieldValue(ColumnMarkKey(1))});
+        other.Execute("insert into 配置 (名称,内容) values (?,?)",
+                      {FieldValue(ColumnMarkKey(1)), FieldValue(std::to_string(PageColumnMark + 1))});
+        // This test's own reads of the book see the renamed field.
+        TheBookDatabase().ForgetPreparedStatements();
+        const std::vector<int> ids = LiveBookIds(Fixture::DailyCategory);
+        const BookRow held = ReadBookRow(Fixture::DailyCategory, 5);
+        messages->shown.clear();
+        ClearRecordedErrorReports();
+
+        c.act();
+        EXPECT_EQ(Shown(), std::vector<std::string>{ColumnsChangedElsewhereText});
+        EXPECT_TRUE(RecordedErrorReports().empty());
+        EXPECT_EQ(LiveBookIds(Fixture::DailyCategory), ids);
+        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 5), held);
+        EXPECT_EQ(ColumnAttributes[摘要].栏目名, to);
+        EXPECT_EQ(PageColumnMark, ReadColumnMark(1));
+        EXPECT_EQ(EntryCount(), static_cast<int>(ids.size()));
+        ExpectDerivedNumbersConsistent();
+
+        // The page is current again: the same write goes through.
+        EditorDirty = false;
+        messages->shown.clear();
+        c.act();
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_TRUE(RecordedErrorReports().empty());
+        EXPECT_TRUE(ReadBookRow(Fixture::DailyCategory, 5) != held || LiveBookIds(Fixture::DailyCategory) != ids);
+        EditorDirty = false;
+        std::swap(names[0], names[1]);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "pages/EditingPort.h"
 #include "pages/PageModel.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     }
 
     std::string CellEditorText() override { return editorText; }
+    std::optional<std::string> CellEditorStartCell() override { return editorStartCell; }
+    void CellEditorEntryRefreshed(int row) override { refreshedUnderEditor.push_back(row); }
     std::string CellEditorTag() override { return editorTag; }
     bool AllowModificationChecked() override { return allowModification; }
     void LockModification() override { allowModification = false, lockedButton = true; }
@@ -44,6 +47,8 @@ public:
 
     std::string editorText;
     std::string editorTag;
+    std::optional<std::string> editorStartCell; // none: the editor does not say
+    std::vector<int> refreshedUnderEditor;      // rows that took in the book's row
     bool allowModification = false;
     bool lockedButton = false;
     bool copyPrevious = false;

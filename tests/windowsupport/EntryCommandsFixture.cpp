@@ -11,6 +11,7 @@
 #include "grid/PageEditing.h"
 #include "mainwindow/EntryCommandsInstall.h"
 #include "mainwindow/PageEditingInstall.h"
+#include "pages/Balances.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 #include "support/SimpleCategory.h"
@@ -115,6 +116,18 @@ PageAndBook EntryCommandsTest::TakePageAndBook(const std::string& table)
     for (const ColumnRecord& column : ColumnAttributes)
         state.totals.push_back(column.Total);
     return state;
+}
+
+std::vector<std::string> EntryCommandsTest::StaleTotals()
+{
+    std::vector<ColumnRecord> summed = ColumnAttributes;
+    RecomputeTotals(PageEntries, summed);
+    std::vector<std::string> stale;
+    for (std::size_t k = 0; k < summed.size(); ++k)
+        if (summed[k].Total != ColumnAttributes[k].Total)
+            stale.push_back(ColumnAttributes[k].栏目名 + " " + ColumnAttributes[k].Total.toText() + " (" +
+                            summed[k].Total.toText() + ")");
+    return stale;
 }
 
 std::vector<int> EntryCommandsTest::PageIds()

@@ -42,6 +42,10 @@ public:
     static std::vector<std::string> BookRows(const std::string& table);
     static std::string BookField(const std::string& table, int id, const std::string& field);
     static PageAndBook TakePageAndBook(const std::string& table = "1");
+    // The number columns whose total is not what a reload of the page would
+    // sum from its cells, each as "name total (summed)"; empty when every
+    // total follows its cells.
+    static std::vector<std::string> StaleTotals();
 
 protected:
     static constexpr const char* Now = "2030-01-02 03:04:05";

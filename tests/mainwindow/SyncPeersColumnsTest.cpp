@@ -1,0 +1,273 @@
+// Two computers on one book while the category's columns change. The column
+// changes are made by this test's own process through the functions the
+// category manager calls; the peers A and B are processes of their own (see
+// SyncPeer.h), and the test reads the book after each step.
+#include "SyncPeer.h"
+
+#include "EntryCommandsFixture.h"
+
+#include "categories/ColumnStore.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/JetTypes.h"
+#include "core/storage/Recordset.h"
+#include "core/storage/TableDef.h"
+#include "pages/PageSync.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int Daily = 1;
+// The column a text column added last gets on the daily page.
+constexpr int AddedColumn = 12;
+
+int ColumnId(const std::string& name)
+{
+    for (const ColumnRow& row : ReadColumnRows(Daily))
+        if (row.name == name)
+            return row.id;
+    ADD_FAILURE() << "no column " << name;
+    return 0;
+}
+
+ColumnRow TextColumn(const std::string& name)
+{
+    ColumnRow column;
+    column.name = name;
+    column.width = 20;
+    column.print = true;
+    column.type = "文本";
+    return column;
+}
+
+void AddTextColumn(const std::string& name) { AddColumn(Daily, TextColumn(name), "TEXT(200)"); }
+
+void RenameColumn(const std::string& name, const std::string& newName)
+{
+    ColumnEdit edit;
+    edit.name = newName;
+    SaveColumn(Daily, ColumnId(name), edit);
+}
+
+void RetypeColumn(const std::string& name, const std::string& type)
+{
+    ColumnEdit edit;
+    edit.type = type;
+    SaveColumn(Daily, ColumnId(name), edit);
+}
+
+std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
+
+class SyncPeersColumnsTest : public EntryCommandsTest {
+protected:
+    void StartPeers()
+    {
+        ReplaceDailyEntries({11, 12, 13, 14, 15});
+        a = std::make_unique<Peer>(book.path(), "A");
+        b = std::make_unique<Peer>(book.path(), "B");
+        ASSERT_TRUE(a->ready());
+        ASSERT_TRUE(b->ready());
+    }
+    void TearDown() override
+    {
+        EndPeers();
+        EntryCommandsTest::TearDown();
+    }
+    void EndPeers()
+    {
+        if (a)
+            EXPECT_TRUE(a->Finish());
+        if (b)
+            EXPECT_TRUE(b->Finish());
+        a.reset();
+        b.reset();
+    }
+    static std::string Stored(int id, const char* field) { return BookField("1", id, field); }
+    static std::vector<std::string> DailyRows() { return BookRows("1"); }
+    // The live entries whose field holds the text, as "ID:摘要" joined by ",".
+    static std::string EntriesHolding(const std::string& field, const std::string& text)
+    {
+        Recordset rs = TheBookDatabase().OpenRecordset("select ID, 摘要 from 1 where [" + field + "]=? and 状态<200 order by ID",
+                                                       {FieldValue(text)});
+        std::string found;
+        for (; !rs.Eof(); rs.MoveNext())
+            found += (found.empty() ? "" : ",") + rs.Text("ID") + ":" + rs.Text("摘要");
+        return found;
+    }
+    static std::string Outcome(SyncOutcome outcome) { return std::to_string(static_cast<int>(outcome)); }
+
+    std::unique_ptr<Peer> a, b;
+};
+
+// A adds 附注 and writes 丙注 on 丙 (the third entry); B, whose page was read before,
+// moves entries through the rows. B is refused and nothing is written; B's
+// page then has the column, and the same step carries 丙注 along with 丙.
+TEST_F(SyncPeersColumnsTest, AColumnAddedElsewhereStaysWithItsEntryWhenEntriesMove)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> before; // B's steps before the column is added
+        std::vector<std::string> moves;  // B's steps after it
+        bool again;                      // the same steps succeed once B's page has the column
+    };
+    const std::vector<Case> cases = {
+        {"an insert at row 1", {}, {"open " + Cell(Summary, 1), "menu 帐目插入"}, true},
+        {"乙 moved below 丙", {}, {"select 2", "menu 帐目下移"}, true},
+        {"a reload, then an insert", {}, {"load", "open " + Cell(Summary, 1), "menu 帐目插入"}, true},
+        // The reload after the refusal empties B's history: no second undo.
+        {"an undo of B's own earlier move", {"select 2", "menu 帐目下移"}, {"menu 工具恢复"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPeers();
+        for (const std::string& step : c.before)
+            (*b)(step);
+        AddTextColumn("附注");
+        EXPECT_EQ((*a)("tick"), Outcome(SyncOutcome::Reloaded)); // A's page takes the new column
+        (*a)("type " + Cell(AddedColumn, 3) + " 丙注");
+        EXPECT_EQ((*a)("commit"), "done");
+        // 丙 as A's page shows it after the column came in: "ID|状态|摘要|...".
+        const std::string third = (*a)("row 3");
+        const std::string idOfThird = third.substr(0, third.find('|'));
+        const std::string afterStatus = third.substr(third.find('|', idOfThird.size() + 1) + 1);
+        const std::string summaryOfThird = afterStatus.substr(0, afterStatus.find('|'));
+        EXPECT_EQ(EntriesHolding("附注", "丙注"), idOfThird + ":" + summaryOfThird);
+        const std::vector<std::string> afterA = DailyRows();
+
+        for (const std::string& step : c.moves)
+            (*b)(step);
+        EXPECT_EQ((*b)("told"), "columns changed elsewhere");
+        EXPECT_EQ(DailyRows(), afterA);
+        EXPECT_EQ((*b)("cell " + Cell(AddedColumn, 3)), "丙注");
+        EXPECT_EQ((*b)("check"), "ok");
+        if (c.again) {
+            for (const std::string& step : c.moves)
+                (*b)(step);
+            EXPECT_EQ((*b)("told"), "nothing");
+            EXPECT_NE(DailyRows(), afterA);
+            const std::string holding = EntriesHolding("附注", "丙注");
+            EXPECT_EQ(holding.substr(holding.find(':') + 1), summaryOfThird) << holding;
+        }
+        EndPeers();
+        TheBookDatabase().Execute("DELETE FROM 类别属性 WHERE 类别ID=1 AND 栏目名='附注'");
+        TheBookDatabase().DropField("1", "附注");
+    }
+}
+
+// A program that keeps no count of column changes adds a column: B's page
+// does not name the new field, so its shifts would leave the field's values
+// in their rows. They are refused until B has read the columns again.
+TEST_F(SyncPeersColumnsTest, AFieldThePageDoesNotNameIsNeverLeftBehindByAShift)
+{
+    StartPeers();
+    ColumnRow column = TextColumn("附注");
+    column.position = static_cast<int>(ReadColumnRows(Daily).size()) + 1;
+    InsertColumnRow(Daily, column);
+    TheBookDatabase().AddField("1", FieldDef{"附注", *ParseJetType("TEXT(200)")});
+    TheBookDatabase().Execute("UPDATE 1 SET 附注='丙注' WHERE ID=13");
+    const std::vector<std::string> before = DailyRows();
+
+    (*b)("open " + Cell(Summary, 1));
+    (*b)("menu 帐目插入");
+    EXPECT_EQ((*b)("told"), "columns changed elsewhere");
+    EXPECT_EQ(DailyRows(), before);
+    (*b)("open " + Cell(Summary, 1));
+    (*b)("menu 帐目插入");
+    EXPECT_EQ((*b)("told"), "nothing");
+    EXPECT_EQ(EntriesHolding("附注", "丙注"), "14:第13条");
+}
+
+// A retypes 备注 from 文本 to 数字; B, with its old columns, commits "7":
+// refused, the book keeps no 0.0007, and the text is offered again in 备注,
+// where it is then stored as the number 7.
+TEST_F(SyncPeersColumnsTest, AColumnRetypedElsewhereTakesNoValueThroughItsOldType)
+{
+    AddTextColumn("备注");
+    for (const bool grid : {true, false}) {
+        SCOPED_TRACE(grid ? "a commit in the grid" : "a save in the entry editor");
+        StartPeers();
+        RetypeColumn("备注", "数字");
+        if (grid) {
+            (*b)("type " + Cell(AddedColumn, 3) + " 7");
+            EXPECT_EQ((*b)("commit"), "kept");
+        } else {
+            EXPECT_EQ((*b)("formsave " + Cell(AddedColumn, 3) + " 7"), "replaced");
+        }
+        EXPECT_EQ((*b)("told"), "columns changed elsewhere");
+        EXPECT_EQ(Stored(13, "备注"), "");
+        if (grid) {
+            const std::string editor = (*b)("editor");
+            EXPECT_EQ(editor.substr(editor.find('|')), "|typed|7");
+            EXPECT_EQ((*b)("commit"), "done");
+            EXPECT_EQ(Stored(13, "备注"), "7");
+        }
+        EndPeers();
+        RetypeColumn("备注", "文本");
+        TheBookDatabase().Execute("UPDATE 1 SET 备注=NULL");
+    }
+}
+
+// A renames or deletes a column; whatever B then writes through its old
+// columns is refused with the message (no error report), nothing is
+// written, and B, with the columns read again, is not stuck: its next
+// insert goes through.
+TEST_F(SyncPeersColumnsTest, AColumnRenamedOrDeletedElsewhereRefusesTheWriteAndLeavesNoOneStuck)
+{
+    struct Change {
+        const char* name;
+        int column;       // the column B writes
+        const char* gone; // the name B's columns no longer have
+        std::function<void()> make, undo;
+    };
+    const std::vector<Change> changes = {
+        {"摘要 renamed 说明", Summary, "摘要", [] { RenameColumn("摘要", "说明"); }, [] { RenameColumn("说明", "摘要"); }},
+        {"备注 deleted", AddedColumn, "备注", [] { DeleteColumn(Daily, ColumnId("备注")); }, [] { AddTextColumn("备注"); }},
+    };
+    using Steps = std::vector<std::string>;
+    const std::vector<std::pair<const char*, std::function<Steps(int)>>> writes = {
+        {"a commit", [](int column) { return Steps{"type " + Cell(column, 2) + " 5", "commit"}; }},
+        {"an entry editor save", [](int column) { return Steps{"formsave " + Cell(column, 2) + " 5"}; }},
+        {"an insert", [](int) { return Steps{"open " + Cell(Summary, 1), "menu 帐目插入"}; }},
+    };
+    AddTextColumn("备注");
+    for (const Change& change : changes) {
+        for (const auto& [writeName, steps] : writes) {
+            SCOPED_TRACE(std::string(change.name) + ", then " + writeName + " on B");
+            StartPeers();
+            change.make();
+            const std::vector<std::string> afterA = DailyRows();
+            for (const std::string& step : steps(change.column))
+                (*b)(step);
+            EXPECT_EQ((*b)("told"), "columns changed elsewhere");
+            EXPECT_EQ(DailyRows(), afterA);
+            EXPECT_EQ(("," + (*b)("columns") + ",").find(std::string(",") + change.gone + ","), std::string::npos);
+            EXPECT_EQ((*b)("check"), "ok");
+            (*b)("open " + Cell(Summary, 1));
+            (*b)("menu 帐目插入");
+            EXPECT_EQ((*b)("told"), "nothing");
+            EXPECT_EQ((*b)("count"), "6");
+            EndPeers();
+            change.undo();
+        }
+    }
+}
+
+// B shows a page filtered on 摘要; A renames 摘要. B's next sync tick reads
+// the columns and the page again, and says that the filter names a column
+// the category no longer has instead of showing an empty page silently.
+TEST_F(SyncPeersColumnsTest, AFilterNamingAColumnRenamedElsewhereSaysSo)
+{
+    StartPeers();
+    EXPECT_EQ((*b)("filter 摘要：≈条"), "5");
+    RenameColumn("摘要", "说明");
+    EXPECT_EQ((*b)("tick"), Outcome(SyncOutcome::Reloaded));
+    const std::string told = (*b)("told");
+    EXPECT_EQ(told.rfind("这一页的筛选条件用到的【摘要】栏目", 0), 0u) << told;
+    EXPECT_NE((*b)("columns").find("说明"), std::string::npos);
+    EXPECT_EQ((*b)("check"), "ok");
+}
+
+} // namespace
