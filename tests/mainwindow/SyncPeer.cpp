@@ -24,6 +24,7 @@
 #include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
 #include "pages/EntryLoader.h"
+#include "pages/PageModel.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/RowWrite.h"
@@ -58,6 +59,9 @@ protected:
     std::string Check();
     void TypeInto(int column, int row, const std::string& text);
     void TypeKeys(const std::string& text);
+    // The editor opened on the cell as a click there opens it: false when it did not.
+    bool OpensOn(int column, int row);
+    std::string NoEditor();
     // What happens inside every box shown from now on: "tick" (the sync
     // timer fires), "reload" (the page is read again), "none".
     void WhileBoxesAreUp(const std::string& what);
@@ -94,6 +98,20 @@ void SyncPeerSide::TypeInto(int column, int row, const std::string& text)
 {
     OpenEditor(column, row);
     TypeKeys(text);
+}
+
+std::string SyncPeerSide::NoEditor()
+{
+    return "no editor (scrolled to " + std::to_string(window->VScroll1()->value()) + " of " +
+           std::to_string(EntryCount()) + " entries)";
+}
+
+bool SyncPeerSide::OpensOn(int column, int row)
+{
+    int c = column;
+    editing->模拟按下(c, row - window->VScroll1()->value());
+    const std::optional<CellAddress> cell = ParseCellAddress(editing->Editor().Tag);
+    return editing->Editor().IsOpen() && cell && cell->column == column && cell->row == row;
 }
 
 void SyncPeerSide::TypeKeys(const std::string& text)
@@ -162,6 +180,8 @@ std::string SyncPeerSide::Told()
             add("columns changed elsewhere");
         else if (text == CopiedText)
             add("copied");
+        else if (text.rfind("警告！", 0) == 0) // the warning's first line says nothing
+            add(QString::fromStdString(text).simplified().left(60).toStdString());
         else
             add(text.substr(0, text.find('\r')));
     }
@@ -347,7 +367,9 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
     if (operation == "edit") { // type into a cell and commit it
         args >> column >> row;
         ScrollTo(row);
-        TypeInto(column, row, Rest(args));
+        if (!OpensOn(column, row))
+            return NoEditor();
+        TypeKeys(Rest(args));
         return 保存帐条() ? "done" : "kept";
     }
     if (operation == "tick") {
@@ -382,7 +404,8 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
     }
     // The editor on the row's 摘要, as a click there does.
     ScrollTo(row);
-    OpenEditor(Summary, row);
+    if (!OpensOn(Summary, row))
+        return NoEditor();
     if (operation == "insert")
         return Trigger("帐目插入");
     if (operation == "up")
@@ -518,7 +541,7 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
     }
     if (command == "page")
         return PageText();
-    if (command == "columns")
+    if (command == "columntypes") // the page's columns with their types
         return ColumnsText();
     if (command == "cells") {
         args >> row;

@@ -38,9 +38,12 @@
 //     its one field (a field another computer changed stays); an insert
 //     moves the entries of the page from its row down one row ID each (the
 //     last to the one new row) with their contents as stored, and puts a
-//     blank entry at its row; a move exchanges two entries' rows; a paste
-//     adds one row holding what the page showed of the copied entry, 状态
-//     0; a delete adds 200 to its entries' 状态. Undo and redo replay the
+//     blank entry at its row (of the customer of the entry it stands
+//     before, while the book has that customer); a move exchanges two
+//     entries' rows; a paste adds one row holding what the page showed of
+//     the copied entry, 状态 0; a delete adds 200 to its entries' 状态. In
+//     a number column 0 and no value are one (a row written whole stores
+//     an empty amount as 0). Undo and redo replay the
 //     peer's own steps: an undone commit puts back its field's old value
 //     only while the field still holds the value it wrote (otherwise the
 //     field stays as another computer left it); an undone insert or paste
@@ -60,11 +63,14 @@
 //     showed, with the fields it writes as shown, and the page's columns
 //     are the book's ("refused, though nothing it acts on had changed";
 //     their number is printed with each run's count of refusals).
-//  7. No row is written naming a customer the book no longer has.
+//  7. No row is written naming a customer the book no longer has (counted:
+//     a shift that carries an entry stored so before is no new fault).
 //  8. A column change is done whole or not at all: an added column comes
 //     empty, a rename keeps every value, a retype converts them, a delete
 //     drops them, and a refused change leaves the table as it was.
 //     Every shift carries the added columns' values with its entries.
+//  9. A click on a row the peer's screen shows opens the cell editor there
+//     ("a click on a shown row opened no editor").
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -185,8 +191,11 @@ struct Tally {
     int refusedUnmoved = 0; // refused as changed elsewhere, though nothing it acts on had changed
     std::map<std::string, int> faults;
     std::vector<std::string> reasons;
+    bool verbose = false; // every fault printed as it is found
     void Fault(const std::string& kind, const std::string& reason)
     {
+        if (verbose)
+            std::cout << "[ fault    ] " << kind << ": " << reason << std::endl;
         // The first three of each kind.
         if (++faults[kind] <= 3)
             reasons.push_back(kind + ": " + reason);
@@ -197,6 +206,7 @@ class RandomRun {
 public:
     RandomRun(const std::string& book, int peers, unsigned seed) : random_(seed)
     {
+        tally_.verbose = verbose_;
         InstallAudit(TheBookDatabase(), columns_);
         actual_ = EntryTable(TheBookDatabase(), columns_);
         customers_ = CustomersOfDaily(TheBookDatabase());
@@ -286,6 +296,7 @@ private:
     void ChangeColumn(PeerState& peer);
     void DeleteCustomer(PeerState& peer);
     void EditAddedColumn(PeerState& peer, const std::vector<ShownRow>& page, int row);
+    Row BlankAt(PeerState& peer, int row);
     // The row shows its entry as the book holds it (all traced fields, or one).
     bool Unchanged(const ShownRow& shown, int field = -1) const;
     bool ColumnsCurrent(PeerState& peer);
@@ -328,6 +339,12 @@ private:
     bool PairingHolds(const Intent& intent, const std::vector<AuditRecord>& audit, const std::string& operation);
     void Compare(const std::string& operation, const std::set<int>& touched);
     void Adopt();
+    int RowsNamingMissingCustomers() const
+    {
+        return static_cast<int>(std::count_if(actual_.begin(), actual_.end(), [this](const auto& row) {
+            return row.second.customer != 0 && !customers_.count(row.second.customer);
+        }));
+    }
 
     std::mt19937 random_;
     std::vector<PeerState> peers_;
@@ -405,6 +422,7 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
 {
     const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
     const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    const int namingMissing = RowsNamingMissingCustomers();
     const Replayed replayed = Replay(audit);
     const std::set<int>& touched = replayed.touched;
     const int added = replayed.added, additions = replayed.additions;
@@ -415,13 +433,22 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
         std::cout << "[ random   ] " << operation << "; history " << peer.undoCount << "," << peer.redoCount << std::endl;
     if (answer.told.find("error report") != std::string::npos)
         tally_.Fault("error report", operation);
-    for (const AuditRecord& record : audit)
-        if (record.kind != "delete" && record.after.customer != 0 && !customers_.count(record.after.customer) &&
-            (record.kind == "insert" || record.before.customer != record.after.customer)) {
-            tally_.Fault("names a customer the book no longer has",
-                         operation + ": row " + std::to_string(record.rowId) + " became " + Describe(record.after));
-            break;
-        }
+    // Counted, not looked for in each written row: the rows of a shift carry
+    // an entry stored so earlier with them, which is no new fault.
+    const bool namesMissing = RowsNamingMissingCustomers() > namingMissing;
+    if (namesMissing)
+        for (const AuditRecord& record : audit)
+            if (record.kind != "delete" && record.after.customer != 0 && !customers_.count(record.after.customer)) {
+                tally_.Fault("names a customer the book no longer has",
+                             operation + ": row " + std::to_string(record.rowId) + " became " + Describe(record.after));
+                break;
+            }
+    // The peer clicks a row its screen shows (scrolled there when the page
+    // has a scroll bar): an editor that does not open is the screen's fault.
+    if (answer.outcome.rfind("no editor", 0) == 0) {
+        tally_.Fault("a click on a shown row opened no editor", operation);
+        return false;
+    }
     if (!answer.acknowledged) {
         tally_.refused += 1;
         const bool toldElsewhere = answer.told.find("elsewhere") != std::string::npos;
@@ -441,6 +468,10 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
         return false;
     }
     tally_.acknowledged += 1;
+    if (namesMissing) {
+        Adopt();
+        return true;
+    }
     if (intent.deletesDeleted) {
         tally_.Fault("delete of a deleted entry acknowledged", operation);
         Adopt();
@@ -581,17 +612,29 @@ void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row
 void RandomRun::EditAddedColumn(PeerState& peer, const std::vector<ShownRow>& page, int row)
 {
     std::vector<std::pair<int, bool>> shown; // grid column, a number column on the page
-    for (const auto& [index, column] : ParseColumns(Ask(peer, "columns")))
+    for (const auto& [index, column] : ParseColumns(Ask(peer, "columntypes")))
         if (columns_.Named(column.first) >= 0)
             shown.push_back({index, column.second == "数字"});
     if (shown.empty())
         return Edit(peer, page, row, Pick(1, 3), "改");
     const auto [gridColumn, number] = shown[static_cast<std::size_t>(Pick(0, static_cast<int>(shown.size()) - 1))];
-    const std::string name = ParseColumns(Ask(peer, "columns"))[gridColumn].first;
+    const std::string name = ParseColumns(Ask(peer, "columntypes"))[gridColumn].first;
     // A text column now and then takes a text no number column could hold.
     const std::string value = !number && Pick(0, 2) == 0 ? peer.name + "注" + std::to_string(++peer.written)
                                                          : NextValue(peer, "", 2);
     Edit(peer, page, row, ExtraField + columns_.Named(name), "", gridColumn, value);
+}
+
+// The blank entry an insert at the row puts there: it belongs to the
+// customer of the entry it stands before, while the book has that customer.
+Row RandomRun::BlankAt(PeerState& peer, int row)
+{
+    Row blank;
+    const std::map<std::string, std::string> cells = ParseCells(Ask(peer, "cells " + std::to_string(row)));
+    if (const auto customer = cells.find("客户");
+        customer != cells.end() && customers_.count(std::atoi(customer->second.c_str())))
+        blank.customer = std::atoi(customer->second.c_str());
+    return blank;
 }
 
 bool RandomRun::Unchanged(const ShownRow& shown, int field) const
@@ -614,7 +657,7 @@ bool RandomRun::Unchanged(const ShownRow& shown, int field) const
 bool RandomRun::ColumnsCurrent(PeerState& peer)
 {
     std::map<std::string, bool> shown, book;
-    for (const auto& [index, column] : ParseColumns(Ask(peer, "columns")))
+    for (const auto& [index, column] : ParseColumns(Ask(peer, "columntypes")))
         if (columns_.Named(column.first) >= 0)
             shown[column.first] = column.second == "数字";
     for (const int column : columns_.Alive())
@@ -636,6 +679,7 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     }
     int blank = -1;
     const std::string label = peer.name + " #" + std::to_string(tally_.operations);
+    const Row blankRow = BlankAt(peer, row);
     const bool done = Judge(peer, "insert " + std::to_string(row), intent, [&](ExpectedBook& book, int added) {
         // Down one row ID each, from the last: the last goes to the new row.
         std::vector<int> ids;
@@ -648,7 +692,7 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
             book.rows[ids[k]] = book.rows[ids[k - 1]];
             book.holder[ids[k]] = book.holder[ids[k - 1]];
         }
-        blank = book.NewEntry(label + " blank", ids.front(), Row{});
+        blank = book.NewEntry(label + " blank", ids.front(), blankRow);
     });
     if (!done)
         return;
@@ -934,6 +978,13 @@ void RandomRun::ChangeColumn(PeerState& peer)
                 columns_.Add(field, isNumber);
     }
     actual_ = EntryTable(db, columns_);
+    // A number column made a text one: an empty amount may have been a
+    // stored 0, which now reads as the text "0".
+    if (answer.acknowledged && kind == 2 && !number)
+        for (auto& [id, row] : expected_.rows)
+            if (const auto held = actual_.find(id); held != actual_.end() &&
+                FieldText(row, ExtraField + column).empty() && FieldText(held->second, ExtraField + column) == "0")
+                SetField(row, ExtraField + column, "0");
     std::set<int> all;
     for (const auto& [id, row] : actual_)
         all.insert(id);

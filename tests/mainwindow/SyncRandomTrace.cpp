@@ -49,6 +49,8 @@ Row ParseRow(const std::string& json, const AddedColumns& columns)
         std::string text = value.isString() ? SummaryText(value.toString().toStdString())
                            : value.isDouble() ? MoneyText(Raw(value))
                                               : std::string();
+        if (columns[column].number && value.isDouble() && Raw(value) == 0)
+            text.clear();
         if (!text.empty())
             row.extras[column] = text;
     }
@@ -154,7 +156,7 @@ std::string ColumnValue(const std::string& text, bool number)
     const std::optional<Currency> value = Currency::parse(SummaryText(text));
     if (!value)
         return "(not a number: " + text + ")";
-    return value->toText();
+    return *value == Currency() ? std::string() : value->toText();
 }
 
 void DropAudit(BookDatabase& db)

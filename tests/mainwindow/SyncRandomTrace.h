@@ -67,6 +67,8 @@ private:
 
 // A value typed into (or converted to) a column of that type, as the book
 // then reads it; a text a number column cannot take stays marked as such.
+// In a number column 0 reads as empty: a row written whole stores an empty
+// number cell as 0, and the page shows either as no amount.
 std::string ColumnValue(const std::string& text, bool number);
 
 // The audit table and its triggers for the columns as they are now; the
@@ -124,7 +126,7 @@ struct ShownRow {
 // "ID|状态|摘要|收入|支出;..." as the peer's "page" command gives it.
 std::vector<ShownRow> ParsePage(const std::string& text);
 
-// "name:type;..." as the peer's "columns" command gives it: grid column → (name, type).
+// "name:type;..." as the peer's "columntypes" command gives it: grid column → (name, type).
 std::map<int, std::pair<std::string, std::string>> ParseColumns(const std::string& text);
 // "name=text|..." as the peer's "cells" command gives it.
 std::map<std::string, std::string> ParseCells(const std::string& text);
