@@ -5,6 +5,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
+#include "pages/CustomerPage.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
@@ -17,8 +18,26 @@ constexpr const char* ColumnMismatchText =
     "帐目类别不匹配！！！！\r\n\r\nWindeow粘贴板中的帐目类别与当前编辑的\r\n\r\n帐目类别对不上。不同类别的帐目\r\n\r\n"
     "存在栏目区别，所以只有相同类别的帐目\r\n\r\n才能互相复制粘贴。";
 
-void AppendEntries(std::vector<EntryRecord>& entries)
+// Customer cells naming a customer the book no longer has are emptied (the
+// entries were copied before it was deleted): no entry is stored naming it.
+// Read inside the paste's transaction, so no other computer deletes one
+// between this look and the rows' writes. True when a cell was emptied.
+bool EmptyCellsOfMissingCustomers(std::vector<EntryRecord>& entries)
 {
+    CustomerLookup customers;
+    bool emptied = false;
+    for (EntryRecord& entry : entries)
+        for (const int k : ColumnsNamingMissingCustomers(entry, customers)) {
+            entry.Cells[k].clear();
+            emptied = true;
+        }
+    return emptied;
+}
+
+// True when a customer cell was emptied.
+bool AppendEntries(std::vector<EntryRecord>& entries)
+{
+    const bool emptied = EmptyCellsOfMissingCustomers(entries);
     const int first = EntryCount() + 1;
     for (EntryRecord& entry : entries)
         PageEntries.push_back(std::move(entry));
@@ -33,6 +52,7 @@ void AppendEntries(std::vector<EntryRecord>& entries)
     }
     PushUndoStep("插入：从Windows粘贴板中粘贴了帐目," + payload);
     ChangedFlag = true;
+    return emptied;
 }
 
 } // namespace
@@ -79,11 +99,15 @@ bool PasteEntries(bool allowModification, const std::optional<std::string>& clip
                                                                                  : NoEntriesOnClipboardText);
         return false;
     }
-    const bool done = RunAsOneEntryChange("帐目粘贴", EntryCount() + 1, [&] { AppendEntries(reading.entries); });
+    bool emptied = false;
+    const bool done =
+        RunAsOneEntryChange("帐目粘贴", EntryCount() + 1, [&] { emptied = AppendEntries(reading.entries); });
     if (done)
         FitVerticalScrollToEntries(EntryCount());
     port.RedrawColumnStrip();
     port.RedrawRows();
     port.ShowNormalPointer();
+    if (done && emptied)
+        ShowHint(PastedCustomersDeletedText);
     return done;
 }

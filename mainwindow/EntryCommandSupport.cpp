@@ -97,6 +97,19 @@ std::vector<PickedEntries::Now> PickedEntries::WhereNow() const
     return now;
 }
 
+namespace {
+
+// A change of several entries (replace all, batch fill) can change the cell
+// under an untouched editor: the editor shows what the change left there, so
+// a later typed commit is checked against the cell the user saw.
+void EditorFollowsItsRow()
+{
+    if (const auto address = ParseCellAddress(EditPort().CellEditorTag()))
+        EditPort().CellEditorEntryRefreshed(address->row);
+}
+
+} // namespace
+
 bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change)
 {
     return RunAsOneEntryChange(ErrorContext{"480", title, title}, firstRow, change);
@@ -120,6 +133,8 @@ bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::f
         before.Restore();
         出错报告::报告(failure, error.what());
     }
+    if (done)
+        EditorFollowsItsRow();
     更新撤消与重做提示();
     return done;
 }

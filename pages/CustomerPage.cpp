@@ -5,6 +5,8 @@
 #include "core/MessageBoxes.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "core/ValText.h"
+#include "pages/PageModel.h"
 #include "pages/ColumnReader.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
@@ -132,4 +134,29 @@ void TakeCustomer(const CustomerRow& customer)
     CurrentCustomerId = customer.id;
     CurrentCustomerName = customer.name;
     CurrentCustomerNumber = customer.number;
+}
+
+bool CustomerLookup::Has(int customerId)
+{
+    const auto found = known_.find(customerId);
+    if (found != known_.end())
+        return found->second;
+    SqlStatement row = TheBookDatabase().Prepare("SELECT 1 FROM 客户 WHERE ID=?");
+    row.Bind(1, FieldValue(customerId));
+    const bool has = row.Step();
+    known_.emplace(customerId, has);
+    return has;
+}
+
+std::vector<int> ColumnsNamingMissingCustomers(const EntryRecord& entry, CustomerLookup& customers)
+{
+    std::vector<int> columns;
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        if (ColumnAttributes[static_cast<std::size_t>(k)].类型 != ColumnType::客户)
+            continue;
+        const double id = Val(entry.Cells[k]);
+        if (id > 0 && !customers.Has(static_cast<int>(id)))
+            columns.push_back(k);
+    }
+    return columns;
 }

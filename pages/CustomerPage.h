@@ -1,9 +1,12 @@
 #pragma once
 // A customer's page: the entries of the current category that name the
 // customer in any customer column, optionally within a relative date range.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct EntryRecord;
 
 inline constexpr const char* NoCustomerColumnFilter = "无客户栏目，打开所有帐目";
 
@@ -45,3 +48,21 @@ inline constexpr const char* CustomerGoneText =
     "找不到这个客户，它可能已在其它电脑上被删除。\r\n\r\n请重新开启帐本以刷新列表。";
 inline constexpr const char* CategoryGoneText =
     "找不到这个类别，它可能已在其它电脑上被删除。\r\n\r\n请重新开启帐本以刷新列表。";
+
+// Whether the book still has customers, each row ID looked up once: another
+// computer, or the customer manager, may have deleted one that a page or the
+// clipboard still names.
+class CustomerLookup {
+public:
+    bool Has(int customerId);
+
+private:
+    std::map<int, bool> known_;
+};
+
+// The customer columns (numbers into ColumnAttributes) of the entry whose
+// cell names a customer the book no longer has. An empty cell or 0 names none.
+std::vector<int> ColumnsNamingMissingCustomers(const EntryRecord& entry, CustomerLookup& customers);
+
+inline constexpr const char* CustomerDeletedText = "这个客户已被删除，所以不能增加它的帐目。";
+inline constexpr const char* PastedCustomersDeletedText = "有些帐目的客户已被删除，所以这些帐目的客户栏目留空了。";

@@ -2,12 +2,16 @@
 
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
+#include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
 #include "core/ValText.h"
+#include "core/storage/Transaction.h"
 #include "pages/Balances.h"
+#include "pages/CustomerPage.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
+#include "pages/PageTree.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
@@ -31,6 +35,36 @@ void DefaultCell(EntryRecord& entry, const EntryRecord* previous, const ColumnRe
         entry.Cells[i] = DateText(today);
     else if (column.类型 == ColumnType::客户)
         entry.Cells[i] = previous ? previous->Cells[i] : std::to_string(pageCustomerId);
+}
+
+// Stores the new entry of row n, unless it names a customer the book no
+// longer has (deleted here, or on another computer while this page stood):
+// then the user is told, the customer leaves the page tree and nothing is
+// stored. The look and the write are one transaction, so no other computer
+// deletes the customer in between.
+bool StoreNewEntry(int n)
+{
+    EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
+    std::vector<int> gone;
+    try {
+        Transaction transaction;
+        CustomerLookup customers;
+        for (const int k : ColumnsNamingMissingCustomers(entry, customers))
+            gone.push_back(static_cast<int>(Val(entry.Cells[k])));
+        if (gone.empty()) {
+            if (!直接保存帐目(n, entry))
+                return false;
+            transaction.Commit();
+            return true;
+        }
+    } catch (const std::exception& error) {
+        ReportRowWriteFailure(n, "直接保存帐目", error);
+        return false;
+    }
+    for (const int customerId : gone)
+        DropCustomerNodes(customerId);
+    ShowMessage(CustomerDeletedText, "提示", MessageIcon::Warning);
+    return false;
 }
 
 } // namespace
@@ -73,7 +107,7 @@ bool 新增一条帐目()
     CountInTotals(entry, ColumnAttributes, true);
 
     const std::uint32_t load = PageLoadCount;
-    if (!直接保存帐目(n, entry)) {
+    if (!StoreNewEntry(n)) {
         // A refusal that read the page again left it as the book holds it.
         if (PageLoadCount != load)
             return false;

@@ -233,6 +233,27 @@ void 加入客户名(std::int32_t categoryId, std::int32_t parentKey)
     }
 }
 
+void DropCustomerNodes(int customerId)
+{
+    PageTreePort& tree = TreePort();
+    const std::string tag = std::to_string(customerId);
+    for (int index = tree.NodeCount() - 1; index >= 0; --index) {
+        if (tree.NodeKey(index) <= FirstCountedKey || tree.NodeTag(index) != tag)
+            continue;
+        // A customer hangs under a category, which stands at the top (and
+        // carries a category's ID of its own).
+        const int parent = tree.ParentOf(index);
+        if (parent < 0 || tree.ParentOf(parent) >= 0)
+            continue;
+        tree.DeleteNode(index);
+        if (LastTreeNode == index)
+            LastTreeNode = -1;
+        else if (LastTreeNode > index)
+            --LastTreeNode;
+    }
+    tree.RepaintTree();
+}
+
 int 加载类别()
 {
     PageTreePort& tree = TreePort();

@@ -22,6 +22,10 @@ extern std::int32_t CustomerNodeCounter;
 // customer node does nothing).
 extern std::int32_t LastTreeNode;
 
+// The nodes of a customer the book no longer has leave the tree (nodes of
+// categories, ranges and pages stay).
+void DropCustomerNodes(int customerId);
+
 // 加载类别: builds the tree and returns the index of the node of the page to
 // show (CurrentPage, or the page stored under "页号" while none is current),
 // −1 when that page has no node. Failing steps are skipped.

@@ -83,3 +83,9 @@ std::string_view UndoStepKind(std::string_view stepText)
     // Both kinds of a step are two CJK characters: six bytes of UTF-8.
     return stepText.substr(0, std::min<std::size_t>(6, stepText.size()));
 }
+
+bool InsertsAtARow(std::string_view stepText)
+{
+    constexpr std::string_view head = "插入：在";
+    return stepText.substr(0, head.size()) == head;
+}

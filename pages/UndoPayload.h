@@ -27,3 +27,8 @@ std::vector<int> MovedRows(std::string_view stepText);
 
 // The step's kind: its first two characters ("修改", "插入", ...).
 std::string_view UndoStepKind(std::string_view stepText);
+
+// Whether the step is one entry inserted at a row (the insert command, a new
+// entry at the end): every entry from that row on moved down one row through
+// the rows' fixed IDs, and the last row was new.
+bool InsertsAtARow(std::string_view stepText);

@@ -217,6 +217,88 @@ bool PutBackOnPage(const std::string& step, bool reviveInBook, const std::string
     return done;
 }
 
+// An entry inserted at a row moved every later entry's contents down one
+// row, through the rows' fixed IDs, and the last row was new. Taking it back
+// moves those contents up again and deletes the last row, so that every entry
+// stands in the row it had before and the page keeps the book's order (a
+// deleted entry brought back later fits in between again). The step's copy
+// keeps the taken entry with the ID of the deleted row, where the book keeps
+// it too.
+bool TakeInsertedEntryOut(const std::string& step)
+{
+    const std::vector<UndoItem> items = ParseUndoItems(step);
+    const int n = EntryCount();
+    if (items.empty() || items.front().row < 1 || items.front().row > n)
+        return true;
+    const int r = items.front().row;
+    const int slot = items.front().slot;
+    const bool done = RunAsOneChange("删除操作", true, [&] {
+        const std::vector<EntryRecord> shown(PageEntries.begin() + r, PageEntries.end()); // rows r..n
+        const auto before = [&](int row) -> const EntryRecord& { return shown[static_cast<std::size_t>(row - r)]; };
+        for (int row = r; row <= n; ++row)
+            RefuseChangedElsewhere(Entry(row));
+        EntryRecord inserted = Entry(r);
+        inserted.ID = Entry(n).ID;
+        inserted.RowText.clear();
+        for (int row = r; row < n; ++row) {
+            Entry(row) = before(row + 1);
+            Entry(row).ID = before(row).ID;
+            Entry(row).RowText.clear();
+        }
+        PageEntries.pop_back();
+        RowWriter writer;
+        for (int row = r; row < n; ++row)
+            WriteMovedRow(writer, row, before(row));
+        writer.Replace(inserted, before(n));
+        writer.ShiftStatus(inserted, EntryStatus::DeletedOffset);
+        if (r < n)
+            RaisePageOrderMark();
+        Slot(slot) = inserted;
+        RebalanceFrom(r);
+    });
+    AfterRowCountChange();
+    return done;
+}
+
+// The insert again: the entry kept by its step goes back in at its row, the
+// contents from there on move down one row and the row deleted when the
+// insert was taken back lives again as the last one.
+bool PutInsertedEntryBack(const std::string& step)
+{
+    const std::vector<UndoItem> items = ParseUndoItems(step);
+    const int n = EntryCount();
+    if (items.empty() || items.front().row < 1 || items.front().row > n + 1)
+        return true;
+    const int r = items.front().row;
+    const EntryRecord copy = Slot(items.front().slot);
+    const bool done = RunAsOneChange("插入操作", true, [&] {
+        const std::vector<EntryRecord> shown(PageEntries.begin() + r, PageEntries.end()); // rows r..n
+        const auto before = [&](int row) -> const EntryRecord& { return shown[static_cast<std::size_t>(row - r)]; };
+        for (int row = r; row <= n; ++row)
+            RefuseChangedElsewhere(Entry(row));
+        PageEntries.push_back(copy);
+        for (int row = n + 1; row > r; --row) {
+            Entry(row) = before(row - 1);
+            Entry(row).ID = row <= n ? before(row).ID : copy.ID;
+            Entry(row).RowText.clear();
+        }
+        Entry(r) = copy;
+        Entry(r).ID = r <= n ? before(r).ID : copy.ID;
+        Entry(r).RowText.clear();
+        RowWriter writer;
+        writer.ShiftStatus(copy, -EntryStatus::DeletedOffset);
+        for (int row = r; row <= n; ++row)
+            WriteMovedRow(writer, row, before(row));
+        if (r <= n) {
+            WriteMovedRow(writer, n + 1, copy);
+            RaisePageOrderMark();
+        }
+        RebalanceFrom(r);
+    });
+    AfterRowCountChange();
+    return done;
+}
+
 // Rows a and b exchange their contents; each keeps its own row ID.
 void ExchangeKeepingIds(int a, int b)
 {
@@ -342,6 +424,8 @@ bool RunStep(const std::string& step, bool reversed)
     const std::string_view kind = UndoStepKind(step);
     if (kind == "修改")
         return 修改操作(step);
+    if (kind == "插入" && InsertsAtARow(step))
+        return reversed ? TakeInsertedEntryOut(step) : PutInsertedEntryBack(step);
     if (kind == "插入")
         return reversed ? 删除操作(step) : 插入操作(step);
     if (kind == "删除")

@@ -4,6 +4,7 @@
 #include "core/storage/BookHeaderDisguise.h"
 #include "core/storage/ColumnRebuild.h"
 #include "core/storage/DisguiseVfs.h"
+#include "core/storage/EngineFile.h"
 #include "core/FileRename.h"
 #include "core/storage/JetSql.h"
 #include "core/storage/Recordset.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <unistd.h>
 
@@ -32,12 +32,13 @@ bool FileExists(const std::string& path)
     return std::filesystem::exists(std::filesystem::u8path(path), ec);
 }
 
-bool DiskHeaderIsPlain(const std::string& path)
+// Read through the engine's own descriptor: a stream of its own, closed
+// again, would drop the engine's locks on the book.
+bool DiskHeaderIsPlain(sqlite3* db)
 {
-    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
     std::uint8_t head[BookHeader::SignatureLength] = {};
-    file.read(reinterpret_cast<char*>(head), sizeof head);
-    return file && BookHeader::HasPlainSignature(head);
+    ReadDiskThroughEngine(db, head, sizeof head, 0);
+    return BookHeader::HasPlainSignature(head);
 }
 
 constexpr std::size_t MaxCachedStatements = 64;
@@ -147,7 +148,7 @@ void BookDatabase::ValidateBook(const std::string& password)
 void BookDatabase::DisguiseHeaderIfPlain()
 {
     RequireOpen();
-    if (!DiskHeaderIsPlain(path_))
+    if (!DiskHeaderIsPlain(db_))
         return;
     // Any committed write rewrites the first page, which the shim stores disguised.
     RunSql("BEGIN IMMEDIATE");

@@ -2,7 +2,7 @@
 
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookError.h"
-#include "core/storage/BookHeaderDisguise.h"
+#include "core/storage/EngineFile.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/FileIdentity.h"
 #include "core/storage/SqlStatement.h"
@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 namespace {
@@ -30,24 +28,61 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// The change counter in bytes 24..27 of the header, which every commit raises.
-std::uint32_t ChangeCounter(const std::string& path)
+std::int64_t PragmaInteger(BookDatabase& db, const char* sql)
 {
-    constexpr std::size_t End = 28;
-    std::uint8_t head[End] = {};
-    std::ifstream(std::filesystem::u8path(path), std::ios::binary).read(reinterpret_cast<char*>(head), End);
-    if (BookHeader::IsDisguised(head))
-        BookHeader::RestoreRange(head, 0, End);
-    return std::uint32_t(head[24]) << 24 | std::uint32_t(head[25]) << 16 | std::uint32_t(head[26]) << 8 | head[27];
+    SqlStatement st = db.Prepare(sql);
+    return st.Step() ? st.ColumnInteger(0) : 0;
 }
 
-std::optional<FileStamp> StampOf(const std::string& path)
+// The change counter in bytes 24..27 of the header, which every commit raises.
+std::uint32_t ChangeCounter(BookDatabase& db)
 {
-    const std::optional<FileIdentity> file = FileIdentity::Of(path);
+    std::uint8_t counter[4] = {};
+    ReadThroughEngine(db.handle(), counter, sizeof counter, 24);
+    return std::uint32_t(counter[0]) << 24 | std::uint32_t(counter[1]) << 16 | std::uint32_t(counter[2]) << 8 | counter[3];
+}
+
+std::optional<FileStamp> StampOf(BookDatabase& db)
+{
+    const std::optional<FileIdentity> file = FileIdentity::Of(db.Path());
     if (!file)
         return std::nullopt;
-    return FileStamp{path, *file, ChangeCounter(path)};
+    return FileStamp{db.Path(), *file, ChangeCounter(db)};
 }
+
+// Holds the book still while it is inspected: another computer may be in the
+// middle of a commit, and a size, a page count and the pages read at
+// different moments would not fit together. Inside the caller's own
+// transaction the book already is still.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(BookDatabase& db) : db_(db)
+    {
+        if (!sqlite3_get_autocommit(db.handle()))
+            return;
+        db.RunSql("BEGIN");
+        began_ = true;
+        try {
+            PragmaInteger(db, "SELECT count(*) FROM sqlite_master"); // takes the read lock
+        } catch (...) {
+            End();
+            throw;
+        }
+    }
+    ~ReadTransaction() { End(); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    void End() noexcept
+    {
+        if (began_ && !sqlite3_get_autocommit(db_.handle()))
+            sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        began_ = false;
+    }
+    BookDatabase& db_;
+    bool began_ = false;
+};
 
 // The last file whose pages were found whole, as it was then.
 std::optional<FileStamp>& LastWholeFile()
@@ -56,15 +91,9 @@ std::optional<FileStamp>& LastWholeFile()
     return stamp;
 }
 
-std::int64_t PragmaInteger(BookDatabase& db, const char* sql)
+bool PagesAreWhole(BookDatabase& db)
 {
-    SqlStatement st = db.Prepare(sql);
-    return st.Step() ? st.ColumnInteger(0) : 0;
-}
-
-bool PagesAreWhole(BookDatabase& db, off_t fileSize)
-{
-    if (PragmaInteger(db, "PRAGMA page_count") * PageSize > fileSize)
+    if (PragmaInteger(db, "PRAGMA page_count") * PageSize > EngineFileSize(db.handle()))
         return false; // cut off: the pages the header counts are not all there
     // The values' own rules (sizes, ranges, money) are the layer's and held by
     // every write; evaluating them for every row would triple the check.
@@ -97,19 +126,20 @@ bool HasTheFixedTables(BookDatabase& db)
 
 BookFault InspectPages(BookDatabase& db)
 {
-    const std::optional<FileStamp> before = StampOf(db.Path());
-    if (before && LastWholeFile() == before)
-        return BookFault::None;
     try {
-        if (!PagesAreWhole(db, before ? before->file.size : 0))
+        const ReadTransaction still(db);
+        const std::optional<FileStamp> before = StampOf(db);
+        if (before && LastWholeFile() == before)
+            return BookFault::None;
+        if (!PagesAreWhole(db))
             return BookFault::Damaged;
+        LastWholeFile() = before;
+        return BookFault::None;
     } catch (const BookError& error) {
         if (FaultOfOpenError(error) == BookFault::None)
             throw;
         return BookFault::Damaged;
     }
-    LastWholeFile() = before;
-    return BookFault::None;
 }
 
 } // namespace

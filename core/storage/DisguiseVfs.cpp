@@ -131,6 +131,12 @@ int ShimCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out)
 
 } // namespace
 
+int ReadDiskBytes(sqlite3_file* file, void* buffer, int amount, long long offset)
+{
+    sqlite3_file* below = file->pMethods == &ShimMethods ? Real(file) : file;
+    return below->pMethods->xRead(below, buffer, amount, offset);
+}
+
 const char* DisguiseVfsName()
 {
     static std::once_flag once;

@@ -11,3 +11,11 @@
 
 // Registers the shim (once) and returns its name, to pass to sqlite3_open_v2.
 const char* DisguiseVfsName();
+
+struct sqlite3_file;
+
+// Reads bytes of a file the engine has open as they stand on disk (a header
+// still disguised), through the engine's own descriptor: opening and closing
+// another descriptor of the book would drop every lock this process holds on
+// it, the engine's included. Returns the engine's result code.
+int ReadDiskBytes(sqlite3_file* file, void* buffer, int amount, long long offset);

@@ -9,6 +9,8 @@
 #include "core/storage/BookError.h"
 #include "core/storage/BookHeaderDisguise.h"
 #include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
+#include "core/storage/BookInspection.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
 
@@ -46,6 +48,13 @@ int WaitFor(pid_t pid)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Whether the child has not ended yet (it is left to WaitFor).
+bool StillRunning(pid_t pid)
+{
+    siginfo_t info {};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
 // One write of the login count, read and changed inside one transaction.
@@ -176,4 +185,103 @@ TEST(BookSharing, AProgramKilledInTheMiddleOfAWriteLeavesTheBookAsBefore)
     EXPECT_EQ(check.Text("integrity_check"), "ok");
     db.Close();
     EXPECT_TRUE(StartsWithMagic(book.path()));
+}
+
+// Opening reads the file's size, its page count and its pages while another
+// program commits: all of it must be read at one moment of the file, or a
+// file that grew in between looks cut off.
+TEST(BookSharing, OpeningWhileTheOtherProgramCommitsNeverFindsTheBookDamaged)
+{
+    struct Case {
+        int rowsPerCommit;
+        int commits;
+    };
+    for (const Case c : {Case{1, 2000}, Case{200, 400}}) {
+        SCOPED_TRACE(c.rowsPerCommit);
+        FixtureBook book;
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t writer = RunInChild([&] {
+            BookDatabase db;
+            db.Open(book.path(), book.password());
+            for (int commit = 0; commit < c.commits; ++commit) {
+                try {
+                    Transaction t(db);
+                    for (int row = 0; row < c.rowsPerCommit; ++row)
+                        db.Execute("insert into 1 (状态,摘要) values (?,?)", {0, std::string(40, 'x')});
+                    t.Commit();
+                } catch (const BookError&) {
+                    // the opener held the book too long: the next commit tries again
+                }
+                if (commit == 0)
+                    (void)!write(started[1], "1", 1);
+                // Between two commits, as between a person's two changes: one
+                // following at once would keep the opener waiting for its turn.
+                usleep(2000);
+            }
+        });
+        char byte = 0;
+        ASSERT_EQ(read(started[0], &byte, 1), 1);
+
+        ScopedMessageRecorder messages;
+        ClearRecordedErrorReports();
+        int refused = 0;
+        for (int open = 0; open < 2000 && StillRunning(writer); ++open) {
+            if (OpenBookDatabase(book.path(), book.password()) != 0)
+                ++refused;
+            CloseBookDatabase();
+        }
+        EXPECT_EQ(WaitFor(writer), 0);
+        EXPECT_EQ(refused, 0);
+        EXPECT_TRUE(messages->shown.empty()) << messages->shown.front().text;
+        EXPECT_TRUE(RecordedErrorReports().empty()) << RecordedErrorReports().front().reason;
+        close(started[0]);
+        close(started[1]);
+    }
+}
+
+// Closing any descriptor of a file drops every lock this process holds on
+// it. Whatever reads the book while a transaction is open must read through
+// the engine's own descriptor, or the other program could write into the
+// middle of that transaction.
+TEST(BookSharing, ReadingTheFileInsideATransactionKeepsTheOtherProgramOut)
+{
+    FixtureBook book;
+    struct Case {
+        const char* name;
+        const char* begin; // the transaction this program holds
+    };
+    for (const Case& c : {Case{"while writing", "BEGIN IMMEDIATE"}, Case{"while reading", "BEGIN"}}) {
+        SCOPED_TRACE(c.name);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        // Started before this program opens the book: a child must not inherit
+        // the engine's record of this process's locks.
+        const pid_t other = RunInChild([&] {
+            char byte = 0;
+            if (read(go[0], &byte, 1) != 1)
+                _exit(2);
+            BookDatabase::SetBusyTimeout(200);
+            BookDatabase db;
+            db.Open(book.path(), book.password());
+            Transaction t(db);
+            db.Execute("update 用户 set 登入=77");
+            t.Commit();
+        });
+        BookDatabase db;
+        db.Open(book.path(), book.password());
+        db.RunSql(c.begin);
+        db.RunSql("SELECT count(*) FROM 用户");
+        EXPECT_EQ(InspectBook(db), BookFault::None);
+        db.DisguiseHeaderIfPlain();
+
+        const char byte = 1;
+        ASSERT_EQ(write(go[1], &byte, 1), 1);
+        EXPECT_EQ(WaitFor(other), 1) << "the other program wrote";
+        db.RunSql("ROLLBACK");
+        Recordset rs = db.OpenRecordset("select 登入 from 用户 where ID=?", {Fixture::President});
+        EXPECT_EQ(rs.Field(0).ToInteger(), 3);
+        close(go[0]);
+        close(go[1]);
+    }
 }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -223,6 +224,29 @@ TEST_F(FindReplaceWindowTest, ReplaceAllChangesThePageAndTheBookAsOneUndoStep)
     重做操作();
     EXPECT_EQ(PageTexts(kText), (std::vector<std::string>{"aa", "买米", "aa", "aaa", "房租", "分红", Fixture::SpecialText}));
     EXPECT_EQ(BookField("1", 3, "摘要"), "aa");
+}
+
+TEST_F(FindReplaceWindowTest, AnEditorOpenOnAReplacedCellShowsTheReplacementAndTypesOnIt)
+{
+    TheBookDatabase().Execute("UPDATE 1 SET 摘要='aaa' WHERE ID=1");
+    Form19& form = OpenFind();
+    SwitchOn();
+    OpenEditor(kText, 1);
+    ASSERT_EQ(editing->Editor().Text1->Text().toStdString(), "aaa");
+    Type(form.Combo1, "a");
+    Type(form.Combo2, "b");
+    ForgetShown();
+    Click(form.Command3);
+    EXPECT_EQ(editing->Editor().Text1->Text().toStdString(), "bbb") << "the untouched editor follows its cell";
+
+    // What the user then types goes on the replaced text, with no word of
+    // another computer.
+    editing->Editor().Text1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editing->Editor().Text1, "c");
+    ForgetShown();
+    OpenEditor(kText, 2);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
+    EXPECT_EQ(BookField("1", 1, "摘要"), "bbbc");
 }
 
 TEST_F(FindReplaceWindowTest, ReplaceAllOfNumbersAndNamesFollowsTotalsBalancesAndIds)

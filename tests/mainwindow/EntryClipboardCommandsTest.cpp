@@ -5,6 +5,9 @@
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
+#include "pages/CustomerPage.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
@@ -102,6 +105,45 @@ TEST_F(EntryClipboardTest, PasteAppendsNormalEditableEntriesKeepingOperatorAndTi
     Button(10);
     EXPECT_EQ(EntryCount(), n + 3);
     EXPECT_EQ(PageEntries[n + 1].ID, firstNewId);
+}
+
+// Entries copied before their customer was deleted (the customer manager
+// deletes its entries with it) name it no more when pasted.
+TEST_F(EntryClipboardTest, PasteLeavesACustomerTheBookNoLongerHasEmptyAndSaysSo)
+{
+    constexpr int Customer = 4;
+    Open();
+    SwitchOn();
+    ASSERT_EQ(PageEntries[1].Cells[Customer], "1");
+    ASSERT_EQ(PageEntries[2].Cells[Customer], "2");
+    Select({1, 2});
+    Menu("帐目复制");
+    {
+        Transaction transaction;
+        TheBookDatabase().Execute("delete from 客户 where ID=1");
+        TheBookDatabase().Execute("delete from 1 where 客户=1");
+        transaction.Commit();
+    }
+    显示页内容(0);
+    const int n = EntryCount();
+    ForgetShown();
+    Menu("帐目粘贴");
+
+    ASSERT_EQ(EntryCount(), n + 2);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{PastedCustomersDeletedText});
+    const EntryRecord& orphan = PageEntries[static_cast<std::size_t>(n + 1)];
+    const EntryRecord& kept = PageEntries[static_cast<std::size_t>(n + 2)];
+    EXPECT_EQ(orphan.Cells[Customer], "");
+    EXPECT_EQ(orphan.Cells[3], "期初");
+    EXPECT_EQ(kept.Cells[Customer], "2");
+    EXPECT_EQ(BookField("1", orphan.ID, "客户"), "0"); // as any entry without a customer
+    EXPECT_EQ(BookField("1", kept.ID, "客户"), "2");
+    // Nothing names the deleted customer, and undo and redo keep it so.
+    Button(9);
+    Button(10);
+    EXPECT_EQ(PageEntries[static_cast<std::size_t>(n + 1)].Cells[Customer], "");
+    Recordset naming = TheBookDatabase().OpenRecordset("select count(*) as n from 1 where 客户=1");
+    EXPECT_EQ(naming.Field("n").ToInteger(), 0);
 }
 
 TEST_F(EntryClipboardTest, PasteIntoASecondBookWithTheSameColumnNames)

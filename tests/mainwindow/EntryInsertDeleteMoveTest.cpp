@@ -9,6 +9,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
+#include "support/BookTexts.h"
 
 #include <functional>
 
@@ -50,13 +51,19 @@ TEST_F(EntryCommandsTest, InsertPutsABlankAtTheEditorsRowAndShiftsTheContentsThr
     EXPECT_TRUE(editing->Editor().IsOpen());
     EXPECT_EQ(editing->Editor().Tag, "031");
 
+    // Undone, every entry goes back to its own row and the new row is deleted.
     Shortcut(Qt::Key_Z);
-    EXPECT_EQ(PageIds(), (std::vector<int>{12, 13, 14}));
+    EXPECT_EQ(PageIds(), (std::vector<int>{11, 12, 13}));
     EXPECT_EQ(PageTexts(Summary), (std::vector<std::string>{"第11条", "第12条", "第13条"}));
-    EXPECT_EQ(BookField("1", 11, "状态"), "200");
+    EXPECT_EQ(BookField("1", 11, "摘要"), "第11条");
+    EXPECT_EQ(BookField("1", 13, "摘要"), "第13条");
+    EXPECT_EQ(BookField("1", 14, "状态"), "200");
     Shortcut(Qt::Key_W);
     EXPECT_EQ(PageIds(), (std::vector<int>{11, 12, 13, 14}));
-    EXPECT_EQ(BookField("1", 11, "状态"), "0");
+    EXPECT_EQ(PageTexts(Summary), (std::vector<std::string>{" ", "第11条", "第12条", "第13条"}));
+    EXPECT_EQ(BookField("1", 11, "摘要"), " ");
+    EXPECT_EQ(BookField("1", 14, "摘要"), "第13条");
+    EXPECT_EQ(BookField("1", 14, "状态"), "0");
 }
 
 TEST_F(EntryCommandsTest, DeleteMarksTheSelectedRowsAndKeepsTheProtectedOnes)
@@ -213,20 +220,68 @@ TEST_F(EntryCommandsTest, UndoingAChangeAfterAnUndoneInsertRestoresTheEntryWhere
     OpenEditor(Summary, 1);
     Shortcut(Qt::Key_I);
     ASSERT_EQ(BookField("1", 13, "收入"), "1000"); // 第12条 moved on to row ID 13
-    Shortcut(Qt::Key_Z); // the insert undone: 第12条 stays in row ID 13
+    Shortcut(Qt::Key_Z); // the insert undone: 第12条 back in row ID 12
     Shortcut(Qt::Key_Z); // the amount undone
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
-    EXPECT_EQ(BookField("1", 12, "摘要"), "第11条");
-    EXPECT_EQ(BookField("1", 12, "收入"), "11");
-    EXPECT_EQ(BookField("1", 13, "摘要"), "第12条");
-    EXPECT_EQ(BookField("1", 13, "收入"), "12");
+    EXPECT_EQ(BookField("1", 12, "摘要"), "第12条");
+    EXPECT_EQ(BookField("1", 12, "收入"), "12");
+    EXPECT_EQ(BookField("1", 13, "摘要"), "第13条");
+    EXPECT_EQ(BookField("1", 13, "收入"), "13");
     EXPECT_EQ(PageTexts(Income), (std::vector<std::string>{"11", "12", "13"}));
     // The entry takes the next edit: nothing else changed it.
     OpenEditor(Income, 2);
     TypeAmount(*editing, "77");
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
-    EXPECT_EQ(BookField("1", 13, "收入"), "77");
-    EXPECT_EQ(BookField("1", 12, "收入"), "11");
+    EXPECT_EQ(BookField("1", 12, "收入"), "77");
+    EXPECT_EQ(BookField("1", 13, "收入"), "13");
+}
+
+// The page's rows in the book's order: the live rows of the entry table by
+// ID, as a reload shows them.
+std::vector<std::string> BookOrder()
+{
+    return BookTexts("select 摘要 from 1 where 状态<200 order by ID", "摘要");
+}
+
+TEST_F(EntryCommandsTest, UndoingADeleteAfterAnInsertKeepsThePageInTheBooksOrder)
+{
+    ReplaceDailyEntries({11, 12, 13, 14, 15});
+    Open();
+    SwitchOn();
+    // 甲乙丙丁戊 are the entries 第11条 .. 第15条.
+    const std::string 甲 = "第11条", 乙 = "第12条", 丙 = "第13条", 丁 = "第14条", 戊 = "第15条";
+    const std::vector<std::string> names{甲, 乙, 丙, 丁, 戊};
+    ASSERT_EQ(BookOrder(), names);
+    const auto expectInOrder = [&](const std::vector<std::string>& page) {
+        EXPECT_EQ(PageTexts(Summary), page);
+        EXPECT_EQ(BookOrder(), page);
+    };
+
+    Select({3});
+    Button(14); // 丙 deleted
+    expectInOrder({甲, 乙, 丁, 戊});
+    OpenEditor(Summary, 2);
+    Shortcut(Qt::Key_I);
+    expectInOrder({甲, " ", 乙, 丁, 戊});
+    Shortcut(Qt::Key_Z);
+    expectInOrder({甲, 乙, 丁, 戊});
+    Shortcut(Qt::Key_Z);
+    expectInOrder(names);
+    // Redone and undone again, the same way.
+    Shortcut(Qt::Key_W);
+    expectInOrder({甲, 乙, 丁, 戊});
+    Shortcut(Qt::Key_W);
+    expectInOrder({甲, " ", 乙, 丁, 戊});
+    Shortcut(Qt::Key_Z);
+    Shortcut(Qt::Key_Z);
+    expectInOrder(names);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
+
+    // A move acts on the rows the book has: 丙 goes above 乙 there too.
+    OpenEditor(Summary, 3);
+    Shortcut(Qt::Key_K);
+    expectInOrder({甲, 丙, 乙, 丁, 戊});
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
 }
 
 } // namespace

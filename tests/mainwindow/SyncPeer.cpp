@@ -21,16 +21,20 @@
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
 #include "grid/PictureBox.h"
+#include "mainwindow/PageTreeWindow.h"
 #include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageModel.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
+#include "pages/PageTree.h"
+#include "pages/PageTreePort.h"
 #include "pages/RowWrite.h"
 #include "pages/StatusCycle.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -86,6 +90,17 @@ protected:
     QDateTime now = QDateTime::fromString(Now, "yyyy-MM-dd HH:mm:ss");
     std::unique_ptr<ScopedClock> clock;
 };
+
+// The page tree's node of the customer with this row ID, -1 when none.
+int CustomerNode(int customerId)
+{
+    PageTreePort& tree = TreePort();
+    for (int index = 0; index < tree.NodeCount(); ++index)
+        if (tree.NodeKey(index) > FirstCountedKey && tree.NodeTag(index) == std::to_string(customerId) &&
+            tree.ParentOf(tree.ParentOf(index)) < 0 && tree.ParentOf(index) >= 0)
+            return index;
+    return -1;
+}
 
 std::string Rest(std::istringstream& args)
 {
@@ -498,6 +513,25 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         args >> seconds;
         now = QDateTime::fromString(Now, "yyyy-MM-dd HH:mm:ss").addSecs(seconds);
         return "set";
+    }
+    if (command == "customer") { // the customer's node clicked in the page tree, built afresh
+        args >> row;
+        if (PageTreeWindowOf(*window) == nullptr)
+            InstallPageTreeCommands(*window);
+        TreePort().SetTreeEnabled(true);
+        window->Combo2()->setCurrentIndex(0); // every date
+        加载类别();
+        PageTreeClick(1, CustomerNode(row));
+        return PageText();
+    }
+    if (command == "listed") { // whether the page tree lists the customer
+        args >> row;
+        return CustomerNode(row) >= 0 ? "listed" : "gone";
+    }
+    if (command == "new") { // a click just below the last row
+        int c = Summary;
+        editing->模拟按下(c, EntryCount() + 1 - window->VScroll1()->value());
+        return PageText();
     }
     if (command == "row") {
         args >> row;

@@ -46,9 +46,11 @@
 //     an empty amount as 0). Undo and redo replay the
 //     peer's own steps: an undone commit puts back its field's old value
 //     only while the field still holds the value it wrote (otherwise the
-//     field stays as another computer left it); an undone insert or paste
-//     deletes its new entry, an undone delete revives its entries, an
-//     undone move exchanges its two entries again ("lost or overwritten";
+//     field stays as another computer left it); an undone insert moves the
+//     entries below its row up one row ID each and deletes the last row,
+//     which keeps the inserted entry (redone, they move down again); an
+//     undone paste deletes its new entry, an undone delete revives its
+//     entries, an undone move exchanges its two entries again ("lost or overwritten";
 //     "acknowledged, not done" when the rows that differ were not written).
 //  4. Nothing deleted comes back: a row written with 状态 below 200 while
 //     its entry is deleted, other than by its own peer's undo of the
@@ -104,6 +106,7 @@
 #include "core/Currency.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/SqlStatement.h"
+#include "pages/CustomerPage.h"
 
 #include <gtest/gtest.h>
 
@@ -162,9 +165,10 @@ Answer ParseAnswer(const std::string& reply, PeerState& peer)
     std::getline(parts, counts, '#');
     std::sscanf(counts.c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
     // A copy tells that it copied; a delete or a status command tells which
-    // of its entries it left because they are protected, and is done.
+    // of its entries it left because they are protected, and a paste which
+    // customer cells it left empty, and is done.
     static const std::set<std::string> informing = {"nothing", "copied", "有些帐目被保护了，所以这些帐目没有被删除。",
-                                                    "有些帐目被比你身份高的人保护着。"};
+                                                    "有些帐目被比你身份高的人保护着。", PastedCustomersDeletedText};
     bool quiet = true;
     std::istringstream told(answer.told);
     for (std::string text; std::getline(told, text, '|');)
@@ -696,7 +700,9 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     });
     if (!done)
         return;
-    peer.Record(true, blank >= 0 ? std::optional<Step>(Step{Step::Insert, {blank}}) : std::nullopt);
+    Step step{Step::Insert, {blank}};
+    step.row = row;
+    peer.Record(true, blank >= 0 ? std::optional<Step>(step) : std::nullopt);
     // Named at once, so that it can be told apart.
     const std::vector<ShownRow> now = ParsePage(Ask(peer, "page"));
     if (static_cast<int>(now.size()) >= row)
@@ -835,8 +841,55 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
             return false;
         }
     }
-    const bool done = Judge(peer, undo ? "undo" : "redo", intent,
-                            [&](ExpectedBook& book, int) { ReplayStep(book, step, undo); });
+    // An insert undone moves the entries below it up one row ID each and
+    // deletes the last row, which keeps the inserted entry; redone, the
+    // entries from its row move down one row ID each again, into that row.
+    std::vector<int> shifted; // the page's row IDs from the step's row on
+    if (step.kind == Step::Insert) {
+        const int first = step.row - 1;
+        const bool shown = undo ? first < static_cast<int>(page.size()) &&
+                                      expected_.Paired(page[first].id, page[first].row) == step.entries.front()
+                                : first <= static_cast<int>(page.size()) && expected_.RowOf(step.entries.front()) != 0;
+        if (!shown) {
+            Tick(peer);
+            return false;
+        }
+        for (std::size_t k = static_cast<std::size_t>(first); k < page.size(); ++k) {
+            shifted.push_back(page[k].id);
+            intent.pairedEntry[page[k].id] = expected_.Paired(page[k].id, page[k].row);
+        }
+        if (!undo)
+            shifted.push_back(expected_.RowOf(step.entries.front()));
+    }
+    const auto shift = [&](ExpectedBook& book) {
+        if (undo) {
+            const Row inserted = book.rows[shifted.front()];
+            const int entry = book.holder[shifted.front()];
+            for (std::size_t k = 0; k + 1 < shifted.size(); ++k) {
+                book.rows[shifted[k]] = book.rows[shifted[k + 1]];
+                book.holder[shifted[k]] = book.holder[shifted[k + 1]];
+            }
+            book.rows[shifted.back()] = inserted;
+            book.holder[shifted.back()] = entry;
+            MarkDeleted(book.rows[shifted.back()], true);
+        } else {
+            Row inserted = book.rows[shifted.back()];
+            const int entry = book.holder[shifted.back()];
+            MarkDeleted(inserted, false);
+            for (std::size_t k = shifted.size() - 1; k > 0; --k) {
+                book.rows[shifted[k]] = book.rows[shifted[k - 1]];
+                book.holder[shifted[k]] = book.holder[shifted[k - 1]];
+            }
+            book.rows[shifted.front()] = inserted;
+            book.holder[shifted.front()] = entry;
+        }
+    };
+    const bool done = Judge(peer, undo ? "undo" : "redo", intent, [&](ExpectedBook& book, int) {
+        if (step.kind == Step::Insert)
+            shift(book);
+        else
+            ReplayStep(book, step, undo);
+    });
     if (done) {
         from.pop_back();
         to.push_back(step);

@@ -7,13 +7,16 @@
 
 #include "EntryCommandsFixture.h"
 
+#include "support/BookTexts.h"
 #include "support/TopLevelClick.h"
 
 #include "controls/Command.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 #include "mainwindow/Form1.h"
+#include "pages/CustomerPage.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/RowWrite.h"
@@ -458,6 +461,32 @@ TEST_F(SyncPeersTest, ADeleteBoxUpWhileTheSyncTimerRunsLeavesTheEntryAtItsRowsAl
     EXPECT_EQ(told[1], ChangedElsewhereText);
     // A shows the book as it is now.
     EXPECT_EQ(PageTexts(Summary), (std::vector<std::string>{" ", "第11条", "第12条", "第13条", "第14条", "第15条"}));
+}
+
+// An entry is never stored naming a customer the book no longer has.
+TEST_F(SyncPeersTest, ANewEntryOfACustomerDeletedElsewhereIsRefusedAndTheTreeDropsTheCustomer)
+{
+    StartPeers();
+    EXPECT_EQ((*a)("customer 1"), "11|0|第11条|11|0;13|0|第13条|13|0;15|0|第15条|15|0");
+    // B's customer manager deletes the customer with its entries.
+    {
+        Transaction transaction;
+        TheBookDatabase().Execute("delete from 客户 where ID=1");
+        TheBookDatabase().Execute("delete from 1 where 客户=1");
+        transaction.Commit();
+    }
+    EXPECT_EQ((*a)("new"), "11|0|第11条|11|0;13|0|第13条|13|0;15|0|第15条|15|0");
+    EXPECT_EQ((*a)("told"), CustomerDeletedText);
+    EXPECT_EQ(BookTexts("select ID from 1 order by ID", "ID"), (std::vector<std::string>{"12", "14"}));
+    EXPECT_EQ((*a)("listed 1"), "gone");
+    EXPECT_EQ((*a)("listed 2"), "listed");
+    EXPECT_EQ((*a)("check"), "ok");
+    // Another customer's page still takes new entries.
+    EXPECT_EQ((*a)("customer 2"), "12|0|第12条|12|0;14|0|第14条|14|0");
+    (*a)("new");
+    EXPECT_EQ((*a)("count"), "3");
+    EXPECT_EQ((*a)("told"), "nothing");
+    EXPECT_EQ(BookTexts("select 客户 from 1 order by ID", "客户"), (std::vector<std::string>{"2", "2", "2"}));
 }
 
 } // namespace

@@ -370,7 +370,8 @@ void ReplayStep(ExpectedBook& book, const Step& step, bool undo)
                 row != 0 && std::to_string(book.rows[row].status) == (undo ? step.after : step.befores[k]))
                 SetField(book.rows[row], 0, undo ? step.befores[k] : step.after);
         break;
-    case Step::Insert:
+    case Step::Insert: // shifted by the run, which knows the page
+        break;
     case Step::Paste:
         if (const int row = at(step.entries.front()); row != 0)
             MarkDeleted(book.rows[row], undo);

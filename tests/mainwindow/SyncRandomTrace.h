@@ -137,6 +137,7 @@ struct Step {
     int field = 0;
     std::string before = {}, after = {};
     std::vector<std::string> befores = {}; // a status change: each entry's 状态 before
+    int row = 0;                           // an insert's row of the page
 };
 
 // 状态 as deleted (+200) or not, whichever it was.
