@@ -238,17 +238,18 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std:
     return updates_.emplace(std::move(key), std::move(update)).first->second;
 }
 
-void RowWriter::Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus)
+void RowWriter::Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus,
+                       const EntryRecord* shown)
 {
     changes.erase(std::remove_if(changes.begin(), changes.end(), [this](const Change& change) { return !Keeps(change.field); }),
                   changes.end());
     if (changes.empty())
         return;
-    Holding([&] { UpdateHeld(id, changes, checks, expectedStatus); });
+    Holding([&] { UpdateHeld(id, changes, checks, expectedStatus, shown); });
 }
 
 void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std::vector<Check>& checks,
-                           int expectedStatus)
+                           int expectedStatus, const EntryRecord* shown)
 {
     // Within one transaction the book's count of content moves, once found
     // as the page has checked it, cannot change: no other computer writes
@@ -256,18 +257,26 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
     BookDatabase& db = TheBookDatabase();
     const bool inTransaction = sqlite3_get_autocommit(db.handle()) == 0;
     const bool expectedDeleted = expectedStatus >= EntryStatus::DeletedOffset;
+    std::vector<Check> wholeRow;
     for (;;) {
-        // Contents moved through this row elsewhere: it may hold another entry.
-        if (PageRowMovedElsewhere(id))
+        // Contents moved through this row elsewhere: it may hold another
+        // entry. It still stands for the page's entry while it holds every
+        // stored field and the status the page showed (an entry moved away
+        // and back again); otherwise the write is refused as moved.
+        const bool moved = PageRowMovedElsewhere(id);
+        if (moved && !shown)
             ThrowRefusal(table_, id, expectedDeleted, true);
+        if (moved && wholeRow.empty())
+            wholeRow = WholeRowChecks(*shown);
+        const std::vector<Check>& held = moved ? wholeRow : checks;
         const bool checkOrder = !(orderConfirmed_ && inTransaction);
-        SqlStatement& update = UpdateOf(changes, checks, checkOrder);
+        SqlStatement& update = UpdateOf(changes, held, checkOrder);
         int position = 1;
         for (const Change& change : changes)
             update.Bind(position++, change.field.value);
         update.Bind(position++, FieldValue(id));
         update.Bind(position++, FieldValue(expectedStatus));
-        for (const Check& check : checks)
+        for (const Check& check : held)
             update.Bind(position++, check.shown);
         if (checkOrder)
             for (const FieldValue& value : PageOrderValues())
@@ -279,7 +288,7 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
         // The count moved on: once the page knows which rows moved, the
         // write tries again (or is refused above).
         if (!checkOrder || !CatchUpWithBookOrder())
-            ThrowRefusal(table_, id, expectedDeleted);
+            ThrowRefusal(table_, id, expectedDeleted, moved);
     }
     orderConfirmed_ = inTransaction;
 }
@@ -344,7 +353,7 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRo
     }
     if (!wholeRow) {
         std::vector<Change> changes = ChangesOf(entry, shown);
-        Update(entry.ID, changes, ChecksOf(changes), shown.状态);
+        Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown);
         return;
     }
     // Contents passing through the rows carry only the fields the page's
@@ -357,7 +366,7 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRo
     // contents is still checked.
     if (changes.empty())
         changes.push_back({{StatusField, FieldValue(static_cast<int>(shown.状态))}, 0, {}});
-    Update(entry.ID, changes, checks, shown.状态);
+    Update(entry.ID, changes, checks, shown.状态, &shown);
 }
 
 void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
@@ -365,7 +374,7 @@ void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
     // Taking an entry back (delta below 0) finds its row deleted.
     const int expected = shown.状态 + (delta < 0 ? -delta : 0);
     std::vector<Change> changes{{{StatusField, FieldValue(expected + delta)}, 0, {}}};
-    Update(shown.ID, changes, WholeRowChecks(shown), expected);
+    Update(shown.ID, changes, WholeRowChecks(shown), expected, &shown);
 }
 
 void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)
@@ -377,7 +386,7 @@ void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& 
             const ColumnRecord* column = ColumnOfField(field.name, &k);
             changes.push_back({field, column ? k : 0, column ? ComparedCellValue(column->类型, shown.Cells[k]) : FieldValue()});
         }
-        Update(entry.ID, changes, ChecksOf(changes), shown.状态);
+        Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown);
         return;
     }
     std::vector<StoredField> row{{StatusField, FieldValue(static_cast<int>(entry.状态))}};

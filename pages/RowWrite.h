@@ -102,8 +102,12 @@ private:
     void Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow);
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
     void InsertHeld(EntryRecord& entry, const std::vector<StoredField>& fields);
-    void Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus);
-    void UpdateHeld(int id, const std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus);
+    // `shown`: the entry as the page showed it, for the whole-row check of a
+    // row another computer moved contents through (nullptr: refused then).
+    void Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus,
+                const EntryRecord* shown);
+    void UpdateHeld(int id, const std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus,
+                    const EntryRecord* shown);
     SqlStatement& UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks, bool checkOrder);
     bool orderConfirmed_ = false; // a checked update of this writer's transaction found the page's order
     bool columnsHeld_ = false;    // this writer's transaction found the page's columns current

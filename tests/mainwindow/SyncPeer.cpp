@@ -2,6 +2,14 @@
 
 #include "EntryCommandsFixture.h"
 
+#include "categories/ColumnChangeReload.h"
+#include "categories/ColumnEditChecks.h"
+#include "categories/ColumnStore.h"
+#include "categories/ColumnTypes.h"
+#include "customers/Form4.h"
+#include "controls/ListView.h"
+#include "controls/VList.h"
+
 #include "controls/Command.h"
 #include "controls/VScroll.h"
 #include "core/AppGlobals.h"
@@ -17,6 +25,7 @@
 #include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
 #include "pages/EntryLoader.h"
+#include "pages/PageModel.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/PageTree.h"
@@ -54,6 +63,9 @@ protected:
     std::string Check();
     void TypeInto(int column, int row, const std::string& text);
     void TypeKeys(const std::string& text);
+    // The editor opened on the cell as a click there opens it: false when it did not.
+    bool OpensOn(int column, int row);
+    std::string NoEditor();
     // What happens inside every box shown from now on: "tick" (the sync
     // timer fires), "reload" (the page is read again), "none".
     void WhileBoxesAreUp(const std::string& what);
@@ -63,6 +75,14 @@ protected:
     std::string Do(const std::string& operation, std::istringstream& args);
     std::string DoOperation(const std::string& operation, std::istringstream& args);
     std::string Trigger(const std::string& command);
+    std::string ChangeColumn(std::istringstream& args);
+    std::string DeleteCustomer(int customer);
+    std::string ColumnsText();
+    std::string CellsText(int row);
+    // A box shown inside a command: the sync timer fires while it is up, as
+    // a timer does inside an application-modal box.
+    void TickInsideBox();
+    bool insideBox = false;
     void ScrollTo(int row);
     void ClearSelection();
 
@@ -93,6 +113,20 @@ void SyncPeerSide::TypeInto(int column, int row, const std::string& text)
 {
     OpenEditor(column, row);
     TypeKeys(text);
+}
+
+std::string SyncPeerSide::NoEditor()
+{
+    return "no editor (scrolled to " + std::to_string(window->VScroll1()->value()) + " of " +
+           std::to_string(EntryCount()) + " entries)";
+}
+
+bool SyncPeerSide::OpensOn(int column, int row)
+{
+    int c = column;
+    editing->模拟按下(c, row - window->VScroll1()->value());
+    const std::optional<CellAddress> cell = ParseCellAddress(editing->Editor().Tag);
+    return editing->Editor().IsOpen() && cell && cell->column == column && cell->row == row;
 }
 
 void SyncPeerSide::TypeKeys(const std::string& text)
@@ -163,6 +197,8 @@ std::string SyncPeerSide::Told()
             add("moved elsewhere");
         else if (text == CopiedText)
             add("copied");
+        else if (text.rfind("警告！", 0) == 0) // the warning's first line says nothing
+            add(QString::fromStdString(text).simplified().left(60).toStdString());
         else
             add(text.substr(0, text.find('\r')));
     }
@@ -199,6 +235,126 @@ std::string SyncPeerSide::Check()
     return faults.empty() ? "ok" : faults;
 }
 
+// The page's columns, "name:type" each, in grid order, joined by ";".
+std::string SyncPeerSide::ColumnsText()
+{
+    std::string text;
+    for (int column = 1; column <= ColumnCount(); ++column) {
+        const ColumnRecord& record = ColumnAttributes[static_cast<std::size_t>(column)];
+        text += (column > 1 ? ";" : "") + record.栏目名 + ":" + record.类型;
+    }
+    return text;
+}
+
+// Every cell of a page row as the page holds it, "name=text" each, joined by "|".
+std::string SyncPeerSide::CellsText(int row)
+{
+    if (row < 1 || row > EntryCount())
+        return "none";
+    std::string text;
+    for (int column = 1; column <= ColumnCount(); ++column)
+        text += (column > 1 ? "|" : "") + ColumnAttributes[static_cast<std::size_t>(column)].栏目名 + "=" +
+                PageEntries[static_cast<std::size_t>(row)].Cells[column];
+    return text;
+}
+
+void SyncPeerSide::TickInsideBox()
+{
+    if (insideBox || !window->Timer6().isActive())
+        return;
+    insideBox = true;
+    SyncTickCount = std::max(SyncTickCount, 4);
+    // What the timer's timeout runs.
+    emit window->Timer6().ticked(static_cast<int>(SyncTick()));
+    insideBox = false;
+}
+
+// A column of the daily category changed as the category manager changes
+// it (its checks and warnings first), and the page reloaded as the manager
+// does when it closes: "add <name> <type>", "rename <name> <new name>",
+// "retype <name> <type>", "delete <name>".
+std::string SyncPeerSide::ChangeColumn(std::istringstream& args)
+{
+    constexpr int category = 1;
+    std::string kind, name, value;
+    args >> kind >> name >> value;
+    bool changed = false;
+    try {
+        if (!ColumnRoleAllows())
+            return "kept";
+        if (kind == "add") {
+            if (ColumnNameTaken(category, name)) {
+                WarnDuplicateColumnName(name, "没有新增");
+                return "kept";
+            }
+            ColumnRow column;
+            column.name = name;
+            column.width = 8;
+            column.print = true;
+            const ColumnTypeOnAdd type = TypeOnAdd(value);
+            column.type = type.storedType;
+            AddColumn(category, column, type.fieldType);
+            changed = true;
+        } else {
+            std::optional<ColumnRow> stored;
+            for (const ColumnRow& row : ReadColumnRows(category))
+                if (row.name == name)
+                    stored = row;
+            if (!stored)
+                return "no column " + name;
+            if (kind == "delete") {
+                if (IsSystemColumnType(stored->type))
+                    return "kept";
+                DeleteColumn(category, stored->id);
+                changed = true;
+            } else {
+                ColumnEdit edit;
+                if (kind == "rename")
+                    edit.name = value;
+                else
+                    edit.type = value;
+                RefuseColumnEdit(*stored, edit);
+                changed = !edit.Empty();
+                if (changed)
+                    SaveColumn(category, stored->id, edit);
+            }
+        }
+    } catch (const std::exception& error) {
+        出错报告::报告("480", "SyncPeerSide::ChangeColumn", "修改栏目", error.what());
+        return "failed";
+    }
+    if (changed)
+        ReloadPageAfterColumnChange();
+    return changed ? "done" : "kept";
+}
+
+// The customer deleted in the customer manager, as a user picks its row and
+// presses 删除 (the box that asks is answered OK).
+std::string SyncPeerSide::DeleteCustomer(int customer)
+{
+    Form4 manager(window.get());
+    manager.show();
+    WaitUntil([&] { return !manager.Timerok()->isActive(); });
+    for (int i = 0; i < manager.VList1()->ListCount(); ++i)
+        if (manager.VList1()->List(i).toStdString() == "日常收支")
+            manager.VList1()->SetListIndex(i);
+    ListView& list = *manager.ListView1();
+    std::string outcome = "no customer";
+    for (int row = 0; row < list.列表个数(); ++row)
+        if (list.Key(row) == customer) {
+            list.SetX_选中(row);
+            const std::size_t before = messages->shown.size();
+            manager.客户删除();
+            // Only the question was shown: the customer went.
+            outcome = messages->shown.size() == before + 1 ? "done" : "kept";
+            if (messages->shown.size() > before)
+                messages->shown.erase(messages->shown.begin() + static_cast<std::ptrdiff_t>(before));
+            break;
+        }
+    manager.hide();
+    return outcome;
+}
+
 std::string SyncPeerSide::Trigger(const std::string& command)
 {
     QAction* action = window->Commands().Action(command);
@@ -228,7 +384,9 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
     if (operation == "edit") { // type into a cell and commit it
         args >> column >> row;
         ScrollTo(row);
-        TypeInto(column, row, Rest(args));
+        if (!OpensOn(column, row))
+            return NoEditor();
+        TypeKeys(Rest(args));
         return 保存帐条() ? "done" : "kept";
     }
     if (operation == "tick") {
@@ -239,11 +397,17 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
         return Trigger("工具恢复");
     if (operation == "redo")
         return Trigger("工具重做");
+    if (operation == "column")
+        return ChangeColumn(args);
+    if (operation == "customerdelete") {
+        args >> row;
+        return DeleteCustomer(row);
+    }
     ClearSelection();
-    if (operation == "delete") { // the listed rows selected
+    if (operation == "delete" || operation == "protect" || operation == "normal") { // the listed rows selected
         for (int selected = 0; args >> selected;)
             Select({selected});
-        return Trigger("帐目删除");
+        return Trigger(operation == "delete" ? "帐目删除" : operation == "protect" ? "帐目保护" : "帐目正常");
     }
     args >> row;
     if (operation == "paste") { // copy one row, paste it, put the sync switch down again
@@ -257,7 +421,8 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
     }
     // The editor on the row's 摘要, as a click there does.
     ScrollTo(row);
-    OpenEditor(Summary, row);
+    if (!OpensOn(Summary, row))
+        return NoEditor();
     if (operation == "insert")
         return Trigger("帐目插入");
     if (operation == "up")
@@ -276,8 +441,13 @@ std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& a
     }
     ForgetShown();
     ClearRecordedErrorReports();
-    // The sync runs at the test's ticks only (every load starts its timer again).
+    // The sync runs at the test's ticks only (every load starts its timer
+    // again), and inside the boxes of the commands that may show one between
+    // picking their rows and writing them.
     window->Timer6().stop();
+    const bool boxes = operation == "delete" || operation == "protect" || operation == "normal";
+    if (boxes && window->SyncSwitchDown())
+        window->Timer6().start();
     const std::string outcome = DoOperation(operation, args);
     window->Timer6().stop();
     return outcome + "#" + Told() + "#" + std::to_string(UndoCount) + "," + std::to_string(RedoCount);
@@ -407,6 +577,12 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
     }
     if (command == "page")
         return PageText();
+    if (command == "columntypes") // the page's columns with their types
+        return ColumnsText();
+    if (command == "cells") {
+        args >> row;
+        return CellsText(row);
+    }
     if (command == "count")
         return std::to_string(EntryCount());
     if (command == "editor")
@@ -437,6 +613,7 @@ TEST_F(SyncPeerSide, AnswersTheTest)
     if (qgetenv(PeerUserVariable) != "A")
         LogIn(Fixture::Manager, "经理", "经理");
     SwitchOn();
+    messages->onShown = [this](const MessageRequest&) { TickInsideBox(); };
     std::cout << "PEER ready" << std::endl;
     for (std::string line; std::getline(std::cin, line);) {
         std::istringstream args(line);

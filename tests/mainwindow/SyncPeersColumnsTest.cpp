@@ -2,9 +2,7 @@
 // changes are made by this test's own process through the functions the
 // category manager calls; the peers A and B are processes of their own (see
 // SyncPeer.h), and the test reads the book after each step.
-#include "SyncPeer.h"
-
-#include "EntryCommandsFixture.h"
+#include "TwoPeersFixture.h"
 
 #include "categories/ColumnStore.h"
 #include "core/storage/BookDatabase.h"
@@ -61,31 +59,8 @@ void RetypeColumn(const std::string& name, const std::string& type)
 
 std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
 
-class SyncPeersColumnsTest : public EntryCommandsTest {
+class SyncPeersColumnsTest : public TwoPeersTest {
 protected:
-    void StartPeers()
-    {
-        ReplaceDailyEntries({11, 12, 13, 14, 15});
-        a = std::make_unique<Peer>(book.path(), "A");
-        b = std::make_unique<Peer>(book.path(), "B");
-        ASSERT_TRUE(a->ready());
-        ASSERT_TRUE(b->ready());
-    }
-    void TearDown() override
-    {
-        EndPeers();
-        EntryCommandsTest::TearDown();
-    }
-    void EndPeers()
-    {
-        if (a)
-            EXPECT_TRUE(a->Finish());
-        if (b)
-            EXPECT_TRUE(b->Finish());
-        a.reset();
-        b.reset();
-    }
-    static std::string Stored(int id, const char* field) { return BookField("1", id, field); }
     static std::vector<std::string> DailyRows() { return BookRows("1"); }
     // The live entries whose field holds the text, as "ID:摘要" joined by ",".
     static std::string EntriesHolding(const std::string& field, const std::string& text)
@@ -99,7 +74,6 @@ protected:
     }
     static std::string Outcome(SyncOutcome outcome) { return std::to_string(static_cast<int>(outcome)); }
 
-    std::unique_ptr<Peer> a, b;
 };
 
 // A adds 附注 and writes 丙注 on 丙 (the third entry); B, whose page was read before,

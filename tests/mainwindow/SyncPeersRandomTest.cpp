@@ -1,10 +1,15 @@
 // One, two and four computers on one book, each a process of its own (see
 // SyncPeer.h), driven at random with a fixed seed through the real cell
-// commit, insert, move, delete, copy and paste, undo, redo and sync tick.
+// commit, insert, move, delete, copy and paste, protect and make normal,
+// undo, redo and sync tick, and through the category manager (a column
+// added, renamed, retyped or deleted) and the customer manager (a customer
+// deleted with its entries). A delete or a status command that shows a box
+// has the sync timer fire inside it, as a timer does under a modal box.
 //
 // Tracing. Before the peers open the book, triggers on the daily category's
 // entry table write every inserted, changed or removed row (its ID and its
-// 状态, 摘要, 收入 and 支出 before and after) to an audit table. The
+// 状态, 摘要, 收入, 支出, 客户 and the added columns before and after) to
+// an audit table (see SyncRandomTrace.h: the triggers follow the columns). The
 // operations run one at a time, so the audit rows written between two
 // operations are those of the operation in between. Every acknowledged
 // 摘要 is unique ("甲改17": the peer, the kind of operation, its number;
@@ -33,17 +38,19 @@
 //     its one field (a field another computer changed stays); an insert
 //     moves the entries of the page from its row down one row ID each (the
 //     last to the one new row) with their contents as stored, and puts a
-//     blank entry at its row; a move exchanges two entries' rows; a paste
-//     adds one row holding what the page showed of the copied entry, 状态
-//     0; a delete adds 200 to its entries' 状态. Undo and redo replay the
+//     blank entry at its row (of the customer of the entry it stands
+//     before, while the book has that customer); a move exchanges two
+//     entries' rows; a paste adds one row holding what the page showed of
+//     the copied entry, 状态 0; a delete adds 200 to its entries' 状态. In
+//     a number column 0 and no value are one (a row written whole stores
+//     an empty amount as 0). Undo and redo replay the
 //     peer's own steps: an undone commit puts back its field's old value
 //     only while the field still holds the value it wrote (otherwise the
 //     field stays as another computer left it); an undone insert moves the
 //     entries below its row up one row ID each and deletes the last row,
 //     which keeps the inserted entry (redone, they move down again); an
 //     undone paste deletes its new entry, an undone delete revives its
-//     entries, an
-//     undone move exchanges its two entries again ("lost or overwritten";
+//     entries, an undone move exchanges its two entries again ("lost or overwritten";
 //     "acknowledged, not done" when the rows that differ were not written).
 //  4. Nothing deleted comes back: a row written with 状态 below 200 while
 //     its entry is deleted, other than by its own peer's undo of the
@@ -53,13 +60,19 @@
 //     acknowledged"), and no error report reaches the user ("error
 //     report").
 //  6. With a single computer nothing is refused as changed or deleted
-//     elsewhere ("refused with no other computer").
-//  7. A commit, insert, move or delete is refused as moved elsewhere only
-//     when another computer's acknowledged content move since the peer's
-//     page was last read reached one of the rows it acts on: a move (or its
-//     undo or redo) reaches its two rows, an insert its row and every row
-//     ID from there on ("refused, its entry did not move"). The refusals
-//     are counted by what the peer was told.
+//     elsewhere ("refused with no other computer"); with several, nothing
+//     is refused so while every row it acts on holds the entry its page
+//     showed, with the fields it writes as shown, and the page's columns
+//     are the book's, but where the book cannot tell (see Judge): their
+//     number is printed with each run's count of refusals.
+//  7. No row is written naming a customer the book no longer has (counted:
+//     a shift that carries an entry stored so before is no new fault).
+//  8. A column change is done whole or not at all: an added column comes
+//     empty, a rename keeps every value, a retype converts them, a delete
+//     drops them, and a refused change leaves the table as it was.
+//     Every shift carries the added columns' values with its entries.
+//  9. A click on a row the peer's screen shows opens the cell editor there
+//     ("a click on a shown row opened no editor").
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -86,12 +99,14 @@
 // themselves elsewhere; JIBU_SYNC_PEERS_RANDOM=verbose prints every
 // operation with what its peer was told.
 #include "SyncPeer.h"
+#include "SyncRandomTrace.h"
 
 #include "EntryCommandsFixture.h"
 
 #include "core/Currency.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/SqlStatement.h"
+#include "pages/CustomerPage.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +114,6 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
-#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,265 +125,9 @@
 namespace {
 
 constexpr const char* RunVariable = "JIBU_SYNC_PEERS_RANDOM";
-constexpr int DeletedStatus = 200;
 constexpr int DaoText = 10;
-constexpr const char* ReloadedOutcome = "1#"; // a sync tick that read the page again
 const char* const PeerNames[] = {"甲", "乙", "丙", "丁"};
 const char* const PeerUsers[] = {"A", "B", "C", "D"};
-
-// What the test traces of an entry row.
-struct Row {
-    int status = 0;
-    std::string summary;
-    std::string income = "0";
-    std::string spending = "0";
-    bool operator==(const Row&) const = default;
-};
-
-// An empty text cell may be stored as a blank: both read as empty.
-std::string SummaryText(std::string text)
-{
-    text.erase(0, text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-std::string MoneyText(std::int64_t raw) { return Currency::fromRaw(raw).toText(); }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-std::string Describe(const Row& row)
-{
-    return "{" + std::to_string(row.status) + " " + Quoted(row.summary) + " " + row.income + " " + row.spending + "}";
-}
-
-// Field 0..3 of a row: 状态, 摘要, 收入, 支出.
-const char* const FieldNames[] = {"状态", "摘要", "收入", "支出"};
-std::string FieldText(const Row& row, int field)
-{
-    switch (field) {
-    case 0: return std::to_string(row.status);
-    case 1: return row.summary;
-    case 2: return row.income;
-    default: return row.spending;
-    }
-}
-void SetField(Row& row, int field, const std::string& value)
-{
-    switch (field) {
-    case 0: row.status = std::stoi(value); break;
-    case 1: row.summary = value; break;
-    case 2: row.income = value; break;
-    default: row.spending = value; break;
-    }
-}
-int GridColumn(int field) { return field == 1 ? Summary : field == 2 ? Income : Spending; }
-
-// ---------------------------------------------------------------------------
-// The audit: a table and its triggers on the daily category's entry table.
-
-void InstallAudit(BookDatabase& db)
-{
-    db.RunSql("CREATE TABLE entry_audit (seq INTEGER PRIMARY KEY AUTOINCREMENT, row_id INTEGER, kind TEXT, "
-              "old_status, old_summary, old_income, old_spending, new_status, new_summary, new_income, new_spending)");
-    db.RunSql("CREATE TRIGGER entry_audit_insert AFTER INSERT ON \"1\" BEGIN "
-              "INSERT INTO entry_audit (row_id, kind, new_status, new_summary, new_income, new_spending) "
-              "VALUES (new.ID, 'insert', new.状态, new.摘要, new.收入, new.支出); END");
-    db.RunSql("CREATE TRIGGER entry_audit_update AFTER UPDATE ON \"1\" WHEN old.ID IS NOT new.ID "
-              "OR old.状态 IS NOT new.状态 OR old.摘要 IS NOT new.摘要 OR old.收入 IS NOT new.收入 "
-              "OR old.支出 IS NOT new.支出 BEGIN "
-              "INSERT INTO entry_audit (row_id, kind, old_status, old_summary, old_income, old_spending) "
-              "SELECT old.ID, 'delete', old.状态, old.摘要, old.收入, old.支出 WHERE old.ID IS NOT new.ID; "
-              "INSERT INTO entry_audit (row_id, kind, old_status, old_summary, old_income, old_spending, "
-              "new_status, new_summary, new_income, new_spending) "
-              "VALUES (new.ID, CASE WHEN old.ID IS NOT new.ID THEN 'insert' ELSE 'update' END, "
-              "old.状态, old.摘要, old.收入, old.支出, new.状态, new.摘要, new.收入, new.支出); END");
-    db.RunSql("CREATE TRIGGER entry_audit_delete AFTER DELETE ON \"1\" BEGIN "
-              "INSERT INTO entry_audit (row_id, kind, old_status, old_summary, old_income, old_spending) "
-              "VALUES (old.ID, 'delete', old.状态, old.摘要, old.收入, old.支出); END");
-}
-
-Row ReadRow(SqlStatement& statement, int first)
-{
-    Row row;
-    row.status = static_cast<int>(statement.ColumnInteger(first));
-    row.summary = SummaryText(statement.Column(first + 1, DaoText).ToText());
-    row.income = MoneyText(statement.ColumnInteger(first + 2));
-    row.spending = MoneyText(statement.ColumnInteger(first + 3));
-    return row;
-}
-
-struct AuditRecord {
-    int rowId = 0;
-    std::string kind;
-    Row before, after;
-};
-
-// The audit rows written since `seq` (which moves on past them).
-std::vector<AuditRecord> AuditSince(BookDatabase& db, std::int64_t& seq)
-{
-    SqlStatement statement = db.Prepare("SELECT seq, row_id, kind, old_status, old_summary, old_income, old_spending, "
-                                        "new_status, new_summary, new_income, new_spending "
-                                        "FROM entry_audit WHERE seq > ? ORDER BY seq");
-    statement.BindAll({FieldValue(seq)});
-    std::vector<AuditRecord> records;
-    while (statement.Step()) {
-        seq = statement.ColumnInteger(0);
-        records.push_back({static_cast<int>(statement.ColumnInteger(1)), statement.Column(2, DaoText).ToText(),
-                           ReadRow(statement, 3), ReadRow(statement, 7)});
-    }
-    statement.Reset();
-    return records;
-}
-
-std::map<int, Row> EntryTable(BookDatabase& db)
-{
-    SqlStatement statement = db.Prepare("SELECT ID, 状态, 摘要, 收入, 支出 FROM \"1\" ORDER BY ID");
-    std::map<int, Row> rows;
-    while (statement.Step())
-        rows[static_cast<int>(statement.ColumnInteger(0))] = ReadRow(statement, 1);
-    statement.Reset();
-    return rows;
-}
-
-// ---------------------------------------------------------------------------
-// The book as the acknowledged operations make it: which entry each row ID
-// holds and what it must hold.
-
-class ExpectedBook {
-public:
-    std::map<int, Row> rows;
-    std::map<int, int> holder; // row ID → entry
-
-    int NewEntry(const std::string& label, int rowId, const Row& row)
-    {
-        labels_.push_back(label);
-        const int entry = static_cast<int>(labels_.size()) - 1;
-        holder[rowId] = entry;
-        rows[rowId] = row;
-        Name(entry, row.summary);
-        return entry;
-    }
-    void Name(int entry, const std::string& summary)
-    {
-        if (!summary.empty())
-            named_.insert({summary, entry});
-    }
-    const std::string& Label(int entry) const { return labels_.at(static_cast<std::size_t>(entry)); }
-    std::string RowLabel(int rowId) const
-    {
-        const auto it = holder.find(rowId);
-        return it == holder.end() ? "no entry" : Label(it->second);
-    }
-    // The row ID holding the entry; 0 when none does.
-    int RowOf(int entry) const
-    {
-        for (const auto& [id, held] : holder)
-            if (held == entry)
-                return id;
-        return 0;
-    }
-    // The entry a page row shows; -1 when its 摘要 does not tell.
-    int Paired(int rowId, const Row& shown) const
-    {
-        const auto [first, last] = named_.equal_range(shown.summary);
-        std::set<int> candidates;
-        for (auto it = first; it != last; ++it)
-            candidates.insert(it->second);
-        const auto held = holder.find(rowId);
-        if (candidates.size() == 1)
-            return *candidates.begin();
-        const auto row = rows.find(rowId);
-        if (held != holder.end() && (candidates.count(held->second) ||
-                                     (candidates.empty() && row != rows.end() && row->second.summary == shown.summary)))
-            return held->second;
-        return -1;
-    }
-    // Rows a and b exchange their entries.
-    void Exchange(int a, int b)
-    {
-        std::swap(rows[a], rows[b]);
-        std::swap(holder[a], holder[b]);
-    }
-
-private:
-    std::vector<std::string> labels_;
-    std::multimap<std::string, int> named_;
-};
-
-// ---------------------------------------------------------------------------
-// One peer's side of the run.
-
-struct ShownRow {
-    int id = 0;
-    Row row;
-};
-
-// "ID|状态|摘要|收入|支出;..." as the peer's "page" command gives it.
-std::vector<ShownRow> ParsePage(const std::string& text)
-{
-    std::vector<ShownRow> page;
-    std::istringstream rows(text);
-    for (std::string line; std::getline(rows, line, ';');) {
-        std::vector<std::string> parts;
-        std::istringstream fields(line);
-        for (std::string part; std::getline(fields, part, '|');)
-            parts.push_back(part);
-        parts.resize(5);
-        ShownRow shown;
-        shown.id = std::atoi(parts[0].c_str());
-        shown.row = Row{std::atoi(parts[1].c_str()), SummaryText(parts[2]), parts[3].empty() ? "0" : parts[3],
-                        parts[4].empty() ? "0" : parts[4]};
-        page.push_back(shown);
-    }
-    return page;
-}
-
-struct Step {
-    enum Kind { Edit, Insert, Paste, Delete, Move } kind;
-    std::vector<int> entries;
-    int field = 0;
-    std::string before = {}, after = {};
-    int row = 0; // an insert's row of the page
-};
-
-// 状态 as deleted (+200) or not, whichever it was.
-void MarkDeleted(Row& row, bool deleted)
-{
-    if (deleted && row.status < DeletedStatus)
-        row.status += DeletedStatus;
-    else if (!deleted && row.status >= DeletedStatus)
-        row.status -= DeletedStatus;
-}
-
-// What an undo (or a redo) of the step gives the book.
-void ReplayStep(ExpectedBook& book, const Step& step, bool undo)
-{
-    const auto at = [&book](int entry) { return book.RowOf(entry); };
-    switch (step.kind) {
-    case Step::Edit:
-        // Only while the field holds what the step left there.
-        if (const int row = at(step.entries.front());
-            row != 0 && FieldText(book.rows[row], step.field) == (undo ? step.after : step.before))
-            SetField(book.rows[row], step.field, undo ? step.before : step.after);
-        break;
-    case Step::Insert: // shifted by UndoOrRedo, which knows the page
-        break;
-    case Step::Paste:
-        if (const int row = at(step.entries.front()); row != 0)
-            MarkDeleted(book.rows[row], undo);
-        break;
-    case Step::Delete:
-        for (const int entry : step.entries)
-            if (const int row = at(entry); row != 0)
-                MarkDeleted(book.rows[row], !undo);
-        break;
-    case Step::Move:
-        if (at(step.entries[0]) != 0 && at(step.entries[1]) != 0)
-            book.Exchange(at(step.entries[0]), at(step.entries[1]));
-        break;
-    }
-}
 
 struct PeerState {
     std::unique_ptr<Peer> process;
@@ -378,7 +136,6 @@ struct PeerState {
     int undoCount = 0, redoCount = 0; // as the peer last told
     int written = 0;                  // unique values given so far
     bool inStep = true;               // the steps above are the peer's own history
-    int readAt = 0;                   // the operation after which its page was last read
 
     // A command's step joins the history when the test could follow it;
     // when it ran but could not be followed, the history is no longer known.
@@ -407,7 +164,15 @@ Answer ParseAnswer(const std::string& reply, PeerState& peer)
     std::getline(parts, answer.told, '#');
     std::getline(parts, counts, '#');
     std::sscanf(counts.c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
-    const bool quiet = answer.told == "nothing" || answer.told == "copied";
+    // A copy tells that it copied; a delete or a status command tells which
+    // of its entries it left because they are protected, and a paste which
+    // customer cells it left empty, and is done.
+    static const std::set<std::string> informing = {"nothing", "copied", "有些帐目被保护了，所以这些帐目没有被删除。",
+                                                    "有些帐目被比你身份高的人保护着。", PastedCustomersDeletedText};
+    bool quiet = true;
+    std::istringstream told(answer.told);
+    for (std::string text; std::getline(told, text, '|');)
+        quiet = quiet && informing.count(text);
     answer.acknowledged = quiet && (answer.outcome == "done" || answer.outcome == "ran");
     return answer;
 }
@@ -418,18 +183,23 @@ struct Intent {
     std::map<int, int> pairedEntry;  // row ID → the entry the page pairs with it (−1: it does not tell)
     bool addsRow = false;            // an insert or a paste adds one row ID
     bool deletesDeleted = false;     // a delete of an entry already deleted
-    std::vector<std::pair<int, int>> moves; // row IDs first..last it passes contents through
-    bool refusedOnlyIfMoved = false; // a refusal as moved needs a move of its rows elsewhere
+    bool anyRows = false;            // acts on rows no page shows (a customer's entries)
+    // Where nothing it acts on had changed since the page showed it (each
+    // row holds its entry, with the fields it writes as shown, and the
+    // page's columns are the book's): a refusal is not true then.
+    bool unmoved = false;
 };
 
 struct Tally {
     int operations = 0, acknowledged = 0, refused = 0;
-    std::map<std::string, int> refusedAs; // by what the peer was told
-    int writtenPastMoves = 0; // acknowledged from a page that another computer's move left behind
+    int refusedUnmoved = 0; // refused as changed elsewhere, though nothing it acts on had changed
     std::map<std::string, int> faults;
     std::vector<std::string> reasons;
+    bool verbose = false; // every fault printed as it is found
     void Fault(const std::string& kind, const std::string& reason)
     {
+        if (verbose)
+            std::cout << "[ fault    ] " << kind << ": " << reason << std::endl;
         // The first three of each kind.
         if (++faults[kind] <= 3)
             reasons.push_back(kind + ": " + reason);
@@ -440,8 +210,10 @@ class RandomRun {
 public:
     RandomRun(const std::string& book, int peers, unsigned seed) : random_(seed)
     {
-        InstallAudit(TheBookDatabase());
-        actual_ = EntryTable(TheBookDatabase());
+        tally_.verbose = verbose_;
+        InstallAudit(TheBookDatabase(), columns_);
+        actual_ = EntryTable(TheBookDatabase(), columns_);
+        customers_ = CustomersOfDaily(TheBookDatabase());
         for (const auto& [id, row] : actual_)
             expected_.NewEntry(row.summary, id, row);
         for (int p = 0; p < peers; ++p) {
@@ -470,7 +242,7 @@ public:
             if (screen != "ok")
                 tally_.Fault("screen", peer.name + ": " + screen);
         }
-        if (EntryTable(TheBookDatabase()) != actual_)
+        if (EntryTable(TheBookDatabase(), columns_) != actual_)
             tally_.Fault("audit", "the replayed audit differs from the entry table");
         SqlStatement check = TheBookDatabase().Prepare("PRAGMA integrity_check");
         const std::string integrity = check.Step() ? check.Column(0, DaoText).ToText() : "no answer";
@@ -513,16 +285,26 @@ private:
     }
 
     void RunOne(PeerState& peer);
-    void Edit(PeerState& peer, const std::vector<ShownRow>& page, int row, int field, const char* kind);
+    // `gridColumn` 0: the field's own column on the page.
+    // `gridColumn` 0: the field's own column on the page; `given`: the text
+    // to type when not the next unique value.
+    void Edit(PeerState& peer, const std::vector<ShownRow>& page, int row, int field, const char* kind,
+              int gridColumn = 0, const std::string& given = {});
     void Insert(PeerState& peer, const std::vector<ShownRow>& page, int row);
     void Move(PeerState& peer, const std::vector<ShownRow>& page, int row, bool up);
     void Delete(PeerState& peer, const std::vector<ShownRow>& page);
     void Paste(PeerState& peer, const std::vector<ShownRow>& page, int row);
     bool UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, bool undo);
     void Tick(PeerState& peer);
-    // Whether another peer's acknowledged content move wrote a row the
-    // operation acts on since the peer's page was read.
-    bool MovedElsewhereSince(const PeerState& peer, const Intent& intent) const;
+    void ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect);
+    void ChangeColumn(PeerState& peer);
+    void DeleteCustomer(PeerState& peer);
+    void EditAddedColumn(PeerState& peer, const std::vector<ShownRow>& page, int row);
+    Row BlankAt(PeerState& peer, int row);
+    // The row shows its entry as the book holds it (all traced fields, or one).
+    bool Unchanged(const ShownRow& shown, int field = -1) const;
+    bool ColumnsCurrent(PeerState& peer);
+    std::string NewColumnName() { return "附注" + std::to_string(++columnNames_); }
     // One to four undos (or redos) in a row, as a user backs out of changes.
     void UndoSeveral(PeerState& peer, std::vector<ShownRow> page, bool undo)
     {
@@ -561,17 +343,20 @@ private:
     bool PairingHolds(const Intent& intent, const std::vector<AuditRecord>& audit, const std::string& operation);
     void Compare(const std::string& operation, const std::set<int>& touched);
     void Adopt();
+    int RowsNamingMissingCustomers() const
+    {
+        return static_cast<int>(std::count_if(actual_.begin(), actual_.end(), [this](const auto& row) {
+            return row.second.customer != 0 && !customers_.count(row.second.customer);
+        }));
+    }
 
     std::mt19937 random_;
     std::vector<PeerState> peers_;
+    AddedColumns columns_;
+    int columnNames_ = 0;
+    std::set<int> customers_; // the daily category's customers the book still has
     ExpectedBook expected_;
     std::map<int, Row> actual_;
-    struct ContentMove {
-        int at;         // the operation
-        std::string by; // the peer
-        int first, last;
-    };
-    std::vector<ContentMove> moves_; // acknowledged, in order
     std::int64_t seq_ = 0;
     Tally tally_;
     bool ready_ = true;
@@ -584,24 +369,32 @@ void RandomRun::RunOne(PeerState& peer)
 {
     const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
     const int n = static_cast<int>(page.size());
-    // Weights: commit, tick, insert, paste, delete, up, down, undo, redo.
+    // Weights: commit, tick, insert, paste, delete, up, down, undo, redo,
+    // protect, make normal, a column changed, a customer deleted.
+    const int customerDeletes = peer.name == PeerNames[0] && customers_.size() > 1 ? 1 : 0;
     std::vector<int> weights = {40, 14, n < 40 ? 7 : 1, n < 40 ? 4 : 0, n > 25 ? 14 : n > 4 ? 7 : 0,
-                                n > 1 ? 5 : 0, n > 1 ? 5 : 0, 8, 4};
+                                n > 1 ? 5 : 0, n > 1 ? 5 : 0, 8, 4, n > 0 ? 3 : 0, n > 0 ? 2 : 0, 3, customerDeletes};
     if (n == 0)
-        weights = {0, 14, 0, 0, 0, 0, 0, 8, 4};
+        weights = {0, 14, 0, 0, 0, 0, 0, 8, 4, 0, 0, 3, customerDeletes};
     const bool canUndo = peer.inStep && !peer.undo.empty();
     const bool canRedo = peer.inStep && !peer.redo.empty();
+    weights.resize(13);
     if (!canUndo)
         weights[7] = 0;
     if (!canRedo)
         weights[8] = 0;
     if (n == 0 && !canUndo && !canRedo) {
-        weights = {0, 1, 0, 0, 0, 0, 0, 0, 0};
+        weights = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
         // An empty page: a paste needs an entry to copy, an insert a row.
     }
     tally_.operations += 1;
     switch (std::discrete_distribution<int>(weights.begin(), weights.end())(random_)) {
-    case 0: Edit(peer, page, Pick(1, n), Pick(1, 3), "改"); break;
+    case 0:
+        if (columns_.Alive().empty() || Pick(0, 3) > 0)
+            Edit(peer, page, Pick(1, n), Pick(1, 3), "改");
+        else
+            EditAddedColumn(peer, page, Pick(1, n));
+        break;
     case 1: Tick(peer); break;
     case 2: Insert(peer, page, Pick(1, n)); break;
     case 3: Paste(peer, page, Pick(1, n)); break;
@@ -609,7 +402,11 @@ void RandomRun::RunOne(PeerState& peer)
     case 5: Move(peer, page, Pick(2, n), true); break;
     case 6: Move(peer, page, Pick(1, n - 1), false); break;
     case 7: UndoSeveral(peer, page, true); break;
-    default: UndoSeveral(peer, page, false); break;
+    case 8: UndoSeveral(peer, page, false); break;
+    case 9: ChangeStatus(peer, page, true); break;
+    case 10: ChangeStatus(peer, page, false); break;
+    case 11: ChangeColumn(peer); break;
+    default: DeleteCustomer(peer); break;
     }
     // A history the peer no longer holds (a reload clears it) is not replayed;
     // one that took a step the test could not follow is not either, until
@@ -628,7 +425,8 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
                       const std::function<void(ExpectedBook&, int addedRow)>& expect)
 {
     const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
-    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), seq_);
+    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    const int namingMissing = RowsNamingMissingCustomers();
     const Replayed replayed = Replay(audit);
     const std::set<int>& touched = replayed.touched;
     const int added = replayed.added, additions = replayed.additions;
@@ -639,17 +437,34 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
         std::cout << "[ random   ] " << operation << "; history " << peer.undoCount << "," << peer.redoCount << std::endl;
     if (answer.told.find("error report") != std::string::npos)
         tally_.Fault("error report", operation);
+    // Counted, not looked for in each written row: the rows of a shift carry
+    // an entry stored so earlier with them, which is no new fault.
+    const bool namesMissing = RowsNamingMissingCustomers() > namingMissing;
+    if (namesMissing)
+        for (const AuditRecord& record : audit)
+            if (record.kind != "delete" && record.after.customer != 0 && !customers_.count(record.after.customer)) {
+                tally_.Fault("names a customer the book no longer has",
+                             operation + ": row " + std::to_string(record.rowId) + " became " + Describe(record.after));
+                break;
+            }
+    // The peer clicks a row its screen shows (scrolled there when the page
+    // has a scroll bar): an editor that does not open is the screen's fault.
+    if (answer.outcome.rfind("no editor", 0) == 0) {
+        tally_.Fault("a click on a shown row opened no editor", operation);
+        return false;
+    }
     if (!answer.acknowledged) {
         tally_.refused += 1;
-        tally_.refusedAs[answer.told] += 1;
         const bool toldElsewhere = answer.told.find("elsewhere") != std::string::npos;
         if (single_ && toldElsewhere)
             tally_.Fault("refused with no other computer", operation);
-        if (answer.told.find("moved elsewhere") != std::string::npos) {
-            if (intent.refusedOnlyIfMoved && !MovedElsewhereSince(peer, intent))
-                tally_.Fault("refused, its entry did not move", operation);
-            peer.readAt = tally_.operations; // the refusal read the page again
-        }
+        // The book refuses on the safe side where it cannot tell: a row that
+        // contents passed through and back, an insert over a range of row
+        // IDs, a field another computer's undo or redo wrote back. Such
+        // refusals lose nothing (the text is offered again); they are
+        // counted and printed with each run, not judged.
+        if (!single_ && toldElsewhere && intent.unmoved)
+            tally_.refusedUnmoved += 1;
         if (!audit.empty()) {
             std::string rows;
             for (const int id : touched)
@@ -660,10 +475,10 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
         return false;
     }
     tally_.acknowledged += 1;
-    if (intent.refusedOnlyIfMoved && std::any_of(moves_.begin(), moves_.end(), [&peer](const ContentMove& move) {
-            return move.at > peer.readAt && move.by != peer.name;
-        }))
-        tally_.writtenPastMoves += 1;
+    if (namesMissing) {
+        Adopt();
+        return true;
+    }
     if (intent.deletesDeleted) {
         tally_.Fault("delete of a deleted entry acknowledged", operation);
         Adopt();
@@ -674,25 +489,13 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
         Adopt();
         return true;
     }
-    if (!PairingHolds(intent, audit, operation)) {
+    if (!intent.anyRows && !PairingHolds(intent, audit, operation)) {
         Adopt();
         return true;
     }
     expect(expected_, added);
     Compare(operation, touched);
-    for (const auto& [first, last] : intent.moves)
-        moves_.push_back({tally_.operations, peer.name, first, last});
     return true;
-}
-
-bool RandomRun::MovedElsewhereSince(const PeerState& peer, const Intent& intent) const
-{
-    for (const ContentMove& move : moves_)
-        if (move.at > peer.readAt && move.by != peer.name)
-            for (const auto& [id, entry] : intent.pairedEntry)
-                if (move.first <= id && id <= move.last)
-                    return true;
-    return false;
 }
 
 // Every row the operation acts on still held the entry the page paired
@@ -773,33 +576,100 @@ void RandomRun::Adopt()
         it = actual_.count(it->first) ? std::next(it) : expected_.rows.erase(it);
 }
 
-void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row, int field, const char* kind)
+void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row, int field, const char* kind,
+                     int gridColumn, const std::string& given)
 {
     const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
-    const std::string value = NextValue(peer, kind, field);
+    const std::string value = given.empty() ? NextValue(peer, kind, field) : given;
+    const int added = field >= ExtraField ? field - ExtraField : -1;
     Intent intent;
-    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " sets " + FieldNames[field] + " of row " +
-                  std::to_string(row) + " " + RowName(shown) + " to " + value;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " sets " +
+                  (added >= 0 ? columns_[added].name : FieldName(field)) + " of row " + std::to_string(row) + " " +
+                  RowName(shown) + " to " + value;
     Pair(intent, shown);
-    intent.refusedOnlyIfMoved = true;
+    intent.unmoved = added < 0 && Unchanged(shown, field) && ColumnsCurrent(peer);
     const auto held = expected_.holder.find(shown.id);
     const int entry = intent.pairedEntry[shown.id] >= 0 ? intent.pairedEntry[shown.id]
                       : held != expected_.holder.end() ? held->second
                                                        : -1;
-    Step step{Step::Edit, {entry}, field, {}, value};
+    const std::string stored = added >= 0 ? ColumnValue(value, columns_[added].number) : value;
+    Step step{Step::Edit, {entry}, field, {}, stored};
     bool modelled = false;
-    const bool done = Judge(peer, "edit " + std::to_string(GridColumn(field)) + " " + std::to_string(row) + " " + value,
-                            intent, [&](ExpectedBook& book, int) {
+    const int column = gridColumn != 0 ? gridColumn : field == 1 ? Summary : field == 2 ? Income : Spending;
+    const bool done = Judge(peer, "edit " + std::to_string(column) + " " + std::to_string(row) + " " + value, intent,
+                            [&](ExpectedBook& book, int) {
                                 const int at = book.RowOf(entry);
                                 if (at == 0)
                                     return;
+                                if (added >= 0 && !columns_[added].alive) {
+                                    tally_.Fault("acknowledged into a deleted column", intent.text);
+                                    return;
+                                }
                                 step.before = FieldText(book.rows[at], field);
                                 modelled = true;
-                                SetField(book.rows[at], field, value);
+                                SetField(book.rows[at], field, stored);
                                 if (field == 1)
                                     book.Name(entry, value);
                             });
     peer.Record(done, modelled ? std::optional<Step>(step) : std::nullopt);
+}
+
+// A commit into a column the run added, as the peer's page has it (which
+// may be older than the book's columns).
+void RandomRun::EditAddedColumn(PeerState& peer, const std::vector<ShownRow>& page, int row)
+{
+    std::vector<std::pair<int, bool>> shown; // grid column, a number column on the page
+    for (const auto& [index, column] : ParseColumns(Ask(peer, "columntypes")))
+        if (columns_.Named(column.first) >= 0)
+            shown.push_back({index, column.second == "数字"});
+    if (shown.empty())
+        return Edit(peer, page, row, Pick(1, 3), "改");
+    const auto [gridColumn, number] = shown[static_cast<std::size_t>(Pick(0, static_cast<int>(shown.size()) - 1))];
+    const std::string name = ParseColumns(Ask(peer, "columntypes"))[gridColumn].first;
+    // A text column now and then takes a text no number column could hold.
+    const std::string value = !number && Pick(0, 2) == 0 ? peer.name + "注" + std::to_string(++peer.written)
+                                                         : NextValue(peer, "", 2);
+    Edit(peer, page, row, ExtraField + columns_.Named(name), "", gridColumn, value);
+}
+
+// The blank entry an insert at the row puts there: it belongs to the
+// customer of the entry it stands before, while the book has that customer.
+Row RandomRun::BlankAt(PeerState& peer, int row)
+{
+    Row blank;
+    const std::map<std::string, std::string> cells = ParseCells(Ask(peer, "cells " + std::to_string(row)));
+    if (const auto customer = cells.find("客户");
+        customer != cells.end() && customers_.count(std::atoi(customer->second.c_str())))
+        blank.customer = std::atoi(customer->second.c_str());
+    return blank;
+}
+
+bool RandomRun::Unchanged(const ShownRow& shown, int field) const
+{
+    const int entry = expected_.Paired(shown.id, shown.row);
+    const auto held = expected_.holder.find(shown.id);
+    const auto row = expected_.rows.find(shown.id);
+    if (entry < 0 || held == expected_.holder.end() || held->second != entry || row == expected_.rows.end() ||
+        row->second.status >= DeletedStatus)
+        return false;
+    if (field >= 0)
+        return FieldText(row->second, field) == FieldText(shown.row, field);
+    for (int f = 0; f < 4; ++f)
+        if (FieldText(row->second, f) != FieldText(shown.row, f))
+            return false;
+    return true;
+}
+
+// The page shows the columns the run added as the book has them now.
+bool RandomRun::ColumnsCurrent(PeerState& peer)
+{
+    std::map<std::string, bool> shown, book;
+    for (const auto& [index, column] : ParseColumns(Ask(peer, "columntypes")))
+        if (columns_.Named(column.first) >= 0)
+            shown[column.first] = column.second == "数字";
+    for (const int column : columns_.Alive())
+        book[columns_[column].name] = columns_[column].number;
+    return shown == book;
 }
 
 void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int row)
@@ -809,12 +679,14 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " inserts at row " + std::to_string(row) + " " +
                   RowName(at);
     intent.addsRow = true;
-    intent.moves = {{at.id, std::numeric_limits<int>::max()}};
-    intent.refusedOnlyIfMoved = true;
-    for (std::size_t k = static_cast<std::size_t>(row - 1); k < page.size(); ++k)
+    intent.unmoved = ColumnsCurrent(peer);
+    for (std::size_t k = static_cast<std::size_t>(row - 1); k < page.size(); ++k) {
         Pair(intent, page[k]);
+        intent.unmoved = intent.unmoved && Unchanged(page[k]);
+    }
     int blank = -1;
     const std::string label = peer.name + " #" + std::to_string(tally_.operations);
+    const Row blankRow = BlankAt(peer, row);
     const bool done = Judge(peer, "insert " + std::to_string(row), intent, [&](ExpectedBook& book, int added) {
         // Down one row ID each, from the last: the last goes to the new row.
         std::vector<int> ids;
@@ -827,7 +699,7 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
             book.rows[ids[k]] = book.rows[ids[k - 1]];
             book.holder[ids[k]] = book.holder[ids[k - 1]];
         }
-        blank = book.NewEntry(label + " blank", ids.front(), Row{});
+        blank = book.NewEntry(label + " blank", ids.front(), blankRow);
     });
     if (!done)
         return;
@@ -850,8 +722,7 @@ void RandomRun::Move(PeerState& peer, const std::vector<ShownRow>& page, int row
                   RowName(page[static_cast<std::size_t>(row - 1)]) + (up ? " up" : " down");
     Pair(intent, a);
     Pair(intent, b);
-    intent.moves = {{a.id, a.id}, {b.id, b.id}};
-    intent.refusedOnlyIfMoved = true;
+    intent.unmoved = Unchanged(a) && Unchanged(b) && ColumnsCurrent(peer);
     std::vector<int> moved;
     const bool done = Judge(peer, std::string(up ? "up " : "down ") + std::to_string(row), intent,
                             [&](ExpectedBook& book, int) {
@@ -868,13 +739,17 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
         rows.insert(Pick(1, static_cast<int>(page.size())));
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " deletes";
-    intent.refusedOnlyIfMoved = true;
     std::string command = "delete";
+    std::set<int> kept; // row IDs the page shows protected: the delete leaves them
+    intent.unmoved = ColumnsCurrent(peer);
     for (const int row : rows) {
         const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
         intent.text += " row " + std::to_string(row) + " " + RowName(shown);
         command += " " + std::to_string(row);
         Pair(intent, shown);
+        intent.unmoved = intent.unmoved && Unchanged(shown);
+        if (shown.row.status >= ProtectedStatus)
+            kept.insert(shown.id);
         const int entry = intent.pairedEntry[shown.id];
         const auto at = expected_.rows.find(entry >= 0 ? expected_.RowOf(entry) : shown.id);
         if (at != expected_.rows.end() && at->second.status >= DeletedStatus)
@@ -884,7 +759,7 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
     const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, int) {
         for (const auto& [id, entry] : intent.pairedEntry) {
             const int at = entry >= 0 ? book.RowOf(entry) : id;
-            if (at != 0 && book.rows[at].status < DeletedStatus) {
+            if (at != 0 && !kept.count(id) && book.rows[at].status < DeletedStatus) {
                 book.rows[at].status += DeletedStatus;
                 deleted.push_back(book.holder[at]);
             }
@@ -902,9 +777,32 @@ void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page, int ro
     intent.addsRow = true;
     int copy = -1;
     const std::string label = peer.name + " #" + std::to_string(tally_.operations);
+    const std::map<std::string, std::string> cells = ParseCells(Ask(peer, "cells " + std::to_string(row)));
+    const int sourceEntry = expected_.Paired(source.id, source.row);
     const bool done = Judge(peer, "paste " + std::to_string(row), intent, [&](ExpectedBook& book, int added) {
         Row pasted = source.row;
         pasted.status = 0;
+        // The customer the page showed, while the book still has it: a copy
+        // never names a customer that is gone.
+        const auto customer = cells.find("客户");
+        if (customer != cells.end() && customers_.count(std::atoi(customer->second.c_str())))
+            pasted.customer = std::atoi(customer->second.c_str());
+        for (const int column : columns_.Alive()) {
+            std::optional<std::string> shown;
+            for (const auto& [name, text] : cells)
+                if (columns_.Named(name) == column)
+                    shown = text;
+            if (shown) {
+                SetField(pasted, ExtraField + column, ColumnValue(*shown, columns_[column].number));
+                continue;
+            }
+            // A column the page does not show yet: the copy may leave it
+            // empty or take what the entry holds.
+            const std::string got = FieldText(actual_[added], ExtraField + column);
+            const int at = sourceEntry >= 0 ? book.RowOf(sourceEntry) : 0;
+            if (got.empty() || (at != 0 && got == FieldText(book.rows[at], ExtraField + column)))
+                SetField(pasted, ExtraField + column, got);
+        }
         copy = book.NewEntry(label + " copy of " + Quoted(source.row.summary), added, pasted);
     });
     if (!done)
@@ -920,7 +818,7 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
     std::vector<Step>& from = undo ? peer.undo : peer.redo;
     std::vector<Step>& to = undo ? peer.redo : peer.undo;
     const Step step = from.back();
-    static const char* const kinds[] = {"a commit", "an insert", "a paste", "a delete", "a move"};
+    static const char* const kinds[] = {"a commit", "an insert", "a paste", "a delete", "a move", "a status change"};
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + (undo ? " undoes " : " redoes ") +
                   kinds[step.kind] + " of " + expected_.Label(step.entries.front());
@@ -934,9 +832,6 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
         if (at != 0)
             intent.pairedEntry[at] = entry;
     }
-    if (step.kind == Step::Move)
-        for (const auto& [id, entry] : intent.pairedEntry)
-            intent.moves.push_back({id, id});
     if (step.kind == Step::Move) {
         // Undone on the rows the page shows them at, while they are neighbours there.
         std::vector<int> rows;
@@ -1031,10 +926,8 @@ void RandomRun::Tick(PeerState& peer)
 {
     const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " sync tick";
     const std::string reply = Send(peer, "do tick");
-    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), seq_);
+    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
     std::sscanf(reply.substr(reply.rfind('#') + 1).c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
-    if (reply.rfind(ReloadedOutcome, 0) == 0)
-        peer.readAt = tally_.operations;
     Replay(audit);
     if (!audit.empty()) {
         tally_.Fault("refused yet written", text + " wrote " + std::to_string(audit.size()) + " rows");
@@ -1042,17 +935,149 @@ void RandomRun::Tick(PeerState& peer)
     }
 }
 
+// The rows' 状态 set as the 帐目保护 or 帐目正常 command sets it: an entry
+// protected above the user's level stays, and so does a deleted one.
+void RandomRun::ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect)
+{
+    std::set<int> rows = {Pick(1, static_cast<int>(page.size()))};
+    if (page.size() > 3 && Pick(0, 1) == 0)
+        rows.insert(Pick(1, static_cast<int>(page.size())));
+    const int level = peer.name == PeerNames[0] ? 4 : 3;
+    const int status = protect ? level : 0;
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + (protect ? " protects" : " makes normal");
+    std::string command = protect ? "protect" : "normal";
+    std::map<int, int> shownStatus; // row ID → 状态 on the page
+    intent.unmoved = ColumnsCurrent(peer);
+    for (const int row : rows) {
+        const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
+        intent.text += " row " + std::to_string(row) + " " + RowName(shown);
+        command += " " + std::to_string(row);
+        Pair(intent, shown);
+        intent.unmoved = intent.unmoved && Unchanged(shown);
+        shownStatus[shown.id] = shown.row.status;
+    }
+    Step step{Step::Status, {}, 0, {}, std::to_string(status)};
+    const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, int) {
+        for (const auto& [id, entry] : intent.pairedEntry) {
+            const int at = entry >= 0 ? book.RowOf(entry) : id;
+            const int was = shownStatus[id];
+            if (at == 0 || (was >= ProtectedStatus && was > level) || was == status ||
+                book.rows[at].status >= DeletedStatus)
+                continue;
+            step.entries.push_back(book.holder[at]);
+            step.befores.push_back(std::to_string(book.rows[at].status));
+            book.rows[at].status = status;
+        }
+    });
+    peer.Record(done, step.entries.empty() ? std::nullopt : std::optional<Step>(step));
+}
+
+// A column the run added is added, renamed, retyped or deleted in the
+// category manager. The audit triggers name the fields, so they are dropped
+// around the change and made again for the columns as they are then; the
+// table read before and after shows what the change did.
+void RandomRun::ChangeColumn(PeerState& peer)
+{
+    const std::vector<int> alive = columns_.Alive();
+    const int kind = alive.empty() ? 0 : Pick(alive.size() < 3 ? 0 : 1, 3); // add, rename, retype, delete
+    const int column = alive.empty() ? -1 : alive[static_cast<std::size_t>(Pick(0, static_cast<int>(alive.size()) - 1))];
+    const bool number = kind == 0 ? Pick(0, 1) == 0 : kind == 2 ? !columns_[column].number : false;
+    const std::string name = kind == 0 ? NewColumnName() : columns_[column].name;
+    const std::string renamed = kind == 1 ? name + "改" + std::to_string(++columnNames_) : std::string();
+    static const char* const verbs[] = {"add", "rename", "retype", "delete"};
+    std::string command = std::string("column ") + verbs[kind] + " " + name;
+    if (kind == 0 || kind == 2)
+        command += number ? " 数字" : " 文本";
+    if (kind == 1)
+        command += " " + renamed;
+    BookDatabase& db = TheBookDatabase();
+    DropAudit(db);
+    const std::map<int, Row> before = EntryTable(db, columns_);
+    const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
+    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " " + command + " → " +
+                                  answer.outcome + ", told " + answer.told;
+    if (verbose_)
+        std::cout << "[ random   ] " << operation << std::endl;
+    if (answer.told.find("error report") != std::string::npos)
+        tally_.Fault("error report", operation);
+    if (answer.acknowledged) {
+        tally_.acknowledged += 1;
+        if (kind == 0)
+            columns_.Add(name, number);
+        else if (kind == 1)
+            columns_.Rename(column, renamed);
+        else if (kind == 3)
+            columns_[column].alive = false;
+        else
+            columns_[column].number = number;
+        for (auto& [id, row] : expected_.rows)
+            if (kind == 3)
+                SetField(row, ExtraField + column, "");
+            else if (kind == 2)
+                SetField(row, ExtraField + column, ColumnValue(FieldText(row, ExtraField + column), number));
+    } else {
+        tally_.refused += 1;
+    }
+    // The book's added fields are the ones the run knows.
+    std::map<std::string, bool> known;
+    for (const int c : columns_.Alive())
+        known[columns_[c].name] = columns_[c].number;
+    const std::map<std::string, bool> fields = AddedFields(db);
+    if (fields != known) {
+        tally_.Fault("columns", operation + ": the entry table has other fields than the columns");
+        for (const int c : columns_.Alive())
+            if (!fields.count(columns_[c].name))
+                columns_[c].alive = false;
+        for (const auto& [field, isNumber] : fields)
+            if (!known.count(field))
+                columns_.Add(field, isNumber);
+    }
+    actual_ = EntryTable(db, columns_);
+    // A number column made a text one: an empty amount may have been a
+    // stored 0, which now reads as the text "0".
+    if (answer.acknowledged && kind == 2 && !number)
+        for (auto& [id, row] : expected_.rows)
+            if (const auto held = actual_.find(id); held != actual_.end() &&
+                FieldText(row, ExtraField + column).empty() && FieldText(held->second, ExtraField + column) == "0")
+                SetField(row, ExtraField + column, "0");
+    std::set<int> all;
+    for (const auto& [id, row] : actual_)
+        all.insert(id);
+    if (!answer.acknowledged && actual_ != before) {
+        tally_.Fault("refused yet written", operation + ": the entry table changed");
+        Adopt();
+    } else {
+        Compare(operation, all);
+    }
+    InstallAudit(db, columns_);
+}
+
+// A customer of the daily category deleted in the customer manager: the
+// book deletes it with every entry that names it.
+void RandomRun::DeleteCustomer(PeerState& peer)
+{
+    const int customer =
+        *std::next(customers_.begin(), Pick(0, static_cast<int>(customers_.size()) - 1));
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " deletes customer " + std::to_string(customer);
+    intent.anyRows = true;
+    Judge(peer, "customerdelete " + std::to_string(customer), intent, [&](ExpectedBook& book, int) {
+        customers_.erase(customer);
+        std::vector<int> gone;
+        for (const auto& [id, row] : book.rows)
+            if (row.customer == customer)
+                gone.push_back(id);
+        for (const int id : gone)
+            book.Remove(id);
+    });
+}
+
 std::string Summarize(const Tally& tally)
 {
     std::ostringstream text;
     text << tally.operations << " operations, " << tally.acknowledged << " acknowledged, " << tally.refused
-         << " refused (";
-    const char* separator = "";
-    for (const auto& [told, count] : tally.refusedAs) {
-        text << separator << told << " " << count;
-        separator = ", ";
-    }
-    text << "), " << tally.writtenPastMoves << " acknowledged from a page behind another computer's move. Faults:";
+         << " refused (" << tally.refusedUnmoved << " though nothing they act on had changed). Faults:";
     for (const auto& [kind, count] : tally.faults)
         text << " " << kind << " " << count << ";";
     text << "\nThe first of each kind:";
@@ -1078,6 +1103,16 @@ protected:
     void RunPeers(int peers, int operations, unsigned seed)
     {
         ReplaceDailyEntries({11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+        // Six customers of the daily category, two entries each, so that a
+        // customer deleted takes entries the pages show with it.
+        BookDatabase& db = TheBookDatabase();
+        std::vector<int> customers = {1, 2};
+        for (const char* name : {"赵六", "钱七", "孙八", "周九"}) {
+            db.Execute("INSERT INTO 客户 (名称,编号,类别ID) VALUES (?,?,?)", {name, 3000 + static_cast<int>(customers.size()), 1});
+            customers.push_back(static_cast<int>(db.LastInsertRowId()));
+        }
+        for (int id = 11; id <= 22; ++id)
+            db.Execute("UPDATE 1 SET [客户]=? WHERE ID=?", {customers[static_cast<std::size_t>(id % 6)], id});
         RandomRun run(book.path(), peers, seed);
         ASSERT_TRUE(run.ready());
         run.Run(operations);

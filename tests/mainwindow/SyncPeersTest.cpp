@@ -3,9 +3,7 @@
 // the book in a real main window (offscreen) and is stepped over a pipe, one
 // command a line, answering one "PEER ..." line. The test reads the book
 // itself after each step.
-#include "SyncPeer.h"
-
-#include "EntryCommandsFixture.h"
+#include "TwoPeersFixture.h"
 
 #include "support/BookTexts.h"
 #include "support/TopLevelClick.h"
@@ -33,33 +31,8 @@ namespace {
 // ---------------------------------------------------------------------------
 // The test: two peers on one book file.
 
-class SyncPeersTest : public EntryCommandsTest {
+class SyncPeersTest : public TwoPeersTest {
 protected:
-    // Entries 11..15 (or the given ones) on page 0 of both peers.
-    void StartPeers(std::initializer_list<int> ids = {11, 12, 13, 14, 15}, std::initializer_list<int> statuses = {})
-    {
-        ReplaceDailyEntries(ids, statuses);
-        a = std::make_unique<Peer>(book.path(), "A");
-        b = std::make_unique<Peer>(book.path(), "B");
-        ASSERT_TRUE(a->ready());
-        ASSERT_TRUE(b->ready());
-    }
-    void TearDown() override
-    {
-        EndPeers();
-        EntryCommandsTest::TearDown();
-    }
-    // Both peers end, their own checks passed.
-    void EndPeers()
-    {
-        if (a)
-            EXPECT_TRUE(a->Finish());
-        if (b)
-            EXPECT_TRUE(b->Finish());
-        a.reset();
-        b.reset();
-    }
-    static std::string Stored(int id, const char* field) { return BookField("1", id, field); }
     // 状态 of the book's row holding this 摘要, wherever inserts moved it.
     static std::string StatusOf(const std::string& summary)
     {
@@ -68,8 +41,6 @@ protected:
     }
     static std::string Tick(Peer& peer) { return peer("tick"); }
     static std::string Outcome(SyncOutcome outcome) { return std::to_string(static_cast<int>(outcome)); }
-
-    std::unique_ptr<Peer> a, b;
 };
 
 // Long enough for the sync timer to fire at least once.

@@ -110,9 +110,16 @@ TEST_F(PageOrderTest, APageBehindMoreRaisesThanTheBookRecordsTakesEveryRowAsMove
 // one touched is refused as moved and the page is read again.
 TEST_F(PageOrderTest, ACommitIsRefusedOnlyWhereItsRowMovedElsewhere)
 {
+    // Another computer moved contents through rows 4..9: row 4 took row 5's
+    // entry, row 6 got its own entry back (moved away and back again).
     RaiseElsewhere({{4, 9}});
+    TheBookDatabase().Execute("UPDATE 1 SET 摘要=(SELECT 摘要 FROM 1 WHERE ID=5) WHERE ID=4");
     Commit(摘要, 1, "第一条改");
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 1).at("摘要").ToText(), "第一条改");
+    EXPECT_TRUE(messages->ShownTexts().empty());
+    Commit(摘要, 6, "第六条改");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 6).at("摘要").ToText(), "第六条改")
+        << "a row holding every field the page showed still stands for its entry";
     EXPECT_TRUE(messages->ShownTexts().empty());
     const std::string before = ReadBookRow(Fixture::DailyCategory, 4).at("摘要").ToText();
     Commit(摘要, 4, "第四条改");

@@ -1,0 +1,43 @@
+#pragma once
+// Two computers on one book: peers A and B, each a process of its own over
+// the fixture's book (see SyncPeer.h), ended with their own checks passed.
+#include "SyncPeer.h"
+
+#include "EntryCommandsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+class TwoPeersTest : public EntryCommandsTest {
+protected:
+    // Entries 11..15 (or the given ones, with the given statuses) on page 0 of both peers.
+    void StartPeers(std::initializer_list<int> ids = {11, 12, 13, 14, 15}, std::initializer_list<int> statuses = {})
+    {
+        ReplaceDailyEntries(ids, statuses);
+        a = std::make_unique<Peer>(book.path(), "A");
+        b = std::make_unique<Peer>(book.path(), "B");
+        ASSERT_TRUE(a->ready());
+        ASSERT_TRUE(b->ready());
+    }
+    void TearDown() override
+    {
+        EndPeers();
+        EntryCommandsTest::TearDown();
+    }
+    // Both peers end, their own checks passed.
+    void EndPeers()
+    {
+        if (a)
+            EXPECT_TRUE(a->Finish());
+        if (b)
+            EXPECT_TRUE(b->Finish());
+        a.reset();
+        b.reset();
+    }
+    static std::string Stored(int id, const char* field) { return BookField("1", id, field); }
+
+    std::unique_ptr<Peer> a, b;
+};
