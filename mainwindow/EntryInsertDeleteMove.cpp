@@ -204,6 +204,8 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         if (editor.simulatePress)
             editor.simulatePress(cell->column, r - EditPort().VerticalScrollValue());
     }
+    // The entry count beside the totals follows.
+    EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
     EndWork();
     return done;

@@ -6,6 +6,9 @@
 #include "core/AppGlobals.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
+#include "grid/PageView.h"
+#include "grid/PictureBox.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
@@ -23,6 +26,15 @@ constexpr int Summary = 3, Customer = 4, Goods = 5, Income = 6, Spending = 7, Op
 
 std::string LastStep() { return UndoOperationList.at(static_cast<std::size_t>(UndoCount)); }
 std::string LastSlot() { return std::to_string(UndoStore.size() - 1); }
+
+// Whether the totals strip, with the entry count beside it, shows what the
+// page holds now: drawing it again changes nothing.
+bool StripIsCurrent(Form1& window)
+{
+    const QImage drawn = window.PageView1().Picture5->surface().copy();
+    window.显示栏目();
+    return drawn == window.PageView1().Picture5->surface();
+}
 
 TEST_F(EntryCommandsTest, InsertPutsABlankAtTheEditorsRowAndShiftsTheContentsThroughTheRowIds)
 {
@@ -50,6 +62,7 @@ TEST_F(EntryCommandsTest, InsertPutsABlankAtTheEditorsRowAndShiftsTheContentsThr
     EXPECT_EQ(LastStep(), "插入：在1处插入一条,1," + LastSlot() + "|");
     EXPECT_TRUE(editing->Editor().IsOpen());
     EXPECT_EQ(editing->Editor().Tag, "031");
+    EXPECT_TRUE(StripIsCurrent(*window)) << "the entry count beside the totals follows the insert";
 
     // Undone, every entry goes back to its own row and the new row is deleted.
     Shortcut(Qt::Key_Z);
@@ -58,12 +71,14 @@ TEST_F(EntryCommandsTest, InsertPutsABlankAtTheEditorsRowAndShiftsTheContentsThr
     EXPECT_EQ(BookField("1", 11, "摘要"), "第11条");
     EXPECT_EQ(BookField("1", 13, "摘要"), "第13条");
     EXPECT_EQ(BookField("1", 14, "状态"), "200");
+    EXPECT_TRUE(StripIsCurrent(*window));
     Shortcut(Qt::Key_W);
     EXPECT_EQ(PageIds(), (std::vector<int>{11, 12, 13, 14}));
     EXPECT_EQ(PageTexts(Summary), (std::vector<std::string>{" ", "第11条", "第12条", "第13条"}));
     EXPECT_EQ(BookField("1", 11, "摘要"), " ");
     EXPECT_EQ(BookField("1", 14, "摘要"), "第13条");
     EXPECT_EQ(BookField("1", 14, "状态"), "0");
+    EXPECT_TRUE(StripIsCurrent(*window));
 }
 
 TEST_F(EntryCommandsTest, DeleteMarksTheSelectedRowsAndKeepsTheProtectedOnes)
