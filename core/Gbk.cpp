@@ -58,7 +58,11 @@ Converter& Decoder()
 
 } // namespace
 
-std::string GbkEncode(std::string_view utf8)
+namespace {
+
+// The converter's part: every character with a GBK form as that form, each
+// other character (or malformed byte) as "?" ("??" beyond the BMP).
+std::string ConvertedToGbk(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
@@ -72,6 +76,39 @@ std::string GbkEncode(std::string_view utf8)
         left -= pos - static_cast<std::size_t>(in - utf8.data());
         in = utf8.data() + pos;
     }
+    return out;
+}
+
+// Whether a Unicode tag character (U+E0000..U+E007F, UTF-8 F3 A0 80..81 xx)
+// starts at byte i.
+bool TagCharacterAt(std::string_view utf8, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
+    return utf8.size() - i >= 4 && byte(i) == 0xF3 && byte(i + 1) == 0xA0 && (byte(i + 2) == 0x80 || byte(i + 2) == 0x81) &&
+           (byte(i + 3) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+// The converter drops Unicode tag characters without a word where it meets
+// them within a run it converts, so a text's GBK form would be shorter than
+// its characters count: each is written as any character beyond the BMP
+// without a GBK form, "??".
+std::string GbkEncode(std::string_view utf8)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = utf8.find('\xF3'); i != std::string_view::npos; i = utf8.find('\xF3', i + 1)) {
+        if (!TagCharacterAt(utf8, i))
+            continue;
+        out += ConvertedToGbk(utf8.substr(start, i - start));
+        out += "??";
+        start = i + 4;
+        i += 3;
+    }
+    if (start == 0)
+        return ConvertedToGbk(utf8);
+    out += ConvertedToGbk(utf8.substr(start));
     return out;
 }
 

@@ -250,6 +250,10 @@ bool 保存帐条()
     if (outcome != CommitOutcome::Refused)
         创建为撤消修改操作(address->row, unchanged);
     if (outcome == CommitOutcome::Done) {
+        // An editor that stays on the cell stands over what was stored now,
+        // so text typed on is checked against it, not against the cell it
+        // first showed.
+        EditPort().CellEditorEntryRefreshed(address->row);
         FinishCommit();
         return true;
     }

@@ -116,3 +116,17 @@ TEST(WrapTextLines, NeverSplitsADoubleByteCharacter)
     EXPECT_EQ(RepeatText(3, "ab"), "ababab");
     EXPECT_EQ(RepeatText(0, "ab"), "");
 }
+
+TEST(WrapTextLines, ATagCharacterCountsAsItsGbkFormWhereverTheLineIsCut)
+{
+    // U+E001D, a Unicode tag character: no GBK form, so "??" like any
+    // character beyond the BMP, alone or among others.
+    const std::string tag = "\xF3\xA0\x80\x9D";
+    EXPECT_EQ(GbkEncode(tag), "??");
+    EXPECT_EQ(GbkEncode("a" + tag + "b"), "a??b");
+    const std::string text = "22256=$41\b\n\n\n\n\n\n2\x9d\xf3\xf3\xee\x9d\xf3\xf3\xee\xee" + tag + "/256655";
+    for (int width = 3; width <= 40; ++width)
+        for (const std::string& line : WrapTextLines(text, width, 1))
+            if (!line.empty())
+                EXPECT_EQ(GbkWidth(line), width + 1) << width;
+}

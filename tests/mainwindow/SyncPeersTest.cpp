@@ -465,6 +465,20 @@ TEST_F(SyncPeersTest, AnUntouchedEditorFollowsTheRefreshOfItsRow)
     EXPECT_EQ((*a)("told"), "nothing");
 }
 
+// A commit that leaves the editor on its cell (a command commits first) is
+// what the editor stands over from then on: typing on and committing again
+// is no change made elsewhere.
+TEST_F(SyncPeersTest, TypingOnAfterACommitInTheSameEditorIsStored)
+{
+    StartPeers();
+    (*a)("type " + Cell(Spending, 2) + " 50");
+    EXPECT_EQ((*a)("commit"), "done");
+    EXPECT_EQ((*a)("append 0"), "072|typed|500");
+    EXPECT_EQ((*a)("commit"), "done");
+    EXPECT_EQ((*a)("told"), "nothing");
+    EXPECT_EQ(Stored(12, "支出"), "500");
+}
+
 // 丁 is protected; A deletes 乙 and 丁, so a box comes up before the delete
 // writes, and the sync timer fires inside it (or the page is read again)
 // after B moved or deleted entries. A deletes 乙 or, when 乙's row no longer
