@@ -323,6 +323,22 @@ private:
     {
         intent.pairedEntry[shown.id] = expected_.Paired(shown.id, shown.row);
     }
+    // The picked rows of a command on several rows: named in its text and
+    // its command line, paired, judged unmoved while each is unchanged;
+    // `each` sees every row as shown.
+    void PickedRows(PeerState& peer, const std::vector<ShownRow>& page, const std::set<int>& rows, Intent& intent,
+                    std::string& command, const std::function<void(const ShownRow&)>& each)
+    {
+        intent.unmoved = ColumnsCurrent(peer);
+        for (const int row : rows) {
+            const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
+            intent.text += " row " + std::to_string(row) + " " + RowName(shown);
+            command += " " + std::to_string(row);
+            Pair(intent, shown);
+            intent.unmoved = intent.unmoved && Unchanged(shown);
+            each(shown);
+        }
+    }
     static std::string RowName(const ShownRow& shown)
     {
         return "(ID " + std::to_string(shown.id) + " " + Quoted(shown.row.summary) + ")";
@@ -741,20 +757,14 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " deletes";
     std::string command = "delete";
     std::set<int> kept; // row IDs the page shows protected: the delete leaves them
-    intent.unmoved = ColumnsCurrent(peer);
-    for (const int row : rows) {
-        const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
-        intent.text += " row " + std::to_string(row) + " " + RowName(shown);
-        command += " " + std::to_string(row);
-        Pair(intent, shown);
-        intent.unmoved = intent.unmoved && Unchanged(shown);
+    PickedRows(peer, page, rows, intent, command, [&](const ShownRow& shown) {
         if (shown.row.status >= ProtectedStatus)
             kept.insert(shown.id);
         const int entry = intent.pairedEntry[shown.id];
         const auto at = expected_.rows.find(entry >= 0 ? expected_.RowOf(entry) : shown.id);
         if (at != expected_.rows.end() && at->second.status >= DeletedStatus)
             intent.deletesDeleted = true;
-    }
+    });
     std::vector<int> deleted;
     const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, int) {
         for (const auto& [id, entry] : intent.pairedEntry) {
@@ -948,15 +958,7 @@ void RandomRun::ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page,
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + (protect ? " protects" : " makes normal");
     std::string command = protect ? "protect" : "normal";
     std::map<int, int> shownStatus; // row ID → 状态 on the page
-    intent.unmoved = ColumnsCurrent(peer);
-    for (const int row : rows) {
-        const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
-        intent.text += " row " + std::to_string(row) + " " + RowName(shown);
-        command += " " + std::to_string(row);
-        Pair(intent, shown);
-        intent.unmoved = intent.unmoved && Unchanged(shown);
-        shownStatus[shown.id] = shown.row.status;
-    }
+    PickedRows(peer, page, rows, intent, command, [&](const ShownRow& shown) { shownStatus[shown.id] = shown.row.status; });
     Step step{Step::Status, {}, 0, {}, std::to_string(status)};
     const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, int) {
         for (const auto& [id, entry] : intent.pairedEntry) {
