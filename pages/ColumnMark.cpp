@@ -7,27 +7,15 @@
 #include "pages/EditingPort.h"
 #include "pages/PageSync.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredCount.h"
 
 std::int64_t PageColumnMark = 0;
 
-namespace {
-
-constexpr const char* StoredCountSql = "coalesce((SELECT \"内容\" FROM \"配置\" WHERE \"名称\"=?),'0')";
-
-} // namespace
-
 std::string ColumnMarkKey(int categoryId) { return "栏目次序" + std::to_string(categoryId); }
 
-std::int64_t ReadColumnMark(int categoryId)
-{
-    SqlStatement read = TheBookDatabase().Prepare(std::string("SELECT ") + StoredCountSql);
-    read.Bind(1, FieldValue(ColumnMarkKey(categoryId)));
-    const std::int64_t mark = read.Step() ? read.ColumnInteger(0) : 0;
-    read.Reset();
-    return mark;
-}
+std::int64_t ReadColumnMark(int categoryId) { return ReadStoredCount(ColumnMarkKey(categoryId)); }
 
-std::string ColumnMarkValueSql() { return StoredCountSql; }
+std::string ColumnMarkValueSql() { return StoredCountSql(); }
 
 void RaiseColumnMark(int categoryId)
 {

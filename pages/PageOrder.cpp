@@ -5,6 +5,7 @@
 #include "core/storage/JetTypes.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredCount.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,7 +17,6 @@ PageOrderState PageOrderMark;
 
 namespace {
 
-constexpr const char* StoredCountSql = "coalesce((SELECT \"内容\" FROM \"配置\" WHERE \"名称\"=?),'0')";
 
 // How many recent raises the book's record keeps: a page that falls further
 // behind than this takes every row as moved (its sync reads it again every
@@ -152,18 +152,11 @@ std::vector<RowIdRange> RowIdRangesOf(std::vector<std::int32_t> ids)
 
 std::string PageOrderKey() { return "帐目次序" + std::to_string(CurrentCategoryId); }
 
-std::int64_t ReadPageOrderMark()
-{
-    SqlStatement read = TheBookDatabase().Prepare(std::string("SELECT ") + StoredCountSql);
-    read.Bind(1, FieldValue(PageOrderKey()));
-    const std::int64_t mark = read.Step() ? read.ColumnInteger(0) : 0;
-    read.Reset();
-    return mark;
-}
+std::int64_t ReadPageOrderMark() { return ReadStoredCount(PageOrderKey()); }
 
-std::string PageOrderValueSql() { return StoredCountSql; }
+std::string PageOrderValueSql() { return StoredCountSql(); }
 
-std::string PageOrderConditionSql() { return std::string(StoredCountSql) + "=?"; }
+std::string PageOrderConditionSql() { return std::string(StoredCountSql()) + "=?"; }
 
 SqlParams PageOrderValues()
 {
