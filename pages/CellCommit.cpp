@@ -18,7 +18,6 @@
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -49,25 +48,48 @@ int ColumnNamed(const std::string& name)
     return 0;
 }
 
-// After the page was read again, the typed text is offered again on the
-// entry it was typed for. Entries moved elsewhere: the entry is found by its
-// contents (or, when that entry changed too, the same row is taken, which
-// the user was told to check). Columns changed elsewhere: the entry is found
-// by its row ID while no entries moved, in its column when it still exists.
-void OfferTypedTextAgain(const RowWriteRefused& refusal, const TypedText& typed)
+// Where the typed text goes again once the page was read again: on the
+// entry it was typed for, or nowhere. Entries moved elsewhere: the entry is
+// found by its stored contents and stamps; when it changed elsewhere too,
+// nothing tells which entry it is now. Columns changed elsewhere: the entry
+// is found by its row ID while no entries moved, in its column when it
+// still exists.
+std::optional<CellAddress> PlaceOfTypedText(const RowWriteRefused& refusal, const TypedText& typed)
 {
     int row = 0;
     int column = typed.column;
     if (refusal.reordered()) {
-        const int found = PageRowOfEntry(typed.entry, typed.row);
-        row = found != 0 ? found : std::min(typed.row, EntryCount());
+        row = PageRowOfEntry(typed.entry, typed.row);
     } else if (refusal.columnsChanged()) {
         column = ColumnNamed(typed.columnName);
         if (column != 0 && typed.entry.ID != 0 && PageOrderMark.readAt == typed.orderMark)
             row = PageRowOfId(typed.entry.ID);
     }
-    if (row >= 1)
-        EditPort().OfferCellText(column, row, typed.text);
+    if (row < 1)
+        return std::nullopt;
+    return CellAddress{column, row};
+}
+
+// After a refused commit the page follows the book and the user is told;
+// the typed text stays on the entry it was typed for: in the editor, when
+// the entry's row was taken in under it, or offered again where the entry
+// is found. When the entry can no longer be found (deleted, or moved and
+// changed elsewhere), the text goes on no other entry: the message shows it.
+void KeepTypedTextAfterRefusal(const RowWriteRefused& refusal, const TypedText& typed)
+{
+    FollowBookAfterRefusal(refusal);
+    // An editor still dirty stands on its own entry, refreshed under it.
+    const bool inEditor = EditorDirty;
+    const bool found = inEditor || PlaceOfTypedText(refusal, typed);
+    const std::string unplaced = UnplacedTypedTextNote + typed.text;
+    TellRefusal(refusal, found ? std::string() : "\r\n\r\n" + unplaced);
+    if (inEditor)
+        return;
+    // Found again after the message, which the sync may outlast.
+    if (const auto place = PlaceOfTypedText(refusal, typed))
+        EditPort().OfferCellText(place->column, place->row, typed.text);
+    else if (found)
+        ShowMessage(unplaced, "提示", MessageIcon::Warning);
 }
 
 // What the page showed under the editor: the entry as it stands, the edited
@@ -119,8 +141,7 @@ CommitOutcome CommitReference(int row, int column)
     } catch (const RowWriteRefused& refusal) {
         const TypedText typed = TypedTextOf(before, row, column, EditPort().CellEditorText());
         entry = before;
-        TakeBookRowAfterRefusal(refusal);
-        OfferTypedTextAgain(refusal, typed);
+        KeepTypedTextAfterRefusal(refusal, typed);
         return CommitOutcome::Refused;
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);
@@ -184,8 +205,7 @@ CommitOutcome CommitValue(int row, int column)
     if (refused) {
         const TypedText typed = TypedTextOf(before, row, column, text);
         PutBack(row, before, totalsBefore);
-        TakeBookRowAfterRefusal(*refused);
-        OfferTypedTextAgain(*refused, typed);
+        KeepTypedTextAfterRefusal(*refused, typed);
         return CommitOutcome::Refused;
     }
     CountInTotals(entry, ColumnAttributes, true);

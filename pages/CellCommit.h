@@ -15,9 +15,16 @@ std::optional<int> LookupReferenceRow(std::string_view table, std::string_view t
 
 // Commits the cell editor: does nothing while the editor holds no uncommitted
 // change. A write the book refuses is reported, and the page goes back to what
-// the book holds. When another computer changed (or deleted) the entry
+// the book holds. When another computer changed, moved or deleted the entry
 // meanwhile, nothing is written: the user is told, the page shows the book's
-// row (or drops the entry) and the typed text stays in the editor, still
-// uncommitted. False in that case only: a caller that would move the editor
-// elsewhere then leaves it where it is, so the text is offered again.
+// row (or drops the entry, or is read again) and the typed text stays on its
+// own entry, still uncommitted: in the editor, or offered again where the
+// entry is now. An entry that can no longer be found gets no text, and none
+// goes elsewhere: the message shows the typed text. False in that case
+// only: a caller that would move the editor elsewhere then leaves it where
+// it is, so the text is offered again.
 bool 保存帐条();
+
+// Told, followed by the typed text, when a refused text has no place left on
+// its own entry (the entry, or its column, can no longer be found).
+inline constexpr const char* UnplacedTypedTextNote = "你输入的内容是：";

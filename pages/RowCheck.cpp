@@ -73,6 +73,22 @@ bool StoredMatchesCell(std::string_view type, const FieldValue& stored, const st
     return true;
 }
 
+std::string StampCheckSql(std::string_view name, const std::string& quotedField)
+{
+    if (name == ColumnType::操作员)
+        return "coalesce(" + quotedField + ",0)=?";
+    const std::string stored = "coalesce(" + quotedField + ",'')";
+    return "(" + stored + "=? OR " + stored +
+           " NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]')";
+}
+
+FieldValue ComparedStampValue(std::string_view name, const EntryRecord& entry)
+{
+    if (name == ColumnType::操作员)
+        return FieldValue(static_cast<int>(entry.操作员));
+    return FieldValue(entry.修改时间);
+}
+
 bool SameStoredValue(std::string_view type, const std::string& a, const std::string& b)
 {
     return a == b || ComparedCellValue(type, a) == ComparedCellValue(type, b);

@@ -9,10 +9,14 @@
 //                  over 200 GBK bytes is cut; letter case counts
 // Other types hold no field of their own and are not compared. The row write
 // compares in SQL (the page's side bound), the sync in memory; both by this.
+// The stamps are stored fields too (two entries alike in every column may
+// differ in who changed them last, or when); they are compared as below.
 #include "core/storage/FieldValue.h"
 
 #include <string>
 #include <string_view>
+
+struct EntryRecord;
 
 bool IsComparedType(std::string_view type);
 
@@ -26,6 +30,14 @@ std::string ComparedFieldSql(std::string_view type, const std::string& quotedFie
 // The same comparison in memory: whether a field as read from the book holds
 // what the cell shows.
 bool StoredMatchesCell(std::string_view type, const FieldValue& stored, const std::string& cell);
+
+// The condition, in SQL with one "?" for the page's side, that the book's
+// (quoted) stamp field 操作员 or 修改时间 still holds what the page shows. A
+// time stored in another form than the program writes is shown reformatted,
+// so it cannot be compared there: such a time is left out.
+std::string StampCheckSql(std::string_view name, const std::string& quotedField);
+// The page's side of that condition for an entry's stamp of that name.
+FieldValue ComparedStampValue(std::string_view name, const EntryRecord& entry);
 
 // Whether two page texts of a column stand for the same stored value.
 bool SameStoredValue(std::string_view type, const std::string& a, const std::string& b);

@@ -30,6 +30,10 @@
 namespace {
 
 constexpr const char* StatusField = "状态";
+// The keys of 状态 and the stamps among the written and checked fields
+// (column numbers start at 1).
+constexpr int StatusKey = -1, OperatorKey = -2, TimeKey = -3;
+std::string_view StampOfKey(int key) { return key == OperatorKey ? ColumnType::操作员 : ColumnType::修改时间; }
 
 // The column whose stored field has this name, or nullptr.
 const ColumnRecord* ColumnOfField(const std::string& name, int* index)
@@ -60,18 +64,22 @@ bool PageNamesField(const std::string& name)
 // Why the checked update changed no row: the row is gone or deleted, its
 // fields no longer hold what the page showed, or (`moved`) another computer
 // moved contents through it since the page was read. A row expected deleted
-// (an entry brought back) that is not as expected was changed.
+// (an entry brought back) that is not as expected was changed. A moved row
+// that is deleted now may have passed its entry on to another row before
+// (an insert taken back deletes the last row of those it moved): that is a
+// move, after which the page is read again and finds the entry if it lives.
 [[noreturn]] void ThrowRefusal(const std::string& table, int id, bool expectedDeleted, bool moved = false)
 {
+    if (moved)
+        throw RowWriteRefused(id, RowWriteRefused::Reason::Reordered);
     SqlStatement read = TheBookDatabase().Prepare("SELECT " + QuoteSqlName(StatusField) + " FROM " + table +
                                                  " WHERE " + QuoteSqlName("ID") + "=?");
     read.Bind(1, FieldValue(id));
     const bool found = read.Step();
     const bool live = found && read.ColumnInteger(0) < EntryStatus::DeletedOffset;
     read.Reset();
-    if (!live && !expectedDeleted)
-        throw RowWriteRefused(id, RowWriteRefused::Reason::Deleted);
-    throw RowWriteRefused(id, moved ? RowWriteRefused::Reason::Reordered : RowWriteRefused::Reason::Changed);
+    throw RowWriteRefused(id, !live && !expectedDeleted ? RowWriteRefused::Reason::Deleted
+                                                        : RowWriteRefused::Reason::Changed);
 }
 
 // The entry is no longer live in the book: it leaves the page, and with it
@@ -190,17 +198,26 @@ void RowWriter::InsertHeld(EntryRecord& entry, const std::vector<StoredField>& f
 
 namespace {
 
-// A written field as a key: its column number, or -1, -2, -3 for 状态, the
-// operator and the time of change; 0 for a name that is none of these.
+// A written field as a key: its column number, or the key of 状态, the
+// operator or the time of change; 0 for a name that is none of these.
 int FieldKey(const RowWriter::Change& change)
 {
     if (change.column != 0)
         return change.column;
     if (change.field.name == StatusField)
-        return -1;
+        return StatusKey;
     if (change.field.name == ColumnType::操作员)
-        return -2;
-    return change.field.name == ColumnType::修改时间 ? -3 : 0;
+        return OperatorKey;
+    return change.field.name == ColumnType::修改时间 ? TimeKey : 0;
+}
+
+// The condition of a checked field, with one "?" for what the page showed.
+std::string CheckSql(int key)
+{
+    if (key == OperatorKey || key == TimeKey)
+        return StampCheckSql(StampOfKey(key), QuoteSqlName(std::string(StampOfKey(key))));
+    const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(key)];
+    return ComparedFieldSql(column.类型, QuoteSqlName(column.栏目名)) + "=?";
 }
 
 } // namespace
@@ -225,10 +242,8 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std:
     for (const Change& change : changes)
         sets.append(sets.empty() ? "" : ",").append(QuoteSqlName(change.field.name)).append("=?");
     std::string where = " WHERE \"ID\"=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
-    for (const Check& check : checks) {
-        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(check.column)];
-        where.append(" AND ").append(ComparedFieldSql(column.类型, QuoteSqlName(column.栏目名))).append("=?");
-    }
+    for (const Check& check : checks)
+        where.append(" AND ").append(CheckSql(check.column));
     if (checkOrder)
         where.append(" AND ").append(PageOrderConditionSql());
     SqlStatement update = TheBookDatabase().Prepare("UPDATE " + table_ + " SET " + sets + where);
@@ -302,15 +317,20 @@ std::vector<RowWriter::Check> RowWriter::ChecksOf(const std::vector<Change>& cha
     return checks;
 }
 
-std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown)
+std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown) const
 {
     std::vector<Check> checks;
-    checks.reserve(static_cast<std::size_t>(ColumnCount()));
+    checks.reserve(static_cast<std::size_t>(ColumnCount()) + 2);
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
         if (IsComparedType(column.类型))
             checks.push_back({k, ComparedCellValue(column.类型, shown.Cells[k])});
     }
+    // Two entries alike in every column may differ in their stamps alone:
+    // those are compared too (after the columns, in the order ChangesOf reads).
+    for (const int key : {OperatorKey, TimeKey})
+        if (std::find(missingStamps_.begin(), missingStamps_.end(), StampOfKey(key)) == missingStamps_.end())
+            checks.push_back({key, ComparedStampValue(StampOfKey(key), shown)});
     return checks;
 }
 
@@ -415,7 +435,17 @@ void ReportRowWriteFailure(int row, const std::string& title, const std::excepti
 
 void TakeBookRowAfterRefusal(const RowWriteRefused& refusal)
 {
-    ShowMessage(refusal.what(), "提示", MessageIcon::Warning);
+    TellRefusal(refusal);
+    FollowBookAfterRefusal(refusal);
+}
+
+void TellRefusal(const RowWriteRefused& refusal, const std::string& more)
+{
+    ShowMessage(refusal.what() + more, "提示", MessageIcon::Warning);
+}
+
+void FollowBookAfterRefusal(const RowWriteRefused& refusal)
+{
     if (refusal.columnsChanged()) {
         ReadPageColumnsAgain();
         return;

@@ -82,7 +82,8 @@ public:
         int column = 0; // 0: 状态 or a stamp, not compared
         FieldValue shown;
     };
-    // A column the update holds to the value the page showed.
+    // A column (or, below 0, a stamp) the update holds to the value the page
+    // showed.
     struct Check {
         int column = 0;
         FieldValue shown;
@@ -118,7 +119,8 @@ private:
     static std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown,
                                          const std::vector<Check>* shownValues = nullptr);
     static std::vector<Check> ChecksOf(const std::vector<Change>& changes);
-    static std::vector<Check> WholeRowChecks(const EntryRecord& shown);
+    // Every stored field of the row, the stamps included, held to `shown`.
+    std::vector<Check> WholeRowChecks(const EntryRecord& shown) const;
 };
 
 // Stores the whole entry. On success the entry holds what was stored (its
@@ -145,6 +147,11 @@ void ReportRowWriteFailure(int row, const std::string& title, const std::excepti
 // the columns changed elsewhere its columns and entries are. Totals,
 // balances, the scroll bar and the strips follow.
 void TakeBookRowAfterRefusal(const RowWriteRefused& refusal);
+// Its two halves, for a caller that has more to tell once the page follows
+// the book (a typed text whose entry can no longer be found): the page
+// brought in line with the book, and the refusal told, `more` after its text.
+void FollowBookAfterRefusal(const RowWriteRefused& refusal);
+void TellRefusal(const RowWriteRefused& refusal, const std::string& more = {});
 // The row of the page that holds an entry with the same stored contents,
 // status and stamps (the one nearest `near`), or 0: where an entry is after
 // the page was read again.

@@ -186,7 +186,12 @@ std::string SyncPeerSide::Told()
 {
     std::string texts;
     auto add = [&texts](const std::string& text) { texts += (texts.empty() ? "" : "|") + text; };
-    for (const std::string& text : ShownTexts()) {
+    for (std::string text : ShownTexts()) {
+        // A refused text whose entry is gone is shown after the refusal.
+        const std::string note = std::string("\r\n\r\n") + UnplacedTypedTextNote;
+        const std::size_t noted = text.find(note);
+        const std::string unplaced = noted == std::string::npos ? "" : text.substr(noted + note.size());
+        text.resize(std::min(noted, text.size()));
         if (text == ChangedElsewhereText)
             add("changed elsewhere");
         else if (text == DeletedElsewhereText)
@@ -201,6 +206,8 @@ std::string SyncPeerSide::Told()
             add(QString::fromStdString(text).simplified().left(60).toStdString());
         else
             add(text.substr(0, text.find('\r')));
+        if (!unplaced.empty())
+            texts += ", typed text shown: " + unplaced;
     }
     for (const ErrorReportRecord& report : RecordedErrorReports())
         add("error report: " + report.reason.substr(0, report.reason.find('\n')));

@@ -107,7 +107,7 @@ TEST_F(SyncPeersTest, DeleteMoveAndInsertElsewhereNeitherResurrectNorMisplaceNor
     EXPECT_EQ(Stored(12, "状态"), "200");
     (*b)("type " + Cell(Income, 2) + " 99");
     EXPECT_EQ((*b)("commit"), "done");
-    EXPECT_EQ((*b)("told"), "deleted elsewhere");
+    EXPECT_EQ((*b)("told"), "deleted elsewhere, typed text shown: 99");
     EXPECT_EQ(Stored(12, "状态"), "200");
     EXPECT_EQ(Stored(12, "收入"), "12");
     EXPECT_EQ((*b)("count"), "4");

@@ -17,6 +17,11 @@ protected:
     void StartPeers(std::initializer_list<int> ids = {11, 12, 13, 14, 15}, std::initializer_list<int> statuses = {})
     {
         ReplaceDailyEntries(ids, statuses);
+        OpenPeers();
+    }
+    // Peers A and B on the book as it stands.
+    void OpenPeers()
+    {
         a = std::make_unique<Peer>(book.path(), "A");
         b = std::make_unique<Peer>(book.path(), "B");
         ASSERT_TRUE(a->ready());

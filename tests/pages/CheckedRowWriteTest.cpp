@@ -108,7 +108,9 @@ TEST_F(CheckedRowWriteTest, EntryDeletedElsewhereIsNeverBroughtBack)
     other.Execute("update [1] set 状态=状态+200 where ID=4");
     EXPECT_TRUE(TypeAndCommit(收入, 4, "8000"));
 
-    EXPECT_EQ(Shown(), std::vector<std::string>{DeletedElsewhereText});
+    // The typed text has no entry left to go on: the message shows it.
+    EXPECT_EQ(Shown(), std::vector<std::string>{std::string(DeletedElsewhereText) + "\r\n\r\n" +
+                                                UnplacedTypedTextNote + "8000"});
     const BookRow row = ReadBookRow(Fixture::DailyCategory, 4);
     EXPECT_EQ(row.at("状态").ToInteger(), status + 200);
     EXPECT_EQ(row.at("收入").ToCurrency(), MoneyOf("3000"));
@@ -204,9 +206,12 @@ TEST_F(CheckedRowWriteTest, WritesThroughColumnsChangedElsewhereAreRefusedAndThe
     struct Case {
         const char* name;
         std::function<void()> act;
+        std::string told = ColumnsChangedElsewhereText;
     };
     const std::vector<Case> cases{
-        {"a text commit", [&] { TypeAndCommit(摘要, 5, "改了"); }},
+        // Its column was renamed: the typed text has no place left, the message shows it.
+        {"a text commit", [&] { TypeAndCommit(摘要, 5, "改了"); },
+         std::string(ColumnsChangedElsewhereText) + "\r\n\r\n" + UnplacedTypedTextNote + "改了"},
         {"a customer commit", [&] { TypeAndCommit(客户, 5, "李四商行"); }},
         {"a status mark", [] { ClickStatusMark(5, true); }},
         {"a new entry", [] { 新增一条帐目(); }},
@@ -236,7 +241,7 @@ TEST_F(CheckedRowWriteTest, WritesThroughColumnsChangedElsewhereAreRefusedAndThe
         ClearRecordedErrorReports();
 
         c.act();
-        EXPECT_EQ(Shown(), std::vector<std::string>{ColumnsChangedElsewhereText});
+        EXPECT_EQ(Shown(), std::vector<std::string>{c.told});
         EXPECT_TRUE(RecordedErrorReports().empty());
         EXPECT_EQ(LiveBookIds(Fixture::DailyCategory), ids);
         EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 5), held);

@@ -6,6 +6,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
+#include "pages/CellCommit.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
@@ -125,8 +126,46 @@ TEST_F(PageOrderTest, ACommitIsRefusedOnlyWhereItsRowMovedElsewhere)
     Commit(摘要, 4, "第四条改");
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("摘要").ToText(), before);
     ASSERT_EQ(messages->ShownTexts().size(), 1u);
-    EXPECT_EQ(messages->ShownTexts().front(), MovedElsewhereText);
+    // Row 4's entry is found nowhere now: the message shows the typed text.
+    EXPECT_EQ(messages->ShownTexts().front(),
+              std::string(MovedElsewhereText) + "\r\n\r\n" + UnplacedTypedTextNote + "第四条改");
     EXPECT_FALSE(PageBehindBookOrder()); // read again
+}
+
+// A row contents moved through stands for the page's entry only while it
+// holds every stored field the page showed, the stamps included: an entry
+// alike in every column but its operator or time of change is another one.
+// A time stored in a form this program does not write is shown reformatted,
+// so it cannot be held against the row.
+TEST_F(PageOrderTest, AMovedRowStandsForItsEntryOnlyWhileItsStampsHold)
+{
+    struct Case {
+        const char* name;
+        const char* beforeReading; // the row as the page reads it
+        const char* elsewhere;     // then changed with the raise
+        bool written;
+    };
+    const std::vector<Case> cases{
+        {"the operator differs", "", "UPDATE 1 SET 操作员=操作员+1 WHERE ID=?", false},
+        {"the time of change differs", "", "UPDATE 1 SET 修改时间='2020-01-01 00:00:00' WHERE ID=?", false},
+        {"a time in another form, unchanged", "UPDATE 1 SET 修改时间='2024/1/13 9:00' WHERE ID=?", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = PageEntries[6].ID;
+        if (*c.beforeReading)
+            TheBookDatabase().Execute(c.beforeReading, {FieldValue(id)});
+        Reload();
+        const std::string before = ReadBookRow(Fixture::DailyCategory, id).at("摘要").ToText();
+        RaiseElsewhere({{id, id}});
+        if (*c.elsewhere)
+            TheBookDatabase().Execute(c.elsewhere, {FieldValue(id)});
+        messages->shown.clear();
+        Commit(摘要, 6, "第六条改");
+        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, id).at("摘要").ToText(), c.written ? "第六条改" : before);
+        EXPECT_EQ(messages->ShownTexts().empty(), c.written);
+        EditorDirty = false;
+    }
 }
 
 } // namespace

@@ -1,0 +1,127 @@
+// Two computers on one book (see SyncPeer.h): a typed text whose write was
+// refused because its entry moved elsewhere goes back on that entry only,
+// and the write that finds a moved row tells the entries apart by every
+// stored field. The test reads the book itself after each step.
+#include "TwoPeersFixture.h"
+
+#include "core/storage/BookDatabase.h"
+#include "pages/PageSync.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
+std::string Outcome(SyncOutcome outcome) { return std::to_string(static_cast<int>(outcome)); }
+std::vector<std::string> DailyRows() { return EntryCommandsTest::BookRows("1"); }
+
+using SyncPeersRefusedTextTest = TwoPeersTest;
+
+// B types 500 into 丙's 收入 (its row 3); A inserts at row 1, so 丙 is row 4
+// and 乙 row 3, and changes one of them. B's commit is refused as moved; its
+// text goes back on 丙 only, and when 丙 itself changed nothing finds it:
+// the message shows the text and no other entry is offered it.
+TEST_F(SyncPeersRefusedTextTest, ARefusedTextGoesBackOnItsOwnEntryOrNowhere)
+{
+    struct Case {
+        const char* name;
+        int changedOnA; // A's row whose 摘要 A changes after its insert
+        const char* told;
+        const char* editor;
+    };
+    const std::vector<Case> cases = {
+        {"A changes 丙", 4, "moved elsewhere, typed text shown: 500", "closed"},
+        {"A changes 乙, now at B's row number", 3, "moved elsewhere", "064|typed|500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPeers();
+        EXPECT_EQ((*b)("type " + Cell(Income, 3) + " 500"), "063|typed|500");
+        (*a)("open " + Cell(Summary, 1));
+        (*a)("menu 帐目插入");
+        (*a)("type " + Cell(Summary, c.changedOnA) + " 改过");
+        EXPECT_EQ((*a)("commit"), "done");
+        const std::vector<std::string> afterA = DailyRows();
+        EXPECT_EQ((*b)("tick"), Outcome(SyncOutcome::Unchanged));
+
+        (*b)("commit");
+        EXPECT_EQ((*b)("told"), c.told);
+        EXPECT_EQ(DailyRows(), afterA);
+        EXPECT_EQ((*b)("page"), (*a)("page"));
+        EXPECT_EQ((*b)("editor"), c.editor);
+        EXPECT_EQ((*b)("check"), "ok");
+        // What B commits next lands on 丙, or nowhere.
+        EXPECT_EQ((*b)("commit"), "done");
+        EXPECT_EQ(BookField("1", 14, "收入"), c.changedOnA == 4 ? "13" : "500");
+        EXPECT_EQ(BookField("1", 13, "收入"), "12");
+        EndPeers();
+    }
+}
+
+// A inserts at row 2 and B reads the page again (its last row, 第15条, is
+// row ID 16 now); A takes the insert back, which deletes row ID 16 and puts
+// 第15条 back into row ID 15. B's write on its last row is told the move,
+// not a delete: B's page is read again and shows 第15条, with the text on it.
+TEST_F(SyncPeersRefusedTextTest, AWriteToARowMovedAndThenDeletedFollowsItsEntry)
+{
+    StartPeers();
+    (*a)("open " + Cell(Summary, 2));
+    (*a)("menu 帐目插入");
+    EXPECT_EQ((*b)("tick"), Outcome(SyncOutcome::Reloaded));
+    EXPECT_EQ((*b)("row 6"), "16|0|第15条|15|0");
+    (*a)("menu 工具恢复");
+    EXPECT_EQ((*a)("told"), "nothing");
+    const std::vector<std::string> afterA = DailyRows();
+    EXPECT_EQ(BookField("1", 15, "摘要"), "第15条");
+
+    EXPECT_EQ((*b)("type " + Cell(Income, 6) + " 500"), "066|typed|500");
+    EXPECT_EQ((*b)("commit"), "kept");
+    EXPECT_EQ((*b)("told"), "moved elsewhere");
+    EXPECT_EQ(DailyRows(), afterA);
+    EXPECT_EQ((*b)("page"), (*a)("page"));
+    EXPECT_EQ((*b)("editor"), "065|typed|500");
+    EXPECT_EQ((*b)("check"), "ok");
+    EXPECT_EQ((*b)("commit"), "done");
+    EXPECT_EQ(BookField("1", 15, "收入"), "500");
+}
+
+// 乙 and 丙 are alike in every column and differ only in one stamp. B moves
+// 乙 down; A's page, read before, writes to its row 2, which holds 丙 now:
+// the whole-row check tells them apart, so the write is refused as moved
+// and A's text goes onto 乙 in its new row.
+TEST_F(SyncPeersRefusedTextTest, EntriesDifferingOnlyInAStampAreToldApartAfterAMove)
+{
+    struct Case {
+        const char* stamp;
+        const char* other; // 丙's value of it
+    };
+    for (const Case& c : {Case{"操作员", "2"}, Case{"修改时间", "2024-03-01 11:00:00"}}) {
+        SCOPED_TRACE(c.stamp);
+        ReplaceDailyEntries({11, 12, 13, 14, 15});
+        BookDatabase& db = TheBookDatabase();
+        db.Execute("UPDATE 1 SET 日期=(SELECT 日期 FROM 1 WHERE ID=12), 摘要='第12条', 客户=2, 收入=(SELECT 收入 FROM 1 WHERE ID=12) WHERE ID=13");
+        db.Execute(std::string("UPDATE 1 SET ") + c.stamp + "=? WHERE ID=13", {FieldValue(std::string(c.other))});
+        OpenPeers();
+        (*b)("select 2");
+        (*b)("menu 帐目下移");
+        EXPECT_EQ((*b)("told"), "nothing");
+        EXPECT_EQ(BookField("1", 12, c.stamp), c.other);
+        const std::vector<std::string> afterB = DailyRows();
+
+        (*a)("type " + Cell(Income, 2) + " 500");
+        EXPECT_EQ((*a)("commit"), "kept");
+        EXPECT_EQ((*a)("told"), "moved elsewhere");
+        EXPECT_EQ(DailyRows(), afterB);
+        EXPECT_EQ((*a)("editor"), "063|typed|500");
+        EXPECT_EQ((*a)("commit"), "done");
+        EXPECT_EQ(BookField("1", 13, "收入"), "500");
+        EXPECT_EQ(BookField("1", 12, "收入"), "12");
+        EXPECT_EQ(BookField("1", 12, c.stamp), c.other);
+        EndPeers();
+    }
+}
+
+} // namespace
