@@ -102,7 +102,8 @@ TEST_F(SyncPeersRefusedTextTest, EntriesDifferingOnlyInAStampAreToldApartAfterAM
         SCOPED_TRACE(c.stamp);
         ReplaceDailyEntries({11, 12, 13, 14, 15});
         BookDatabase& db = TheBookDatabase();
-        db.Execute("UPDATE 1 SET 日期=(SELECT 日期 FROM 1 WHERE ID=12), 摘要='第12条', 客户=2, 收入=(SELECT 收入 FROM 1 WHERE ID=12) WHERE ID=13");
+        for (const char* field : {"日期", "摘要", "客户", "物品", "收入", "支出", "差额"})
+            db.Execute(std::string("UPDATE 1 SET ") + field + "=(SELECT " + field + " FROM 1 WHERE ID=12) WHERE ID=13");
         db.Execute(std::string("UPDATE 1 SET ") + c.stamp + "=? WHERE ID=13", {FieldValue(std::string(c.other))});
         OpenPeers();
         (*b)("select 2");
