@@ -215,7 +215,9 @@ TEST_F(SyncPeersColumnsTest, AColumnRenamedOrDeletedElsewhereRefusesTheWriteAndL
             const std::vector<std::string> afterA = DailyRows();
             for (const std::string& step : steps(change.column))
                 (*b)(step);
-            EXPECT_EQ((*b)("told"), "columns changed elsewhere");
+            // A typed text whose column is gone has no place left: the message shows it.
+            const bool typed = std::string(writeName) == "a commit";
+            EXPECT_EQ((*b)("told"), typed ? "columns changed elsewhere, typed text shown: 5" : "columns changed elsewhere");
             EXPECT_EQ(DailyRows(), afterA);
             EXPECT_EQ(("," + (*b)("columns") + ",").find(std::string(",") + change.gone + ","), std::string::npos);
             EXPECT_EQ((*b)("check"), "ok");
