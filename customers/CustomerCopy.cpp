@@ -8,6 +8,7 @@
 #include "core/storage/Transaction.h"
 #include "customers/CustomerStore.h"
 #include "pages/PageModel.h"
+#include "pages/PageOrder.h"
 
 #include <optional>
 #include <vector>
@@ -35,6 +36,7 @@ int InsertCopiedCustomer(const Recordset& source, const std::string& name, int n
 
 // Every entry naming `sourceId` in `customerColumn` once more, naming `newId`
 // there; all other fields (status, operator, time of change) as they are.
+// The rows added are recorded for the pages of the category (PageOrder.h).
 void CopyEntries(int categoryId, const std::string& customerColumn, int sourceId, int newId)
 {
     const std::string table = JetName(std::to_string(categoryId));
@@ -49,12 +51,16 @@ void CopyEntries(int categoryId, const std::string& customerColumn, int sourceId
             customerField = i;
     }
     const std::string insert = "INSERT INTO " + table + " (" + fields + ") VALUES (" + marks + ")";
+    std::vector<std::int32_t> added;
     for (; !source.Eof(); source.MoveNext()) {
         SqlParams params;
         for (int i = 1; i < source.FieldCount(); ++i)
             params.push_back(i == customerField ? FieldValue(newId) : source.Field(i));
         TheBookDatabase().Execute(insert, params);
+        added.push_back(static_cast<std::int32_t>(TheBookDatabase().LastInsertRowId()));
     }
+    if (!added.empty())
+        RecordRowsAddedTo(categoryId, RowIdRangesOf(std::move(added)));
 }
 
 } // namespace

@@ -42,11 +42,10 @@ bool AppendEntries(std::vector<EntryRecord>& entries)
     for (EntryRecord& entry : entries)
         PageEntries.push_back(std::move(entry));
     SettleBalancesFrom(PageEntries, ColumnAttributes, first);
+    RowWriter().AddAll(PageEntries, static_cast<std::size_t>(first));
     std::string payload;
-    RowWriter writer;
     for (int row = first; row <= EntryCount(); ++row) {
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-        writer.Add(entry);
         payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(entry)) + "|";
         CountInTotals(entry, ColumnAttributes, true);
     }

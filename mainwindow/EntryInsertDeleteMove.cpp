@@ -36,8 +36,12 @@ std::optional<CellAddress> EditorCell(const EntryEditorAccess& editor)
 // is checked, whole, against what it showed before, the content now one row
 // below it (written after it, so still as shown); the last row is new. The
 // book's count of content moves goes up with them, recording the rows they
-// passed through: from the least to the greatest of the page's row IDs
-// (a sorted page holds them in another order), and the new row.
+// passed through: from the least of the page's row IDs (a sorted page holds
+// them in another order) to the new row, whose ID is greater than any. The
+// rows between the greatest of the page's row IDs and the new row are rows
+// the page does not show: when another computer added (or moved) entries
+// there since the page was read, the last entry would pass them, so the
+// insert is refused.
 void StoreShiftedRows(int first, int last)
 {
     RowWriter writer;
@@ -48,7 +52,8 @@ void StoreShiftedRows(int first, int last)
         greatest = std::max(greatest, Entry(row).ID);
     }
     writer.Add(Entry(last));
-    RaisePageOrderMark({{least, greatest}, {Entry(last).ID, Entry(last).ID}});
+    const std::int32_t added = Entry(last).ID;
+    RaisePageOrderMark({{least, added}}, RowIdsBetween(greatest, added));
 }
 
 // A move of the listed rows: its step pushed and run by the page engine's
@@ -197,6 +202,9 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         SettleBalancesFrom(PageEntries, ColumnAttributes, r);
         StoreShiftedRows(r, n);
         创建为撤消插入操作(r);
+        // The step's copy names the row the insert added: its undo takes
+        // the contents back up through the rows down to that one.
+        UndoStore.back().ID = Entry(n).ID;
         ChangedFlag = true;
     });
     if (done) {

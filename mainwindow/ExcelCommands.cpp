@@ -73,11 +73,10 @@ void AppendImportedEntries(std::vector<EntryRecord>& entries)
     UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + entries.size());
     std::move(entries.begin(), entries.end(), std::back_inserter(PageEntries));
     SettleBalancesFrom(PageEntries, ColumnAttributes, first);
+    RowWriter().AddAll(PageEntries, static_cast<std::size_t>(first));
     std::string payload = ImportStepText;
-    RowWriter writer;
     for (int row = first; row <= EntryCount(); ++row) {
-        EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-        writer.Add(entry);
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
         payload.append(std::to_string(row)).append(1, ',').append(std::to_string(AppendUndoCopy(entry))).append(1, '|');
     }
     PushUndoStep(payload);

@@ -27,7 +27,9 @@ constexpr std::size_t RangesPerRaise = 16;
 
 // The setting that records the recent raises, oldest first:
 // "count:first-last,first-last;count:...".
-std::string RaiseRecordKey() { return "帐目次序记录" + std::to_string(CurrentCategoryId); }
+std::string RaiseRecordKey(int categoryId) { return "帐目次序记录" + std::to_string(categoryId); }
+
+std::string OrderKey(int categoryId) { return "帐目次序" + std::to_string(categoryId); }
 
 struct RecordedRaise {
     std::int64_t count = 0;
@@ -111,15 +113,18 @@ void WriteSetting(const std::string& key, const std::string& text)
         db.RunSql("INSERT INTO \"配置\" (\"名称\",\"内容\") VALUES (?,?)", {FieldValue(key), FieldValue(text)});
 }
 
-std::vector<RecordedRaise> ReadRecord() { return ParseRecord(ReadSetting(RaiseRecordKey()).value_or("")); }
-
-void AppendToRecord(std::int64_t count, const std::vector<RowIdRange>& touched)
+std::vector<RecordedRaise> ReadRecord(int categoryId = CurrentCategoryId)
 {
-    std::vector<RecordedRaise> raises = ReadRecord();
+    return ParseRecord(ReadSetting(RaiseRecordKey(categoryId)).value_or(""));
+}
+
+void AppendToRecord(std::int64_t count, const std::vector<RowIdRange>& touched, int categoryId = CurrentCategoryId)
+{
+    std::vector<RecordedRaise> raises = ReadRecord(categoryId);
     raises.push_back({count, touched});
     if (raises.size() > RecordedRaises)
         raises.erase(raises.begin(), raises.end() - static_cast<std::ptrdiff_t>(RecordedRaises));
-    WriteSetting(RaiseRecordKey(), FormatRecord(raises));
+    WriteSetting(RaiseRecordKey(categoryId), FormatRecord(raises));
 }
 
 // Once no other computer's raise lies between, the page follows the book's
@@ -150,7 +155,7 @@ std::vector<RowIdRange> RowIdRangesOf(std::vector<std::int32_t> ids)
     return ranges;
 }
 
-std::string PageOrderKey() { return "帐目次序" + std::to_string(CurrentCategoryId); }
+std::string PageOrderKey() { return OrderKey(CurrentCategoryId); }
 
 std::int64_t ReadPageOrderMark() { return ReadStoredCount(PageOrderKey()); }
 
@@ -209,14 +214,39 @@ bool PageRowMovedElsewhere(std::int32_t id)
 
 bool PageBehindBookOrder() { return PageOrderMark.unknown || !PageOrderMark.moved.empty(); }
 
-void RaisePageOrderMark(const std::vector<RowIdRange>& touched)
+bool PageBehindBookOrder(std::int32_t greatestPageId)
+{
+    const PageOrderState& state = PageOrderMark;
+    return state.unknown || std::any_of(state.moved.begin(), state.moved.end(), [greatestPageId](const RowIdRange& range) {
+               return range.first <= greatestPageId;
+           });
+}
+
+namespace {
+
+bool MeetsAny(const std::vector<RowIdRange>& ranges, const std::vector<RowIdRange>& others)
+{
+    return std::any_of(ranges.begin(), ranges.end(), [&others](const RowIdRange& range) {
+        return std::any_of(others.begin(), others.end(), [&range](const RowIdRange& other) { return other.Meets(range); });
+    });
+}
+
+// Refused when another computer's raise since the page was read touched one
+// of these rows (or may have: the record no longer reaches back).
+void RefuseIfMet(const std::vector<RowIdRange>& rows, RowWriteRefused::Reason reason)
+{
+    if (!rows.empty() && (PageOrderMark.unknown || MeetsAny(rows, PageOrderMark.moved)))
+        throw RowWriteRefused(0, reason);
+}
+
+// The page's own raise, recording `touched`: refused (reordered) when
+// `refuseMet` and another computer's raise since the page was read touched
+// one of those rows too, or when such a raise touched one of the `unseen`
+// rows.
+void RaiseOwnMark(const std::vector<RowIdRange>& touched, bool refuseMet, const std::vector<RowIdRange>& unseen)
 {
     BookDatabase& db = TheBookDatabase();
     PageOrderState& state = PageOrderMark;
-    const auto meetsMoved = [&state](const RowIdRange& range) {
-        return std::any_of(state.moved.begin(), state.moved.end(),
-                           [&range](const RowIdRange& moved) { return moved.Meets(range); });
-    };
     for (;;) {
         db.RunSql("UPDATE \"配置\" SET \"内容\"=? WHERE \"名称\"=? AND \"内容\"=?",
                   {FieldValue(std::to_string(state.checkedTo + 1)), FieldValue(PageOrderKey()),
@@ -229,11 +259,38 @@ void RaisePageOrderMark(const std::vector<RowIdRange>& touched)
                       {FieldValue(PageOrderKey()), FieldValue(std::to_string(state.checkedTo + 1))});
             break;
         }
-        if (state.unknown || std::any_of(touched.begin(), touched.end(), meetsMoved))
-            throw RowWriteRefused(0, RowWriteRefused::Reason::Reordered);
+        RefuseIfMet(unseen, RowWriteRefused::Reason::AddedElsewhere);
+        if (refuseMet)
+            RefuseIfMet(touched, RowWriteRefused::Reason::Reordered);
     }
+    // The book's count is the one the page checked: every raise before this
+    // one is taken in.
+    RefuseIfMet(unseen, RowWriteRefused::Reason::AddedElsewhere);
+    AppendToRecord(state.checkedTo + 1, touched);
     state.checkedTo += 1;
-    AppendToRecord(state.checkedTo, touched);
     state.own.push_back(state.checkedTo);
     SettleIfCurrent(state);
+}
+
+} // namespace
+
+void RaisePageOrderMark(const std::vector<RowIdRange>& touched, const std::vector<RowIdRange>& unseen)
+{
+    RaiseOwnMark(touched, true, unseen);
+}
+
+void RecordAddedRows(const std::vector<RowIdRange>& added) { RaiseOwnMark(added, false, {}); }
+
+void RecordRowsAddedTo(int categoryId, const std::vector<RowIdRange>& added)
+{
+    const std::int64_t count = ReadStoredCount(OrderKey(categoryId)) + 1;
+    WriteSetting(OrderKey(categoryId), std::to_string(count));
+    AppendToRecord(count, added, categoryId);
+}
+
+std::vector<RowIdRange> RowIdsBetween(std::int32_t below, std::int32_t above)
+{
+    if (above - below < 2)
+        return {};
+    return {{below + 1, above - 1}};
 }

@@ -156,6 +156,14 @@ bool RefreshRows(const std::unordered_map<std::int32_t, int>& rows, const std::v
     return changed;
 }
 
+std::int32_t GreatestPageId()
+{
+    std::int32_t greatest = 0;
+    for (int row = 1; row <= EntryCount(); ++row)
+        greatest = std::max(greatest, PageEntries[static_cast<std::size_t>(row)].ID);
+    return greatest;
+}
+
 // The rows, the totals strip and the entry count beside it.
 void RedrawPage()
 {
@@ -236,9 +244,12 @@ SyncOutcome SyncTick()
         // Entries moved through rows elsewhere: those rows may stand for
         // other entries now, so the page is read again. A typed text waits
         // for its commit (refused and offered again on its entry if its row
-        // moved); meanwhile no row is taken in.
+        // moved); meanwhile no row is taken in. Entries added elsewhere
+        // after the page's rows show with the switch down (the count
+        // differs); with it up they stay away, and a change that would move
+        // contents past them is refused.
         CatchUpWithBookOrder(state.orderMark);
-        if (PageBehindBookOrder()) {
+        if (PageBehindBookOrder() && PageBehindBookOrder(GreatestPageId())) {
             if (RowUnderTypedText() != 0)
                 return SyncOutcome::Unchanged;
             ReloadPageInBookOrder();

@@ -108,6 +108,7 @@ const char* RefusalText(RowWriteRefused::Reason reason)
     case RowWriteRefused::Reason::Deleted: return DeletedElsewhereText;
     case RowWriteRefused::Reason::ColumnsChanged: return ColumnsChangedElsewhereText;
     case RowWriteRefused::Reason::Reordered: return MovedElsewhereText;
+    case RowWriteRefused::Reason::AddedElsewhere: return AddedElsewhereText;
     default: return ChangedElsewhereText;
     }
 }
@@ -163,7 +164,27 @@ bool RowWriter::Keeps(const StoredField& field) const
 
 void RowWriter::Insert(EntryRecord& entry, const std::vector<StoredField>& fields)
 {
-    Holding([&] { InsertHeld(entry, fields); });
+    Holding([&] {
+        InsertHeld(entry, fields);
+        RecordAddedRows({{entry.ID, entry.ID}});
+    });
+}
+
+void RowWriter::AddAll(std::vector<EntryRecord>& entries, std::size_t first)
+{
+    if (first >= entries.size())
+        return;
+    Holding([&] {
+        std::vector<std::int32_t> added;
+        added.reserve(entries.size() - first);
+        for (std::size_t i = first; i < entries.size(); ++i) {
+            EntryRecord& entry = entries[i];
+            NormaliseCellsForWrite(entry, ColumnAttributes);
+            InsertHeld(entry, StoredRowFields(entry, ColumnAttributes));
+            added.push_back(entry.ID);
+        }
+        RecordAddedRows(RowIdRangesOf(std::move(added)));
+    });
 }
 
 void RowWriter::InsertHeld(EntryRecord& entry, const std::vector<StoredField>& fields)

@@ -34,13 +34,15 @@
 // ColumnMark.h).
 class RowWriteRefused : public BookError {
 public:
-    enum class Reason { Changed, Deleted, Reordered, ColumnsChanged };
+    enum class Reason { Changed, Deleted, Reordered, ColumnsChanged, AddedElsewhere };
     RowWriteRefused(int id, Reason reason);
     RowWriteRefused(int id, bool deleted) : RowWriteRefused(id, deleted ? Reason::Deleted : Reason::Changed) {}
     int id() const { return id_; }
     Reason reason() const { return reason_; }
     bool deletedElsewhere() const { return reason_ == Reason::Deleted; }
-    bool reordered() const { return reason_ == Reason::Reordered; }
+    // The page is read again in the book's order (AddedElsewhere: a change
+    // would have passed rows added elsewhere that the page has not seen).
+    bool reordered() const { return reason_ == Reason::Reordered || reason_ == Reason::AddedElsewhere; }
     bool columnsChanged() const { return reason_ == Reason::ColumnsChanged; }
 
 private:
@@ -62,6 +64,10 @@ public:
     void WriteWhole(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, false); }
     // A new entry (ID 0) added as a row with every stored field.
     void Add(EntryRecord& entry) { WriteWhole(entry, entry); }
+    // The new entries entries[first..] added as rows in order, as Add, with
+    // one record of the added rows for them all (PageOrder.h); every row
+    // added otherwise is recorded on its own.
+    void AddAll(std::vector<EntryRecord>& entries, std::size_t first);
     // Stores another entry's contents into the entry's row (an insert or a
     // move passes contents through fixed rows): as WriteWhole, but only while
     // every stored field of the row and its 状态 still hold what `shown` held
@@ -164,6 +170,8 @@ inline constexpr const char* ChangedElsewhereText =
 inline constexpr const char* DeletedElsewhereText = "这条帐目已在另一台电脑上被删除，你的修改没有保存。";
 inline constexpr const char* ColumnsChangedElsewhereText =
     "这一页的栏目刚在另一台电脑上被修改过，你的修改没有保存。\r\n\r\n现在显示的是帐本中的栏目和帐目，请核对后再修改。";
+inline constexpr const char* AddedElsewhereText =
+    "另一台电脑刚在帐本中加入或移动了帐目，你的操作没有保存，以免打乱帐目的次序。\r\n\r\n现在显示的是帐本中的帐目，请核对后再做。";
 inline constexpr const char* MovedElsewhereText =
     "这条帐目刚在另一台电脑上被移动过位置，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";
 

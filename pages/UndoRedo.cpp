@@ -231,12 +231,13 @@ std::vector<RowIdRange> RowsPassedThrough(const std::vector<EntryRecord>& shifte
 }
 
 // An entry inserted at a row moved every later entry's contents down one
-// row, through the rows' fixed IDs, and the last row was new. Taking it back
-// moves those contents up again and deletes the last row, so that every entry
-// stands in the row it had before and the page keeps the book's order (a
-// deleted entry brought back later fits in between again). The step's copy
-// keeps the taken entry with the ID of the deleted row, where the book keeps
-// it too.
+// row, through the rows' fixed IDs, into the row it added (whose ID its
+// step's copy keeps). Taking it back moves those contents up again and
+// deletes the added row, so that every entry stands in the row it had before
+// and the page keeps the book's order (a deleted entry brought back later
+// fits in between again). Rows after the added one (entries added elsewhere
+// since, the page read again) keep their contents. The step's copy keeps the
+// taken entry with the ID of the deleted row, where the book keeps it too.
 bool TakeInsertedEntryOut(const std::string& step)
 {
     const std::vector<UndoItem> items = ParseUndoItems(step);
@@ -246,25 +247,31 @@ bool TakeInsertedEntryOut(const std::string& step)
     const int r = items.front().row;
     const int slot = items.front().slot;
     const bool done = RunAsOneChange("删除操作", true, [&] {
-        const std::vector<EntryRecord> shown(PageEntries.begin() + r, PageEntries.end()); // rows r..n
+        const std::int32_t addedId = Slot(slot).ID;
+        const int m = addedId != 0 ? PageRowOfId(addedId) : 0;
+        // The added row is no longer where the contents could move back
+        // through (another computer deleted it, or the page is sorted so).
+        if (m < r)
+            throw RowWriteRefused(addedId, RowWriteRefused::Reason::Reordered);
+        const std::vector<EntryRecord> shown(PageEntries.begin() + r, PageEntries.begin() + m + 1); // rows r..m
         const auto before = [&](int row) -> const EntryRecord& { return shown[static_cast<std::size_t>(row - r)]; };
-        for (int row = r; row <= n; ++row)
+        for (int row = r; row <= m; ++row)
             RefuseChangedElsewhere(Entry(row));
         EntryRecord inserted = Entry(r);
-        inserted.ID = Entry(n).ID;
+        inserted.ID = addedId;
         inserted.RowText.clear();
-        for (int row = r; row < n; ++row) {
+        for (int row = r; row < m; ++row) {
             Entry(row) = before(row + 1);
             Entry(row).ID = before(row).ID;
             Entry(row).RowText.clear();
         }
-        PageEntries.pop_back();
+        PageEntries.erase(PageEntries.begin() + m);
         RowWriter writer;
-        for (int row = r; row < n; ++row)
+        for (int row = r; row < m; ++row)
             WriteMovedRow(writer, row, before(row));
-        writer.Replace(inserted, before(n));
+        writer.Replace(inserted, before(m));
         writer.ShiftStatus(inserted, EntryStatus::DeletedOffset);
-        if (r < n)
+        if (r < m)
             RaisePageOrderMark(RowsPassedThrough(shown));
         Slot(slot) = inserted;
         RebalanceFrom(r);
@@ -275,7 +282,11 @@ bool TakeInsertedEntryOut(const std::string& step)
 
 // The insert again: the entry kept by its step goes back in at its row, the
 // contents from there on move down one row and the row deleted when the
-// insert was taken back lives again as the last one.
+// insert was taken back lives again after them. Rows with a greater ID than
+// that one (entries added elsewhere since, the page read again) stay where
+// they are, after it. Rows the page does not show between its shifted rows
+// and the row that lives again must not have been added or moved elsewhere
+// since the page was read: the contents would pass them.
 bool PutInsertedEntryBack(const std::string& step)
 {
     const std::vector<UndoItem> items = ParseUndoItems(step);
@@ -285,26 +296,32 @@ bool PutInsertedEntryBack(const std::string& step)
     const int r = items.front().row;
     const EntryRecord copy = Slot(items.front().slot);
     const bool done = RunAsOneChange("插入操作", true, [&] {
-        const std::vector<EntryRecord> shown(PageEntries.begin() + r, PageEntries.end()); // rows r..n
+        int last = n; // the last row whose contents move down
+        while (last >= r && Entry(last).ID > copy.ID)
+            --last;
+        const std::vector<EntryRecord> shown(PageEntries.begin() + r, PageEntries.begin() + last + 1); // rows r..last
         const auto before = [&](int row) -> const EntryRecord& { return shown[static_cast<std::size_t>(row - r)]; };
-        for (int row = r; row <= n; ++row)
+        for (int row = r; row <= last; ++row)
             RefuseChangedElsewhere(Entry(row));
-        PageEntries.push_back(copy);
-        for (int row = n + 1; row > r; --row) {
+        PageEntries.insert(PageEntries.begin() + last + 1, copy);
+        for (int row = last + 1; row > r; --row) {
             Entry(row) = before(row - 1);
-            Entry(row).ID = row <= n ? before(row).ID : copy.ID;
+            Entry(row).ID = row <= last ? before(row).ID : copy.ID;
             Entry(row).RowText.clear();
         }
         Entry(r) = copy;
-        Entry(r).ID = r <= n ? before(r).ID : copy.ID;
+        Entry(r).ID = r <= last ? before(r).ID : copy.ID;
         Entry(r).RowText.clear();
         RowWriter writer;
         writer.ShiftStatus(copy, -EntryStatus::DeletedOffset);
-        for (int row = r; row <= n; ++row)
+        for (int row = r; row <= last; ++row)
             WriteMovedRow(writer, row, before(row));
-        if (r <= n) {
-            WriteMovedRow(writer, n + 1, copy);
-            RaisePageOrderMark(RowsPassedThrough(shown, copy.ID));
+        if (r <= last) {
+            WriteMovedRow(writer, last + 1, copy);
+            std::vector<RowIdRange> touched = RowsPassedThrough(shown, copy.ID);
+            const std::vector<RowIdRange> unseen = RowIdsBetween(before(last).ID, copy.ID);
+            touched.insert(touched.end(), unseen.begin(), unseen.end());
+            RaisePageOrderMark(touched, unseen);
         }
         RebalanceFrom(r);
     });

@@ -6,7 +6,12 @@
 #include "categories/ColumnEditChecks.h"
 #include "categories/ColumnStore.h"
 #include "categories/ColumnTypes.h"
+#include "core_dialogs/DialogDriver.h"
+#include "core/dialogs/FileDialogs.h"
+#include "core/dialogs/InputBox.h"
 #include "customers/Form4.h"
+#include "mainwindow/EntryClipboardText.h"
+#include "mainwindow/ExcelCommands.h"
 #include "controls/ListView.h"
 #include "controls/VList.h"
 
@@ -34,8 +39,12 @@
 #include "pages/StatusCycle.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTextCursor>
@@ -77,6 +86,12 @@ protected:
     std::string Trigger(const std::string& command);
     std::string ChangeColumn(std::istringstream& args);
     std::string DeleteCustomer(int customer);
+    // Rows added as the commands that add them do: see RunAdding.
+    std::string RunAdding(const std::string& command, std::istringstream& args, bool& known);
+    std::string PasteLike(int row, std::istringstream& summaries);
+    std::string ImportCopies(int first, int last);
+    std::string CopyCustomer(int customer, const std::string& name);
+    bool excelCommands = false;
     std::string ColumnsText();
     std::string CellsText(int row);
     // A box shown inside a command: the sync timer fires while it is up, as
@@ -200,6 +215,8 @@ std::string SyncPeerSide::Told()
             add("columns changed elsewhere");
         else if (text == MovedElsewhereText)
             add("moved elsewhere");
+        else if (text == AddedElsewhereText)
+            add("added elsewhere");
         else if (text == CopiedText)
             add("copied");
         else if (text.rfind("警告！", 0) == 0) // the warning's first line says nothing
@@ -460,9 +477,119 @@ std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& a
     return outcome + "#" + Told() + "#" + std::to_string(UndoCount) + "," + std::to_string(RedoCount);
 }
 
+// ---------------------------------------------------------------------------
+// Rows added, as the commands that add rows add them.
+
+// Entries like page row `row`, each with one of the given 摘要, put on the
+// clipboard and pasted after the page's last entry (帐目粘贴).
+std::string SyncPeerSide::PasteLike(int row, std::istringstream& summaries)
+{
+    if (row < 1 || row > EntryCount())
+        return "none";
+    std::vector<EntryRecord> copied(1);
+    for (std::string summary; summaries >> summary;) {
+        EntryRecord entry = PageEntries[static_cast<std::size_t>(row)];
+        entry.Cells[Summary] = summary;
+        entry.Selected = FlagTrue;
+        copied.push_back(std::move(entry));
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(WriteEntryClipboardText(copied, ColumnAttributes)));
+    const bool switchDown = window->SyncSwitchDown();
+    Trigger("帐目粘贴");
+    // The paste lets the sync switch up; it goes back as it was.
+    if (window->SyncSwitchDown() != switchDown)
+        Button(Form1::SyncSwitchButton);
+    return PageText();
+}
+
+// Page rows first..last selected and put out to a workbook (帐目输出到文件),
+// then that workbook taken in after the page's last entry (帐目输入).
+std::string SyncPeerSide::ImportCopies(int first, int last)
+{
+    if (!excelCommands) {
+        InstallExcelCommands(*window);
+        excelCommands = true;
+    }
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("帐目.XLS").toStdString();
+    ScopedFileDialogRecorder dialogs;
+    ClearSelection();
+    for (int row = first; row <= last; ++row)
+        Select({row});
+    dialogs->answers.push_back(FileDialogAnswer{{path}, 0});
+    Menu("帐目输出到文件");
+    ClearSelection();
+    dialogs->answers.push_back(FileDialogAnswer{{path}, 0});
+    Menu("帐目输入");
+    ForgetShown();
+    return PageText();
+}
+
+// The customer copied in the customer manager under a new name, as a user
+// picks its row, presses 复制 and types the name.
+std::string SyncPeerSide::CopyCustomer(int customer, const std::string& name)
+{
+    Form4 manager(window.get());
+    manager.show();
+    WaitUntil([&] { return !manager.Timerok()->isActive(); });
+    for (int i = 0; i < manager.VList1()->ListCount(); ++i)
+        if (manager.VList1()->List(i).toStdString() == "日常收支")
+            manager.VList1()->SetListIndex(i);
+    ListView& list = *manager.ListView1();
+    std::string outcome = "no customer";
+    for (int row = 0; row < list.列表个数(); ++row)
+        if (list.Key(row) == customer) {
+            list.SetX_选中(row);
+            WhenShown<InputBox>([&name](InputBox& box) {
+                box.textBox()->setPlainText(QString::fromStdString(name));
+                ClickOn(box.okButton());
+            });
+            manager.CopyCustomer();
+            outcome = "done";
+            break;
+        }
+    manager.hide();
+    return outcome;
+}
+
+std::string SyncPeerSide::RunAdding(const std::string& command, std::istringstream& args, bool& known)
+{
+    known = true;
+    int row = 0, last = 0;
+    if (command == "pasteas") { // "pasteas <row> <摘要>..."
+        args >> row;
+        return PasteLike(row, args);
+    }
+    if (command == "import") { // "import <first row> <last row>"
+        args >> row >> last;
+        return ImportCopies(row, last);
+    }
+    if (command == "customercopy") { // "customercopy <customer ID> <new name>"
+        args >> row;
+        return CopyCustomer(row, Rest(args));
+    }
+    if (command == "repeat") { // "repeat <times> <command>": the last answer
+        args >> row;
+        const std::string repeated = Rest(args);
+        std::string reply;
+        for (int i = 0; i < row; ++i) {
+            std::istringstream again(repeated);
+            std::string name;
+            again >> name;
+            reply = Run(name, again);
+        }
+        return reply;
+    }
+    known = false;
+    return {};
+}
+
 std::string SyncPeerSide::Run(const std::string& command, std::istringstream& args)
 {
     int column = 0, row = 0;
+    bool adding = false;
+    if (std::string reply = RunAdding(command, args, adding); adding)
+        return reply;
     if (command == "type") {
         args >> column >> row;
         TypeInto(column, row, Rest(args));

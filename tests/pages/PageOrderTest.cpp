@@ -34,17 +34,18 @@ protected:
         transaction.Commit();
         PageOrderMark = ours;
     }
-    static void RaiseHere(const std::vector<RowIdRange>& touched)
+    static void RaiseHere(const std::vector<RowIdRange>& touched, const std::vector<RowIdRange>& unseen = {})
     {
         Transaction transaction(TheBookDatabase());
-        RaisePageOrderMark(touched);
+        RaisePageOrderMark(touched, unseen);
         transaction.Commit();
     }
-    static std::string StoredCount()
+    static std::string Setting(const std::string& name)
     {
-        const Recordset read = TheBookDatabase().OpenRecordset("select 内容 from 配置 where 名称=?", {FieldValue(PageOrderKey())});
+        const Recordset read = TheBookDatabase().OpenRecordset("select 内容 from 配置 where 名称=?", {FieldValue(name)});
         return read.Eof() ? "" : read.Field("内容").ToText();
     }
+    static std::string StoredCount() { return Setting(PageOrderKey()); }
 };
 
 TEST_F(PageOrderTest, OnlyTheRowsOtherComputersRaisesTouchedCountAsMoved)
@@ -166,6 +167,36 @@ TEST_F(PageOrderTest, AMovedRowStandsForItsEntryOnlyWhileItsStampsHold)
         EXPECT_EQ(messages->ShownTexts().empty(), c.written);
         EditorDirty = false;
     }
+}
+
+// Rows added to the table on no page's behalf (a customer copy) are a raise
+// every page learns as another computer's: rows beyond the page's own leave
+// its rows standing for their entries, but a change that would carry an
+// entry past them (its unseen rows meet them) is refused as added elsewhere.
+TEST_F(PageOrderTest, RowsAddedElsewhereRefuseOnlyAChangeThatWouldPassThem)
+{
+    {
+        Transaction transaction(TheBookDatabase());
+        RecordRowsAddedTo(CurrentCategoryId, RowIdRangesOf({21, 20, 22}));
+        transaction.Commit();
+    }
+    EXPECT_EQ(StoredCount(), "1");
+    EXPECT_TRUE(CatchUpWithBookOrder());
+    EXPECT_TRUE(PageBehindBookOrder());
+    EXPECT_FALSE(PageBehindBookOrder(19));
+    EXPECT_TRUE(PageBehindBookOrder(20));
+
+    EXPECT_TRUE(RowIdsBetween(7, 8).empty());
+    RaiseHere({{1, 19}}, RowIdsBetween(7, 19));
+    try {
+        RaiseHere({{1, 23}}, RowIdsBetween(7, 23));
+        ADD_FAILURE() << "raised past rows added elsewhere";
+    } catch (const RowWriteRefused& refusal) {
+        EXPECT_TRUE(refusal.reordered());
+        EXPECT_STREQ(refusal.what(), AddedElsewhereText);
+    }
+    EXPECT_EQ(StoredCount(), "2");
+    EXPECT_EQ(Setting("帐目次序记录" + std::to_string(CurrentCategoryId)), "1:20-22;2:1-19;");
 }
 
 } // namespace
