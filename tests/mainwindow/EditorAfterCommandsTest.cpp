@@ -156,4 +156,21 @@ const CommandCase Commands[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, EditorAfterCommandTest, ::testing::ValuesIn(Commands),
                          [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
+// A click on the status mark stamps the entry: an editor on its time of
+// change shows the new time.
+TEST_F(EntryCommandsTest, AStatusClickShowsTheNewStampInTheEditorOnTheEntry)
+{
+    constexpr int ChangedAt = 11;
+    ReplaceDailyEntries({11, 12});
+    Open();
+    SwitchOn();
+    OpenEditor(ChangedAt, 1);
+    const CellTextBox* text = editing->Editor().Text1;
+    ASSERT_EQ(text->Text().toStdString(), "2024-03-01 10:00:00");
+    const PageView& view = window->PageView1();
+    ClickThroughWindow(view.Picture2, QPoint(5, view.RowBottoms.at(0) + 5));
+    EXPECT_EQ(PageEntries[1].状态, 1);
+    EXPECT_EQ(text->Text().toStdString(), Now);
+}
+
 } // namespace
