@@ -43,13 +43,15 @@ std::int32_t VScrollModel::clampToRange(std::int64_t v) const
     return std::int32_t(v);
 }
 
+// Each bound gives way to the other one's write only as far as Max >= Min + 1
+// needs, and returns to what was last written to it once there is room again:
+// a range narrowed for an empty list and widened afterwards starts where it did.
 bool VScrollModel::setMin(std::int32_t v)
 {
     if (v == std::numeric_limits<std::int32_t>::max())
         return false;
-    min_ = v;
-    if (max_ < min_ + 1)
-        max_ = min_ + 1;
+    writtenMin_ = min_ = v;
+    max_ = std::max(writtenMax_, min_ + 1);
     value_ = clampToRange(value_);
     markNumbers();
     emitRepaint();
@@ -60,9 +62,8 @@ bool VScrollModel::setMax(std::int32_t v)
 {
     if (v == std::numeric_limits<std::int32_t>::min())
         return false;
-    max_ = v;
-    if (max_ < min_ + 1)
-        min_ = max_ - 1;
+    writtenMax_ = max_ = v;
+    min_ = std::min(writtenMin_, max_ - 1);
     value_ = clampToRange(value_);
     markNumbers();
     emitRepaint();

@@ -64,6 +64,8 @@ public:
 
     // Writes (each as its property). A Min or Max write that would leave no
     // room for Max >= Min + 1 within 32 bits is refused and changes nothing.
+    // A bound pushed aside by the other's write comes back to its own written
+    // value as soon as the other leaves room for it.
     bool setMin(std::int32_t v);
     bool setMax(std::int32_t v);
     void setValue(std::int32_t v);
@@ -98,6 +100,10 @@ private:
     std::int32_t min_ = 1;
     std::int32_t max_ = 100;
     std::int32_t value_ = 1;
+    // What was last written to each bound; the other bound's write may have
+    // moved it aside for the moment.
+    std::int32_t writtenMin_ = 1;
+    std::int32_t writtenMax_ = 100;
     std::int32_t largeChange_ = 10;
     std::int32_t smallChange_ = 1;
     bool enabled_ = true;

@@ -114,7 +114,8 @@ Form4::Form4(QWidget* owner) : QDialog(owner)
                    Qt::WindowCloseButtonHint);
     setFont(MakeControlFont(9, "宋体"));
     setWindowIcon(QIcon(QPixmap::fromImage(CustomerIcon(0))));
-    resize(TwipsRect(0, 0, 8280, 4575).size());
+    // Wide enough that the last tool button (帮助) keeps clear of the edge.
+    resize(TwipsRect(0, 0, 8340, 4575).size());
     for (int k = 0; k < CustomerIconCount; ++k)
         images_.SetListImages(k, ControlPicture::fromImage(CustomerIcon(k)));
     if (images_.ImageCount() < CustomerIconCount)
@@ -511,7 +512,7 @@ void Form4::resizeEvent(QResizeEvent* event)
         list.setWidth(TwipsRect(0, 0, w - 1555, 0).width());
     list.moveLeft(TwipsRect(1520, 0, 0, 0).left());
     listView1_->setGeometry(list);
-    text1_->setGeometry(TwipsRect(150, h - 270, w, 270));
+    text1_->setGeometry(TwipsRect(150, h - 300, std::max(w - 300, 15), 270)); // clear of the window's edges
 }
 
 void Form4::wheelEvent(QWheelEvent* event)

@@ -45,8 +45,9 @@ Form10::Form10(QWidget* owner, std::function<CellEditor*()> editor) : QDialog(ow
     setWindowTitle("文本候选");
     // The tree is wide enough for a category node of a four-character name
     // with a two-digit count beside the vertical scroll bar; the buttons stand
-    // right of it, and the note ends clear of the window's bottom edge.
-    MakeFixedDialog(*this, 3480 + TreeWidening, 4710);
+    // right of it, clear of the window's edge, and the note ends clear of the
+    // window's bottom edge.
+    MakeFixedDialog(*this, 3525 + TreeWidening, 4710);
     TreeView2 = new TreeView(this);
     TreeView2->setGeometry(TwipsRect(120, 60, 2835 + TreeWidening, 4065));
     const int buttons = 3075 + TreeWidening;

@@ -251,8 +251,9 @@ void Form20::ApplyLayout()
         VScroll1->setMaximum(0);
         VScroll1->setEnabled(false);
     }
-    // The hint line stands at the bottom of the window's inside, where it can be read.
-    Text2->setGeometry(TwipsRect(60, height() * 15 - 270, std::max(0, width() * 15 - 120), 270));
+    // The hint line stands at the bottom of the window's inside, where it can
+    // be read, clear of the window's edge.
+    Text2->setGeometry(TwipsRect(60, height() * 15 - 300, std::max(0, width() * 15 - 120), 270));
 }
 
 void Form20::加载帐目(int& row)

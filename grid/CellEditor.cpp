@@ -294,7 +294,7 @@ void CellEditor::ReapplyLock()
     if (!EditedCell(cell))
         return;
     ShowLook(CellEditable(cell));
-    Text1->setFocus();
+    FocusWhenShown();
 }
 
 // The switch alone decides here: an entry editable by its own flag (one just
@@ -307,7 +307,7 @@ void CellEditor::ApplyAllowModification()
     const EntryRecord& entry = PageEntries[static_cast<std::size_t>(cell.row)];
     ShowLook(EditPort().AllowModificationChecked() && !IsSystemFilledColumn(ColumnType(cell.column)) &&
              entry.状态 < EntryStatus::ProtectedStaff);
-    Text1->setFocus();
+    FocusWhenShown();
 }
 
 void CellEditor::Place(int drawnRow, int left, int right)
@@ -403,8 +403,22 @@ void CellEditor::FollowHorizontalScroll()
         PlaceList(List1->y());
 }
 
+// Drawing the page gives the focus back to the editor, but never takes it
+// from another box of the window that takes typing (the page tree's search
+// box): what the user types there must not reach the cell.
 void CellEditor::FocusWhenShown()
 {
-    if (IsOpen() && Text1->isEnabled())
-        Text1->setFocus();
+    if (!IsOpen() || !Text1->isEnabled())
+        return;
+    const QWidget* focus = Text1->window()->focusWidget();
+    if (focus && focus != Text1 && focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return;
+    Text1->setFocus();
+}
+
+void CellEditor::FollowEntryTo(const std::string& tag)
+{
+    if (Tag == startTag_)
+        startTag_ = tag;
+    Tag = tag;
 }

@@ -70,6 +70,9 @@ public:
     // new cell (and takes the lock it now has); a typed text stays and
     // stands over the new cell.
     void EntryRefreshed(int row);
+    // The editor's entry now stands at the cell `tag` (a command moved it):
+    // the editor goes with it, its text and the cell it started from too.
+    void FollowEntryTo(const std::string& tag);
     // Closes the editor without committing and forgets its cell (a page load).
     void CloseEditor();
     bool IsOpen() const;
@@ -82,7 +85,8 @@ public:
     void SetLocked(bool locked);
 
     // Grid hooks: the editor follows its row after 显示, the list hides
-    // before it, the editor takes the focus when shown.
+    // before it, the editor takes the focus when shown (unless another box
+    // that takes typing holds it).
     void FollowRow();
     void HideList();
     // The grid moved sideways: the candidate list stays beside the editor.

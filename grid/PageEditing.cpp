@@ -31,8 +31,10 @@ PageEditing::PageEditing(PageView& view, QWidget* window) : view_(view), context
     header_->hideGridHover = hideHover;
     rowStrip_->entryStatusChanged = [this](int row) {
         const auto address = ParseCellAddress(editor_->Tag);
-        if (address && address->row == row)
+        if (address && address->row == row) {
+            editor_->EntryRefreshed(row); // its stamp columns changed too
             editor_->ReapplyLock();
+        }
     };
 
     std::weak_ptr<bool> alive = alive_;

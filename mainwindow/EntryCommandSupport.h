@@ -32,7 +32,7 @@ struct EntryEditorAccess {
     std::function<bool()> visible;
     std::function<bool()> locked;
     std::function<std::string()> tag;           // "ccr...", "" = no cell
-    std::function<void(const std::string&)> setTag;
+    std::function<void(const std::string&)> setTag; // its entry now stands at that cell
     std::function<void(int column, int drawnRow)> simulatePress; // 模拟按下
     std::function<void()> close;                // hide it and forget its cell
 

@@ -101,7 +101,7 @@ EntryEditorAccess EntryEditorOf(Form1& form)
     access.visible = [editing] { return editing->Editor().IsOpen(); };
     access.locked = [editing] { return editing->Editor().IsLocked(); };
     access.tag = [editing] { return editing->Editor().Tag; };
-    access.setTag = [editing](const std::string& tag) { editing->Editor().Tag = tag; };
+    access.setTag = [editing](const std::string& tag) { editing->Editor().FollowEntryTo(tag); };
     access.simulatePress = [editing](int column, int drawnRow) { editing->模拟按下(column, drawnRow); };
     access.close = [editing] { editing->CloseCellEditor(); };
     return access;

@@ -24,14 +24,6 @@ EntryRecord& Entry(int row) { return PageEntries[static_cast<std::size_t>(row)];
 
 void EndWork() { EditPort().ShowNormalPointer(); }
 
-// The editor's cell when it is shown with a cell.
-std::optional<CellAddress> EditorCell(const EntryEditorAccess& editor)
-{
-    if (!editor.IsVisible())
-        return std::nullopt;
-    return ParseCellAddress(editor.Tag());
-}
-
 // Stores rows first..last after every content moved down one row: each row
 // is checked, whole, against what it showed before, the content now one row
 // below it (written after it, so still as shown); the last row is new. The
@@ -56,29 +48,80 @@ void StoreShiftedRows(int first, int last)
     RaisePageOrderMark({{least, added}}, RowIdsBetween(greatest, added));
 }
 
+// The editor goes with its entry when a change gives the entry another row.
+// It moves inside the change, before the change shows the editor its entry's
+// cell again, and comes back when the change did not happen.
+class EditorFollowsEntry {
+public:
+    explicit EditorFollowsEntry(const EntryEditorAccess& editor)
+        : editor_(editor), from_(editor.Tag()), cell_(ParseCellAddress(from_))
+    {
+        if (cell_ && (cell_->row < 1 || cell_->row > EntryCount()))
+            cell_.reset();
+    }
+    std::optional<int> Row() const { return cell_ ? std::optional<int>(cell_->row) : std::nullopt; }
+    void To(int row)
+    {
+        if (!cell_)
+            return;
+        to_ = FormatCellAddress({cell_->column, row});
+        editor_.SetTag(to_);
+    }
+    void PutBackUnless(bool done) const
+    {
+        // A refusal that read the page again has closed the editor already.
+        if (!done && !to_.empty() && editor_.Tag() == to_)
+            editor_.SetTag(from_);
+    }
+
+private:
+    const EntryEditorAccess& editor_;
+    std::string from_;
+    std::string to_;
+    std::optional<CellAddress> cell_;
+};
+
+// Where the entry at `row` stands after a move: each listed row changes
+// places with the row above it, in the order the page engine takes them
+// (upwards for a move up, downwards for a move down).
+int RowAfterMove(const std::vector<int>& listed, bool up, int row)
+{
+    const auto exchange = [&row](int r) {
+        if (row == r)
+            row = r - 1;
+        else if (row == r - 1)
+            row = r;
+    };
+    if (up)
+        std::for_each(listed.begin(), listed.end(), exchange);
+    else
+        std::for_each(listed.rbegin(), listed.rend(), exchange);
+    return row;
+}
+
 // A move of the listed rows: its step pushed and run by the page engine's
-// move operation, in one transaction. The editor's tag follows only when the
-// move happened.
-bool RunMove(const std::string& step, bool up, const EntryEditorAccess& editor, const std::string& newTag)
+// move operation, in one transaction; the editor goes with its entry.
+bool RunMove(const std::string& step, bool up, const EntryEditorAccess& editor)
 {
     const std::vector<int> rows = MovedRows(step);
     const int firstRow = rows.empty() ? EntryCount() + 1 : *std::min_element(rows.begin(), rows.end()) - 1;
+    EditorFollowsEntry follow(editor);
     const bool done = RunAsOneEntryChange(up ? "上移操作" : "下移操作", firstRow, [&] {
         PushUndoStep(step);
         if (!(up ? 上移操作(step) : 下移操作(step)))
             throw AlreadyReported{};
         ChangedFlag = true;
+        if (const std::optional<int> row = follow.Row())
+            follow.To(RowAfterMove(rows, up, *row));
     });
-    if (done && !newTag.empty())
-        editor.SetTag(newTag);
+    follow.PutBackUnless(done);
     EditPort().RedrawRows();
     return done;
 }
 
-// The move of the editor's own entry when nothing is selected: the tag it
-// gets and the row listed, or nothing (with its refusal shown).
+// The move of the editor's own entry when nothing is selected: the row
+// listed, or nothing (with its refusal shown).
 struct EditorMove {
-    std::string tag;
     int listedRow = 0;
     int fromRow = 0;
 };
@@ -98,8 +141,7 @@ std::optional<EditorMove> MoveOfEditorEntry(const EntryEditorAccess& editor, boo
     const int e = cell->row;
     if (up ? e <= 1 || e > EntryCount() : e < 1 || e >= EntryCount())
         return std::nullopt; // the first (last) entry goes nowhere, silently
-    const int target = up ? e - 1 : e + 1;
-    return EditorMove{FormatCellAddress({cell->column, target}), up ? e : e + 1, e};
+    return EditorMove{up ? e : e + 1, e};
 }
 
 bool Move(const EntryEditorAccess& editor, bool allowModification, bool up)
@@ -118,16 +160,12 @@ bool Move(const EntryEditorAccess& editor, bool allowModification, bool up)
         return false;
     }
     BeginEntryWork();
-    const std::optional<CellAddress> cell = EditorCell(editor);
     std::string list;
-    std::string newTag;
     int last = 0;
     for (int i = up ? 2 : 1; i <= (up ? n : n - 1); ++i) {
         if (!Entry(i).Selected)
             continue;
         list += std::to_string(up ? i : i + 1) + ",";
-        if (cell && i == cell->row)
-            newTag = FormatCellAddress({cell->column, up ? i - 1 : i + 1});
         last = i;
     }
     if (list.empty()) {
@@ -137,12 +175,11 @@ bool Move(const EntryEditorAccess& editor, bool allowModification, bool up)
             return false;
         }
         list = std::to_string(own->listedRow) + ",";
-        newTag = own->tag;
         last = own->fromRow;
     }
     const std::string step = up ? "上移：从" + std::to_string(last) + "条开始的帐目," + list
                                 : "下移：从" + std::to_string(last) + "条最后面的帐目," + list;
-    const bool done = RunMove(step, up, editor, newTag);
+    const bool done = RunMove(step, up, editor);
     EndWork();
     return done;
 }
@@ -186,6 +223,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
     }
     const int r = cell->row;
     const int n = EntryCount() + 1;
+    EditorFollowsEntry follow(editor);
     const bool done = RunAsOneEntryChange("帐目插入", r, [&] {
         EntryRecord blank = BlankInsertedEntry(ColumnAttributes, Entry(r), CurrentUserId, LocalDateTimeText(), Today());
         blank.ID = Entry(r).ID;
@@ -206,7 +244,9 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         // the contents back up through the rows down to that one.
         UndoStore.back().ID = Entry(n).ID;
         ChangedFlag = true;
+        follow.To(r + 1); // until the editor opens on the blank
     });
+    follow.PutBackUnless(done);
     if (done) {
         FitVerticalScrollToEntries(n);
         if (editor.simulatePress)

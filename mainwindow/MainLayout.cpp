@@ -24,11 +24,13 @@ std::optional<MainLayoutRects> LayoutMainWindow(int clientWidth, int clientHeigh
     r.Picture4 = QRect(S, 26, 9, H - 50);
     r.Text3 = QRect(4, 26, S, 20);
     r.TreeView1 = QRect(4, 48, S, H - 92);
-    r.Combo2 = QRect(4, H - 40, S, 20);
+    // The date-range box, the pin under it and the status line keep clear of
+    // the window's edges.
+    r.Combo2 = QRect(4, H - 41, S, 20);
     if (W - S - 5 > 200)
         r.Picture1 = QRect(S + 8, 26, W - S - 5, H - 45);
-    r.Command1 = QRect(6, H - 20, 21, 19);
-    r.Text2 = QRect(28, H - 16, W - 10, 12);
+    r.Command1 = QRect(6, H - 21, 21, 19);
+    r.Text2 = QRect(28, H - 16, W - 24, 12);
     r.Line1Right = W + 10;
     return r;
 }

@@ -105,8 +105,9 @@ EntryRecord ShownUnderEditor(const EntryRecord& entry, int column)
 }
 
 // How a commit ended: Kept means the editor keeps its text and stays dirty
-// (a name that matches nothing, a row another computer changed meanwhile).
-enum class CommitOutcome { Done, Kept, Refused };
+// (a name that matches nothing, a row another computer changed meanwhile);
+// Failed means the write failed and was reported, the entry as it was.
+enum class CommitOutcome { Done, Kept, Refused, Failed };
 
 // A customer or goods cell: the typed name becomes the row ID, and only that
 // ID, the operator and the time of change are stored. Kept when nothing
@@ -148,6 +149,7 @@ CommitOutcome CommitReference(int row, int column)
         entry = before;
         entry.EditableFlag = FlagTrue;
         entry.RowText.clear();
+        return CommitOutcome::Failed;
     }
     return CommitOutcome::Done;
 }
@@ -200,7 +202,7 @@ CommitOutcome CommitValue(int row, int column)
     } catch (const std::exception& error) {
         ReportRowWriteFailure(row, "保存帐条", error);
         PutBack(row, before, totalsBefore);
-        return CommitOutcome::Done;
+        return CommitOutcome::Failed;
     }
     if (refused) {
         const TypedText typed = TypedTextOf(before, row, column, text);
@@ -265,11 +267,12 @@ bool 保存帐条()
     const CommitOutcome outcome = IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(address->column)])
         ? CommitReference(address->row, address->column)
         : CommitValue(address->row, address->column);
-    // Every commit is a step to undo, but one another computer's change
-    // refused: undoing it would put back what that computer replaced.
-    if (outcome != CommitOutcome::Refused)
+    // Only what was stored is a step to undo. Undoing a refused commit would
+    // put back what another computer replaced; a kept or failed one changed
+    // nothing.
+    if (outcome == CommitOutcome::Done)
         创建为撤消修改操作(address->row, unchanged);
-    if (outcome == CommitOutcome::Done) {
+    if (outcome == CommitOutcome::Done || outcome == CommitOutcome::Failed) {
         // An editor that stays on the cell stands over what was stored now,
         // so text typed on is checked against it, not against the cell it
         // first showed.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -37,23 +38,35 @@ void DrawScale(QPainter& dc, const ChartGeometry& g)
     }
 }
 
-// The amount over a bar, centred over it in a field of 20 characters. Over
-// the first bar a long amount would reach left across the axis and the
-// scale's texts; it starts clear of the axis instead.
-void DrawAmount(QPainter& dc, const ChartGeometry& g, int slot, int m, const std::string& amount)
+// The amount over a bar: where it is drawn and its text.
+struct AmountLabel {
+    QPoint at;
+    std::string text;
+    QRect Box() const { return QRect(at, TextExtent(text)); }
+};
+
+// The amount of row `row` over its bar in slot `slot`, when it has one:
+// centred over the bar in a field of 20 characters. Over the first bar a
+// long amount would reach left across the axis and the scale's texts; it
+// starts clear of the axis instead.
+std::optional<AmountLabel> AmountOver(const ChartGeometry& g, const ChartRows& rows, int slot, int row)
 {
-    const std::string fitted = FitText(amount, 20, 1);
+    const Currency sum = rows.sums[std::size_t(row)];
+    const bool dense = g.P != 40;
+    if (dense || !(rows.showAmounts || sum == Divisor(rows.maxSum)))
+        return std::nullopt;
+    const int m = ChartBarHeight(sum, rows.maxSum, g.D);
+    const std::string fitted = FitText(rows.amounts[std::size_t(row)], 20, 1);
     const std::size_t start = fitted.find_first_not_of(' ');
     if (start == std::string::npos)
-        return;
+        return std::nullopt;
     const int centred = g.P * slot - 5 + TextWidth(std::string_view(fitted).substr(0, start));
-    DrawText(dc, std::max(centred, AxisX + AxisGap), g.H - m - 5, fitted.substr(start));
+    return AmountLabel{QPoint(std::max(centred, AxisX + AxisGap), g.H - m - 5), fitted.substr(start)};
 }
 
 void DrawBar(QPainter& dc, const ChartGeometry& g, const ChartRows& rows, int slot, int row)
 {
-    const Currency sum = rows.sums[std::size_t(row)];
-    const int m = ChartBarHeight(sum, rows.maxSum, g.D);
+    const int m = ChartBarHeight(rows.sums[std::size_t(row)], rows.maxSum, g.D);
     if (g.P == 40) {
         const auto lines = WrapTextLines(rows.labels[std::size_t(row)], 5, 0);
         DrawText(dc, 40 * slot + 38, g.H + 14, lines[1]);
@@ -62,9 +75,6 @@ void DrawBar(QPainter& dc, const ChartGeometry& g, const ChartRows& rows, int sl
     const QRect bar = ChartBarRect(g, slot, m);
     DrawBox(dc, bar.left(), bar.top(), bar.right() + 1, bar.bottom() + 1, ToColorRef(ChartBarFill(rows, row)), PenSolid,
             Black);
-    const bool dense = g.P != 40;
-    if (!dense && (rows.showAmounts || sum == Divisor(rows.maxSum)))
-        DrawAmount(dc, g, slot, m, rows.amounts[std::size_t(row)]);
 }
 
 } // namespace
@@ -136,15 +146,22 @@ std::string ChartTip(const ChartRows& rows, int row)
            std::to_string(static_cast<long long>(share)) + "％";
 }
 
+// The scale's lines stop short of the amounts, so that none runs through
+// one: the amounts' places are cleared before the bars are drawn, and the
+// amounts go in over the bars.
 void DrawStatisticChart(QPainter& dc, const ChartGeometry& g, const ChartRows& rows, const QColor& background)
 {
     dc.fillRect(dc.viewport(), background);
     DrawScale(dc, g);
-    const int count = static_cast<int>(rows.sums.size());
-    for (int slot = 0; slot < g.slotCount; ++slot) {
-        const int row = rows.firstRow + slot;
-        if (row > count - 1)
-            break;
-        DrawBar(dc, g, rows, slot, row);
-    }
+    const int shown = std::min(g.slotCount, static_cast<int>(rows.sums.size()) - rows.firstRow);
+    std::vector<AmountLabel> amounts;
+    for (int slot = 0; slot < shown; ++slot)
+        if (auto amount = AmountOver(g, rows, slot, rows.firstRow + slot))
+            amounts.push_back(std::move(*amount));
+    for (const AmountLabel& amount : amounts)
+        dc.fillRect(amount.Box(), background);
+    for (int slot = 0; slot < shown; ++slot)
+        DrawBar(dc, g, rows, slot, rows.firstRow + slot);
+    for (const AmountLabel& amount : amounts)
+        DrawText(dc, amount.at.x(), amount.at.y(), amount.text);
 }

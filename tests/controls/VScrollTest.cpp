@@ -68,6 +68,31 @@ TEST(VScrollModel, WritesKeepMinBelowMaxAndValueInRange)
     EXPECT_EQ(b.m.LargeChange(), -3) << "one page step under two names";
 }
 
+// A bound the other one's write pushed aside comes back once there is room:
+// a list scrolled from 0 that was empty for a while (Max 0 pushes Min to -1)
+// scrolls from 0 again, and never up to -1 by its arrow. The same the other
+// way round for Max.
+TEST(VScrollModel, ABoundPushedAsideComesBackWhenThereIsRoomAgain)
+{
+    Bar b(200, 0, 100);
+    b.m.setMax(0);
+    EXPECT_EQ(b.m.Min(), -1);
+    b.m.setMax(3);
+    EXPECT_EQ(b.m.Min(), 0);
+    b.m.setValue(0);
+    b.changes = 0;
+    b.m.press(5); // the up arrow
+    EXPECT_EQ(b.m.value(), 0);
+    EXPECT_EQ(b.changes, 0);
+    b.m.release();
+
+    b.m.setMin(500);
+    EXPECT_EQ(b.m.Max(), 501);
+    b.m.setMin(2);
+    EXPECT_EQ(b.m.Max(), 3);
+    EXPECT_EQ(b.m.value(), 3) << "the value stays inside the range as it comes back";
+}
+
 TEST(VScrollModel, GeometryByHeightAndRange)
 {
     struct Case {

@@ -180,7 +180,7 @@ TEST_F(CustomerManagerTest, WidthsHintsMoreFiltersResizingAndTheWheel)
     manager->resize(800, 500);
     EXPECT_EQ(list.width(), 800 - 104);      // W − 1555 twips
     EXPECT_EQ(list.height(), 500 - 74);      // H − 1115 twips
-    EXPECT_EQ(manager->Text1()->geometry().top(), 500 - 18);
+    EXPECT_EQ(manager->Text1()->geometry(), QRect(10, 500 - 20, 800 - 20, 18)) << "the hint line keeps clear of the edges";
     const QSize before = list.size();
     manager->resize(400, 250); // no smaller than the designed limits
     EXPECT_EQ(list.size(), before);

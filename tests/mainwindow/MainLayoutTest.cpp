@@ -77,10 +77,11 @@ TEST(MainLayoutTest, LayoutPlacesControlsAndSkipsTooSmallOrTooNarrowViews)
     const int W = 692, H = 400;
     EXPECT_EQ(layout->Picture4, QRect(160, 26, 9, H - 50));
     EXPECT_EQ(layout->TreeView1, QRect(4, 48, 160, H - 92));
-    EXPECT_EQ(layout->Combo2.topLeft(), QPoint(4, H - 40));
+    EXPECT_EQ(layout->Combo2.topLeft(), QPoint(4, H - 41));
     ASSERT_TRUE(layout->Picture1);
     EXPECT_EQ(*layout->Picture1, QRect(168, 26, W - 165, H - 45));
-    EXPECT_EQ(layout->Command1, QRect(6, H - 20, 21, 19));
+    EXPECT_EQ(layout->Command1, QRect(6, H - 21, 21, 19));
+    EXPECT_EQ(layout->Text2.right(), 700 - 5) << "the status line ends inside the window";
     EXPECT_EQ(layout->Line1Right, W + 10);
 
     EXPECT_FALSE(LayoutMainWindow(326, 400, 80)); // W = 318

@@ -1,6 +1,7 @@
 // Committing the cell editor into the page and the book: the gates, the value
 // branch with its totals, formulas and balances, the customer and goods
-// branch with its lookups, and what a refused write leaves behind.
+// branch with its lookups, and what a refused or failed write leaves behind
+// (no step to undo among it).
 #include "EditablePage.h"
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
@@ -224,7 +225,7 @@ TEST_F(CellCommitTest, UnknownNameIsRefusedAndTheEditorStaysDirty)
     Commit(物品, 2, "没有这个东西");
     EXPECT_EQ(messages->shown.back().text, "在【日常收支】类别中，\r\n不存在你需要的物品！！！");
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 2), before);
-    EXPECT_EQ(UndoCount, 4); // each attempt recorded its step
+    EXPECT_EQ(UndoCount, 0) << "a name that is not stored is no step to undo";
     EXPECT_EQ(port.rowRedraws, 0);
     EXPECT_EQ(RowCount(Fixture::DailyCategory), 9);
 }
@@ -276,10 +277,12 @@ TEST_F(CellCommitTest, RefusedWriteIsReportedAndThePageKeepsWhatTheBookHolds)
     for (int r = 1; r <= EntryCount(); ++r)
         EXPECT_EQ(Row(r).Balance, pageBefore[static_cast<std::size_t>(r)].Balance) << "row " << r;
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), bookBefore);
+    EXPECT_EQ(UndoCount, 0) << "a write that failed is no step to undo";
 
     // Once the lock is gone the same edit goes through.
     Commit(收入, 4, "3500");
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("收入").ToCurrency(), MoneyOf("3500"));
+    EXPECT_EQ(UndoCount, 1);
     ExpectDerivedNumbersConsistent();
 }
 

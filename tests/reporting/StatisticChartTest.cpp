@@ -133,4 +133,32 @@ TEST(StatisticChart, TheAmountOverTheFirstBarKeepsRightOfTheAxis)
     }
 }
 
+// No line of the scale runs through an amount over a bar (15 of 100 sits on
+// the 20 % line, 45 on the 50 % line): every row of pixels across the drawn
+// amount keeps some background.
+TEST(StatisticChart, NoScaleLineRunsThroughAnAmount)
+{
+    const ChartGeometry g = ComputeChartGeometry(4290, 3795, false);
+    for (const std::string sum : {"15", "45"}) {
+        SCOPED_TRACE(sum);
+        ChartRows rows;
+        rows.labels = {"甲", "乙"};
+        rows.sums = {Currency::fromInteger(100), *Currency::parse(sum)};
+        rows.maxSum = Currency::fromInteger(100);
+        rows.showAmounts = true;
+        rows.amounts = {"100.00", ""};
+        const QImage without = Draw(g, rows);
+        rows.amounts = {"100.00", sum + ".00"};
+        const QImage with = Draw(g, rows);
+        const QRect drawn = Difference(with, without);
+        ASSERT_FALSE(drawn.isNull());
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            bool background = false;
+            for (int x = drawn.left(); x <= drawn.right() && !background; ++x)
+                background = with.pixelColor(x, y) == QColor(Qt::white);
+            EXPECT_TRUE(background) << "a line runs through the amount at y " << y;
+        }
+    }
+}
+
 } // namespace

@@ -430,6 +430,28 @@ void CheckLabelsInside(const QWidget* parent, const QWidget* window, const std::
     }
 }
 
+// A button or a hint line keeps off the window's edge, as a label's text
+// does: one against the edge reads as cut off there.
+bool KeepsOffTheEdge(const QWidget* w)
+{
+    const auto* line = qobject_cast<const QLineEdit*>(w);
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const Command*>(w) || (line && line->isReadOnly());
+}
+
+void CheckControlsOffTheEdge(const QWidget* window, std::vector<std::string>& problems)
+{
+    const QRect inside = window->rect().adjusted(WindowEdgeGap, WindowEdgeGap, -WindowEdgeGap, -WindowEdgeGap);
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !Shown(w, window) || IsQtPart(w, window) || !KeepsOffTheEdge(w))
+            continue;
+        const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (place.intersects(window->rect()) && !inside.contains(place))
+            problems.push_back(Describe(w) + ": lies against the edge of the window, at (" +
+                               std::to_string(place.x()) + "," + std::to_string(place.y()) + ") of " +
+                               std::to_string(window->width()) + "x" + std::to_string(window->height()));
+    }
+}
+
 std::vector<const QWidget*> ShownChildren(const QWidget* parent, const QWidget* window)
 {
     std::vector<const QWidget*> shown;
@@ -479,6 +501,7 @@ std::vector<std::string> WindowTextProblems(QWidget* window)
     std::vector<std::string> problems;
     CheckTitle(window, problems);
     CheckChildren(window, window, problems);
+    CheckControlsOffTheEdge(window, problems);
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window || !Shown(w, window) || IsQtPart(w, window))
             continue;

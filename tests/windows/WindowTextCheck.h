@@ -8,6 +8,7 @@
 //   drop-down list shows each of its items whole when chosen;
 // - a label's text keeps a few pixels from a control beside it, and stays
 //   inside its parent, clear of the window's edge;
+// - a button or a read-only line (a hint) keeps clear of the window's edge;
 // - every row of a drawn tree shows its text whole without scrolling;
 // - a read-only line shows its text whole;
 // - no two visible sibling controls overlap;
