@@ -3,6 +3,9 @@
 # ~/.cache/jibu-ccache when that one cannot be written), and paths inside the
 # checkout are hashed relative to it, so a fresh clone in another folder finds
 # what an earlier build compiled. Sets `compiler_cache` to the CMake options.
+# The checkout is the caller's `root`, or the current folder when the script
+# is sourced by hand from the checkout's top.
+: "${root:=$(pwd)}"
 compiler_cache="-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER="
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="$root"
