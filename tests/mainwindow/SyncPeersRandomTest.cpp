@@ -85,9 +85,9 @@
 //     Every shift carries the added columns' values with its entries.
 //  9. A click on a row the peer's screen shows opens the cell editor there
 //     ("a click on a shown row opened no editor").
-// 10. A page read again (a reload, another page or customer shown) shows
-//     the book's live entries of its category or customer in the book's
-//     order ("a load shows other entries than the book's"): a customer
+// 10. A page read again (a reload, a customer's page shown) shows live
+//     entries of the book in its order, and a customer's page exactly that
+//     customer's ("a load shows other entries than the book's"): a customer
 //     renamed elsewhere keeps its page.
 // 11. On the second category's page nothing writes a daily entry ("written
 //     into another category"); once another computer deleted the category,
@@ -209,6 +209,7 @@ struct Intent {
     std::string text;                // "乙 #345 inserts at row 4 (ID 22 '甲改77')"
     std::map<int, int> pairedEntry;  // row ID → the entry the page pairs with it (−1: it does not tell)
     int adds = 0;                    // the row IDs it adds (an insert, a new entry, a paste, an import)
+    bool partPage = false;           // its page shows only part of the book's live entries
     bool deletesDeleted = false;     // a delete of an entry already deleted
     bool anyRows = false;            // acts on rows no page shows (a customer's entries)
     // Where nothing it acts on had changed since the page showed it (each
@@ -454,6 +455,17 @@ private:
             each(shown);
         }
     }
+    // Which page the peer shows, where it shows fewer than the book's live
+    // entries: named in the text, and marked.
+    void OnPage(Intent& intent, const PeerState& peer, const std::vector<ShownRow>& page) const
+    {
+        const std::size_t live = expected_.LiveOrder().size();
+        intent.partPage = peer.customerPage != 0 || page.size() < live;
+        if (peer.customerPage != 0)
+            intent.text += " on the page of customer " + std::to_string(peer.customerPage);
+        else if (intent.partPage)
+            intent.text += " on a page of " + std::to_string(page.size()) + " of " + std::to_string(live) + " entries";
+    }
     static std::string RowName(const ShownRow& shown)
     {
         return "(ID " + std::to_string(shown.id) + " " + Quoted(shown.row.summary) + ")";
@@ -539,7 +551,13 @@ void RandomRun::RunOnDaily(PeerState& peer)
     // make normal, a column changed, a customer deleted, a new entry, an
     // import, another page, the page read again, a customer renamed, the
     // second category shown, the second category deleted (once, by the
-    // president, after a fifth of the run).
+    // president: soon while another peer shows it, or after a fifth of a
+    // run of one computer).
+    const bool copyShown = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.onCopy; });
+    const int copyDeletes = !president || copyDeleted_ ? 0
+                            : copyShown                ? 20
+                            : single_ && tally_.operations > planned_ / 5 ? 1
+                                                                          : 0;
     const std::vector<int> weights = {any ? 40 : 0,
                                       14,
                                       any ? (few ? 7 : 1) : 0,
@@ -559,7 +577,7 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       3,
                                       customers_.empty() ? 0 : 1,
                                       !president && !copyDeleted_ ? 1 : 0,
-                                      president && !copyDeleted_ && tally_.operations > planned_ / 5 ? 1 : 0};
+                                      copyDeletes};
     switch (std::discrete_distribution<int>(weights.begin(), weights.end())(random_)) {
     case 0:
         if (columns_.Alive().empty() || Pick(0, 3) > 0)
@@ -729,11 +747,16 @@ bool RandomRun::JudgeOrder(PeerState& peer, const std::string& command, const In
         Realize(*match, free);
         return true;
     }
-    if (orders->empty())
+    if (orders->empty()) {
         tally_.Fault("acknowledged on a stale page", operation + ": an entry it acts on is no longer in the book");
-    else
-        tally_.Fault(OrderFault(orders->front(), live, outcome.replayed.touched),
-                     operation + ": " + OrderDifference(orders->front(), live));
+    } else {
+        std::string kind = OrderFault(orders->front(), live, outcome.replayed.touched);
+        // Kept apart: the entries the page does not show are other
+        // customers' or older ones, not only those added elsewhere.
+        if (kind == "out of order" && intent.partPage)
+            kind += " on a page of part of the book";
+        tally_.Fault(kind, operation + ": " + OrderDifference(orders->front(), live));
+    }
     Adopt();
     return true;
 }
@@ -1026,6 +1049,7 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " inserts at row " + std::to_string(row) + " " +
                   RowName(at);
+    OnPage(intent, peer, page);
     intent.adds = 1;
     intent.unmoved = ColumnsCurrent(peer);
     for (std::size_t k = static_cast<std::size_t>(row - 1); k < page.size(); ++k)
@@ -1055,6 +1079,7 @@ void RandomRun::Move(PeerState& peer, const std::vector<ShownRow>& page, int row
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " moves row " + std::to_string(row) + " " +
                   RowName(page[static_cast<std::size_t>(row - 1)]) + (up ? " up" : " down");
+    OnPage(intent, peer, page);
     intent.unmoved = Unchanged(a) && Unchanged(b) && ColumnsCurrent(peer);
     const int first = expected_.Paired(a.id, a.row), second = expected_.Paired(b.id, b.row);
     const bool known = first >= 0 && second >= 0;
@@ -1225,6 +1250,7 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + (undo ? " undoes " : " redoes ") +
                   kinds[step.kind] + " of " + expected_.Label(step.entries.front());
+    OnPage(intent, peer, page);
     // It acts on the rows of its entries: where the page shows them, or
     // (a deleted entry) where the book keeps them.
     for (const int entry : step.entries) {
@@ -1475,7 +1501,8 @@ bool RandomRun::JudgeNoWrite(PeerState& peer, const std::string& command, const 
 }
 
 // The peer goes to a customer's page (a node of the page tree) or back to
-// the daily category's page (its tab).
+// the daily category's page (its tab; what it shows is the page's filter's
+// or its cache's, not judged here).
 void RandomRun::SwitchPage(PeerState& peer)
 {
     const int customer = peer.customerPage != 0 || customers_.empty()
@@ -1487,7 +1514,8 @@ void RandomRun::SwitchPage(PeerState& peer)
     if (!JudgeNoWrite(peer, customer != 0 ? "showcustomer " + std::to_string(customer) : "showpage 0", operation))
         return;
     peer.customerPage = customer;
-    CheckLoad(peer, operation);
+    if (customer != 0)
+        CheckLoad(peer, operation);
 }
 
 void RandomRun::Reload(PeerState& peer)
@@ -1497,17 +1525,27 @@ void RandomRun::Reload(PeerState& peer)
         CheckLoad(peer, operation);
 }
 
+// A customer's page shows exactly that customer's live entries; any other
+// page (whose filter the run does not follow) only live entries, in order.
 void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
 {
     std::string shown, held;
-    for (const ShownRow& row : ParsePage(Ask(peer, "page")))
+    bool live = true;
+    int last = 0;
+    for (const ShownRow& row : ParsePage(Ask(peer, "page"))) {
         shown += " " + std::to_string(row.id);
+        const auto at = actual_.find(row.id);
+        live = live && row.id > last && at != actual_.end() && at->second.status < DeletedStatus;
+        last = row.id;
+    }
     for (const auto& [id, row] : actual_)
-        if (row.status < DeletedStatus && (peer.customerPage == 0 || row.customer == peer.customerPage))
+        if (row.status < DeletedStatus && row.customer == peer.customerPage)
             held += " " + std::to_string(id);
-    if (shown != held)
+    if (peer.customerPage != 0 ? shown != held : !live)
         tally_.Fault("a load shows other entries than the book's",
-                     operation + ": the page shows IDs" + shown + ", the book has" + held);
+                     operation + ": the page shows IDs" + shown +
+                         (peer.customerPage != 0 ? ", the customer's live entries are" + held
+                                                 : std::string(", not live entries of the book in its order")));
 }
 
 // A customer renamed in the customer manager: no entry changes, and a page
