@@ -512,6 +512,14 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
         显示页内容(number);
         return "done";
     }
+    if (operation == "showdaily") { // page 0's tab clicked, and all its entries chosen when it shows fewer
+        显示页内容(0);
+        if (CurrentFilter != "全部的帐目") {
+            std::istringstream all("全部的帐目");
+            Run("filter", all);
+        }
+        return "done";
+    }
     if (operation == "showcustomer") { // the customer's node clicked in the page tree
         args >> number;
         std::istringstream customer(std::to_string(number));
@@ -791,8 +799,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return std::to_string(UndoCount) + "," + std::to_string(RedoCount);
     if (command == "check")
         return Check();
-    if (command == "showing") // the category the page shows
-        return std::to_string(CurrentCategoryId);
+    if (command == "showing") // the category the page shows, and its filter
+        return std::to_string(CurrentCategoryId) + "|" + CurrentFilter;
     if (command == "do") {
         std::string operation;
         args >> operation;

@@ -86,9 +86,10 @@
 //  9. A click on a row the peer's screen shows opens the cell editor there
 //     ("a click on a shown row opened no editor").
 // 10. A page read again (a reload, a customer's page shown) shows live
-//     entries of the book in its order, and a customer's page exactly that
-//     customer's ("a load shows other entries than the book's"): a customer
-//     renamed elsewhere keeps its page.
+//     entries of the book in its order: the daily page with all its
+//     entries every one, a customer's page exactly that customer's ("a load
+//     shows other entries than the book's"): a customer renamed elsewhere
+//     keeps its page.
 // 11. On the second category's page nothing writes a daily entry ("written
 //     into another category"); once another computer deleted the category,
 //     every operation there, the sync tick included, is refused and told
@@ -455,16 +456,23 @@ private:
             each(shown);
         }
     }
-    // Which page the peer shows, where it shows fewer than the book's live
-    // entries: named in the text, and marked.
-    void OnPage(Intent& intent, const PeerState& peer, const std::vector<ShownRow>& page) const
+    // The category the peer's page shows, and its filter.
+    std::pair<int, std::string> Showing(PeerState& peer)
     {
-        const std::size_t live = expected_.LiveOrder().size();
-        intent.partPage = peer.customerPage != 0 || page.size() < live;
+        const std::string showing = Ask(peer, "showing");
+        const std::size_t bar = showing.find('|');
+        return {std::atoi(showing.c_str()), bar == std::string::npos ? std::string() : showing.substr(bar + 1)};
+    }
+    // A page that shows only part of the book's live entries (a customer's,
+    // or a filter's other than all): named in the text, and marked.
+    void OnPage(Intent& intent, PeerState& peer, const std::vector<ShownRow>& page)
+    {
+        const std::string filter = Showing(peer).second;
+        intent.partPage = peer.customerPage != 0 || filter != "全部的帐目";
         if (peer.customerPage != 0)
             intent.text += " on the page of customer " + std::to_string(peer.customerPage);
         else if (intent.partPage)
-            intent.text += " on a page of " + std::to_string(page.size()) + " of " + std::to_string(live) + " entries";
+            intent.text += " on a page of " + std::to_string(page.size()) + " entries (" + filter + ")";
     }
     static std::string RowName(const ShownRow& shown)
     {
@@ -572,7 +580,7 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       3,
                                       president && customers_.size() > 1 ? 1 : 0,
                                       few ? 4 : 0,
-                                      few ? 2 : 0,
+                                      few ? 1 : 0,
                                       3,
                                       3,
                                       customers_.empty() ? 0 : 1,
@@ -1061,8 +1069,7 @@ void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int r
     if (!JudgeOrder(peer, "insert " + std::to_string(row), intent,
                     picked >= 0 ? PlacedBefore(order, blank, picked) : EveryPlace(order, blank)))
         return;
-    Step step{Step::Insert, {blank.first}};
-    step.row = row;
+    const Step step{Step::Insert, {blank.first}};
     const bool followed = expected_.RowOf(blank.first) != 0;
     peer.Record(true, followed ? std::optional<Step>(step) : std::nullopt);
     if (followed)
@@ -1488,8 +1495,9 @@ void RandomRun::DeleteCustomer(PeerState& peer)
         for (const int id : gone)
             book.Remove(id);
     });
-    // The manager shows the category's page again.
-    if (peer.customerPage != 0 && JudgeNoWrite(peer, "showpage 0", peer.name + " goes back to the daily page"))
+    // The manager shows the page again with a filter of its own choosing
+    // (the last entries); the user goes back to all the daily entries.
+    if (JudgeNoWrite(peer, "showdaily", peer.name + " goes back to the daily page"))
         peer.customerPage = 0;
 }
 
@@ -1501,8 +1509,7 @@ bool RandomRun::JudgeNoWrite(PeerState& peer, const std::string& command, const 
 }
 
 // The peer goes to a customer's page (a node of the page tree) or back to
-// the daily category's page (its tab; what it shows is the page's filter's
-// or its cache's, not judged here).
+// all the daily category's entries (see "showdaily" in SyncPeer.cpp).
 void RandomRun::SwitchPage(PeerState& peer)
 {
     const int customer = peer.customerPage != 0 || customers_.empty()
@@ -1511,7 +1518,7 @@ void RandomRun::SwitchPage(PeerState& peer)
     const std::string operation = peer.name + " #" + std::to_string(tally_.operations) +
                                   (customer != 0 ? " shows the page of customer " + std::to_string(customer)
                                                  : std::string(" shows the daily page"));
-    if (!JudgeNoWrite(peer, customer != 0 ? "showcustomer " + std::to_string(customer) : "showpage 0", operation))
+    if (!JudgeNoWrite(peer, customer != 0 ? "showcustomer " + std::to_string(customer) : "showdaily", operation))
         return;
     peer.customerPage = customer;
     if (customer != 0)
@@ -1525,10 +1532,12 @@ void RandomRun::Reload(PeerState& peer)
         CheckLoad(peer, operation);
 }
 
-// A customer's page shows exactly that customer's live entries; any other
-// page (whose filter the run does not follow) only live entries, in order.
+// A customer's page shows exactly that customer's live entries, the daily
+// page with all its entries every live entry; a page of another filter
+// (which the run does not follow) only live entries, in the book's order.
 void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
 {
+    const bool all = peer.customerPage == 0 && Showing(peer).second == "全部的帐目";
     std::string shown, held;
     bool live = true;
     int last = 0;
@@ -1539,13 +1548,13 @@ void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
         last = row.id;
     }
     for (const auto& [id, row] : actual_)
-        if (row.status < DeletedStatus && row.customer == peer.customerPage)
+        if (row.status < DeletedStatus && (all || row.customer == peer.customerPage))
             held += " " + std::to_string(id);
-    if (peer.customerPage != 0 ? shown != held : !live)
+    if (peer.customerPage != 0 || all ? shown != held : !live)
         tally_.Fault("a load shows other entries than the book's",
                      operation + ": the page shows IDs" + shown +
-                         (peer.customerPage != 0 ? ", the customer's live entries are" + held
-                                                 : std::string(", not live entries of the book in its order")));
+                         (peer.customerPage != 0 || all ? ", the book's are" + held
+                                                        : std::string(", not live entries of the book in its order")));
 }
 
 // A customer renamed in the customer manager: no entry changes, and a page
@@ -1592,7 +1601,7 @@ void RandomRun::RunOnCopy(PeerState& peer)
     // delete, undo, tick.
     const std::vector<int> weights = {3, n > 0 ? 4 : 0, n > 0 ? 2 : 0, 1, n > 0 ? 1 : 0, n > 1 ? 1 : 0, n > 0 ? 1 : 0, 1, 2};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
-    const std::string commands[] = {"showpage 0", "edit " + std::to_string(Summary) + " " + row + " " +
+    const std::string commands[] = {"showdaily", "edit " + std::to_string(Summary) + " " + row + " " +
                                                       NextValue(peer, "副", 1),
                                     "insert " + row, "newentry", "pasterows " + row,
                                     "up " + std::to_string(std::max(Pick(1, std::max(n, 1)), 2)), "delete " + row, "undo",
@@ -1612,7 +1621,7 @@ void RandomRun::RunOnCopy(PeerState& peer)
         tally_.Fault("written into another category", operation + ": " + std::to_string(audit.size()) + " daily rows");
         Adopt();
     }
-    const bool showing = Ask(peer, "showing") == std::to_string(copyCategory_);
+    const bool showing = Showing(peer).first == copyCategory_;
     if (kind == 0 && answer.acknowledged) {
         peer.onCopy = false;
         peer.customerPage = 0;
@@ -1628,7 +1637,7 @@ void RandomRun::RunOnCopy(PeerState& peer)
         tally_.Fault("a deleted category not told", operation);
     // Told, the user goes on in the book: the daily page.
     if ((answer.told != "nothing" || !showing) &&
-        JudgeNoWrite(peer, "showpage 0", peer.name + " leaves the deleted category for the daily page")) {
+        JudgeNoWrite(peer, "showdaily", peer.name + " leaves the deleted category for the daily page")) {
         peer.onCopy = false;
         peer.customerPage = 0;
     }

@@ -297,12 +297,6 @@ int ExpectedBook::Paired(int rowId, const Row& shown) const
     return -1;
 }
 
-void ExpectedBook::Exchange(int a, int b)
-{
-    std::swap(rows[a], rows[b]);
-    std::swap(holder[a], holder[b]);
-}
-
 void ExpectedBook::Remove(int rowId)
 {
     rows.erase(rowId);
@@ -399,6 +393,7 @@ void ReplayStep(ExpectedBook& book, const Step& step, bool undo)
                 SetField(book.rows[row], 0, undo ? step.befores[k] : step.after);
         break;
     case Step::Insert: // judged by the order of the entries (see the run)
+    case Step::Move:
         break;
     case Step::Paste:
         for (const int entry : step.entries)
@@ -409,10 +404,6 @@ void ReplayStep(ExpectedBook& book, const Step& step, bool undo)
         for (const int entry : step.entries)
             if (const int row = at(entry); row != 0)
                 MarkDeleted(book.rows[row], !undo);
-        break;
-    case Step::Move:
-        if (at(step.entries[0]) != 0 && at(step.entries[1]) != 0)
-            book.Exchange(at(step.entries[0]), at(step.entries[1]));
         break;
     }
 }

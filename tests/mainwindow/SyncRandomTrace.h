@@ -111,8 +111,6 @@ public:
     int RowOf(int entry) const;
     // The entry a page row shows; -1 when its 摘要 does not tell.
     int Paired(int rowId, const Row& shown) const;
-    // Rows a and b exchange their entries.
-    void Exchange(int a, int b);
     void Remove(int rowId);
     // The live entries in the book's order (by row ID), each with what it holds.
     std::vector<std::pair<int, Row>> LiveOrder() const;
@@ -145,7 +143,6 @@ struct Step {
     int field = 0;
     std::string before = {}, after = {};
     std::vector<std::string> befores = {}; // a status change: each entry's 状态 before
-    int row = 0;                           // an insert's row of the page
     // An insert undone: the live entries around its blank then, and what the
     // blank held (a redo puts it back between them).
     int previous = -1, next = -1;
@@ -154,5 +151,6 @@ struct Step {
 
 // 状态 as deleted (+200) or not, whichever it was.
 void MarkDeleted(Row& row, bool deleted);
-// What an undo (or a redo) of the step gives the book.
+// What an undo (or a redo) of the step gives the book (an insert's and a
+// move's are judged by the order of the entries instead).
 void ReplayStep(ExpectedBook& book, const Step& step, bool undo);
