@@ -63,7 +63,7 @@
 //     its order and contents, those added elsewhere that the page has not
 //     seen included ("out of order"; "lost or overwritten"; "acknowledged
 //     on a stale page" when the entry it acts on is no longer in the book),
-//     and every deleted row keeps what it holds.
+//     and every deleted entry is still held by a deleted row (of any ID).
 //  4. Nothing deleted comes back: a row written with 状态 below 200 while
 //     its entry is deleted, other than by its own peer's undo of the
 //     delete ("deleted entry came back").
@@ -512,6 +512,7 @@ private:
     Order LiveRows() const;
     // The deleted rows hold what they held, but those of the `free` entries.
     bool DeletedRowsKept(const std::string& operation, const std::set<int>& free);
+    std::map<int, int> DeletedHolders(const std::set<int>& free, std::vector<int>* missing) const;
     // The expected book becomes the book, each live row holding the entry of
     // its place in `order`.
     void Realize(const Order& order, const std::set<int>& free);
@@ -778,48 +779,67 @@ Order RandomRun::LiveRows() const
     return live;
 }
 
+// Which entry each deleted row of the book holds: the one its row held, or
+// one whose contents it holds (an operation may move deleted contents to
+// other row IDs: the user sees no deleted entry). The `free` entries are
+// left out; `missing`: the rows of the others no deleted row holds.
+std::map<int, int> RandomRun::DeletedHolders(const std::set<int>& free, std::vector<int>* missing) const
+{
+    std::map<int, int> holders;
+    std::map<int, int> left; // entry → its row ID in the expected book
+    for (const auto& [id, row] : expected_.rows)
+        if (const auto held = expected_.holder.find(id);
+            row.status >= DeletedStatus && held != expected_.holder.end() && !free.count(held->second))
+            left[held->second] = id;
+    for (const bool sameId : {true, false})
+        for (const auto& [id, row] : actual_)
+            for (auto it = left.begin(); row.status >= DeletedStatus && !holders.count(id) && it != left.end(); ++it)
+                if ((!sameId || it->second == id) && expected_.rows.at(it->second) == row) {
+                    holders[id] = it->first;
+                    left.erase(it);
+                    break;
+                }
+    for (const auto& [entry, id] : left)
+        if (missing)
+            missing->push_back(id);
+    return holders;
+}
+
 bool RandomRun::DeletedRowsKept(const std::string& operation, const std::set<int>& free)
 {
-    for (const auto& [id, row] : expected_.rows) {
-        const auto held = expected_.holder.find(id);
-        if (row.status < DeletedStatus || (held != expected_.holder.end() && free.count(held->second)))
-            continue;
-        const auto now = actual_.find(id);
-        if (now != actual_.end() && now->second == row)
-            continue;
-        Row revived = row;
-        MarkDeleted(revived, false);
-        tally_.Fault(now != actual_.end() && now->second == revived ? "deleted entry came back" : "lost or overwritten",
-                     operation + ": the deleted row " + std::to_string(id) + " (" + expected_.RowLabel(id) + ") is " +
-                         (now == actual_.end() ? "gone" : Describe(now->second)) + ", should be " + Describe(row));
-        Adopt();
-        return false;
-    }
-    return true;
+    std::vector<int> missing;
+    DeletedHolders(free, &missing);
+    if (missing.empty())
+        return true;
+    const int id = missing.front();
+    const Row& row = expected_.rows.at(id);
+    Row revived = row;
+    MarkDeleted(revived, false);
+    const auto now = actual_.find(id);
+    const bool back = std::any_of(actual_.begin(), actual_.end(), [&revived](const auto& held) { return held.second == revived; });
+    tally_.Fault(back ? "deleted entry came back" : "lost or overwritten",
+                 operation + ": the deleted row " + std::to_string(id) + " (" + expected_.RowLabel(id) + ") is " +
+                     (now == actual_.end() ? "gone" : Describe(now->second)) + ", should be " + Describe(row) +
+                     (back ? ", which a live row holds" : ", which no deleted row holds"));
+    Adopt();
+    return false;
 }
 
 void RandomRun::Realize(const Order& order, const std::set<int>& free)
 {
     const Order live = LiveRows();
-    std::map<int, int> holder;
+    std::map<int, int> holder = DeletedHolders(free, nullptr);
     for (std::size_t k = 0; k < live.size(); ++k)
         holder[live[k].first] = order[k].first >= 0 ? order[k].first
                                                      : expected_.AddEntry("the row " + std::to_string(live[k].first));
-    // A deleted row holds what it held, or (written now) the entry taken away.
+    // A deleted row written now holds the entry taken away.
     std::set<int> taken;
     for (const int entry : free)
         if (PlaceOf(order, entry) < 0)
             taken.insert(entry);
-    for (const auto& [id, row] : actual_) {
-        if (row.status < DeletedStatus)
-            continue;
-        const auto held = expected_.holder.find(id);
-        const auto was = expected_.rows.find(id);
-        if (held != expected_.holder.end() && was != expected_.rows.end() && was->second == row)
-            holder[id] = held->second;
-        else
+    for (const auto& [id, row] : actual_)
+        if (!holder.count(id))
             holder[id] = taken.size() == 1 ? *taken.begin() : expected_.AddEntry("the row " + std::to_string(id));
-    }
     expected_.rows = actual_;
     expected_.holder = holder;
     for (const auto& [id, entry] : holder)
@@ -1319,11 +1339,14 @@ bool RandomRun::UndoOrRedoInsert(PeerState& peer, Step step, const Intent& inten
             step.removed = expected_.rows[at];
         MarkDeleted(step.removed, false);
     } else {
+        // Right before the entry that followed it, or right after the one
+        // before it (which differ once an entry came between them).
         const std::pair<int, Row> back = {blank, step.removed};
-        const int previous = PlaceOf(order, step.previous);
-        orders = PlaceOf(order, step.next) >= 0 ? PlacedBefore(order, back, step.next)
-                 : previous >= 0                ? Orders{PlacedAt(order, back, static_cast<std::size_t>(previous) + 1)}
-                                                : EveryPlace(order, back);
+        orders = PlacedBefore(order, back, step.next);
+        if (const int previous = PlaceOf(order, step.previous); previous >= 0)
+            orders.push_back(PlacedAt(order, back, static_cast<std::size_t>(previous) + 1));
+        if (orders.empty())
+            orders = EveryPlace(order, back);
     }
     if (!JudgeOrder(peer, undo ? "undo" : "redo", intent, orders, {blank}))
         return false;
