@@ -383,10 +383,11 @@ std::string SyncPeerSide::Trigger(const std::string& command)
 }
 
 // The row at the top of the grid, so that a click can reach it (a page of
-// five entries or fewer has no scroll bar: all are shown).
+// five entries or fewer without a scroll bar shows them all; a load leaves
+// the bar on a page of four or five, scrolled to its last three).
 void SyncPeerSide::ScrollTo(int row)
 {
-    if (EntryCount() > 5)
+    if (EntryCount() > 5 || !window->VScroll1()->isHidden())
         window->VScroll1()->SetValue(std::max(row - 1, 0));
 }
 
