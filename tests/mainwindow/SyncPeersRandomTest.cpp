@@ -94,7 +94,8 @@
 //     into another category"); once another computer deleted the category,
 //     every operation there, the sync tick included, is refused and told
 //     ("acknowledged on a deleted category", "a deleted category not
-//     told"), and the user goes on on the daily page.
+//     told"; an error report is a fault of its own); once the page shows
+//     another category, the user goes on on the daily page.
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -1658,9 +1659,10 @@ void RandomRun::RunOnCopy(PeerState& peer)
         tally_.Fault("acknowledged on a deleted category", operation);
     else if (tried && answer.told == "nothing" && showing)
         tally_.Fault("a deleted category not told", operation);
-    // Told, the user goes on in the book: the daily page.
-    if ((answer.told != "nothing" || !showing) &&
-        JudgeNoWrite(peer, "showdaily", peer.name + " leaves the deleted category for the daily page")) {
+    // The page no longer shows the category: the user goes on in the book,
+    // on the daily page (while it does, the user tries a few more
+    // operations there, or goes back as on any page).
+    if (!showing && JudgeNoWrite(peer, "showdaily", peer.name + " leaves the deleted category for the daily page")) {
         peer.onCopy = false;
         peer.customerPage = 0;
     }
