@@ -1,11 +1,13 @@
 #include "SyncPeer.h"
 
 #include "EntryCommandsFixture.h"
+#include "ExcelPython.h"
 
 #include "categories/ColumnChangeReload.h"
 #include "categories/ColumnEditChecks.h"
 #include "categories/ColumnStore.h"
 #include "categories/ColumnTypes.h"
+#include "categories/Form15.h"
 #include "core_dialogs/DialogDriver.h"
 #include "core/dialogs/FileDialogs.h"
 #include "core/dialogs/InputBox.h"
@@ -29,6 +31,7 @@
 #include "mainwindow/PageTreeWindow.h"
 #include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
+#include "pages/PageDisplay.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageModel.h"
 #include "pages/PageState.h"
@@ -43,13 +46,15 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QTest>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -94,6 +99,22 @@ protected:
     bool excelCommands = false;
     std::string ColumnsText();
     std::string CellsText(int row);
+    // The operations that add entries, switch pages, rename customers and
+    // delete categories (see their block below); nothing when the operation
+    // is none of them.
+    std::optional<std::string> DoBookOperation(const std::string& operation, std::istringstream& args);
+    std::string Import(std::istringstream& args);
+    // The selected rows copied and pasted; the paste's outcome. The sync
+    // switch the paste puts up is put down again.
+    std::string PasteSelected();
+    std::string NewEntry();
+    std::string RenameCustomer(int customer, const std::string& name);
+    std::string DeleteCategory(const std::string& name);
+    // The row of the customer in the customer manager's list (the daily
+    // category chosen), -1 when it lists no such customer.
+    int CustomerRow(Form4& manager, int customer);
+    std::unique_ptr<QTemporaryDir> workbooks;
+    int imports = 0;
     // A box shown inside a command: the sync timer fires while it is up, as
     // a timer does inside an application-modal box.
     void TickInsideBox();
@@ -357,24 +378,15 @@ std::string SyncPeerSide::ChangeColumn(std::istringstream& args)
 std::string SyncPeerSide::DeleteCustomer(int customer)
 {
     Form4 manager(window.get());
-    manager.show();
-    WaitUntil([&] { return !manager.Timerok()->isActive(); });
-    for (int i = 0; i < manager.VList1()->ListCount(); ++i)
-        if (manager.VList1()->List(i).toStdString() == "日常收支")
-            manager.VList1()->SetListIndex(i);
-    ListView& list = *manager.ListView1();
     std::string outcome = "no customer";
-    for (int row = 0; row < list.列表个数(); ++row)
-        if (list.Key(row) == customer) {
-            list.SetX_选中(row);
-            const std::size_t before = messages->shown.size();
-            manager.客户删除();
-            // Only the question was shown: the customer went.
-            outcome = messages->shown.size() == before + 1 ? "done" : "kept";
-            if (messages->shown.size() > before)
-                messages->shown.erase(messages->shown.begin() + static_cast<std::ptrdiff_t>(before));
-            break;
-        }
+    if (CustomerRow(manager, customer) >= 0) {
+        const std::size_t before = messages->shown.size();
+        manager.客户删除();
+        // Only the question was shown: the customer went.
+        outcome = messages->shown.size() == before + 1 ? "done" : "kept";
+        if (messages->shown.size() > before)
+            messages->shown.erase(messages->shown.begin() + static_cast<std::ptrdiff_t>(before));
+    }
     manager.hide();
     return outcome;
 }
@@ -389,10 +401,11 @@ std::string SyncPeerSide::Trigger(const std::string& command)
 }
 
 // The row at the top of the grid, so that a click can reach it (a page of
-// five entries or fewer has no scroll bar: all are shown).
+// five entries or fewer without a scroll bar shows them all; a load leaves
+// the bar on a page of four or five, scrolled to its last three).
 void SyncPeerSide::ScrollTo(int row)
 {
-    if (EntryCount() > 5)
+    if (EntryCount() > 5 || !window->VScroll1()->isHidden())
         window->VScroll1()->SetValue(std::max(row - 1, 0));
 }
 
@@ -404,6 +417,8 @@ void SyncPeerSide::ClearSelection()
 
 std::string SyncPeerSide::DoOperation(const std::string& operation, std::istringstream& args)
 {
+    if (const std::optional<std::string> outcome = DoBookOperation(operation, args))
+        return *outcome;
     int column = 0, row = 0;
     if (operation == "edit") { // type into a cell and commit it
         args >> column >> row;
@@ -436,12 +451,7 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
     args >> row;
     if (operation == "paste") { // copy one row, paste it, put the sync switch down again
         Select({row});
-        Trigger("帐目复制");
-        ClearSelection();
-        const std::string outcome = Trigger("帐目粘贴");
-        if (!window->SyncSwitchDown())
-            Button(Form1::SyncSwitchButton);
-        return outcome;
+        return PasteSelected();
     }
     // The editor on the row's 摘要, as a click there does.
     ScrollTo(row);
@@ -454,6 +464,197 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
     if (operation == "down")
         return Trigger("帐目下移");
     return "unknown " + operation;
+}
+
+// ---------------------------------------------------------------------------
+// Entries added (a new entry, a paste of several, an Excel import), pages
+// switched and read again, a customer renamed and a category deleted, as
+// the randomized test asks for them.
+
+namespace {
+
+// The column types a workbook exchanges with a page.
+bool InWorkbook(const std::string& type)
+{
+    return type == "数字" || type == "文本" || type == "日期" || type == "客户" || type == "物品";
+}
+
+// A cell of the workbook in the description WriteWithXlwt takes.
+std::string WorkbookCell(int column, const std::string& summary, const std::string& income)
+{
+    if (column == Summary)
+        return R"({"s": ")" + summary + R"("})";
+    if (column == Income)
+        return R"({"n": )" + income + "}";
+    return ColumnAttributes[static_cast<std::size_t>(column)].类型 == "日期" ? R"({"d": "2024-04-01"})" : "null";
+}
+
+// The rows of a workbook of the page's exchanged columns: a header, then
+// one row per "<摘要>,<收入>" of `items`.
+std::string WorkbookRows(std::istringstream& items)
+{
+    std::vector<int> columns;
+    std::string header;
+    for (int column = 1; column <= ColumnCount(); ++column)
+        if (const ColumnRecord& record = ColumnAttributes[static_cast<std::size_t>(column)]; InWorkbook(record.类型)) {
+            columns.push_back(column);
+            header += (header.empty() ? "" : ", ") + std::string(R"({"s": ")") + record.栏目名 + R"("})";
+        }
+    std::string rows = "[" + header + "]";
+    for (std::string item; items >> item;) {
+        const std::size_t comma = item.find(',');
+        std::string row;
+        for (const int column : columns)
+            row += (row.empty() ? "" : ", ") + WorkbookCell(column, item.substr(0, comma), item.substr(comma + 1));
+        rows += ", [" + row + "]";
+    }
+    return rows;
+}
+
+} // namespace
+
+std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& operation, std::istringstream& args)
+{
+    int number = 0;
+    if (operation == "newentry")
+        return NewEntry();
+    if (operation == "import")
+        return Import(args);
+    if (operation == "pasterows") { // the listed rows copied and pasted, the sync switch put down again
+        ClearSelection();
+        for (int row = 0; args >> row;)
+            Select({row});
+        return PasteSelected();
+    }
+    if (operation == "showpage") { // a page's tab clicked
+        args >> number;
+        显示页内容(number);
+        return "done";
+    }
+    if (operation == "showdaily") { // page 0's tab clicked, and all its entries chosen when it shows fewer
+        显示页内容(0);
+        if (CurrentFilter != "全部的帐目") {
+            std::istringstream all("全部的帐目");
+            Run("filter", all);
+        }
+        return "done";
+    }
+    if (operation == "showcustomer") { // the customer's node clicked in the page tree
+        args >> number;
+        std::istringstream customer(std::to_string(number));
+        Run("customer", customer);
+        return CustomerNode(number) >= 0 ? "done" : "no customer";
+    }
+    if (operation == "reload") {
+        std::istringstream none;
+        Run("load", none);
+        return "done";
+    }
+    if (operation == "customerrename") {
+        args >> number;
+        return RenameCustomer(number, Rest(args));
+    }
+    if (operation == "categorydelete")
+        return DeleteCategory(Rest(args));
+    return std::nullopt;
+}
+
+std::string SyncPeerSide::PasteSelected()
+{
+    Trigger("帐目复制");
+    ClearSelection();
+    const std::string outcome = Trigger("帐目粘贴");
+    if (!window->SyncSwitchDown())
+        Button(Form1::SyncSwitchButton);
+    return outcome;
+}
+
+// A click on the blank row below the last adds the new entry there.
+std::string SyncPeerSide::NewEntry()
+{
+    const int before = EntryCount();
+    const std::uint32_t load = PageLoadCount;
+    ScrollTo(before);
+    int column = Summary;
+    editing->模拟按下(column, before + 1 - window->VScroll1()->value());
+    return PageLoadCount == load && EntryCount() == before + 1 ? "done" : "kept";
+}
+
+// 帐目输入 of a workbook of the page's columns, written as another program
+// writes one: "<摘要>,<收入> ..." give its rows.
+std::string SyncPeerSide::Import(std::istringstream& args)
+{
+    if (!workbooks) {
+        workbooks = std::make_unique<QTemporaryDir>();
+        InstallExcelCommands(*window);
+    }
+    const std::string path = workbooks->filePath(QString("输入%1.xls").arg(++imports)).toStdString();
+    WriteWithXlwt(R"({"path": ")" + path + R"(", "sheet": "电脑记簿8", "rows": [)" + WorkbookRows(args) + "]}");
+    ScopedFileDialogRecorder dialogs;
+    dialogs->answers.push_back(FileDialogAnswer{{path}, 0});
+    return Trigger("帐目输入");
+}
+
+int SyncPeerSide::CustomerRow(Form4& manager, int customer)
+{
+    manager.show();
+    WaitUntil([&] { return !manager.Timerok()->isActive(); });
+    for (int i = 0; i < manager.VList1()->ListCount(); ++i)
+        if (manager.VList1()->List(i).toStdString() == "日常收支")
+            manager.VList1()->SetListIndex(i);
+    ListView& list = *manager.ListView1();
+    for (int row = 0; row < list.列表个数(); ++row)
+        if (list.Key(row) == customer) {
+            list.SetX_选中(row);
+            return row;
+        }
+    return -1;
+}
+
+// The customer renamed in the customer manager: its row picked, 更名
+// pressed and the new name typed into the box that asks for it.
+std::string SyncPeerSide::RenameCustomer(int customer, const std::string& name)
+{
+    Form4 manager(window.get());
+    std::string outcome = "no customer";
+    if (CustomerRow(manager, customer) >= 0) {
+        WhenShown<InputBox>([name](InputBox& box) {
+            box.textBox()->setPlainText(QString::fromStdString(name));
+            QTest::mouseClick(box.okButton(), Qt::LeftButton);
+        });
+        manager.RenameCustomer();
+        outcome = "ran";
+    }
+    manager.hide();
+    return outcome;
+}
+
+// The category deleted in the category manager: picked in its list, 删除类别
+// pressed and the three questions answered OK.
+std::string SyncPeerSide::DeleteCategory(const std::string& name)
+{
+    Form15 manager(window.get());
+    manager.show();
+    manager.SetUp();
+    bool listed = false;
+    for (int i = 0; i < manager.VList1()->ListCount(); ++i)
+        if (manager.VList1()->List(i).toStdString() == name) {
+            manager.VList1()->SetListIndex(i);
+            listed = true;
+        }
+    if (!listed)
+        return "no category";
+    const std::size_t before = messages->shown.size();
+    messages->answers = {MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::Ok};
+    QTest::mouseClick(manager.CommandN(3), Qt::LeftButton);
+    messages->answers.clear();
+    manager.hide();
+    // The questions are no news to the user who answered them.
+    const auto question = [](const MessageRequest& shown) { return shown.title.find("确定") != std::string::npos; };
+    const auto from = messages->shown.begin() + static_cast<std::ptrdiff_t>(before);
+    const auto asked = std::count_if(from, messages->shown.end(), question);
+    messages->shown.erase(std::remove_if(from, messages->shown.end(), question), messages->shown.end());
+    return asked == 3 ? "done" : "kept";
 }
 
 std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& args)
@@ -727,6 +928,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return std::to_string(UndoCount) + "," + std::to_string(RedoCount);
     if (command == "check")
         return Check();
+    if (command == "showing") // the category the page shows, and its filter
+        return std::to_string(CurrentCategoryId) + "|" + CurrentFilter;
     if (command == "do") {
         std::string operation;
         args >> operation;

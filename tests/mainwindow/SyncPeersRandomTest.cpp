@@ -1,8 +1,10 @@
 // One, two and four computers on one book, each a process of its own (see
 // SyncPeer.h), driven at random with a fixed seed through the real cell
-// commit, insert, move, delete, copy and paste, protect and make normal,
-// undo, redo and sync tick, and through the category manager (a column
-// added, renamed, retyped or deleted) and the customer manager (a customer
+// commit, insert, new entry, move, delete, copy and paste of a few entries,
+// Excel import, protect and make normal, undo, redo, sync tick and reload,
+// through the page tree (a customer's page shown) and the page tabs, the
+// category manager (a column added, renamed, retyped or deleted; a second
+// category deleted) and the customer manager (a customer renamed, or
 // deleted with its entries). A delete or a status command that shows a box
 // has the sync timer fire inside it, as a timer does under a modal box.
 //
@@ -28,30 +30,40 @@
 // Invariants, checked after every operation against the audit rows it made:
 //  1. Nothing refused is half-written: a refused operation, and every sync
 //     tick, leaves no audit row ("refused yet written").
-//  2. An acknowledged operation acted only on rows that still held the
-//     entries its page paired with them, and wrote no other row but the
-//     one it added ("written into another entry" when it wrote such a row,
+//  2. An acknowledged operation that moves no entry (all but those of 3a)
+//     acted only on rows that still held the entries its page paired with
+//     them, and wrote no other row but those it added ("written into another entry" when it wrote such a row,
 //     "acknowledged on a stale page" when it wrote nothing there but was
 //     not refused either).
 //  3. None is lost: after every operation every row holds exactly what the
 //     acknowledged operations so far give the entry it holds. A commit sets
-//     its one field (a field another computer changed stays); an insert
-//     moves the entries of the page from its row down one row ID each (the
-//     last to the one new row) with their contents as stored, and puts a
-//     blank entry at its row (of the customer of the entry it stands
-//     before, while the book has that customer); a move exchanges two
-//     entries' rows; a paste adds one row holding what the page showed of
-//     the copied entry, 状态 0; a delete adds 200 to its entries' 状态. In
-//     a number column 0 and no value are one (a row written whole stores
-//     an empty amount as 0). Undo and redo replay the
-//     peer's own steps: an undone commit puts back its field's old value
-//     only while the field still holds the value it wrote (otherwise the
-//     field stays as another computer left it); an undone insert moves the
-//     entries below its row up one row ID each and deletes the last row,
-//     which keeps the inserted entry (redone, they move down again); an
-//     undone paste deletes its new entry, an undone delete revives its
-//     entries, an undone move exchanges its two entries again ("lost or overwritten";
-//     "acknowledged, not done" when the rows that differ were not written).
+//     its one field (a field another computer changed stays); a paste adds
+//     one row per copied entry holding what the page showed of it, 状态 0,
+//     after the book's last entry; a new entry adds one row there, an
+//     import one per workbook row; a delete adds 200 to its entries' 状态.
+//     In a number column 0 and no value are one (a row written whole
+//     stores an empty amount as 0). Undo and redo replay the peer's own
+//     steps: an undone commit puts back its field's old value only while
+//     the field still holds the value it wrote (otherwise the field stays
+//     as another computer left it); an undone paste or import deletes its
+//     new entries, an undone delete revives its entries ("lost or
+//     overwritten"; "acknowledged, not done" when the rows that differ were
+//     not written).
+//  3a. The order is the user's: an insert, a move and their undo and redo
+//     are judged by what the user meant, not by how the book moves
+//     contents between row IDs. The live entries of the book, in row ID
+//     order as an unsorted page shows them, must be the order before with
+//     one change: an insert puts a blank entry (of the customer of the
+//     entry it stands before, while the book has that customer) right
+//     before the entry the page showed at its row, wherever that entry now
+//     is; a move puts the entry above (or below) its neighbour on the page
+//     (they exchange places, or stand together anywhere between them); an
+//     undone insert or new entry takes its entry away, redone it comes
+//     back between the entries it stood between. Every other entry keeps
+//     its order and contents, those added elsewhere that the page has not
+//     seen included ("out of order"; "lost or overwritten"; "acknowledged
+//     on a stale page" when the entry it acts on is no longer in the book),
+//     and every deleted entry is still held by a deleted row (of any ID).
 //  4. Nothing deleted comes back: a row written with 状态 below 200 while
 //     its entry is deleted, other than by its own peer's undo of the
 //     delete ("deleted entry came back").
@@ -73,6 +85,17 @@
 //     Every shift carries the added columns' values with its entries.
 //  9. A click on a row the peer's screen shows opens the cell editor there
 //     ("a click on a shown row opened no editor").
+// 10. A page read again (a reload, a customer's page shown) shows live
+//     entries of the book in its order: the daily page with all its
+//     entries every one, a customer's page exactly that customer's ("a load
+//     shows other entries than the book's"): a customer renamed elsewhere
+//     keeps its page.
+// 11. On the second category's page nothing writes a daily entry ("written
+//     into another category"); once another computer deleted the category,
+//     every operation there, the sync tick included, is refused and told
+//     ("acknowledged on a deleted category", "a deleted category not
+//     told"; an error report is a fault of its own); once the page shows
+//     another category, the user goes on on the daily page.
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -84,8 +107,10 @@
 //    clears the history, and a step the test could not follow (after a
 //    fault) stops undo and redo for that peer until the history is cleared.
 //  - An undo of a move is tried only while its two entries stand on
-//    neighbouring rows of the peer's page: otherwise what it should do is
-//    not defined by the page the user sees.
+//    neighbouring rows of the peer's page, as the move left them:
+//    otherwise what it should do is not defined by the page the user sees.
+//  - A row the page cannot pair with one entry (a copy not yet named) lets
+//    an insert's blank or a move's entries go anywhere.
 //  - A text refused at commit is given up before the next operation (the
 //    user would retype it) rather than committed again over the entry
 //    another computer changed, which is a write the test did not ask for.
@@ -105,8 +130,10 @@
 
 #include "core/Currency.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/CustomerPage.h"
+#include "support/SimpleCategory.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +163,8 @@ struct PeerState {
     int undoCount = 0, redoCount = 0; // as the peer last told
     int written = 0;                  // unique values given so far
     bool inStep = true;               // the steps above are the peer's own history
+    int customerPage = 0;             // the customer whose page it shows; 0: the daily category's page
+    bool onCopy = false;              // it shows the second category (see RunOnCopy)
 
     // A command's step joins the history when the test could follow it;
     // when it ran but could not be followed, the history is no longer known.
@@ -181,7 +210,8 @@ Answer ParseAnswer(const std::string& reply, PeerState& peer)
 struct Intent {
     std::string text;                // "乙 #345 inserts at row 4 (ID 22 '甲改77')"
     std::map<int, int> pairedEntry;  // row ID → the entry the page pairs with it (−1: it does not tell)
-    bool addsRow = false;            // an insert or a paste adds one row ID
+    int adds = 0;                    // the row IDs it adds (an insert, a new entry, a paste, an import)
+    bool partPage = false;           // its page shows only part of the book's live entries
     bool deletesDeleted = false;     // a delete of an entry already deleted
     bool anyRows = false;            // acts on rows no page shows (a customer's entries)
     // Where nothing it acts on had changed since the page showed it (each
@@ -206,9 +236,76 @@ struct Tally {
     }
 };
 
+// ---------------------------------------------------------------------------
+// The order of the book's live entries, as its user sees it: each entry with
+// what it holds, in row ID order. An insert, a move and their undo and redo
+// are judged by it (see JudgeOrder); a judgement lists every order the
+// user's meaning allows.
+
+using Order = std::vector<std::pair<int, Row>>; // entry, what it holds
+using Orders = std::vector<Order>;
+
+int PlaceOf(const Order& order, int entry)
+{
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (order[k].first == entry)
+            return static_cast<int>(k);
+    return -1;
+}
+
+Order PlacedAt(Order order, const std::pair<int, Row>& item, std::size_t place)
+{
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(place), item);
+    return order;
+}
+
+Order Without(Order order, int entry)
+{
+    if (const int place = PlaceOf(order, entry); place >= 0)
+        order.erase(order.begin() + place);
+    return order;
+}
+
+// The item anywhere: the page could not tell where its user meant it.
+Orders EveryPlace(const Order& order, const std::pair<int, Row>& item)
+{
+    Orders orders;
+    for (std::size_t place = 0; place <= order.size(); ++place)
+        orders.push_back(PlacedAt(order, item, place));
+    return orders;
+}
+
+// The item right before `before`; none when `before` is no longer there.
+Orders PlacedBefore(const Order& order, const std::pair<int, Row>& item, int before)
+{
+    const int place = PlaceOf(order, before);
+    return place < 0 ? Orders{} : Orders{PlacedAt(order, item, static_cast<std::size_t>(place))};
+}
+
+// `second` moved above `first`, which stands before it: the two exchange
+// their places, or they stand together (`second` first) anywhere between
+// them; every other entry keeps its order. None when either is gone.
+Orders MovedAbove(const Order& order, int first, int second)
+{
+    const int i = PlaceOf(order, first), j = PlaceOf(order, second);
+    if (i < 0 || j < 0)
+        return {};
+    if (j < i)
+        return {order};
+    Order exchanged = order;
+    std::swap(exchanged[static_cast<std::size_t>(i)], exchanged[static_cast<std::size_t>(j)]);
+    Orders orders = {exchanged};
+    const Order rest = Without(Without(order, first), second);
+    for (int place = i; place < j; ++place)
+        orders.push_back(PlacedAt(PlacedAt(rest, order[static_cast<std::size_t>(i)], static_cast<std::size_t>(place)),
+                                  order[static_cast<std::size_t>(j)], static_cast<std::size_t>(place)));
+    return orders;
+}
+
 class RandomRun {
 public:
-    RandomRun(const std::string& book, int peers, unsigned seed) : random_(seed)
+    RandomRun(const std::string& book, int peers, unsigned seed, int copyCategory)
+        : random_(seed), copyCategory_(copyCategory)
     {
         tally_.verbose = verbose_;
         InstallAudit(TheBookDatabase(), columns_);
@@ -228,6 +325,7 @@ public:
 
     void Run(int operations)
     {
+        planned_ = operations;
         for (int i = 0; i < operations && !stopped_; ++i)
             RunOne(peers_[std::uniform_int_distribution<std::size_t>(0, peers_.size() - 1)(random_)]);
     }
@@ -285,6 +383,7 @@ private:
     }
 
     void RunOne(PeerState& peer);
+    void RunOnDaily(PeerState& peer);
     // `gridColumn` 0: the field's own column on the page.
     // `gridColumn` 0: the field's own column on the page; `given`: the text
     // to type when not the next unique value.
@@ -293,14 +392,33 @@ private:
     void Insert(PeerState& peer, const std::vector<ShownRow>& page, int row);
     void Move(PeerState& peer, const std::vector<ShownRow>& page, int row, bool up);
     void Delete(PeerState& peer, const std::vector<ShownRow>& page);
-    void Paste(PeerState& peer, const std::vector<ShownRow>& page, int row);
+    void Paste(PeerState& peer, const std::vector<ShownRow>& page);
+    void NewEntry(PeerState& peer);
+    void Import(PeerState& peer);
+    // Each entry the operation added that the peer's page shows named at
+    // once, so that it can be told apart.
+    void NameAdded(PeerState& peer, const std::vector<int>& entries, const char* kind);
     bool UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, bool undo);
+    // An insert's undo or redo, judged by the order of the entries.
+    bool UndoOrRedoInsert(PeerState& peer, Step step, const Intent& intent, bool undo);
+    void SwitchPage(PeerState& peer);
+    void Reload(PeerState& peer);
+    // After a load the page shows the book's live entries of its category
+    // or customer, in the book's order.
+    void CheckLoad(PeerState& peer, const std::string& operation);
+    void RenameCustomer(PeerState& peer);
+    void ShowCopy(PeerState& peer);
+    void DeleteCopy(PeerState& peer);
+    void RunOnCopy(PeerState& peer);
+    // An operation that writes no entry (a page switched, a customer renamed).
+    bool JudgeNoWrite(PeerState& peer, const std::string& command, const std::string& text);
     void Tick(PeerState& peer);
     void ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect);
     void ChangeColumn(PeerState& peer);
     void DeleteCustomer(PeerState& peer);
     void EditAddedColumn(PeerState& peer, const std::vector<ShownRow>& page, int row);
     Row BlankAt(PeerState& peer, int row);
+    Row PastedCopy(const ShownRow& source, const std::map<std::string, std::string>& cells, int added) const;
     // The row shows its entry as the book holds it (all traced fields, or one).
     bool Unchanged(const ShownRow& shown, int field = -1) const;
     bool ColumnsCurrent(PeerState& peer);
@@ -339,6 +457,24 @@ private:
             each(shown);
         }
     }
+    // The category the peer's page shows, and its filter.
+    std::pair<int, std::string> Showing(PeerState& peer)
+    {
+        const std::string showing = Ask(peer, "showing");
+        const std::size_t bar = showing.find('|');
+        return {std::atoi(showing.c_str()), bar == std::string::npos ? std::string() : showing.substr(bar + 1)};
+    }
+    // A page that shows only part of the book's live entries (a customer's,
+    // or a filter's other than all): named in the text, and marked.
+    void OnPage(Intent& intent, PeerState& peer, const std::vector<ShownRow>& page)
+    {
+        const std::string filter = Showing(peer).second;
+        intent.partPage = peer.customerPage != 0 || filter != "全部的帐目";
+        if (peer.customerPage != 0)
+            intent.text += " on the page of customer " + std::to_string(peer.customerPage);
+        else if (intent.partPage)
+            intent.text += " on a page of " + std::to_string(page.size()) + " entries (" + filter + ")";
+    }
     static std::string RowName(const ShownRow& shown)
     {
         return "(ID " + std::to_string(shown.id) + " " + Quoted(shown.row.summary) + ")";
@@ -348,15 +484,42 @@ private:
     // acknowledged operation (given the row ID the operation added, if any).
     // Returns whether it was acknowledged.
     bool Judge(PeerState& peer, const std::string& command, const Intent& intent,
-               const std::function<void(ExpectedBook&, int addedRow)>& expect);
+               const std::function<void(ExpectedBook&, const std::vector<int>& addedRows)>& expect);
+    // Runs the command and judges it by the order of the live entries after
+    // it: one of `orders`, or any order when it is not given (the page could
+    // not tell which entries it meant). `free`: the entries it takes away or
+    // brings back, whose deleted rows may change. Returns whether it was
+    // acknowledged.
+    bool JudgeOrder(PeerState& peer, const std::string& command, const Intent& intent,
+                    const std::optional<Orders>& orders, const std::set<int>& free = {});
     // The audit rows applied to the book as traced so far.
     struct Replayed {
         std::set<int> touched;  // the row IDs written
-        int added = 0;          // the last row ID added
-        int additions = 0;      // how many were added
+        std::vector<int> added; // the row IDs added, in order
     };
     Replayed Replay(const std::vector<AuditRecord>& audit);
+    // What the peer answered and wrote, judged as far as every operation is
+    // (see Judge): `Refused` and `Judged` end the judgement; `Acknowledged`
+    // leaves the rest to the operation.
+    enum class Verdict { Refused, Judged, Acknowledged };
+    struct Outcome {
+        Verdict verdict = Verdict::Refused;
+        Replayed replayed;
+        std::string operation; // what was asked, answered and written, for the faults
+        std::vector<AuditRecord> audit;
+    };
+    Outcome Answered(PeerState& peer, const std::string& command, const Intent& intent);
+    // The order as the book has it: the live rows, row ID and what each holds.
+    Order LiveRows() const;
+    // The deleted rows hold what they held, but those of the `free` entries.
+    bool DeletedRowsKept(const std::string& operation, const std::set<int>& free);
+    std::map<int, int> DeletedHolders(const std::set<int>& free, std::vector<int>* missing) const;
+    // The expected book becomes the book, each live row holding the entry of
+    // its place in `order`.
+    void Realize(const Order& order, const std::set<int>& free);
     bool PairingHolds(const Intent& intent, const std::vector<AuditRecord>& audit, const std::string& operation);
+    std::string OrderFault(const Order& meant, const Order& live, const std::set<int>& touched) const;
+    std::string OrderDifference(const Order& meant, const Order& live) const;
     void Compare(const std::string& operation, const std::set<int>& touched);
     void Adopt();
     int RowsNamingMissingCustomers() const
@@ -367,6 +530,10 @@ private:
     }
 
     std::mt19937 random_;
+    int copyCategory_;          // the second category's ID
+    bool copyDeleted_ = false;  // deleted by the run
+    int planned_ = 0;           // the operations the run makes
+    int renames_ = 0;
     std::vector<PeerState> peers_;
     AddedColumns columns_;
     int columnNames_ = 0;
@@ -381,29 +548,46 @@ private:
     bool verbose_ = qgetenv(RunVariable) == "verbose"; // every operation printed
 };
 
-void RandomRun::RunOne(PeerState& peer)
+// An operation on the daily category's page, or on one of its customers' pages.
+void RandomRun::RunOnDaily(PeerState& peer)
 {
     const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
     const int n = static_cast<int>(page.size());
-    // Weights: commit, tick, insert, paste, delete, up, down, undo, redo,
-    // protect, make normal, a column changed, a customer deleted.
-    const int customerDeletes = peer.name == PeerNames[0] && customers_.size() > 1 ? 1 : 0;
-    std::vector<int> weights = {40, 14, n < 40 ? 7 : 1, n < 40 ? 4 : 0, n > 25 ? 14 : n > 4 ? 7 : 0,
-                                n > 1 ? 5 : 0, n > 1 ? 5 : 0, 8, 4, n > 0 ? 3 : 0, n > 0 ? 2 : 0, 3, customerDeletes};
-    if (n == 0)
-        weights = {0, 14, 0, 0, 0, 0, 0, 8, 4, 0, 0, 3, customerDeletes};
+    const bool any = n > 0, few = n < 40;
+    const bool president = peer.name == PeerNames[0];
     const bool canUndo = peer.inStep && !peer.undo.empty();
     const bool canRedo = peer.inStep && !peer.redo.empty();
-    weights.resize(13);
-    if (!canUndo)
-        weights[7] = 0;
-    if (!canRedo)
-        weights[8] = 0;
-    if (n == 0 && !canUndo && !canRedo) {
-        weights = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
-        // An empty page: a paste needs an entry to copy, an insert a row.
-    }
-    tally_.operations += 1;
+    // Commit, tick, insert, paste, delete, up, down, undo, redo, protect,
+    // make normal, a column changed, a customer deleted, a new entry, an
+    // import, another page, the page read again, a customer renamed, the
+    // second category shown, the second category deleted (once, by the
+    // president: soon while another peer shows it, or after a fifth of a
+    // run of one computer).
+    const bool copyShown = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.onCopy; });
+    const int copyDeletes = !president || copyDeleted_ ? 0
+                            : copyShown                ? 20
+                            : single_ && tally_.operations > planned_ / 5 ? 1
+                                                                          : 0;
+    const std::vector<int> weights = {any ? 40 : 0,
+                                      14,
+                                      any ? (few ? 7 : 1) : 0,
+                                      any && few ? 4 : 0,
+                                      n > 25 ? 14 : n > 4 ? 7 : 0,
+                                      n > 1 ? 5 : 0,
+                                      n > 1 ? 5 : 0,
+                                      canUndo ? 8 : 0,
+                                      canRedo ? 4 : 0,
+                                      any ? 3 : 0,
+                                      any ? 2 : 0,
+                                      3,
+                                      president && customers_.size() > 1 ? 1 : 0,
+                                      few ? 4 : 0,
+                                      few ? 1 : 0,
+                                      3,
+                                      3,
+                                      customers_.empty() ? 0 : 1,
+                                      !president && !copyDeleted_ ? 1 : 0,
+                                      copyDeletes};
     switch (std::discrete_distribution<int>(weights.begin(), weights.end())(random_)) {
     case 0:
         if (columns_.Alive().empty() || Pick(0, 3) > 0)
@@ -413,7 +597,7 @@ void RandomRun::RunOne(PeerState& peer)
         break;
     case 1: Tick(peer); break;
     case 2: Insert(peer, page, Pick(1, n)); break;
-    case 3: Paste(peer, page, Pick(1, n)); break;
+    case 3: Paste(peer, page); break;
     case 4: Delete(peer, page); break;
     case 5: Move(peer, page, Pick(2, n), true); break;
     case 6: Move(peer, page, Pick(1, n - 1), false); break;
@@ -422,8 +606,24 @@ void RandomRun::RunOne(PeerState& peer)
     case 9: ChangeStatus(peer, page, true); break;
     case 10: ChangeStatus(peer, page, false); break;
     case 11: ChangeColumn(peer); break;
-    default: DeleteCustomer(peer); break;
+    case 12: DeleteCustomer(peer); break;
+    case 13: NewEntry(peer); break;
+    case 14: Import(peer); break;
+    case 15: SwitchPage(peer); break;
+    case 16: Reload(peer); break;
+    case 17: RenameCustomer(peer); break;
+    case 18: ShowCopy(peer); break;
+    default: DeleteCopy(peer); break;
     }
+}
+
+void RandomRun::RunOne(PeerState& peer)
+{
+    tally_.operations += 1;
+    if (peer.onCopy)
+        RunOnCopy(peer);
+    else
+        RunOnDaily(peer);
     // A history the peer no longer holds (a reload clears it) is not replayed;
     // one that took a step the test could not follow is not either, until
     // the peer clears it.
@@ -437,16 +637,18 @@ void RandomRun::RunOne(PeerState& peer)
     }
 }
 
-bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent& intent,
-                      const std::function<void(ExpectedBook&, int addedRow)>& expect)
+RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& command, const Intent& intent)
 {
+    Outcome outcome;
     const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
-    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    outcome.audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    const std::vector<AuditRecord>& audit = outcome.audit;
     const int namingMissing = RowsNamingMissingCustomers();
-    const Replayed replayed = Replay(audit);
+    outcome.replayed = Replay(audit);
+    const Replayed& replayed = outcome.replayed;
+    std::string& operation = outcome.operation;
     const std::set<int>& touched = replayed.touched;
-    const int added = replayed.added, additions = replayed.additions;
-    std::string operation = intent.text + " → " + answer.outcome + ", told " + answer.told + ", wrote IDs";
+    operation = intent.text + " → " + answer.outcome + ", told " + answer.told + ", wrote IDs";
     for (const int id : touched)
         operation += " " + std::to_string(id);
     if (verbose_)
@@ -467,7 +669,7 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
     // has a scroll bar): an editor that does not open is the screen's fault.
     if (answer.outcome.rfind("no editor", 0) == 0) {
         tally_.Fault("a click on a shown row opened no editor", operation);
-        return false;
+        return outcome;
     }
     if (!answer.acknowledged) {
         tally_.refused += 1;
@@ -488,30 +690,161 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
             tally_.Fault("refused yet written", operation + "; rows" + rows);
             Adopt();
         }
-        return false;
+        return outcome;
     }
     tally_.acknowledged += 1;
     if (namesMissing) {
         Adopt();
-        return true;
+        outcome.verdict = Verdict::Judged;
+        return outcome;
     }
     if (intent.deletesDeleted) {
         tally_.Fault("delete of a deleted entry acknowledged", operation);
         Adopt();
-        return true;
+        outcome.verdict = Verdict::Judged;
+        return outcome;
     }
-    if (intent.addsRow != (additions == 1) || additions > 1) {
-        tally_.Fault("rows added", operation + ": " + std::to_string(additions) + " new rows");
+    if (static_cast<int>(replayed.added.size()) != intent.adds) {
+        tally_.Fault("rows added", operation + ": " + std::to_string(replayed.added.size()) + " new rows, " +
+                                       std::to_string(intent.adds) + " meant");
+        Adopt();
+        outcome.verdict = Verdict::Judged;
+        return outcome;
+    }
+    outcome.verdict = Verdict::Acknowledged;
+    return outcome;
+}
+
+bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent& intent,
+                      const std::function<void(ExpectedBook&, const std::vector<int>& addedRows)>& expect)
+{
+    const Outcome outcome = Answered(peer, command, intent);
+    if (outcome.verdict != Verdict::Acknowledged)
+        return outcome.verdict == Verdict::Judged;
+    if (!intent.anyRows && !PairingHolds(intent, outcome.audit, outcome.operation)) {
         Adopt();
         return true;
     }
-    if (!intent.anyRows && !PairingHolds(intent, audit, operation)) {
-        Adopt();
-        return true;
-    }
-    expect(expected_, added);
-    Compare(operation, touched);
+    expect(expected_, outcome.replayed.added);
+    Compare(outcome.operation, outcome.replayed.touched);
     return true;
+}
+
+// The live entries keep their order but as the user meant the operation to
+// change it: a place of each entry the page could not show (added, moved
+// or deleted elsewhere) included. The rows' IDs do not matter, nor how the
+// book moved contents through them.
+bool RandomRun::JudgeOrder(PeerState& peer, const std::string& command, const Intent& intent,
+                           const std::optional<Orders>& orders, const std::set<int>& free)
+{
+    const Outcome outcome = Answered(peer, command, intent);
+    if (outcome.verdict != Verdict::Acknowledged)
+        return outcome.verdict == Verdict::Judged;
+    const std::string& operation = outcome.operation;
+    if (!DeletedRowsKept(operation, free))
+        return true;
+    const Order live = LiveRows();
+    if (!orders) {
+        Adopt();
+        return true;
+    }
+    const auto same = [&live](const Order& order) {
+        return order.size() == live.size() &&
+               std::equal(order.begin(), order.end(), live.begin(),
+                          [](const auto& meant, const auto& held) { return meant.second == held.second; });
+    };
+    if (const auto match = std::find_if(orders->begin(), orders->end(), same); match != orders->end()) {
+        Realize(*match, free);
+        return true;
+    }
+    if (orders->empty()) {
+        tally_.Fault("acknowledged on a stale page", operation + ": an entry it acts on is no longer in the book");
+    } else {
+        std::string kind = OrderFault(orders->front(), live, outcome.replayed.touched);
+        // Kept apart: the entries the page does not show are other
+        // customers' or older ones, not only those added elsewhere.
+        if (kind == "out of order" && intent.partPage)
+            kind += " on a page of part of the book";
+        tally_.Fault(kind, operation + ": " + OrderDifference(orders->front(), live));
+    }
+    Adopt();
+    return true;
+}
+
+Order RandomRun::LiveRows() const
+{
+    Order live;
+    for (const auto& [id, row] : actual_)
+        if (row.status < DeletedStatus)
+            live.push_back({id, row});
+    return live;
+}
+
+// Which entry each deleted row of the book holds: the one its row held, or
+// one whose contents it holds (an operation may move deleted contents to
+// other row IDs: the user sees no deleted entry). The `free` entries are
+// left out; `missing`: the rows of the others no deleted row holds.
+std::map<int, int> RandomRun::DeletedHolders(const std::set<int>& free, std::vector<int>* missing) const
+{
+    std::map<int, int> holders;
+    std::map<int, int> left; // entry → its row ID in the expected book
+    for (const auto& [id, row] : expected_.rows)
+        if (const auto held = expected_.holder.find(id);
+            row.status >= DeletedStatus && held != expected_.holder.end() && !free.count(held->second))
+            left[held->second] = id;
+    for (const bool sameId : {true, false})
+        for (const auto& [id, row] : actual_)
+            for (auto it = left.begin(); row.status >= DeletedStatus && !holders.count(id) && it != left.end(); ++it)
+                if ((!sameId || it->second == id) && expected_.rows.at(it->second) == row) {
+                    holders[id] = it->first;
+                    left.erase(it);
+                    break;
+                }
+    for (const auto& [entry, id] : left)
+        if (missing)
+            missing->push_back(id);
+    return holders;
+}
+
+bool RandomRun::DeletedRowsKept(const std::string& operation, const std::set<int>& free)
+{
+    std::vector<int> missing;
+    DeletedHolders(free, &missing);
+    if (missing.empty())
+        return true;
+    const int id = missing.front();
+    const Row& row = expected_.rows.at(id);
+    Row revived = row;
+    MarkDeleted(revived, false);
+    const auto now = actual_.find(id);
+    const bool back = std::any_of(actual_.begin(), actual_.end(), [&revived](const auto& held) { return held.second == revived; });
+    tally_.Fault(back ? "deleted entry came back" : "lost or overwritten",
+                 operation + ": the deleted row " + std::to_string(id) + " (" + expected_.RowLabel(id) + ") is " +
+                     (now == actual_.end() ? "gone" : Describe(now->second)) + ", should be " + Describe(row) +
+                     (back ? ", which a live row holds" : ", which no deleted row holds"));
+    Adopt();
+    return false;
+}
+
+void RandomRun::Realize(const Order& order, const std::set<int>& free)
+{
+    const Order live = LiveRows();
+    std::map<int, int> holder = DeletedHolders(free, nullptr);
+    for (std::size_t k = 0; k < live.size(); ++k)
+        holder[live[k].first] = order[k].first >= 0 ? order[k].first
+                                                     : expected_.AddEntry("the row " + std::to_string(live[k].first));
+    // A deleted row written now holds the entry taken away.
+    std::set<int> taken;
+    for (const int entry : free)
+        if (PlaceOf(order, entry) < 0)
+            taken.insert(entry);
+    for (const auto& [id, row] : actual_)
+        if (!holder.count(id))
+            holder[id] = taken.size() == 1 ? *taken.begin() : expected_.AddEntry("the row " + std::to_string(id));
+    expected_.rows = actual_;
+    expected_.holder = holder;
+    for (const auto& [id, entry] : holder)
+        expected_.Name(entry, actual_[id].summary);
 }
 
 // Every row the operation acts on still held the entry the page paired
@@ -579,17 +912,65 @@ void RandomRun::Compare(const std::string& operation, const std::set<int>& touch
 }
 
 // After a fault the book as it is becomes the expected one, so that the next
-// fault is counted at the operation that makes it.
+// fault is counted at the operation that makes it. A row holds the entry
+// its 摘要 names, where one entry was given it; otherwise the one it held.
 void RandomRun::Adopt()
 {
+    std::map<int, int> holder;
+    std::set<int> given;
     for (const auto& [id, row] : actual_) {
-        if (!expected_.holder.count(id))
-            expected_.NewEntry("the row " + std::to_string(id), id, row);
-        expected_.rows[id] = row;
-        expected_.Name(expected_.holder[id], row.summary);
+        int entry = expected_.Named(row.summary);
+        if (entry < 0 || given.count(entry)) {
+            const auto held = expected_.holder.find(id);
+            const auto was = expected_.rows.find(id);
+            entry = held != expected_.holder.end() && was != expected_.rows.end() && !given.count(held->second) &&
+                            was->second.summary == row.summary
+                        ? held->second
+                        : expected_.AddEntry("the row " + std::to_string(id));
+        }
+        given.insert(entry);
+        holder[id] = entry;
+        expected_.Name(entry, row.summary);
     }
-    for (auto it = expected_.rows.begin(); it != expected_.rows.end();)
-        it = actual_.count(it->first) ? std::next(it) : expected_.rows.erase(it);
+    expected_.rows = actual_;
+    expected_.holder = holder;
+}
+
+// What went wrong with the order: nothing written, the entries meant in
+// another order, or entries lost or changed.
+std::string RandomRun::OrderFault(const Order& meant, const Order& live, const std::set<int>& touched) const
+{
+    if (touched.empty())
+        return "acknowledged, not done";
+    std::multiset<std::string> held, wanted;
+    for (const auto& [entry, row] : meant)
+        wanted.insert(Describe(row));
+    for (const auto& [id, row] : live)
+        held.insert(Describe(row));
+    return held == wanted ? "out of order" : "lost or overwritten";
+}
+
+// The first place where the book's order differs from the one meant, with
+// the 摘要 around it on both sides.
+std::string RandomRun::OrderDifference(const Order& meant, const Order& live) const
+{
+    std::size_t k = 0;
+    while (k < meant.size() && k < live.size() && meant[k].second == live[k].second)
+        ++k;
+    const std::size_t from = k < 2 ? 0 : k - 2;
+    const auto around = [from](const Order& order) {
+        std::string text;
+        for (std::size_t i = from; i < order.size() && i < from + 5; ++i)
+            text += (i > from ? ", " : "") + Quoted(order[i].second.summary);
+        return text;
+    };
+    std::string text = "place " + std::to_string(k + 1) + " of " + std::to_string(live.size()) + " holds " +
+                       (k < live.size() ? "row " + std::to_string(live[k].first) + " " + Describe(live[k].second)
+                                        : std::string("nothing"));
+    text += ", meant " + (k < meant.size() ? (meant[k].first >= 0 ? expected_.Label(meant[k].first) : std::string("an entry")) +
+                                                 " " + Describe(meant[k].second)
+                                           : std::string("nothing"));
+    return text + "; the book from place " + std::to_string(from + 1) + ": " + around(live) + "; meant: " + around(meant);
 }
 
 void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row, int field, const char* kind,
@@ -613,7 +994,7 @@ void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row
     bool modelled = false;
     const int column = gridColumn != 0 ? gridColumn : field == 1 ? Summary : field == 2 ? Income : Spending;
     const bool done = Judge(peer, "edit " + std::to_string(column) + " " + std::to_string(row) + " " + value, intent,
-                            [&](ExpectedBook& book, int) {
+                            [&](ExpectedBook& book, const std::vector<int>&) {
                                 const int at = book.RowOf(entry);
                                 if (at == 0)
                                     return;
@@ -688,46 +1069,36 @@ bool RandomRun::ColumnsCurrent(PeerState& peer)
     return shown == book;
 }
 
+// A blank entry right before the entry the page shows at the row, wherever
+// that entry now is; every other entry, those the page has not seen
+// included, keeps its order.
 void RandomRun::Insert(PeerState& peer, const std::vector<ShownRow>& page, int row)
 {
     const ShownRow& at = page[static_cast<std::size_t>(row - 1)];
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " inserts at row " + std::to_string(row) + " " +
                   RowName(at);
-    intent.addsRow = true;
+    OnPage(intent, peer, page);
+    intent.adds = 1;
     intent.unmoved = ColumnsCurrent(peer);
-    for (std::size_t k = static_cast<std::size_t>(row - 1); k < page.size(); ++k) {
-        Pair(intent, page[k]);
+    for (std::size_t k = static_cast<std::size_t>(row - 1); k < page.size(); ++k)
         intent.unmoved = intent.unmoved && Unchanged(page[k]);
-    }
-    int blank = -1;
-    const std::string label = peer.name + " #" + std::to_string(tally_.operations);
-    const Row blankRow = BlankAt(peer, row);
-    const bool done = Judge(peer, "insert " + std::to_string(row), intent, [&](ExpectedBook& book, int added) {
-        // Down one row ID each, from the last: the last goes to the new row.
-        std::vector<int> ids;
-        for (std::size_t k = static_cast<std::size_t>(row - 1); k < page.size(); ++k)
-            ids.push_back(page[k].id);
-        ids.push_back(added);
-        book.rows[added] = Row{};
-        book.holder[added] = -1;
-        for (std::size_t k = ids.size() - 1; k > 0; --k) {
-            book.rows[ids[k]] = book.rows[ids[k - 1]];
-            book.holder[ids[k]] = book.holder[ids[k - 1]];
-        }
-        blank = book.NewEntry(label + " blank", ids.front(), blankRow);
-    });
-    if (!done)
+    const int picked = expected_.Paired(at.id, at.row);
+    const std::pair<int, Row> blank = {expected_.AddEntry(peer.name + " #" + std::to_string(tally_.operations) + " blank"),
+                                       BlankAt(peer, row)};
+    const Order order = expected_.LiveOrder();
+    if (!JudgeOrder(peer, "insert " + std::to_string(row), intent,
+                    picked >= 0 ? PlacedBefore(order, blank, picked) : EveryPlace(order, blank)))
         return;
-    Step step{Step::Insert, {blank}};
-    step.row = row;
-    peer.Record(true, blank >= 0 ? std::optional<Step>(step) : std::nullopt);
-    // Named at once, so that it can be told apart.
-    const std::vector<ShownRow> now = ParsePage(Ask(peer, "page"));
-    if (static_cast<int>(now.size()) >= row)
-        Edit(peer, now, row, 1, "插");
+    const Step step{Step::Insert, {blank.first}};
+    const bool followed = expected_.RowOf(blank.first) != 0;
+    peer.Record(true, followed ? std::optional<Step>(step) : std::nullopt);
+    if (followed)
+        NameAdded(peer, {blank.first}, "插");
 }
 
+// The entry the page shows at the row goes above its neighbour (up) or
+// below it (down).
 void RandomRun::Move(PeerState& peer, const std::vector<ShownRow>& page, int row, bool up)
 {
     const int upper = up ? row - 1 : row;
@@ -736,16 +1107,15 @@ void RandomRun::Move(PeerState& peer, const std::vector<ShownRow>& page, int row
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " moves row " + std::to_string(row) + " " +
                   RowName(page[static_cast<std::size_t>(row - 1)]) + (up ? " up" : " down");
-    Pair(intent, a);
-    Pair(intent, b);
+    OnPage(intent, peer, page);
     intent.unmoved = Unchanged(a) && Unchanged(b) && ColumnsCurrent(peer);
-    std::vector<int> moved;
-    const bool done = Judge(peer, std::string(up ? "up " : "down ") + std::to_string(row), intent,
-                            [&](ExpectedBook& book, int) {
-                                book.Exchange(a.id, b.id);
-                                moved = {book.holder[a.id], book.holder[b.id]};
-                            });
-    peer.Record(done, moved.empty() ? std::nullopt : std::optional<Step>(Step{Step::Move, moved}));
+    const int first = expected_.Paired(a.id, a.row), second = expected_.Paired(b.id, b.row);
+    const bool known = first >= 0 && second >= 0;
+    const std::optional<Orders> orders =
+        known ? std::optional<Orders>(MovedAbove(expected_.LiveOrder(), first, second)) : std::nullopt;
+    const bool done = JudgeOrder(peer, std::string(up ? "up " : "down ") + std::to_string(row), intent, orders);
+    const bool followed = done && known && expected_.RowOf(first) != 0 && expected_.RowOf(second) != 0;
+    peer.Record(done, followed ? std::optional<Step>(Step{Step::Move, {second, first}}) : std::nullopt);
 }
 
 void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
@@ -766,7 +1136,7 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
             intent.deletesDeleted = true;
     });
     std::vector<int> deleted;
-    const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, int) {
+    const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, const std::vector<int>&) {
         for (const auto& [id, entry] : intent.pairedEntry) {
             const int at = entry >= 0 ? book.RowOf(entry) : id;
             if (at != 0 && !kept.count(id) && book.rows[at].status < DeletedStatus) {
@@ -778,49 +1148,125 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
     peer.Record(done, deleted.empty() ? std::nullopt : std::optional<Step>(Step{Step::Delete, deleted}));
 }
 
-void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page, int row)
+// What a pasted copy holds: what the page showed of its source (its cells
+// as `cells`), 状态 0.
+Row RandomRun::PastedCopy(const ShownRow& source, const std::map<std::string, std::string>& cells, int added) const
 {
-    const ShownRow& source = page[static_cast<std::size_t>(row - 1)];
-    Intent intent;
-    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " copies row " + std::to_string(row) + " " +
-                  RowName(source) + " and pastes it";
-    intent.addsRow = true;
-    int copy = -1;
-    const std::string label = peer.name + " #" + std::to_string(tally_.operations);
-    const std::map<std::string, std::string> cells = ParseCells(Ask(peer, "cells " + std::to_string(row)));
+    Row pasted = source.row;
+    pasted.status = 0;
+    // The customer the page showed, while the book still has it: a copy
+    // never names a customer that is gone.
+    const auto customer = cells.find("客户");
+    if (customer != cells.end() && customers_.count(std::atoi(customer->second.c_str())))
+        pasted.customer = std::atoi(customer->second.c_str());
     const int sourceEntry = expected_.Paired(source.id, source.row);
-    const bool done = Judge(peer, "paste " + std::to_string(row), intent, [&](ExpectedBook& book, int added) {
-        Row pasted = source.row;
-        pasted.status = 0;
-        // The customer the page showed, while the book still has it: a copy
-        // never names a customer that is gone.
-        const auto customer = cells.find("客户");
-        if (customer != cells.end() && customers_.count(std::atoi(customer->second.c_str())))
-            pasted.customer = std::atoi(customer->second.c_str());
-        for (const int column : columns_.Alive()) {
-            std::optional<std::string> shown;
-            for (const auto& [name, text] : cells)
-                if (columns_.Named(name) == column)
-                    shown = text;
-            if (shown) {
-                SetField(pasted, ExtraField + column, ColumnValue(*shown, columns_[column].number));
-                continue;
-            }
-            // A column the page does not show yet: the copy may leave it
-            // empty or take what the entry holds.
-            const std::string got = FieldText(actual_[added], ExtraField + column);
-            const int at = sourceEntry >= 0 ? book.RowOf(sourceEntry) : 0;
-            if (got.empty() || (at != 0 && got == FieldText(book.rows[at], ExtraField + column)))
-                SetField(pasted, ExtraField + column, got);
+    for (const int column : columns_.Alive()) {
+        std::optional<std::string> shown;
+        for (const auto& [name, text] : cells)
+            if (columns_.Named(name) == column)
+                shown = text;
+        if (shown) {
+            SetField(pasted, ExtraField + column, ColumnValue(*shown, columns_[column].number));
+            continue;
         }
-        copy = book.NewEntry(label + " copy of " + Quoted(source.row.summary), added, pasted);
+        // A column the page does not show yet: the copy may leave it
+        // empty or take what the entry holds.
+        const std::string got = FieldText(actual_.at(added), ExtraField + column);
+        const int at = sourceEntry >= 0 ? expected_.RowOf(sourceEntry) : 0;
+        if (got.empty() || (at != 0 && got == FieldText(expected_.rows.at(at), ExtraField + column)))
+            SetField(pasted, ExtraField + column, got);
+    }
+    return pasted;
+}
+
+// One to three rows of the page copied and pasted: the copies come after
+// the book's last entry, in the page's order.
+void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page)
+{
+    std::set<int> rows;
+    for (int count = Pick(1, 3); count > 0; --count)
+        rows.insert(Pick(1, static_cast<int>(page.size())));
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " copies and pastes";
+    intent.adds = static_cast<int>(rows.size());
+    std::string command = "pasterows";
+    std::vector<std::pair<ShownRow, std::map<std::string, std::string>>> sources;
+    for (const int row : rows) {
+        const ShownRow& source = page[static_cast<std::size_t>(row - 1)];
+        intent.text += " row " + std::to_string(row) + " " + RowName(source);
+        command += " " + std::to_string(row);
+        sources.push_back({source, ParseCells(Ask(peer, "cells " + std::to_string(row)))});
+    }
+    const std::string label = peer.name + " #" + std::to_string(tally_.operations) + " copy of ";
+    std::vector<int> copies;
+    const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, const std::vector<int>& added) {
+        for (std::size_t k = 0; k < added.size(); ++k) {
+            const auto& [source, cells] = sources[k];
+            copies.push_back(book.NewEntry(label + Quoted(source.row.summary), added[k], PastedCopy(source, cells, added[k])));
+        }
     });
     if (!done)
         return;
-    peer.Record(true, copy >= 0 ? std::optional<Step>(Step{Step::Paste, {copy}}) : std::nullopt);
-    const std::vector<ShownRow> now = ParsePage(Ask(peer, "page"));
-    if (!now.empty())
-        Edit(peer, now, static_cast<int>(now.size()), 1, "贴");
+    peer.Record(true, copies.empty() ? std::nullopt : std::optional<Step>(Step{Step::Paste, copies}));
+    NameAdded(peer, copies, "贴");
+}
+
+// A click on the blank row below the last: a new entry after the book's
+// last one, holding what the page gives a new entry.
+void RandomRun::NewEntry(PeerState& peer)
+{
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " adds a new entry";
+    intent.adds = 1;
+    intent.unmoved = ColumnsCurrent(peer);
+    int entry = -1;
+    const bool done = Judge(peer, "newentry", intent, [&](ExpectedBook& book, const std::vector<int>& added) {
+        entry = book.NewEntry(intent.text, added.front(), actual_.at(added.front()));
+    });
+    if (!done)
+        return;
+    // Its undo takes it away as an insert's takes the blank entry.
+    peer.Record(true, entry >= 0 ? std::optional<Step>(Step{Step::Insert, {entry}}) : std::nullopt);
+    if (entry >= 0)
+        NameAdded(peer, {entry}, "新");
+}
+
+// 帐目输入 of a workbook of one to three entries, each with a unique 摘要
+// and 收入: they come after the book's last entry, in the workbook's order.
+void RandomRun::Import(PeerState& peer)
+{
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " imports";
+    intent.adds = Pick(1, 3);
+    intent.unmoved = ColumnsCurrent(peer);
+    std::string command = "import";
+    std::vector<Row> rows(static_cast<std::size_t>(intent.adds));
+    for (Row& row : rows) {
+        row.summary = NextValue(peer, "入", 1);
+        row.income = NextValue(peer, "", 2);
+        command += " " + row.summary + "," + row.income;
+        intent.text += " " + Quoted(row.summary);
+    }
+    std::vector<int> entries;
+    const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, const std::vector<int>& added) {
+        for (std::size_t k = 0; k < added.size(); ++k)
+            entries.push_back(book.NewEntry(intent.text, added[k], rows[k]));
+    });
+    // Its undo marks them deleted, as a paste's does.
+    peer.Record(done, entries.empty() ? std::nullopt : std::optional<Step>(Step{Step::Paste, entries}));
+}
+
+void RandomRun::NameAdded(PeerState& peer, const std::vector<int>& entries, const char* kind)
+{
+    for (const int entry : entries) {
+        const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+        const int id = expected_.RowOf(entry);
+        for (std::size_t k = 0; k < page.size(); ++k)
+            if (id != 0 && page[k].id == id) {
+                Edit(peer, page, static_cast<int>(k) + 1, 1, kind);
+                break;
+            }
+    }
 }
 
 bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, bool undo)
@@ -832,6 +1278,7 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + (undo ? " undoes " : " redoes ") +
                   kinds[step.kind] + " of " + expected_.Label(step.entries.front());
+    OnPage(intent, peer, page);
     // It acts on the rows of its entries: where the page shows them, or
     // (a deleted entry) where the book keeps them.
     for (const int entry : step.entries) {
@@ -842,72 +1289,71 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
         if (at != 0)
             intent.pairedEntry[at] = entry;
     }
+    bool done = false;
     if (step.kind == Step::Move) {
-        // Undone on the rows the page shows them at, while they are neighbours there.
-        std::vector<int> rows;
-        for (std::size_t k = 0; k < page.size(); ++k)
-            for (const int entry : step.entries)
+        // Tried while the page shows the two as the step left them, as
+        // neighbours: the upper goes below the lower again.
+        const int upper = step.entries[undo ? 0 : 1], lower = step.entries[undo ? 1 : 0];
+        const auto place = [&](int entry) {
+            for (std::size_t k = 0; k < page.size(); ++k)
                 if (expected_.Paired(page[k].id, page[k].row) == entry)
-                    rows.push_back(static_cast<int>(k));
-        if (rows.size() != 2 || rows[1] != rows[0] + 1) {
+                    return static_cast<int>(k);
+            return -2;
+        };
+        if (place(lower) != place(upper) + 1) {
             Tick(peer);
             return false;
         }
+        done = JudgeOrder(peer, undo ? "undo" : "redo", intent, MovedAbove(expected_.LiveOrder(), upper, lower));
+    } else if (step.kind == Step::Insert) {
+        return UndoOrRedoInsert(peer, step, intent, undo);
+    } else {
+        done = Judge(peer, undo ? "undo" : "redo", intent,
+                     [&](ExpectedBook& book, const std::vector<int>&) { ReplayStep(book, step, undo); });
     }
-    // An insert undone moves the entries below it up one row ID each and
-    // deletes the last row, which keeps the inserted entry; redone, the
-    // entries from its row move down one row ID each again, into that row.
-    std::vector<int> shifted; // the page's row IDs from the step's row on
-    if (step.kind == Step::Insert) {
-        const int first = step.row - 1;
-        const bool shown = undo ? first < static_cast<int>(page.size()) &&
-                                      expected_.Paired(page[first].id, page[first].row) == step.entries.front()
-                                : first <= static_cast<int>(page.size()) && expected_.RowOf(step.entries.front()) != 0;
-        if (!shown) {
-            Tick(peer);
-            return false;
-        }
-        for (std::size_t k = static_cast<std::size_t>(first); k < page.size(); ++k) {
-            shifted.push_back(page[k].id);
-            intent.pairedEntry[page[k].id] = expected_.Paired(page[k].id, page[k].row);
-        }
-        if (!undo)
-            shifted.push_back(expected_.RowOf(step.entries.front()));
-    }
-    const auto shift = [&](ExpectedBook& book) {
-        if (undo) {
-            const Row inserted = book.rows[shifted.front()];
-            const int entry = book.holder[shifted.front()];
-            for (std::size_t k = 0; k + 1 < shifted.size(); ++k) {
-                book.rows[shifted[k]] = book.rows[shifted[k + 1]];
-                book.holder[shifted[k]] = book.holder[shifted[k + 1]];
-            }
-            book.rows[shifted.back()] = inserted;
-            book.holder[shifted.back()] = entry;
-            MarkDeleted(book.rows[shifted.back()], true);
-        } else {
-            Row inserted = book.rows[shifted.back()];
-            const int entry = book.holder[shifted.back()];
-            MarkDeleted(inserted, false);
-            for (std::size_t k = shifted.size() - 1; k > 0; --k) {
-                book.rows[shifted[k]] = book.rows[shifted[k - 1]];
-                book.holder[shifted[k]] = book.holder[shifted[k - 1]];
-            }
-            book.rows[shifted.front()] = inserted;
-            book.holder[shifted.front()] = entry;
-        }
-    };
-    const bool done = Judge(peer, undo ? "undo" : "redo", intent, [&](ExpectedBook& book, int) {
-        if (step.kind == Step::Insert)
-            shift(book);
-        else
-            ReplayStep(book, step, undo);
-    });
     if (done) {
         from.pop_back();
         to.push_back(step);
     }
     return done;
+}
+
+// An insert undone takes its blank entry away; redone, it comes back between
+// the entries it stood between when undone. Every other entry keeps its
+// order.
+bool RandomRun::UndoOrRedoInsert(PeerState& peer, Step step, const Intent& intent, bool undo)
+{
+    const int blank = step.entries.front();
+    const Order order = Without(expected_.LiveOrder(), blank);
+    Orders orders = {order};
+    if (undo) {
+        const Order before = expected_.LiveOrder();
+        const int place = PlaceOf(before, blank);
+        const auto neighbour = [&before](int k) {
+            return k >= 0 && k < static_cast<int>(before.size()) ? before[static_cast<std::size_t>(k)].first : -1;
+        };
+        step.previous = place >= 0 ? neighbour(place - 1) : -1;
+        step.next = place >= 0 ? neighbour(place + 1) : -1;
+        if (place >= 0)
+            step.removed = before[static_cast<std::size_t>(place)].second;
+        else if (const int at = expected_.RowOf(blank); at != 0)
+            step.removed = expected_.rows[at];
+        MarkDeleted(step.removed, false);
+    } else {
+        // Right before the entry that followed it, or right after the one
+        // before it (which differ once an entry came between them).
+        const std::pair<int, Row> back = {blank, step.removed};
+        orders = PlacedBefore(order, back, step.next);
+        if (const int previous = PlaceOf(order, step.previous); previous >= 0)
+            orders.push_back(PlacedAt(order, back, static_cast<std::size_t>(previous) + 1));
+        if (orders.empty())
+            orders = EveryPlace(order, back);
+    }
+    if (!JudgeOrder(peer, undo ? "undo" : "redo", intent, orders, {blank}))
+        return false;
+    (undo ? peer.undo : peer.redo).pop_back();
+    (undo ? peer.redo : peer.undo).push_back(step);
+    return true;
 }
 
 RandomRun::Replayed RandomRun::Replay(const std::vector<AuditRecord>& audit)
@@ -923,12 +1369,12 @@ RandomRun::Replayed RandomRun::Replay(const std::vector<AuditRecord>& audit)
             actual_.erase(record.rowId);
             continue;
         }
-        if (record.kind == "insert") {
-            replayed.added = record.rowId;
-            replayed.additions += 1;
-        }
+        if (record.kind == "insert")
+            replayed.added.push_back(record.rowId);
         actual_[record.rowId] = record.after;
     }
+    // A row added and removed again within the operation was not added.
+    std::erase_if(replayed.added, [this](int id) { return !actual_.count(id); });
     return replayed;
 }
 
@@ -960,7 +1406,7 @@ void RandomRun::ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page,
     std::map<int, int> shownStatus; // row ID → 状态 on the page
     PickedRows(peer, page, rows, intent, command, [&](const ShownRow& shown) { shownStatus[shown.id] = shown.row.status; });
     Step step{Step::Status, {}, 0, {}, std::to_string(status)};
-    const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, int) {
+    const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, const std::vector<int>&) {
         for (const auto& [id, entry] : intent.pairedEntry) {
             const int at = entry >= 0 ? book.RowOf(entry) : id;
             const int was = shownStatus[id];
@@ -1064,7 +1510,7 @@ void RandomRun::DeleteCustomer(PeerState& peer)
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " deletes customer " + std::to_string(customer);
     intent.anyRows = true;
-    Judge(peer, "customerdelete " + std::to_string(customer), intent, [&](ExpectedBook& book, int) {
+    Judge(peer, "customerdelete " + std::to_string(customer), intent, [&](ExpectedBook& book, const std::vector<int>&) {
         customers_.erase(customer);
         std::vector<int> gone;
         for (const auto& [id, row] : book.rows)
@@ -1073,6 +1519,153 @@ void RandomRun::DeleteCustomer(PeerState& peer)
         for (const int id : gone)
             book.Remove(id);
     });
+    // The manager shows the page again with a filter of its own choosing
+    // (the last entries); the user goes back to all the daily entries.
+    if (JudgeNoWrite(peer, "showdaily", peer.name + " goes back to the daily page"))
+        peer.customerPage = 0;
+}
+
+bool RandomRun::JudgeNoWrite(PeerState& peer, const std::string& command, const std::string& text)
+{
+    Intent intent;
+    intent.text = text;
+    return Judge(peer, command, intent, [](ExpectedBook&, const std::vector<int>&) {});
+}
+
+// The peer goes to a customer's page (a node of the page tree) or back to
+// all the daily category's entries (see "showdaily" in SyncPeer.cpp).
+void RandomRun::SwitchPage(PeerState& peer)
+{
+    const int customer = peer.customerPage != 0 || customers_.empty()
+                             ? 0
+                             : *std::next(customers_.begin(), Pick(0, static_cast<int>(customers_.size()) - 1));
+    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) +
+                                  (customer != 0 ? " shows the page of customer " + std::to_string(customer)
+                                                 : std::string(" shows the daily page"));
+    if (!JudgeNoWrite(peer, customer != 0 ? "showcustomer " + std::to_string(customer) : "showdaily", operation))
+        return;
+    peer.customerPage = customer;
+    if (customer != 0)
+        CheckLoad(peer, operation);
+}
+
+void RandomRun::Reload(PeerState& peer)
+{
+    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " reads its page again";
+    if (JudgeNoWrite(peer, "reload", operation))
+        CheckLoad(peer, operation);
+}
+
+// A customer's page shows exactly that customer's live entries, the daily
+// page with all its entries every live entry; a page of another filter
+// (which the run does not follow) only live entries, in the book's order.
+void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
+{
+    const bool all = peer.customerPage == 0 && Showing(peer).second == "全部的帐目";
+    std::string shown, held;
+    bool live = true;
+    int last = 0;
+    for (const ShownRow& row : ParsePage(Ask(peer, "page"))) {
+        shown += " " + std::to_string(row.id);
+        const auto at = actual_.find(row.id);
+        live = live && row.id > last && at != actual_.end() && at->second.status < DeletedStatus;
+        last = row.id;
+    }
+    for (const auto& [id, row] : actual_)
+        if (row.status < DeletedStatus && (all || row.customer == peer.customerPage))
+            held += " " + std::to_string(id);
+    if (peer.customerPage != 0 || all ? shown != held : !live)
+        tally_.Fault("a load shows other entries than the book's",
+                     operation + ": the page shows IDs" + shown +
+                         (peer.customerPage != 0 || all ? ", the book's are" + held
+                                                        : std::string(", not live entries of the book in its order")));
+}
+
+// A customer renamed in the customer manager: no entry changes, and a page
+// of that customer goes on showing its entries (see CheckLoad).
+void RandomRun::RenameCustomer(PeerState& peer)
+{
+    const int customer = *std::next(customers_.begin(), Pick(0, static_cast<int>(customers_.size()) - 1));
+    const std::string name = "客户" + peer.name + std::to_string(++renames_);
+    JudgeNoWrite(peer, "customerrename " + std::to_string(customer) + " " + name,
+                 peer.name + " #" + std::to_string(tally_.operations) + " renames customer " + std::to_string(customer) +
+                     " " + name);
+}
+
+// The second category: a copy of the daily category's columns with entries
+// of its own, shown on page 4 by any peer but the president, who deletes
+// it once. Its entries are not traced: on its page an operation must write
+// no daily entry and show no error report, and once the category is
+// deleted it must be refused and told.
+void RandomRun::ShowCopy(PeerState& peer)
+{
+    if (JudgeNoWrite(peer, "showpage 4", peer.name + " #" + std::to_string(tally_.operations) + " shows the second category"))
+        peer.onCopy = true;
+}
+
+void RandomRun::DeleteCopy(PeerState& peer)
+{
+    if (!JudgeNoWrite(peer, "categorydelete 副本",
+                      peer.name + " #" + std::to_string(tally_.operations) + " deletes the second category"))
+        return;
+    copyDeleted_ = true;
+    SqlStatement left = TheBookDatabase().Prepare("SELECT COUNT(*) FROM 类别 WHERE ID = ?");
+    left.BindAll({FieldValue(copyCategory_)});
+    if (left.Step() && left.ColumnInteger(0) != 0)
+        tally_.Fault("acknowledged, not done", peer.name + " deleted the second category, which the book still has");
+    left.Reset();
+}
+
+void RandomRun::RunOnCopy(PeerState& peer)
+{
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    const int n = static_cast<int>(page.size());
+    const std::string row = std::to_string(Pick(1, std::max(n, 1)));
+    // Back to the daily page, commit, insert, new entry, paste, move up,
+    // delete, undo, tick.
+    const std::vector<int> weights = {3, n > 0 ? 4 : 0, n > 0 ? 2 : 0, 1, n > 0 ? 1 : 0, n > 1 ? 1 : 0, n > 0 ? 1 : 0, 1, 2};
+    const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
+    const std::string commands[] = {"showdaily", "edit " + std::to_string(Summary) + " " + row + " " +
+                                                      NextValue(peer, "副", 1),
+                                    "insert " + row, "newentry", "pasterows " + row,
+                                    "up " + std::to_string(std::max(Pick(1, std::max(n, 1)), 2)), "delete " + row, "undo",
+                                    "tick"};
+    const std::string& command = commands[kind];
+    const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
+    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    Replay(audit);
+    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " on the second category" +
+                                  (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome +
+                                  ", told " + answer.told;
+    if (verbose_)
+        std::cout << "[ random   ] " << operation << std::endl;
+    if (answer.told.find("error report") != std::string::npos)
+        tally_.Fault("error report", operation);
+    if (!audit.empty()) {
+        tally_.Fault("written into another category", operation + ": " + std::to_string(audit.size()) + " daily rows");
+        Adopt();
+    }
+    const bool showing = Showing(peer).first == copyCategory_;
+    if (kind == 0 && answer.acknowledged) {
+        peer.onCopy = false;
+        peer.customerPage = 0;
+        CheckLoad(peer, operation);
+        return;
+    }
+    if (!copyDeleted_)
+        return;
+    const bool tried = answer.outcome != "disabled" && answer.outcome.rfind("no editor", 0) != 0;
+    if (answer.acknowledged && kind != 8)
+        tally_.Fault("acknowledged on a deleted category", operation);
+    else if (tried && answer.told == "nothing" && showing)
+        tally_.Fault("a deleted category not told", operation);
+    // The page no longer shows the category: the user goes on in the book,
+    // on the daily page (while it does, the user tries a few more
+    // operations there, or goes back as on any page).
+    if (!showing && JudgeNoWrite(peer, "showdaily", peer.name + " leaves the deleted category for the daily page")) {
+        peer.onCopy = false;
+        peer.customerPage = 0;
+    }
 }
 
 std::string Summarize(const Tally& tally)
@@ -1115,7 +1708,18 @@ protected:
         }
         for (int id = 11; id <= 22; ++id)
             db.Execute("UPDATE 1 SET [客户]=? WHERE ID=?", {customers[static_cast<std::size_t>(id % 6)], id});
-        RandomRun run(book.path(), peers, seed);
+        // The second category, with the daily category's columns and three
+        // entries of its own, on page 4.
+        const int copy = AddSimpleCategory(db, "副本",
+                                           {{"序号", "序号"}, {"日期", "日期"}, {"摘要", "文本"}, {"客户", "客户"},
+                                            {"物品", "物品"}, {"收入", "数字"}, {"支出", "数字"}, {"差额", "数字"},
+                                            {"余额", "余额"}, {"操作员", "操作员"}, {"修改时间", "修改时间"}},
+                                           10);
+        for (const char* text : {"副本甲", "副本乙", "副本丙"})
+            db.Execute("INSERT INTO [" + std::to_string(copy) + "] ([状态],[摘要],[操作员],[修改时间]) VALUES (?,?,?,?)",
+                       {0, text, 1, FieldValue::StoredDateTime("2024-03-01 10:00:00")});
+        db.Execute("UPDATE 配置 SET 内容=? WHERE 名称=?", {std::to_string(copy), BookSchema::SettingKey::PageCategoryId(4)});
+        RandomRun run(book.path(), peers, seed, copy);
         ASSERT_TRUE(run.ready());
         run.Run(operations);
         run.Finish();

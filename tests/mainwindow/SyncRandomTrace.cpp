@@ -234,10 +234,15 @@ std::set<int> CustomersOfDaily(BookDatabase& db)
 
 // ---------------------------------------------------------------------------
 
-int ExpectedBook::NewEntry(const std::string& label, int rowId, const Row& row)
+int ExpectedBook::AddEntry(const std::string& label)
 {
     labels_.push_back(label);
-    const int entry = static_cast<int>(labels_.size()) - 1;
+    return static_cast<int>(labels_.size()) - 1;
+}
+
+int ExpectedBook::NewEntry(const std::string& label, int rowId, const Row& row)
+{
+    const int entry = AddEntry(label);
     holder[rowId] = entry;
     rows[rowId] = row;
     Name(entry, row.summary);
@@ -248,6 +253,21 @@ void ExpectedBook::Name(int entry, const std::string& summary)
 {
     if (!summary.empty())
         named_.insert({summary, entry});
+}
+
+std::set<int> ExpectedBook::NamedEntries(const std::string& summary) const
+{
+    const auto [first, last] = named_.equal_range(summary);
+    std::set<int> entries;
+    for (auto it = first; it != last; ++it)
+        entries.insert(it->second);
+    return entries;
+}
+
+int ExpectedBook::Named(const std::string& summary) const
+{
+    const std::set<int> entries = NamedEntries(summary);
+    return entries.size() == 1 ? *entries.begin() : -1;
 }
 
 std::string ExpectedBook::RowLabel(int rowId) const
@@ -266,10 +286,7 @@ int ExpectedBook::RowOf(int entry) const
 
 int ExpectedBook::Paired(int rowId, const Row& shown) const
 {
-    const auto [first, last] = named_.equal_range(shown.summary);
-    std::set<int> candidates;
-    for (auto it = first; it != last; ++it)
-        candidates.insert(it->second);
+    const std::set<int> candidates = NamedEntries(shown.summary);
     const auto held = holder.find(rowId);
     if (candidates.size() == 1)
         return *candidates.begin();
@@ -280,16 +297,21 @@ int ExpectedBook::Paired(int rowId, const Row& shown) const
     return -1;
 }
 
-void ExpectedBook::Exchange(int a, int b)
-{
-    std::swap(rows[a], rows[b]);
-    std::swap(holder[a], holder[b]);
-}
-
 void ExpectedBook::Remove(int rowId)
 {
     rows.erase(rowId);
     holder.erase(rowId);
+}
+
+std::vector<std::pair<int, Row>> ExpectedBook::LiveOrder() const
+{
+    std::vector<std::pair<int, Row>> order;
+    for (const auto& [id, row] : rows)
+        if (row.status < DeletedStatus) {
+            const auto held = holder.find(id);
+            order.push_back({held == holder.end() ? -1 : held->second, row});
+        }
+    return order;
 }
 
 // ---------------------------------------------------------------------------
@@ -370,20 +392,18 @@ void ReplayStep(ExpectedBook& book, const Step& step, bool undo)
                 row != 0 && std::to_string(book.rows[row].status) == (undo ? step.after : step.befores[k]))
                 SetField(book.rows[row], 0, undo ? step.befores[k] : step.after);
         break;
-    case Step::Insert: // shifted by the run, which knows the page
+    case Step::Insert: // judged by the order of the entries (see the run)
+    case Step::Move:
         break;
     case Step::Paste:
-        if (const int row = at(step.entries.front()); row != 0)
-            MarkDeleted(book.rows[row], undo);
+        for (const int entry : step.entries)
+            if (const int row = at(entry); row != 0)
+                MarkDeleted(book.rows[row], undo);
         break;
     case Step::Delete:
         for (const int entry : step.entries)
             if (const int row = at(entry); row != 0)
                 MarkDeleted(book.rows[row], !undo);
-        break;
-    case Step::Move:
-        if (at(step.entries[0]) != 0 && at(step.entries[1]) != 0)
-            book.Exchange(at(step.entries[0]), at(step.entries[1]));
         break;
     }
 }

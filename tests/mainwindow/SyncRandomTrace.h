@@ -99,19 +99,25 @@ public:
     std::map<int, Row> rows;
     std::map<int, int> holder; // row ID → entry
 
+    // An entry not yet in the book (it is given a row when the book shows it).
+    int AddEntry(const std::string& label);
     int NewEntry(const std::string& label, int rowId, const Row& row);
     void Name(int entry, const std::string& summary);
+    // The one entry ever given this 摘要; -1 when none or several were.
+    int Named(const std::string& summary) const;
     const std::string& Label(int entry) const { return labels_.at(static_cast<std::size_t>(entry)); }
     std::string RowLabel(int rowId) const;
     // The row ID holding the entry; 0 when none does.
     int RowOf(int entry) const;
     // The entry a page row shows; -1 when its 摘要 does not tell.
     int Paired(int rowId, const Row& shown) const;
-    // Rows a and b exchange their entries.
-    void Exchange(int a, int b);
     void Remove(int rowId);
+    // The live entries in the book's order (by row ID), each with what it holds.
+    std::vector<std::pair<int, Row>> LiveOrder() const;
 
 private:
+    std::set<int> NamedEntries(const std::string& summary) const;
+
     std::vector<std::string> labels_;
     std::multimap<std::string, int> named_;
 };
@@ -137,10 +143,14 @@ struct Step {
     int field = 0;
     std::string before = {}, after = {};
     std::vector<std::string> befores = {}; // a status change: each entry's 状态 before
-    int row = 0;                           // an insert's row of the page
+    // An insert undone: the live entries around its blank then, and what the
+    // blank held (a redo puts it back between them).
+    int previous = -1, next = -1;
+    Row removed = {};
 };
 
 // 状态 as deleted (+200) or not, whichever it was.
 void MarkDeleted(Row& row, bool deleted);
-// What an undo (or a redo) of the step gives the book.
+// What an undo (or a redo) of the step gives the book (an insert's and a
+// move's are judged by the order of the entries instead).
 void ReplayStep(ExpectedBook& book, const Step& step, bool undo);
