@@ -41,22 +41,21 @@ TEST_F(SyncPeersBoxTest, TheBoxOfARefusedNewEntryLeavesTheBookFreeForAnotherComp
     ReplaceDailyEntries({11, 12, 13, 14, 15});
     Form1& form = Open();
     SwitchOn();
-    b = std::make_unique<Peer>(book.path(), "B");
-    ASSERT_TRUE(b->ready());
-    // A column added on a third computer; B reads its page again, this
-    // window's page holds the old columns.
+    // A column added on another computer after this window read its page;
+    // B opens the book after that.
     ColumnRow column;
     column.name = "附注";
     column.width = 20;
     column.type = "文本";
     AddColumn(1, column, "TEXT(200)");
-    ASSERT_EQ((*b)("filter 全部的帐目"), "5");
+    b = std::make_unique<Peer>(book.path(), "B");
+    ASSERT_TRUE(b->ready());
 
-    std::string commitInBox, toldInBox;
+    std::string typedInBox, commitInBox, toldInBox;
     messages->onShown = [&](const MessageRequest& request) {
         if (request.text != ColumnsChangedElsewhereText)
             return;
-        (*b)("type " + Cell(Income, 2) + " 700");
+        typedInBox = (*b)("type " + Cell(Income, 2) + " 700");
         commitInBox = (*b)("commit");
         toldInBox = (*b)("told");
     };
@@ -64,6 +63,7 @@ TEST_F(SyncPeersBoxTest, TheBoxOfARefusedNewEntryLeavesTheBookFreeForAnotherComp
     ClickThroughWindow(form.PageView1().Picture6, CellPoint(form, Summary, 6));
 
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{ColumnsChangedElsewhereText});
+    EXPECT_EQ(typedInBox, "062|typed|700");
     EXPECT_EQ(commitInBox, "done");
     EXPECT_EQ(toldInBox, "nothing");
     EXPECT_EQ(Stored(12, "收入"), "700");
