@@ -18,6 +18,8 @@ std::optional<int> LookupReferenceRow(std::string_view table, std::string_view t
 // the book holds. When another computer changed (or deleted) the entry
 // meanwhile, nothing is written: the user is told, the page shows the book's
 // row (or drops the entry) and the typed text stays in the editor, still
-// uncommitted. False in that case only: a caller that would move the editor
-// elsewhere then leaves it where it is, so the text is offered again.
+// uncommitted; so it does when another computer held the book beyond the
+// busy timeout (the user is told the book is busy). False in those cases
+// only: a caller that would move the editor elsewhere then leaves it where
+// it is, so the text is offered again.
 bool 保存帐条();
