@@ -13,8 +13,8 @@
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
-#include "pages/WriteFailure.h"
 #include "pages/UndoPayload.h"
+#include "pages/WriteFailure.h"
 
 #include <algorithm>
 #include <exception>
