@@ -1,5 +1,7 @@
 #include "core/ErrorReport.h"
 
+#include "core/ShowingWatch.h"
+
 #include <QtGlobal>
 
 namespace {
@@ -28,6 +30,7 @@ void LogReport(const ErrorReportRecord& r)
 
 void 出错报告::报告(const ErrorContext& context, const std::string& reason)
 {
+    WatchShowing(reason);
     ErrorReportRecord record{context, reason};
     auto& records = Records();
     if (records.size() >= KeptReports)

@@ -1,5 +1,7 @@
 #include "core/MessageBoxes.h"
 
+#include "core/ShowingWatch.h"
+
 #include <QtGlobal>
 
 #include <utility>
@@ -43,6 +45,7 @@ MessageAnswer DismissAnswer(MessageButtons buttons)
 
 MessageAnswer ShowMessage(const MessageRequest& request)
 {
+    WatchShowing(request.text);
     auto answerer = AnswererSlot(); // a copy: the answerer may replace itself
     if (!answerer) {
         const MessageBoxFunction show = DefaultBoxSlot();

@@ -16,6 +16,7 @@
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
+#include "pages/WriteFailure.h"
 
 #include <algorithm>
 #include <exception>
@@ -131,7 +132,7 @@ bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::f
         TakeBookRowAfterRefusal(refusal);
     } catch (const std::exception& error) {
         before.Restore();
-        出错报告::报告(failure, error.what());
+        TellWriteFailure(error, failure);
     }
     if (done)
         EditorFollowsItsRow();

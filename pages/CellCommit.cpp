@@ -17,6 +17,7 @@
 #include "pages/ReferenceNotFound.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
+#include "pages/WriteFailure.h"
 
 #include <exception>
 #include <optional>
@@ -109,6 +110,14 @@ EntryRecord ShownUnderEditor(const EntryRecord& entry, int column)
 // Failed means the write failed and was reported, the entry as it was.
 enum class CommitOutcome { Done, Kept, Refused, Failed };
 
+// The book was busy: nothing was stored and the typed text stays in the
+// editor where it was, as after a refusal, to be committed again later.
+CommitOutcome KeptWhileBusy()
+{
+    TellBookBusy();
+    return CommitOutcome::Refused;
+}
+
 // A customer or goods cell: the typed name becomes the row ID, and only that
 // ID, the operator and the time of change are stored. Kept when nothing
 // matched; Refused when the book's row no longer holds what the page showed
@@ -144,9 +153,16 @@ CommitOutcome CommitReference(int row, int column)
         entry = before;
         KeepTypedTextAfterRefusal(refusal, typed);
         return CommitOutcome::Refused;
-    } catch (const std::exception& error) {
-        ReportRowWriteFailure(row, "保存帐条", error);
+    } catch (const ReferenceRowMissing& missing) {
+        // Deleted on another computer since the name was looked up.
         entry = before;
+        ShowReferenceNotFound(missing);
+        return CommitOutcome::Kept;
+    } catch (const std::exception& error) {
+        entry = before;
+        if (BookWasBusy(error))
+            return KeptWhileBusy();
+        ReportRowWriteFailure(row, "保存帐条", error);
         entry.EditableFlag = FlagTrue;
         entry.RowText.clear();
         return CommitOutcome::Failed;
@@ -200,8 +216,10 @@ CommitOutcome CommitValue(int row, int column)
     } catch (const RowWriteRefused& refusal) {
         refused = refusal;
     } catch (const std::exception& error) {
-        ReportRowWriteFailure(row, "保存帐条", error);
         PutBack(row, before, totalsBefore);
+        if (BookWasBusy(error))
+            return KeptWhileBusy();
+        ReportRowWriteFailure(row, "保存帐条", error);
         return CommitOutcome::Failed;
     }
     if (refused) {

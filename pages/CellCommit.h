@@ -20,7 +20,9 @@ std::optional<int> LookupReferenceRow(std::string_view table, std::string_view t
 // row (or drops the entry, or is read again) and the typed text stays on its
 // own entry, still uncommitted: in the editor, or offered again where the
 // entry is now. An entry that can no longer be found gets no text, and none
-// goes elsewhere: the message shows the typed text. False in that case
+// goes elsewhere: the message shows the typed text. When another computer
+// held the book beyond the busy timeout, the user is told the book is busy
+// and the typed text stays in the editor, uncommitted. False in those cases
 // only: a caller that would move the editor elsewhere then leaves it where
 // it is, so the text is offered again.
 bool 保存帐条();

@@ -14,6 +14,10 @@
 #include "pages/PageTree.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
+#include "pages/WriteFailure.h"
+
+#include <exception>
+#include <vector>
 
 namespace {
 
@@ -41,24 +45,29 @@ void DefaultCell(EntryRecord& entry, const EntryRecord* previous, const ColumnRe
 // longer has (deleted here, or on another computer while this page stood):
 // then the user is told, the customer leaves the page tree and nothing is
 // stored. The look and the write are one transaction, so no other computer
-// deletes the customer in between.
+// deletes the customer in between; whatever is told comes after it ends, so
+// no box holds the book while it is up.
 bool StoreNewEntry(int n)
 {
-    EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
     std::vector<int> gone;
+    std::exception_ptr failure;
     try {
         Transaction transaction;
+        EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
         CustomerLookup customers;
         for (const int k : ColumnsNamingMissingCustomers(entry, customers))
             gone.push_back(static_cast<int>(Val(entry.Cells[k])));
         if (gone.empty()) {
-            if (!直接保存帐目(n, entry))
-                return false;
+            ChangedFlag = true;
+            WriteWholeEntry(entry, entry);
             transaction.Commit();
             return true;
         }
-    } catch (const std::exception& error) {
-        ReportRowWriteFailure(n, "直接保存帐目", error);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        AnswerEntryWriteFailure(n, failure);
         return false;
     }
     for (const int customerId : gone)

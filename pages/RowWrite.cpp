@@ -16,8 +16,10 @@
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
+#include "pages/ReferenceNotFound.h"
 #include "pages/RowCheck.h"
 #include "pages/UndoHistory.h"
+#include "pages/WriteFailure.h"
 
 #include <sqlite3.h>
 
@@ -149,8 +151,9 @@ void RowWriter::Holding(Write&& write)
     Transaction transaction(db);
     HoldPageColumns();
     write();
-    // The order found within this transaction holds only until it ends.
+    // The order and the columns found within this transaction hold only until it ends.
     orderConfirmed_ = false;
+    columnsHeld_ = false;
     transaction.Commit();
 }
 
@@ -388,13 +391,27 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
 void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow)
 {
     NormaliseCellsForWrite(entry, ColumnAttributes);
-    if (entry.ID == 0) {
-        Insert(entry, StoredRowFields(entry, ColumnAttributes));
-        return;
-    }
-    if (!wholeRow) {
-        std::vector<Change> changes = ChangesOf(entry, shown);
-        Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown);
+    if (entry.ID == 0 || !wholeRow) {
+        const auto write = [&] {
+            if (entry.ID == 0) {
+                Insert(entry, StoredRowFields(entry, ColumnAttributes));
+                return;
+            }
+            std::vector<Change> changes = ChangesOf(entry, shown);
+            Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown);
+        };
+        // Contents passing through the rows carry the references the book
+        // held already; an entry's own change may name a row deleted
+        // meanwhile, looked at in the write's own transaction.
+        const std::vector<StoredReference> references =
+            wholeRow ? std::vector<StoredReference>() : NewReferences(entry, shown);
+        if (references.empty())
+            write();
+        else
+            Holding([&] {
+                RequireReferencedRows(references);
+                write();
+            });
         return;
     }
     // Contents passing through the rows carry only the fields the page's
@@ -420,21 +437,37 @@ void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
 
 void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)
 {
-    if (entry.ID != 0) {
-        std::vector<Change> changes;
-        for (const StoredField& field : fields) {
-            int k = 0;
-            const ColumnRecord* column = ColumnOfField(field.name, &k);
-            changes.push_back({field, column ? k : 0, column ? ComparedCellValue(column->类型, shown.Cells[k]) : FieldValue()});
+    const auto write = [&] {
+        if (entry.ID != 0) {
+            std::vector<Change> changes;
+            for (const StoredField& field : fields) {
+                int k = 0;
+                const ColumnRecord* column = ColumnOfField(field.name, &k);
+                changes.push_back(
+                    {field, column ? k : 0, column ? ComparedCellValue(column->类型, shown.Cells[k]) : FieldValue()});
+            }
+            Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown);
+            return;
         }
-        Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown);
-        return;
+        std::vector<StoredField> row{{StatusField, FieldValue(static_cast<int>(entry.状态))}};
+        for (const StoredField& field : fields)
+            if (field.name != StatusField)
+                row.push_back(field);
+        Insert(entry, row);
+    };
+    std::vector<StoredReference> references;
+    for (const StoredField& field : fields) {
+        int k = 0;
+        if (const ColumnRecord* column = ColumnOfField(field.name, &k))
+            AddNewReference(references, *column, field.value.ToText(), shown.Cells[k]);
     }
-    std::vector<StoredField> row{{StatusField, FieldValue(static_cast<int>(entry.状态))}};
-    for (const StoredField& field : fields)
-        if (field.name != StatusField)
-            row.push_back(field);
-    Insert(entry, row);
+    if (references.empty())
+        write();
+    else // the rows named are looked at in the write's own transaction
+        Holding([&] {
+            RequireReferencedRows(references);
+            write();
+        });
 }
 
 void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown)
@@ -514,17 +547,11 @@ bool 直接保存帐目(int row, const EntryRecord& shown)
     ChangedFlag = true;
     if (row < 1 || row > EntryCount())
         return false;
-    EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     try {
-        WriteWholeEntry(entry, shown);
+        WriteWholeEntry(PageEntries[static_cast<std::size_t>(row)], shown);
         return true;
-    } catch (const RowWriteRefused& refusal) {
-        TakeBookRowAfterRefusal(refusal);
-        return false;
-    } catch (const std::exception& error) {
-        ReportRowWriteFailure(row, "直接保存帐目", error);
-        if (entry.ID != 0)
-            RefreshEntryFromBook(row);
+    } catch (const std::exception&) {
+        AnswerEntryWriteFailure(row, std::current_exception());
         return false;
     }
 }

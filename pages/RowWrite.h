@@ -78,7 +78,10 @@ public:
     // status it should have (shown's, plus 200 when bringing it back).
     void ShiftStatus(const EntryRecord& shown, int delta);
     // Stores the given fields (a new row also gets its 状态 and takes its ID);
-    // a given column field is checked against `shown`'s cell.
+    // a given column field is checked against `shown`'s cell. Here and in
+    // WriteWhole, a customer or goods row ID stored anew (not `shown`'s) must
+    // be in the book, looked for in the write's transaction: otherwise
+    // nothing is stored and ReferenceRowMissing (ReferenceNotFound.h) thrown.
     void WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
 
     // One field of an update: its value, and for a column field the column
@@ -178,8 +181,10 @@ inline constexpr const char* MovedElsewhereText =
 // 直接保存帐目: sets ChangedFlag and stores entry `row` of the page as it
 // stands, checked against `shown` (what the page showed before the entry was
 // changed; the entry itself for a new one). A refusal is told (see
-// TakeBookRowAfterRefusal), another failure reported ("直接保存帐目"), and
-// the page is brought back to what the book holds: an entry with a row is
-// read back from it (see EntryRefresh.h); an entry without one keeps ID 0.
-// True when stored.
+// TakeBookRowAfterRefusal), a busy book told, another failure reported
+// ("直接保存帐目"), and the page is brought back to what the book holds: an
+// entry with a row is read back from it (see EntryRefresh.h); an entry
+// without one keeps ID 0. True when stored. Its boxes would hold the book:
+// a caller inside a transaction writes with WriteWholeEntry instead and
+// answers with AnswerEntryWriteFailure (WriteFailure.h) once it has ended.
 bool 直接保存帐目(int row, const EntryRecord& shown);

@@ -14,6 +14,7 @@
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 #include "pages/UndoPayload.h"
+#include "pages/WriteFailure.h"
 
 #include <algorithm>
 #include <exception>
@@ -40,7 +41,8 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
     const bool changedBefore = ChangedFlag;
     const PageOrderState orderBefore = PageOrderMark;
     // Run inside a command of its own (a move), the command puts its page
-    // back first and then shows the book's rows: the refusal goes up to it.
+    // back first and then shows the book's rows: the failure goes up to it,
+    // which tells it once its transaction has ended.
     const bool insideCommand = TheBookDatabase().IsOpen() && TheBookDatabase().transactionDepth() > 0;
     refusedByBook = false;
     try {
@@ -57,13 +59,13 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
         UndoStore = std::move(storeBefore);
         ChangedFlag = changedBefore;
         PageOrderMark = orderBefore;
+        if (insideCommand)
+            throw;
         if (const auto* refusal = dynamic_cast<const RowWriteRefused*>(&error)) {
-            if (insideCommand)
-                throw;
             refusedByBook = true;
             TakeBookRowAfterRefusal(*refusal);
         } else
-            出错报告::报告(ErrorContext{"480", title, title}, error.what());
+            TellWriteFailure(error, ErrorContext{"480", title, title});
         return false;
     }
 }

@@ -12,8 +12,11 @@
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
+#include "pages/WriteFailure.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -254,21 +257,27 @@ TEST_F(CellCommitTest, EntryWithoutARowGetsOneAtItsFirstCommit)
     EXPECT_EQ(reference.at("操作员").ToInteger(), Fixture::President);
 }
 
-TEST_F(CellCommitTest, RefusedWriteIsReportedAndThePageKeepsWhatTheBookHolds)
+// Another computer holds the book for writing beyond the busy timeout: the
+// user is told in plain words (no error report), nothing is stored, and the
+// typed text stays in the editor, uncommitted, so the commit can be tried again.
+TEST_F(CellCommitTest, AWriteWhileTheBookIsBusyIsToldAndKeepsTheTypedText)
 {
     const std::vector<EntryRecord> pageBefore(PageEntries.begin(), PageEntries.end());
     const Currency incomeBefore = ColumnAttributes[收入].Total;
     const BookRow bookBefore = ReadBookRow(Fixture::DailyCategory, 4);
     {
         LockedBook lock(book.path());
-        Commit(收入, 4, "3500");
-        Commit(客户, 5, "王五");
+        for (const auto& [column, row, text] : {std::tuple{收入, 4, "3500"}, std::tuple{客户, 5, "王五"}}) {
+            port.Type(column, row, text);
+            EditorDirty = true;
+            EXPECT_FALSE(保存帐条()) << text;
+            EXPECT_TRUE(EditorDirty) << text;
+            EXPECT_EQ(port.CellEditorText(), text);
+        }
     }
-    const auto& reports = RecordedErrorReports();
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].context.title, "保存帐条");
-    EXPECT_EQ(reports[0].context.place, "帐目4");
-    EXPECT_EQ(reports[1].context.place, "帐目5");
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    EXPECT_EQ(messages->ShownTexts(), (std::vector<std::string>{BookBusyText, BookBusyText}));
+    EXPECT_EQ(UndoCount, 0);
 
     EXPECT_EQ(Row(4).Cells[收入], "3000");
     EXPECT_EQ(Row(4).Cells[差额], pageBefore[4].Cells[差额]);

@@ -11,6 +11,7 @@
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
+#include "pages/ReferenceNotFound.h"
 #include "pages/RowCheck.h"
 #include "pages/RowWrite.h"
 #include "pages/StatusCycle.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -260,6 +262,56 @@ TEST_F(CheckedRowWriteTest, WritesThroughColumnsChangedElsewhereAreRefusedAndThe
         EditorDirty = false;
         std::swap(names[0], names[1]);
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace DailyColumn;
+
+// A write stores a customer or goods row ID anew only while the book has that
+// row, looked at inside the write's own transaction: nothing is stored when
+// another computer deleted it. A reference the entry held already is no
+// obstacle to a change of its other cells.
+TEST_F(CheckedRowWriteTest, ACustomerOrGoodsDeletedElsewhereIsNotStoredAnew)
+{
+    other.Execute("delete from 客户 where ID=3");
+    other.Execute("delete from 物品 where ID=2");
+    struct Case {
+        const char* name;
+        int column;
+        const char* cell;
+        bool wholeRow;
+    };
+    const Case cases[] = {
+        {"a customer, the whole row", 客户, "3", true},
+        {"a customer, its field", 客户, "3", false},
+        {"goods, the whole row", 物品, "2", true},
+        {"goods, their field", 物品, "2", false},
+    };
+    const int id = PageEntries[4].ID;
+    const BookRow before = ReadBookRow(Fixture::DailyCategory, id);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EntryRecord shown = PageEntries[4];
+        EntryRecord entry = shown;
+        entry.Cells[c.column] = c.cell;
+        if (c.wholeRow)
+            EXPECT_THROW(WriteWholeEntry(entry, shown), ReferenceRowMissing);
+        else
+            EXPECT_THROW(WriteEntryFields(entry, {{ColumnAttributes[c.column].栏目名, FieldValue(std::stoi(c.cell))}}, shown),
+                         ReferenceRowMissing);
+        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, id), before);
+    }
+
+    // The entry names the deleted customer already: its amount still changes.
+    other.Execute("update [1] set 客户=3 where ID=?", {FieldValue(id)});
+    PageEntries[4].Cells[客户] = "3";
+    const EntryRecord shown = PageEntries[4];
+    PageEntries[4].Cells[收入] = "4321";
+    WriteWholeEntry(PageEntries[4], shown);
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, id).at("收入").ToCurrency(), MoneyOf("4321"));
 }
 
 } // namespace

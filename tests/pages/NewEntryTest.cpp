@@ -7,6 +7,7 @@
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
 #include "pages/UndoRedo.h"
+#include "pages/WriteFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -185,9 +186,9 @@ TEST_F(NewEntryTest, RefusedRowLeavesNoEntryOnThePage)
         LockedBook lock(book.path());
         EXPECT_FALSE(新增一条帐目());
     }
-    ASSERT_EQ(RecordedErrorReports().size(), 1u);
-    EXPECT_EQ(RecordedErrorReports()[0].context.title, "直接保存帐目");
-    EXPECT_EQ(RecordedErrorReports()[0].context.place, "帐目8");
+    // The book was busy: told in plain words, not with an error report.
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    EXPECT_EQ(messages->ShownTexts(), std::vector<std::string>{BookBusyText});
     EXPECT_EQ(EntryCount(), 7);
     EXPECT_EQ(ColumnAttributes[收入].Total, total);
     EXPECT_EQ(UndoCount, 0);

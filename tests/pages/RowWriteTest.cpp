@@ -8,6 +8,7 @@
 #include "pages/Balances.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
+#include "pages/WriteFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,9 @@ TEST_F(RowWriteTest, WholeEntryIsStoredAsItStands)
     EXPECT_EQ(stored.at("支出").ToCurrency(), MoneyOf("800"));
 }
 
-TEST_F(RowWriteTest, RefusedWriteIsReportedAndThePageReadsTheBookBack)
+// Another computer holds the book beyond the busy timeout: the user is told
+// in plain words (no error report) and the page reads the book's row back.
+TEST_F(RowWriteTest, AWriteWhileTheBookIsBusyIsToldAndThePageReadsTheBookBack)
 {
     const std::vector<EntryRecord> before(PageEntries.begin(), PageEntries.end());
     // What a command did to the page before asking for the write.
@@ -124,10 +127,8 @@ TEST_F(RowWriteTest, RefusedWriteIsReportedAndThePageReadsTheBookBack)
         LockedBook lock(book.path());
         EXPECT_FALSE(直接保存帐目(4, shown));
     }
-    ASSERT_EQ(RecordedErrorReports().size(), 1u);
-    EXPECT_EQ(RecordedErrorReports()[0].context.code, "480");
-    EXPECT_EQ(RecordedErrorReports()[0].context.place, "帐目4");
-    EXPECT_EQ(RecordedErrorReports()[0].context.title, "直接保存帐目");
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    EXPECT_EQ(messages->ShownTexts(), std::vector<std::string>{BookBusyText});
     EXPECT_EQ(PageEntries[4].Cells[收入], "3000");
     for (int r = 1; r <= EntryCount(); ++r)
         EXPECT_EQ(PageEntries[r].Balance, before[r].Balance) << "row " << r;

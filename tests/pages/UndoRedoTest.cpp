@@ -8,6 +8,7 @@
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
 #include "pages/UndoRedo.h"
+#include "pages/WriteFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -241,11 +242,13 @@ TEST_F(UndoRedoTest, StepWhoseBookChangeFailsChangesNothing)
     ClearRecordedErrorReports();
     const std::string step = PushEntryStep("删除：2条开始的帐目,", {2, 4});
     ASSERT_TRUE(删除操作(step));
+    messages->shown.clear();
     {
         LockedBook lock(book.path());
         撤消操作();
     }
-    EXPECT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    EXPECT_EQ(messages->ShownTexts(), std::vector<std::string>{BookBusyText});
     EXPECT_EQ(PageSummaries(), Summaries({1, 3, 5, 6, 9}));
     EXPECT_EQ(BookStatus(2), 200);
     EXPECT_EQ(UndoCount, 1);
