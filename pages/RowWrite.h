@@ -31,10 +31,10 @@
 // computer moved entries through the row since the page was read (see
 // PageOrder.h), so it may no longer stand for the page's entry; or another
 // computer changed the category's columns since the page read them (see
-// ColumnMark.h).
+// ColumnMark.h), or deleted the category (see DeletedCategory.h).
 class RowWriteRefused : public BookError {
 public:
-    enum class Reason { Changed, Deleted, Reordered, ColumnsChanged };
+    enum class Reason { Changed, Deleted, Reordered, ColumnsChanged, CategoryDeleted };
     RowWriteRefused(int id, Reason reason);
     RowWriteRefused(int id, bool deleted) : RowWriteRefused(id, deleted ? Reason::Deleted : Reason::Changed) {}
     int id() const { return id_; }
@@ -42,6 +42,7 @@ public:
     bool deletedElsewhere() const { return reason_ == Reason::Deleted; }
     bool reordered() const { return reason_ == Reason::Reordered; }
     bool columnsChanged() const { return reason_ == Reason::ColumnsChanged; }
+    bool categoryDeleted() const { return reason_ == Reason::CategoryDeleted; }
 
 private:
     int id_;
@@ -142,7 +143,8 @@ void ReportRowWriteFailure(int row, const std::string& title, const std::excepti
 // for the refused entry (found by its ID), or drops the entry when the book
 // no longer holds it live (closing the cell editor, whose row moved); after
 // entries moved through the rows elsewhere, the page is read again, and after
-// the columns changed elsewhere its columns and entries are. Totals,
+// the columns changed elsewhere its columns and entries are; after the
+// category was deleted elsewhere the page leaves it. Totals,
 // balances, the scroll bar and the strips follow.
 void TakeBookRowAfterRefusal(const RowWriteRefused& refusal);
 // The row of the page that holds an entry with the same stored contents,
@@ -159,6 +161,8 @@ inline constexpr const char* ColumnsChangedElsewhereText =
     "这一页的栏目刚在另一台电脑上被修改过，你的修改没有保存。\r\n\r\n现在显示的是帐本中的栏目和帐目，请核对后再修改。";
 inline constexpr const char* MovedElsewhereText =
     "这条帐目刚在另一台电脑上被移动过位置，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";
+inline constexpr const char* CategoryDeletedWriteText =
+    "这一页的类别刚在另一台电脑上被删除，你的修改没有保存。\r\n\r\n现在显示的是帐本中其它类别的帐目。";
 
 // 直接保存帐目: sets ChangedFlag and stores entry `row` of the page as it
 // stands, checked against `shown` (what the page showed before the entry was
