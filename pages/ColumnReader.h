@@ -7,6 +7,7 @@
 // changes with them (ColumnMark.h). A category deleted on another computer
 // (its 类别 row gone) is told and left (DeletedCategory.h; false). A category
 // row without columns leaves the book unusable: the user is told and the book
-// is closed through the main window's normal close path (false). Any other failure goes
-// to the error report (false); the arrays keep what was filled so far.
+// is closed through the main window's normal close path (false). Any other
+// failure goes to the error report (false); the arrays keep what was filled
+// so far.
 bool 读取栏目属性();

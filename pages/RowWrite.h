@@ -11,10 +11,10 @@
 // row still holds what the page showed in those fields and in 状态 (compared
 // as RowCheck.h says, inside the write's own statement), and while the row
 // still stands for the page's entry (no content move since the page was
-// read, PageOrder.h), and while the category's columns are still the ones
-// the page read (ColumnMark.h): otherwise nothing is written and
-// RowWriteRefused is thrown. A row deleted in the book (状态 200 and above) never matches a
-// page's entry, so no write brings it back.
+// read, PageOrder.h), and while the category is still there with the
+// columns the page read (ColumnMark.h, DeletedCategory.h): otherwise nothing
+// is written and RowWriteRefused is thrown. A row deleted in the book (状态
+// 200 and above) never matches a page's entry, so no write brings it back.
 #include "core/storage/BookError.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/PageModel.h"
