@@ -1,7 +1,9 @@
 #include "filters/FilteredPage.h"
 
+#include "core/AppGlobals.h"
 #include "pages/Balances.h"
 #include "pages/ColumnReader.h"
+#include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageCommands.h"
@@ -25,6 +27,11 @@ void SetFilterMainWindow(FilterMainWindow window) { MainWindow() = std::move(win
 
 void ShowFilteredPage(bool relabelOnly, const std::function<void()>& afterLoad)
 {
+    // A category deleted on another computer has nothing left to filter.
+    if (CategoryGone(CurrentCategoryId)) {
+        LeaveDeletedCategory(CategoryDeletedElsewhereText);
+        return;
+    }
     if (MainWindow().scrollGridToTop)
         MainWindow().scrollGridToTop();
     PlaceViewOnPage(relabelOnly);

@@ -14,7 +14,8 @@ struct FilterMainWindow {
 // Installs the main window's hooks (empty ones do nothing).
 void SetFilterMainWindow(FilterMainWindow window);
 
-// `afterLoad` runs on the loaded entries before they are drawn.
+// `afterLoad` runs on the loaded entries before they are drawn. A category
+// deleted on another computer is told and left instead (pages/DeletedCategory.h).
 void ShowFilteredPage(bool relabelOnly, const std::function<void()>& afterLoad = {});
 
 // The page keeps only the entries `first`..`last` (1-based, either order,

@@ -11,6 +11,7 @@
 #include "core/storage/Transaction.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
+#include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
@@ -77,7 +78,8 @@ void PageSnapshot::Restore()
     UndoStepMarks = std::move(undoMarks_);
 }
 
-PickedEntries::PickedEntries(const std::vector<int>& rows) : load_(PageLoadCount), rows_(rows)
+PickedEntries::PickedEntries(const std::vector<int>& rows)
+    : load_(PageLoadCount), category_(CurrentCategoryId), rows_(rows)
 {
     for (const int row : rows)
         entries_.push_back(PageEntries[static_cast<std::size_t>(row)]);
@@ -86,6 +88,10 @@ PickedEntries::PickedEntries(const std::vector<int>& rows) : load_(PageLoadCount
 std::vector<PickedEntries::Now> PickedEntries::WhereNow() const
 {
     std::vector<Now> now;
+    // A page of another category (its own left, deleted elsewhere) holds
+    // none of them, whatever its row IDs.
+    if (CurrentCategoryId != category_)
+        return now;
     const bool readAgain = PageLoadCount != load_;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const EntryRecord& entry = entries_[i];
@@ -122,6 +128,7 @@ bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::f
     bool done = false;
     try {
         Transaction transaction(TheBookDatabase());
+        HoldPageCategory();
         change();
         transaction.Commit();
         done = true;

@@ -68,7 +68,8 @@ private:
 
 // The entries a command picked before it may show a box, held to be written
 // as they were picked: should the page have been read again meanwhile, each
-// is found again by its row ID (one no longer on the page is left out), and
+// is found again by its row ID (one no longer on the page, or a page of
+// another category, is left out), and
 // its write is checked against the entry as picked, so a command never writes
 // whatever stands at the picked row numbers later.
 class PickedEntries {
@@ -83,6 +84,7 @@ public:
 
 private:
     std::uint32_t load_ = 0;
+    int category_ = 0;
     std::vector<int> rows_;
     std::vector<EntryRecord> entries_;
 };

@@ -78,6 +78,11 @@ std::optional<CellAddress> PlaceOfTypedText(const RowWriteRefused& refusal, cons
 // changed elsewhere), the text goes on no other entry: the message shows it.
 void KeepTypedTextAfterRefusal(const RowWriteRefused& refusal, const TypedText& typed)
 {
+    // With its category the entry is gone: the page leaves it.
+    if (refusal.categoryDeleted()) {
+        TakeBookRowAfterRefusal(refusal);
+        return;
+    }
     FollowBookAfterRefusal(refusal);
     // An editor still dirty stands on its own entry, refreshed under it.
     const bool inEditor = EditorDirty;

@@ -4,6 +4,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/ColumnReader.h"
+#include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
 #include "pages/PageSync.h"
 #include "pages/RowWrite.h"
@@ -29,7 +30,17 @@ void RaiseColumnMark(int categoryId)
 
 void HoldPageColumns()
 {
-    if (ReadColumnMark(CurrentCategoryId) != PageColumnMark)
+    // Both in one read: the columns a write names are gone with their category.
+    SqlStatement read = TheBookDatabase().Prepare("SELECT " + ColumnMarkValueSql() + "," + CategoryThereSql());
+    read.Bind(1, FieldValue(ColumnMarkKey(CurrentCategoryId)));
+    read.Bind(2, FieldValue(CurrentCategoryId));
+    const bool found = read.Step();
+    const bool there = found && read.ColumnInteger(1) != 0;
+    const std::int64_t mark = found ? read.ColumnInteger(0) : 0;
+    read.Reset();
+    if (!there)
+        throw RowWriteRefused(0, RowWriteRefused::Reason::CategoryDeleted);
+    if (mark != PageColumnMark)
         throw RowWriteRefused(0, RowWriteRefused::Reason::ColumnsChanged);
 }
 

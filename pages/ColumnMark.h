@@ -32,8 +32,9 @@ std::string ColumnMarkValueSql();
 void RaiseColumnMark(int categoryId);
 
 // Throws RowWriteRefused (columns changed) when the book's count for the
-// current category is no longer the page's. Called within the transaction
-// of the write it guards.
+// current category is no longer the page's, (category deleted) when the
+// category is gone (DeletedCategory.h). Called within the transaction of the
+// write it guards.
 void HoldPageColumns();
 
 // After the columns changed elsewhere: the page reads its columns and its

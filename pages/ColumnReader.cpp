@@ -7,6 +7,7 @@
 #include "core/storage/Recordset.h"
 #include "core/ValText.h"
 #include "pages/ColumnMark.h"
+#include "pages/DeletedCategory.h"
 #include "pages/MainWindowPort.h"
 #include "pages/PageState.h"
 
@@ -19,6 +20,12 @@ constexpr const char* kMissingCategoryText = "数据库出错，找不到应有�
 
 bool StopForMissingCategory()
 {
+    // A category deleted on another computer leaves a sound book: the page
+    // goes on in another category.
+    if (!CategoryThere(CurrentCategoryId)) {
+        LeaveDeletedCategory(CategoryDeletedElsewhereText);
+        return false;
+    }
     ShowMessage(kMissingCategoryText, ProgramTitle, MessageIcon::None);
     RecreateArray(ColumnAttributes, 0);
     RecreateArray(ColumnKeywordLists, 0);

@@ -11,8 +11,11 @@
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageState.h"
+#include "pages/PageTree.h"
+#include "pages/PageTreePort.h"
 
 #include <exception>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -49,6 +52,50 @@ void StoreCustomerBalance(int customerId)
 
 void Tell(const char* text) { ShowMessage(text, "提示", MessageIcon::Warning); }
 
+// The customer pages opened here, by book, category and filter (row IDs
+// belong to their book): the customer each shows (by row ID), the name its
+// filter holds and its date range.
+struct ShownCustomer {
+    int id = 0;
+    std::string name;
+    std::string range;
+};
+using CustomerPageKey = std::tuple<std::string, int, std::string>;
+std::map<CustomerPageKey, ShownCustomer>& ShownCustomers()
+{
+    static std::map<CustomerPageKey, ShownCustomer> shown;
+    return shown;
+}
+CustomerPageKey CustomerPageKeyOf(const std::string& filter)
+{
+    return {TheBookDatabase().Path(), CurrentCategoryId, filter};
+}
+
+std::string CustomerFilterOf(int categoryId, const std::string& name, const std::string& range)
+{
+    const std::vector<std::string> dateColumns = ColumnsOfType(categoryId, "日期");
+    return CustomerPageFilter(ColumnsOfType(categoryId, "客户"), dateColumns.empty() ? std::string() : dateColumns.front(),
+                              name, range);
+}
+
+std::optional<std::string> CustomerNameOf(int customerId)
+{
+    Recordset row = TheBookDatabase().OpenRecordset("select 名称 from 客户 where ID=?", {FieldValue(customerId)});
+    if (row.Eof())
+        return std::nullopt;
+    return row.Text("名称");
+}
+
+// The current page's node, while it still bears the filter as its name (the
+// user did not name the page), takes the new filter.
+void RelabelPageNode(const std::string& oldFilter, const std::string& newFilter)
+{
+    PageTreePort& tree = TreePort();
+    const int node = tree.FindKey(PageNodeKeyBase + CurrentPage);
+    if (node >= 0 && tree.NodeText(node) == FilterAsNodeText(oldFilter))
+        tree.SetNodeText(node, FilterAsNodeText(newFilter));
+}
+
 } // namespace
 
 std::string CustomerPageFilter(const std::vector<std::string>& customerColumns, const std::string& dateColumn,
@@ -75,6 +122,8 @@ void 打开客户()
         const std::vector<std::string> dateColumns = ColumnsOfType(CurrentCategoryId, "日期");
         CurrentFilter = CustomerPageFilter(customerColumns, dateColumns.empty() ? std::string() : dateColumns.front(),
                                            CurrentCustomerName, CustomerDateRange);
+        if (!customerColumns.empty())
+            ShownCustomers()[CustomerPageKeyOf(CurrentFilter)] = {customerId, CurrentCustomerName, CustomerDateRange};
         if (读取栏目属性()) {
             加载帐目();
             // The loader makes the customer of every cell it reads current.
@@ -92,6 +141,30 @@ void 打开客户()
     port.RedrawHeader();
     port.RedrawColumnStrip();
     port.RedrawRows();
+}
+
+void FollowRenamedCustomer()
+{
+    try {
+        auto& shown = ShownCustomers();
+        const auto found = shown.find(CustomerPageKeyOf(CurrentFilter));
+        if (found == shown.end())
+            return;
+        ShownCustomer customer = found->second;
+        const std::optional<std::string> name = CustomerNameOf(customer.id);
+        if (!name || *name == customer.name)
+            return;
+        const std::string filter = CustomerFilterOf(CurrentCategoryId, *name, customer.range);
+        RelabelPageNode(CurrentFilter, filter);
+        shown.erase(found);
+        customer.name = *name;
+        shown[CustomerPageKeyOf(filter)] = customer;
+        CurrentFilter = filter;
+        if (CurrentCustomerId == customer.id)
+            CurrentCustomerName = *name;
+    } catch (const std::exception&) {
+        // The page is read by its filter as it stands.
+    }
 }
 
 std::optional<std::string> NameOfCategoryStillThere(int categoryId)

@@ -25,6 +25,15 @@ std::string CustomerPageFilter(const std::vector<std::string>& customerColumns, 
 // the customer's 余额.
 void 打开客户();
 
+// A customer's page names its customer in its filter; another computer may
+// rename the customer meanwhile. A page opened here by 打开客户 follows its
+// customer by row ID: when its customer (found by the book, the category and
+// the filter the page holds) bears another name now, CurrentFilter takes the
+// new name (and so does the page's node while it bears the filter as its
+// name, and CurrentCustomerName). The loader calls it before it reads the
+// filter. A customer that is gone leaves the filter as it is.
+void FollowRenamedCustomer();
+
 // A customer with its category, as the page needs them.
 struct CustomerRow {
     int id = 0;

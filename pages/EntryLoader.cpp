@@ -8,6 +8,8 @@
 #include "core/storage/Recordset.h"
 #include "core/ValText.h"
 #include "pages/Balances.h"
+#include "pages/CustomerPage.h"
+#include "pages/DeletedCategory.h"
 #include "pages/FilterQuery.h"
 #include "pages/MainWindowPort.h"
 #include "pages/PageOrder.h"
@@ -385,6 +387,7 @@ void QueryAndRead()
     // Read before the entries: a content move in between makes the writes
     // to the rows it touched refused, never one into the wrong entry.
     PageOrderMark = PageOrderState::At(ReadPageOrderMark());
+    FollowRenamedCustomer();
     SetPageWhere({});
     PageSql = {};
     FilterQueryContext context{CurrentCategoryId, &ColumnAttributes, Today(), LookupHasRows};
@@ -435,6 +438,7 @@ void 加载帐目()
     ResetPage();
     if (CurrentFilter.empty() || CurrentCategoryId == 0)
         return;
+    bool failed = false;
     try {
         QueryAndRead();
     } catch (const std::exception&) {
@@ -442,6 +446,10 @@ void 加载帐目()
         RecreateArray(PageEntries, 0);
         for (ColumnRecord& column : ColumnAttributes)
             column.Total = Currency();
+        failed = true;
     }
     FinishLoad();
+    // Its table went with the category, deleted on another computer.
+    if (failed && CategoryGone(CurrentCategoryId))
+        LeaveDeletedCategory(CategoryDeletedElsewhereText);
 }

@@ -5,9 +5,12 @@
 // and the editable flags, under the main window's progress bar.
 
 // 加载帐目: also closes the cell editor, empties the undo history, sets
-// PageSql and PageWhere(), and restarts the sync timer. With an empty
-// filter or no current category the page stays empty and the sync timer off.
-// Nothing is reported: a filter the book cannot answer leaves the page empty.
+// PageSql and PageWhere(), and restarts the sync timer; a customer's page
+// first follows its customer renamed elsewhere (FollowRenamedCustomer,
+// CustomerPage.h). With an empty filter or no current category the page
+// stays empty and the sync timer off. Nothing is reported: a filter the book
+// cannot answer leaves the page empty; but a category deleted on another
+// computer is told and left (DeletedCategory.h).
 void 加载帐目();
 
 // A load keeps the memory of the page it replaces (and of a larger page

@@ -7,6 +7,7 @@
 #include "core/storage/SqlStatement.h"
 #include "core/storage/TableDef.h"
 #include "pages/ColumnMark.h"
+#include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/EntryRefresh.h"
@@ -93,17 +94,37 @@ LiveRowsQuery LiveRows(const std::vector<std::int32_t>& ids, const std::string& 
 }
 
 // What one read of the visible rows tells: the book's counts of content
-// moves and of column changes, and the rows whose book row differs from the
-// page, compared where the statement holds the values. An idle page costs
-// this one small read.
+// moves and of column changes, whether the category is still there, and the
+// rows whose book row differs from the page, compared where the statement
+// holds the values. An idle page costs this one small read.
 struct VisibleRowsState {
     std::int64_t orderMark = 0;
     std::vector<std::int32_t> changed;
     std::int64_t columnMark = 0;
+    bool categoryThere = true;
 };
+// The counts and the category's presence as the first columns of a
+// statement, with their values.
+std::string MarksSql() { return PageOrderValueSql() + "," + ColumnMarkValueSql() + "," + CategoryThereSql(); }
+SqlParams MarksValues()
+{
+    return {FieldValue(PageOrderKey()), FieldValue(ColumnMarkKey(CurrentCategoryId)), FieldValue(CurrentCategoryId)};
+}
+void ReadMarks(const SqlStatement& statement, VisibleRowsState& state)
+{
+    state.orderMark = statement.ColumnInteger(0);
+    state.columnMark = statement.ColumnInteger(1);
+    state.categoryThere = statement.ColumnInteger(2) != 0;
+}
 VisibleRowsState MarksOnly()
 {
-    return VisibleRowsState{ReadPageOrderMark(), {}, ReadColumnMark(CurrentCategoryId)};
+    SqlStatement statement = TheBookDatabase().Prepare("SELECT " + MarksSql());
+    statement.BindAll(MarksValues());
+    VisibleRowsState state;
+    if (statement.Step())
+        ReadMarks(statement, state);
+    statement.Reset();
+    return state;
 }
 VisibleRowsState ReadVisibleRows(const std::unordered_map<std::int32_t, int>& rows)
 {
@@ -114,17 +135,14 @@ VisibleRowsState ReadVisibleRows(const std::unordered_map<std::int32_t, int>& ro
     // The counts come first: a statement prepared before another computer
     // changed the fields is prepared again at its first step, and what "*"
     // stands for changes with it.
-    const LiveRowsQuery query = LiveRows(ids, PageOrderValueSql() + "," + ColumnMarkValueSql() + ",",
-                                         {FieldValue(PageOrderKey()), FieldValue(ColumnMarkKey(CurrentCategoryId))});
+    const LiveRowsQuery query = LiveRows(ids, MarksSql() + ",", MarksValues());
     SqlStatement statement = TheBookDatabase().Prepare(query.sql);
     statement.BindAll(query.values);
     const BookRowComparison comparison(statement);
-    const int markColumn = 0;
     bool markRead = false;
     while (statement.Step()) {
         if (!markRead) {
-            state.orderMark = statement.ColumnInteger(markColumn);
-            state.columnMark = statement.ColumnInteger(markColumn + 1);
+            ReadMarks(statement, state);
             markRead = true;
         }
         // Each record goes to the row with its own ID, whatever order the
@@ -182,11 +200,25 @@ SyncOutcome ReadColumnsAgain()
     return SyncOutcome::Reloaded;
 }
 
+// The category was deleted elsewhere: the page leaves it, as a change of
+// page would show it. A typed text waits for its commit, which is refused
+// and says so.
+SyncOutcome LeaveCategory()
+{
+    if (RowUnderTypedText() != 0)
+        return SyncOutcome::Unchanged;
+    LeaveDeletedCategory(CategoryDeletedElsewhereText);
+    return SyncOutcome::Reloaded;
+}
+
 // A check that failed may have named a field the book no longer has (the
-// page's query names its columns): then the columns are read again.
+// page's query names its columns), or a table gone with its category: then
+// the columns are read again, or the page leaves the category.
 SyncOutcome AfterFailedCheck()
 {
     try {
+        if (!CategoryThere(CurrentCategoryId))
+            return LeaveCategory();
         if (ReadColumnMark(CurrentCategoryId) != PageColumnMark)
             return ReadColumnsAgain();
     } catch (const std::exception&) {
@@ -239,6 +271,8 @@ SyncOutcome SyncTick()
         }
         const auto rows = VisibleRowsById();
         const VisibleRowsState state = rows.empty() ? MarksOnly() : ReadVisibleRows(rows);
+        if (!state.categoryThere)
+            return LeaveCategory();
         if (state.columnMark != PageColumnMark)
             return ReadColumnsAgain();
         // Entries moved through rows elsewhere: those rows may stand for

@@ -2,7 +2,8 @@
 // Keeping the page on screen in step with other computers that have the same
 // book open. Every 3 s (from the fifth tick after a load on) the page is read
 // again when other computers moved entries through its rows (PageOrder.h),
-// with its columns when the category's columns changed (ColumnMark.h);
+// with its columns when the category's columns changed (ColumnMark.h); a
+// category deleted elsewhere is told and left (DeletedCategory.h);
 // otherwise the visible rows
 // are read again and those whose stored fields differ from the page's (not
 // only by their time of change: two writes in one second differ too) are

@@ -8,6 +8,7 @@
 #include "core/storage/Recordset.h"
 #include "pages/ColumnReader.h"
 #include "pages/CustomerPage.h"
+#include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
 #include "pages/PageCache.h"
 #include "pages/PageDisplay.h"
@@ -344,6 +345,11 @@ void 本页重新加载()
 {
     if (CachePagesOption)
         FreePageCacheSlot(CurrentPage);
+    // The page would fall back to another category without a word.
+    if (CategoryGone(CurrentCategoryId)) {
+        LeaveDeletedCategory(CategoryDeletedElsewhereText);
+        return;
+    }
     显示页内容(CurrentPage);
 }
 

@@ -46,7 +46,8 @@ void PageTreeHover(int node);
 // the book has it; a book without pages shows none.
 void ShowTreeAfterOpening();
 
-// 本页重新加载: the current page afresh from the book (its cache slot freed).
+// 本页重新加载: the current page afresh from the book (its cache slot freed);
+// its category deleted on another computer is told and left.
 void 本页重新加载();
 
 // The tree search: the first node whose text holds `text`, looked for among

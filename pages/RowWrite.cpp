@@ -11,6 +11,7 @@
 #include "core/storage/Transaction.h"
 #include "pages/Balances.h"
 #include "pages/ColumnMark.h"
+#include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryRefresh.h"
 #include "pages/PageOrder.h"
@@ -111,7 +112,20 @@ const char* RefusalText(RowWriteRefused::Reason reason)
     case RowWriteRefused::Reason::ColumnsChanged: return ColumnsChangedElsewhereText;
     case RowWriteRefused::Reason::Reordered: return MovedElsewhereText;
     case RowWriteRefused::Reason::AddedElsewhere: return AddedElsewhereText;
+    case RowWriteRefused::Reason::CategoryDeleted: return CategoryDeletedWriteText;
     default: return ChangedElsewhereText;
+    }
+}
+
+// The fields of the current category's entry table. A table that went with
+// its category (deleted elsewhere) refuses the write.
+TableDef PageTableDef()
+{
+    try {
+        return TheBookDatabase().GetTableDef(BookSchema::EntryTableName(CurrentCategoryId));
+    } catch (const BookError&) {
+        HoldPageCategory();
+        throw;
     }
 }
 
@@ -125,7 +139,7 @@ RowWriteRefused::RowWriteRefused(int id, Reason reason)
 
 RowWriter::RowWriter() : table_(QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)))
 {
-    const TableDef table = TheBookDatabase().GetTableDef(BookSchema::EntryTableName(CurrentCategoryId));
+    const TableDef table = PageTableDef();
     for (const char* name : {"操作员", "修改时间"})
         if (!table.Find(name))
             missingStamps_.emplace_back(name);
@@ -489,6 +503,10 @@ void ReportRowWriteFailure(int row, const std::string& title, const std::excepti
 
 void TakeBookRowAfterRefusal(const RowWriteRefused& refusal)
 {
+    if (refusal.categoryDeleted()) {
+        LeaveDeletedCategory(refusal.what());
+        return;
+    }
     TellRefusal(refusal);
     FollowBookAfterRefusal(refusal);
 }

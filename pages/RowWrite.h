@@ -11,10 +11,10 @@
 // row still holds what the page showed in those fields and in 状态 (compared
 // as RowCheck.h says, inside the write's own statement), and while the row
 // still stands for the page's entry (no content move since the page was
-// read, PageOrder.h), and while the category's columns are still the ones
-// the page read (ColumnMark.h): otherwise nothing is written and
-// RowWriteRefused is thrown. A row deleted in the book (状态 200 and above) never matches a
-// page's entry, so no write brings it back.
+// read, PageOrder.h), and while the category is still there with the
+// columns the page read (ColumnMark.h, DeletedCategory.h): otherwise nothing
+// is written and RowWriteRefused is thrown. A row deleted in the book (状态
+// 200 and above) never matches a page's entry, so no write brings it back.
 #include "core/storage/BookError.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/PageModel.h"
@@ -31,10 +31,10 @@
 // computer moved entries through the row since the page was read (see
 // PageOrder.h), so it may no longer stand for the page's entry; or another
 // computer changed the category's columns since the page read them (see
-// ColumnMark.h).
+// ColumnMark.h), or deleted the category (see DeletedCategory.h).
 class RowWriteRefused : public BookError {
 public:
-    enum class Reason { Changed, Deleted, Reordered, ColumnsChanged, AddedElsewhere };
+    enum class Reason { Changed, Deleted, Reordered, ColumnsChanged, AddedElsewhere, CategoryDeleted };
     RowWriteRefused(int id, Reason reason);
     RowWriteRefused(int id, bool deleted) : RowWriteRefused(id, deleted ? Reason::Deleted : Reason::Changed) {}
     int id() const { return id_; }
@@ -44,6 +44,7 @@ public:
     // would have passed rows added elsewhere that the page has not seen).
     bool reordered() const { return reason_ == Reason::Reordered || reason_ == Reason::AddedElsewhere; }
     bool columnsChanged() const { return reason_ == Reason::ColumnsChanged; }
+    bool categoryDeleted() const { return reason_ == Reason::CategoryDeleted; }
 
 private:
     int id_;
@@ -153,7 +154,8 @@ void ReportRowWriteFailure(int row, const std::string& title, const std::excepti
 // for the refused entry (found by its ID), or drops the entry when the book
 // no longer holds it live (closing the cell editor, whose row moved); after
 // entries moved through the rows elsewhere, the page is read again, and after
-// the columns changed elsewhere its columns and entries are. Totals,
+// the columns changed elsewhere its columns and entries are; after the
+// category was deleted elsewhere the page leaves it. Totals,
 // balances, the scroll bar and the strips follow.
 void TakeBookRowAfterRefusal(const RowWriteRefused& refusal);
 // Its two halves, for a caller that has more to tell once the page follows
@@ -177,6 +179,8 @@ inline constexpr const char* AddedElsewhereText =
     "另一台电脑刚在帐本中加入或移动了帐目，你的操作没有保存，以免打乱帐目的次序。\r\n\r\n现在显示的是帐本中的帐目，请核对后再做。";
 inline constexpr const char* MovedElsewhereText =
     "这条帐目刚在另一台电脑上被移动过位置，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";
+inline constexpr const char* CategoryDeletedWriteText =
+    "这一页的类别刚在另一台电脑上被删除，你的修改没有保存。\r\n\r\n现在显示的是帐本中其它类别的帐目。";
 
 // 直接保存帐目: sets ChangedFlag and stores entry `row` of the page as it
 // stands, checked against `shown` (what the page showed before the entry was

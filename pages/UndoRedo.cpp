@@ -8,6 +8,7 @@
 #include "core/storage/Transaction.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
+#include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
@@ -48,6 +49,7 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
     try {
         if (touchesBook) {
             Transaction transaction(TheBookDatabase());
+            HoldPageCategory();
             change();
             transaction.Commit();
         } else {

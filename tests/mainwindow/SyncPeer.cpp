@@ -24,6 +24,7 @@
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
 #include "entryaids/EntryFormSave.h"
+#include "filters/FilteredPage.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
@@ -32,6 +33,8 @@
 #include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
 #include "pages/PageDisplay.h"
+#include "pages/CustomerPage.h"
+#include "pages/DeletedCategory.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageModel.h"
 #include "pages/PageState.h"
@@ -49,6 +52,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTest>
 #include <QTextCursor>
 
@@ -97,6 +101,11 @@ protected:
     std::string ImportCopies(int first, int last);
     std::string CopyCustomer(int customer, const std::string& name);
     bool excelCommands = false;
+    // Categories deleted and customers renamed elsewhere (nullopt: no such command).
+    std::optional<std::string> RunCategoryOrCustomer(const std::string& command, std::istringstream& args);
+    std::string DeleteCategoryInManager(const std::string& name);
+    std::string RenameCustomerInManager(int customer, const std::string& name);
+    void FreshTree();
     std::string ColumnsText();
     std::string CellsText(int row);
     // The operations that add entries, switch pages, rename customers and
@@ -238,6 +247,10 @@ std::string SyncPeerSide::Told()
             add("moved elsewhere");
         else if (text == AddedElsewhereText)
             add("added elsewhere");
+        else if (text == CategoryDeletedWriteText)
+            add("category deleted elsewhere, not saved");
+        else if (text == CategoryDeletedElsewhereText)
+            add("category deleted elsewhere");
         else if (text == CopiedText)
             add("copied");
         else if (text.rfind("警告！", 0) == 0) // the warning's first line says nothing
@@ -389,6 +402,111 @@ std::string SyncPeerSide::DeleteCustomer(int customer)
     }
     manager.hide();
     return outcome;
+}
+
+// ---------------------------------------------------------------------------
+// Categories deleted and customers renamed on this computer, and the page
+// tree that shows them.
+
+// The page tree built afresh from the book, as the window shows it.
+void SyncPeerSide::FreshTree()
+{
+    if (PageTreeWindowOf(*window) == nullptr)
+        InstallPageTreeCommands(*window);
+    TreePort().SetTreeEnabled(true);
+    window->Combo2()->setCurrentIndex(0); // every date
+    加载类别();
+}
+
+// The category deleted in the category manager, as a user picks it in the
+// list and presses 删除类别 (the three questions answered OK); closing the
+// manager reloads this computer's page.
+std::string SyncPeerSide::DeleteCategoryInManager(const std::string& name)
+{
+    Form15 manager(window.get());
+    manager.SetUp();
+    std::string outcome = "no category";
+    for (int i = 0; i < manager.VList1()->ListCount(); ++i)
+        if (manager.VList1()->List(i).toStdString() == name) {
+            manager.VList1()->SetListIndex(i);
+            manager.DeleteCategoryClicked();
+            outcome = manager.StructureChanged ? "done" : "kept";
+            break;
+        }
+    ForgetShown(); // the questions
+    manager.accept();
+    return outcome;
+}
+
+// The customer renamed in the customer manager, as a user picks its row,
+// presses 更名 and types the new name.
+std::string SyncPeerSide::RenameCustomerInManager(int customer, const std::string& name)
+{
+    Form4 manager(window.get());
+    manager.show();
+    WaitUntil([&] { return !manager.Timerok()->isActive(); });
+    ListView& list = *manager.ListView1();
+    std::string outcome = "no customer";
+    for (int row = 0; row < list.列表个数(); ++row)
+        if (list.Key(row) == customer) {
+            list.SetX_选中(row);
+            WhenShown<InputBox>([name](InputBox& box) {
+                box.textBox()->setPlainText(QString::fromStdString(name));
+                ClickOn(box.okButton());
+            });
+            manager.RenameCustomer();
+            outcome = "done";
+            break;
+        }
+    manager.hide();
+    return outcome;
+}
+
+std::optional<std::string> SyncPeerSide::RunCategoryOrCustomer(const std::string& command, std::istringstream& args)
+{
+    if (command == "categorypage") { // the category's [全部的帐目] clicked in the page tree
+        const std::string name = Rest(args);
+        FreshTree();
+        PageTreePort& tree = TreePort();
+        int category = -1;
+        for (int index = 0; index < tree.NodeCount(); ++index)
+            if (tree.ParentOf(index) < 0 && tree.NodeText(index) == name)
+                category = index;
+            else if (category >= 0 && tree.ParentOf(index) == category && tree.NodeText(index) == "[全部的帐目]") {
+                PageTreeClick(1, index);
+                break;
+            }
+        return PageText();
+    }
+    if (command == "categories") { // the categories the page tree lists
+        std::string names;
+        PageTreePort& tree = TreePort();
+        for (int index = 0; index < tree.NodeCount(); ++index)
+            if (tree.ParentOf(index) < 0 && tree.NodeKey(index) > FirstCountedKey)
+                names += (names.empty() ? "" : ",") + tree.NodeText(index);
+        return names;
+    }
+    if (command == "pagereload") { // 重新加载(刷新) of the page tree's page menu
+        for (QAction* action : window->findChild<QMenu*>(QStringLiteral("关页a"))->actions())
+            if (action->text() == QStringLiteral("重新加载(刷新)"))
+                action->trigger();
+        return PageText();
+    }
+    if (command == "showingname") // the name of the page's category, and its filter
+        return CurrentCategoryName + ":" + CurrentFilter;
+    if (command == "deletecategory")
+        return DeleteCategoryInManager(Rest(args));
+    if (command == "renamecustomer") {
+        int customer = 0;
+        args >> customer;
+        return RenameCustomerInManager(customer, Rest(args));
+    }
+    if (command == "filterpage") { // a filter applied to the page, as the filter windows apply it
+        CurrentFilter = Rest(args);
+        ShowFilteredPage(true);
+        return PageText();
+    }
+    return std::nullopt;
 }
 
 std::string SyncPeerSide::Trigger(const std::string& command)
@@ -935,6 +1053,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         args >> operation;
         return Do(operation, args);
     }
+    if (const std::optional<std::string> reply = RunCategoryOrCustomer(command, args))
+        return *reply;
     return "unknown " + command;
 }
 

@@ -10,6 +10,7 @@
 #include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
 #include "pages/ColumnReader.h"
+#include "pages/DeletedCategory.h"
 #include "pages/EntryLoader.h"
 #include "pages/MainWindowPort.h"
 #include "pages/PageState.h"
@@ -106,20 +107,29 @@ TEST_F(PageLoadTest, ColumnsAndHeaderAreRead)
     EXPECT_EQ(ColumnAttributes[6].Total, Currency());
 }
 
-TEST_F(PageLoadTest, MissingCategoryClosesTheBookInsteadOfEndingTheProgram)
+TEST_F(PageLoadTest, ACategoryRowWithoutColumnsClosesTheBookInsteadOfEndingTheProgram)
 {
     ScopedMessageRecorder messages;
     TheBookDatabase().Execute("INSERT INTO 类别 (名称) VALUES (?)", {"空类别"});
-    const int empty = static_cast<int>(TheBookDatabase().LastInsertRowId());
-    for (int category : {99, empty}) {
-        port.calls.clear();
-        CurrentCategoryId = category;
-        EXPECT_FALSE(读取栏目属性());
-        ASSERT_FALSE(messages->shown.empty());
-        EXPECT_EQ(messages->shown.back().text, "数据库出错，找不到应有的类别！\r\n不能继续使用软件，将强制退出");
-        EXPECT_EQ(port.calls, std::vector<std::string>{"close book"});
-    }
-    EXPECT_EQ(messages->shown.size(), 2u);
+    port.calls.clear();
+    CurrentCategoryId = static_cast<int>(TheBookDatabase().LastInsertRowId());
+    EXPECT_FALSE(读取栏目属性());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown.back().text, "数据库出错，找不到应有的类别！\r\n不能继续使用软件，将强制退出");
+    EXPECT_EQ(port.calls, std::vector<std::string>{"close book"});
+}
+
+// A category whose row is gone was deleted on another computer: the book is
+// sound, so it stays open and the user is told.
+TEST_F(PageLoadTest, ACategoryWithoutItsRowIsToldAsDeletedElsewhereAndTheBookStaysOpen)
+{
+    ScopedMessageRecorder messages;
+    port.calls.clear();
+    CurrentCategoryId = 99;
+    EXPECT_FALSE(读取栏目属性());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown.back().text, CategoryDeletedElsewhereText);
+    EXPECT_TRUE(std::find(port.calls.begin(), port.calls.end(), "close book") == port.calls.end());
 }
 
 TEST_F(PageLoadTest, OtherFailuresOfReadingColumnsGoToTheErrorReport)
