@@ -3,6 +3,13 @@
 #include "core/storage/BookDatabaseOps.h"
 #include "core/AppGlobals.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <set>
+
 namespace {
 
 std::vector<WindowTextCase>& Cases()
@@ -26,4 +33,25 @@ void CloseWindowTextBook()
     CloseBookDatabase();
     CurrentBookPath.clear();
     ClearLoggedInUser();
+}
+
+void LetFirstTicksRun(QWidget* window)
+{
+    constexpr int FirstTickMs = 150;
+    std::set<QTimer*> pending;
+    std::vector<QMetaObject::Connection> connections;
+    for (QTimer* timer : window->findChildren<QTimer*>()) {
+        if (!timer->isActive() || timer->interval() > FirstTickMs)
+            continue;
+        pending.insert(timer);
+        const auto fired = [&pending, timer] { pending.erase(timer); };
+        connections.push_back(QObject::connect(timer, &QTimer::timeout, fired));
+        connections.push_back(QObject::connect(timer, &QObject::destroyed, fired));
+    }
+    const QPointer<QWidget> open(window);
+    QTest::qWaitFor([&] { return pending.empty() || open.isNull(); }, 10000);
+    for (const QMetaObject::Connection& connection : connections)
+        QObject::disconnect(connection);
+    // What the ticks posted (layouts, repaints) runs too.
+    QCoreApplication::processEvents();
 }
