@@ -307,7 +307,7 @@ TEST(FlatButtonWidget, BevelPixelsShowRaisedHoverAndPressed)
     QSignalSpy outs(&w, &FlatButton::MouseOut);
     w.setCursorProbe([&] { return w.mapToGlobal(QPoint(300, 300)); });
     QApplication::sendEvent(&w, &move);
-    QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000));
     EXPECT_EQ(outs.count(), 1);
     EXPECT_FALSE(w.leavePollTimer().isActive());
     EXPECT_EQ(w.shownImage().pixel(50, 1), ToQColor(w.色彩()).rgb());
@@ -410,7 +410,7 @@ TEST(FlatButtonWidget, ClosingTheWindowUnderThePointerEndsTheHoverAndItsPoll)
     QApplication::sendEvent(w, &move);
     ASSERT_TRUE(w->leavePollTimer().isActive());
     window.close();
-    QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000));
     EXPECT_EQ(outs.count(), 1);
     EXPECT_FALSE(w->leavePollTimer().isActive());
 }

@@ -267,8 +267,7 @@ TEST(VScrollWidget, PartsAreDrawnFromTheirSkinColumn)
     bar.setCursorProbe([&] { return bar.mapToGlobal(QPoint(40, 40)); });
     QMouseEvent again(QEvent::MouseMove, QPointF(8, 5), bar.mapToGlobal(QPointF(8, 5)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&bar, &again);
-    QTest::qWaitFor([&] { return !bar.leavePollTimer().isActive(); }, 5000);
-    EXPECT_FALSE(bar.leavePollTimer().isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.leavePollTimer().isActive(); }, 5000));
     EXPECT_TRUE(bar.model().partState().isEmpty());
 
     bar.SetEnabled(false);

@@ -103,7 +103,7 @@ TEST(QtFileDialogAsker, SpeaksChineseWhateverTheMachinesLocale)
         };
         // The folder is read and sorted in the background: both rows come
         // first, the folder ahead of the file only once they are sorted.
-        QTest::qWaitFor([&] { return RowsAsExpected(listed()); }, 10000);
+        static_cast<void>(QTest::qWaitFor([&] { return RowsAsExpected(listed()); }, 10000)); // judged below
         for (int column = 0; column < 4; ++column)
             headers << model->headerData(column, Qt::Horizontal).toString();
         rows = listed();

@@ -221,10 +221,11 @@ TEST_F(CustomerDetailsTest, EveryRoleMeetsTheToolbarAsItsRightsSay)
                 expected = {refusal};
             // A refusal comes 100 ms after the click. Where none is due, the
             // wait gives a wrong one the time to show.
-            if (expected.empty())
+            if (expected.empty()) {
                 QTest::qWait(120);
-            else
-                QTest::qWaitFor([&] { return !ShownTexts().empty(); }, 10000);
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !ShownTexts().empty(); }, 10000)) << role << " " << b.index;
+            }
             EXPECT_EQ(ShownTexts(), expected) << role << " " << b.index;
             if (!allowed)
                 EXPECT_TRUE(atOnce.empty()) << role << " " << b.index;

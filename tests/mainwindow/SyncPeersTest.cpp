@@ -551,7 +551,7 @@ TEST_F(SyncPeersTest, ADeleteBoxUpWhileTheSyncTimerRunsLeavesTheEntryAtItsRowsAl
         boxUp = true;
         (*b)("open " + Cell(Summary, 1));
         (*b)("menu 帐目插入");
-        QTest::qWaitFor([&] { return !ticksInBox.empty(); }, SyncTickDeadlineMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ticksInBox.empty(); }, SyncTickDeadlineMs));
         boxUp = false;
     };
     ClickThroughWindow(form.ToolTab(14), QPoint(9, 9));

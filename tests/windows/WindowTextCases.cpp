@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -49,7 +50,7 @@ void LetFirstTicksRun(QWidget* window)
         connections.push_back(QObject::connect(timer, &QObject::destroyed, fired));
     }
     const QPointer<QWidget> open(window);
-    QTest::qWaitFor([&] { return pending.empty() || open.isNull(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending.empty() || open.isNull(); }, 10000)) << "first ticks that never came";
     for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
     // What the ticks posted (layouts, repaints) runs too.
