@@ -93,6 +93,9 @@ void BM_FindNextToTheLastEntry(benchmark::State& state)
 {
     Page();
     const QString find = QStringLiteral("最后一条");
+    // The page is shared with the benchmarks that follow: the last entry gets
+    // its text back afterwards, so replace all finds every entry.
+    const std::string lastText = PageEntries.back().Cells[kText];
     PageEntries.back().Cells[kText] = find.toStdString();
     const ShownTexts shown = PrepareShownTexts();
     ComparedMilliseconds ms;
@@ -111,6 +114,7 @@ void BM_FindNextToTheLastEntry(benchmark::State& state)
                     }
             });
     benchmark::DoNotOptimize(floorHits);
+    PageEntries.back().Cells[kText] = lastText;
     state.counters["entries"] = EntryCount();
     CountComparison(state, "find_ms", ms);
 }

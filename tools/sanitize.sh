@@ -12,9 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
 . "$root/tools/compiler-cache.sh"
 export QT_QPA_PLATFORM=offscreen
-# Leaks are not looked for: Qt and the font libraries keep what they load
-# until the process ends.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:halt_on_error=1"
+# Leaks are looked for too: memory still held at a test program's end and
+# reachable from nowhere fails it like any other report.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 jobs=${SANITIZE_JOBS:-$(nproc)}
 build="$root/build-asan"

@@ -98,7 +98,7 @@ TEST_F(MessagesTest, ThePopUpShowsTheMessageAndSlidesUpToItsPlace)
     EXPECT_EQ(popup->contentBox()->toPlainText(), "请核对一月的帐目");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_GE(popup->y(), screen.bottom() - 3);
-    QTRY_VERIFY_WITH_TIMEOUT(!popup->sliding(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->sliding(); }, 10000));
     const int bottomGapTwips = (screen.bottom() + 1 - (popup->y() + popup->height())) * 15;
     EXPECT_GT(bottomGapTwips, 500);
     EXPECT_LE(bottomGapTwips, 545);
@@ -117,7 +117,7 @@ TEST_F(MessagesTest, PopUpsDueAtOnceStandBesideEachOtherOnTheScreen)
     const auto popups = PopUps();
     ASSERT_EQ(popups.size(), 3u);
     for (Form23* popup : popups)
-        QTRY_VERIFY_WITH_TIMEOUT(!popup->sliding(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->sliding(); }, 10000));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (std::size_t i = 0; i < popups.size(); ++i) {
         EXPECT_TRUE(screen.contains(popups[i]->frameGeometry())) << i;

@@ -91,7 +91,7 @@ TEST_F(OperationLogTest, TheWindowListsTheLogOldestFirstAndPrintsItThroughThePri
 
     Form22* window = Form22::ShowLog(nullptr);
     QPointer<Form22> guard(window);
-    QTRY_COMPARE(window->list()->列表个数(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->list()->列表个数() == 2; }, 10000)) << window->list()->列表个数();
     EXPECT_EQ(window->list()->L_列表(0, 0), "2025-03-01 08:00:00");
     EXPECT_EQ(window->list()->L_列表(0, 1), "行0");
     window->list()->SetL_列表(1, 1, "两\r\n行"); // a cell that holds a line break
@@ -114,7 +114,7 @@ TEST_F(OperationLogTest, TheWindowListsTheLogOldestFirstAndPrintsItThroughThePri
     EXPECT_EQ(PageEntries, keptEntries);
     EXPECT_EQ(ColumnAttributes, keptColumns);
     window->close();
-    QTRY_VERIFY(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 10000));
 }
 
 TEST_F(OperationLogTest, PrintingAnEmptyLogOnlySaysSo)

@@ -223,15 +223,14 @@ TEST_F(ManagerWindow, ClosingAfterAChangeUnloadsTheWindowsOverTheColumns)
     RegisterScopedWindow(&candidates, WindowScope::Columns, [&] { ++unloads; });
     auto manager = OpenManager();
     manager->close();
-    QTest::qWait(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(filter.isNull());
     EXPECT_EQ(unloads, 0);
 
     manager = OpenManager();
     QTest::keyClicks(manager->Text3(), "x");
     manager->close();
-    QTest::qWait(1);
-    EXPECT_TRUE(filter.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filter.isNull(); }, 5000));
     EXPECT_EQ(unloads, 1);
     CloseScopedWindows(WindowScope::Book);
 }

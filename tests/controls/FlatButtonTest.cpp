@@ -307,8 +307,7 @@ TEST(FlatButtonWidget, BevelPixelsShowRaisedHoverAndPressed)
     QSignalSpy outs(&w, &FlatButton::MouseOut);
     w.setCursorProbe([&] { return w.mapToGlobal(QPoint(300, 300)); });
     QApplication::sendEvent(&w, &move);
-    for (int i = 0; i < 100 && outs.isEmpty(); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000));
     EXPECT_EQ(outs.count(), 1);
     EXPECT_FALSE(w.leavePollTimer().isActive());
     EXPECT_EQ(w.shownImage().pixel(50, 1), ToQColor(w.色彩()).rgb());
@@ -411,8 +410,7 @@ TEST(FlatButtonWidget, ClosingTheWindowUnderThePointerEndsTheHoverAndItsPoll)
     QApplication::sendEvent(w, &move);
     ASSERT_TRUE(w->leavePollTimer().isActive());
     window.close();
-    for (int i = 0; i < 100 && outs.isEmpty(); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000));
     EXPECT_EQ(outs.count(), 1);
     EXPECT_FALSE(w->leavePollTimer().isActive());
 }

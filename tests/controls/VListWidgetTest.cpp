@@ -404,8 +404,7 @@ TEST(VListWidget, LeavingTheListEndsTheHoverOnce)
     EXPECT_TRUE(l.w.leavePollTimer().isActive());
     EXPECT_TRUE(l.w.toolTip().isEmpty());
     l.w.setCursorProbe([&] { return l.w.mapToGlobal(QPoint(500, 500)); });
-    for (int i = 0; i < 100 && outs.isEmpty(); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000));
     EXPECT_EQ(outs.count(), 1);
     EXPECT_FALSE(l.w.leavePollTimer().isActive());
     EXPECT_EQ(l.w.model().hoverIndex(), -1);

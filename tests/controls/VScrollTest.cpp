@@ -292,9 +292,7 @@ TEST(VScrollWidget, PartsAreDrawnFromTheirSkinColumn)
     bar.setCursorProbe([&] { return bar.mapToGlobal(QPoint(40, 40)); });
     QMouseEvent again(QEvent::MouseMove, QPointF(8, 5), bar.mapToGlobal(QPointF(8, 5)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&bar, &again);
-    for (int i = 0; i < 100 && bar.leavePollTimer().isActive(); ++i)
-        QTest::qWait(10);
-    EXPECT_FALSE(bar.leavePollTimer().isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.leavePollTimer().isActive(); }, 5000));
     EXPECT_TRUE(bar.model().partState().isEmpty());
 
     bar.SetEnabled(false);

@@ -126,7 +126,7 @@ TEST(BookSharing, ALockHeldByTheOtherProgramEndsInAnErrorAfterTheBusyTimeout)
         db.Execute("update 用户 set 登入=99");
         const char go = 1;
         (void)!write(ready[1], &go, 1);
-        sleep(3);
+        sleep(120); // holds the lock until killed (ends by itself should the test stop early)
     });
     char go = 0;
     ASSERT_EQ(read(ready[0], &go, 1), 1);
@@ -143,7 +143,8 @@ TEST(BookSharing, ALockHeldByTheOtherProgramEndsInAnErrorAfterTheBusyTimeout)
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.title, "打开数据库");
     EXPECT_GE(waited, std::chrono::milliseconds(250));
-    EXPECT_LT(waited, std::chrono::milliseconds(2500)); // the error comes before the lock ends
+    // The wait set, not the usual one, decides when to give up.
+    EXPECT_LT(waited, std::chrono::milliseconds(BookDatabase::DefaultBusyTimeoutMs));
     kill(other, SIGKILL);
     WaitFor(other);
 

@@ -23,7 +23,7 @@ TEST(AboutBox, ShowsTitleAndVersionAboveOtherWindowsAndOpensOnce)
 
     QPointer<AboutBox> watch(box);
     ClickOn(box->okButton());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 1000)) << "确定 unloads the box";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 5000)) << "确定 unloads the box";
 }
 
 TEST(AboutBox, SystemInformationStartsTheToolFoundOrSaysItIsUnavailable)

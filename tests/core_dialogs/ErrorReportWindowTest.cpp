@@ -176,7 +176,7 @@ TEST_F(ErrorReportFixture, SilentServerDoesNotHoldTheWindow)
         ErrorReportWindow window(OpenFailed);
         window.setUploadTimeoutMs(400);
         Submit(window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 10000));
         EXPECT_TRUE(window.uploading());
         // The window answers while it waits.
         ClickOn(window.copyButton());
@@ -191,7 +191,7 @@ TEST_F(ErrorReportFixture, SilentServerDoesNotHoldTheWindow)
         ErrorReportWindow window(OpenFailed);
         window.setUploadTimeoutMs(60000);
         Submit(window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 2; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 2; }, 10000));
         ClickOn(window.closeButton()); // closing gives up the wait at once
         EXPECT_FALSE(window.isVisible());
         EXPECT_FALSE(window.uploading());

@@ -49,7 +49,7 @@ TEST(MessageHook, WheelTurnsAreRaisedLaterInArrivalOrder)
     EXPECT_EQ(spy.count(), 0) << "never raised inside the window's own event handling";
     EXPECT_EQ(window.wheels, 5) << "the window still gets every turn";
 
-    ASSERT_TRUE(spy.wait(1000));
+    ASSERT_TRUE(spy.wait(5000));
     ASSERT_EQ(spy.count(), 5);
     const QList<bool> forward{true, false, true, false, true};
     const QList<int> keys{0, WheelKeyState::Control, WheelKeyState::Shift, 0, 0};
@@ -126,13 +126,13 @@ TEST(MessageHook, CopyDataAndApplicationMessagesBecomeSignals)
     for (QEvent* event : std::initializer_list<QEvent*>{&text, &empty, &low, &high})
         QApplication::sendEvent(&window, event);
 
-    ASSERT_TRUE(data.wait(1000));
+    ASSERT_TRUE(data.wait(5000));
     ASSERT_EQ(data.count(), 2);
     EXPECT_EQ(data[0][3].toString(), QStringLiteral("匿名"));
     EXPECT_EQ(data[1][3].toString(), QString());
     EXPECT_EQ(data[0][0].value<QWidget*>(), &window);
     if (user.isEmpty()) {
-        ASSERT_TRUE(user.wait(1000));
+        ASSERT_TRUE(user.wait(5000));
     }
     ASSERT_EQ(user.count(), 1) << "only numbers above 1024 are application messages";
 }

@@ -55,6 +55,20 @@ TEST(QtFileDialogAsker, ShowsTheFiltersAndFolderAndReturnsTheChoice)
     EXPECT_EQ(name, dir.filePath(QStringLiteral("月报.XLS")).toStdString());
 }
 
+namespace {
+
+// The detail list of a folder holding the folder 月报 and the file 帐目.xls,
+// in Chinese: the folder first, then the file.
+bool RowsAsExpected(const QStringList& rows)
+{
+    const QString stamp = QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+    return rows.size() == 2
+        && QRegularExpression(QStringLiteral("^月报\\|\\|文件夹\\|") + stamp + "$").match(rows[0]).hasMatch()
+        && QRegularExpression(QStringLiteral("^帐目.xls\\|4.9 KB\\|XLS 文件\\|") + stamp + "$").match(rows[1]).hasMatch();
+}
+
+} // namespace
+
 // Whatever the machine's locale (C in the test run), the dialog the Excel
 // import shows names its columns, sizes, types and dates in Chinese, and its
 // own labels and buttons too.
@@ -77,15 +91,22 @@ TEST(QtFileDialogAsker, SpeaksChineseWhateverTheMachinesLocale)
             return;
         }
         QAbstractItemModel* model = list->model();
-        QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 2; }, 3000);
+        const auto listed = [&] {
+            QStringList cells;
+            for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+                QStringList line;
+                for (int column = 0; column < 4; ++column)
+                    line << model->index(row, column, list->rootIndex()).data().toString();
+                cells << line.join(QLatin1Char('|'));
+            }
+            return cells;
+        };
+        // The folder is read and sorted in the background: both rows come
+        // first, the folder ahead of the file only once they are sorted.
+        static_cast<void>(QTest::qWaitFor([&] { return RowsAsExpected(listed()); }, 10000)); // judged below
         for (int column = 0; column < 4; ++column)
             headers << model->headerData(column, Qt::Horizontal).toString();
-        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
-            QStringList cells;
-            for (int column = 0; column < 4; ++column)
-                cells << model->index(row, column, list->rootIndex()).data().toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
+        rows = listed();
         for (QLabel* label : dialog.findChildren<QLabel*>())
             if (label->isVisible())
                 captions << label->text();
@@ -99,12 +120,7 @@ TEST(QtFileDialogAsker, SpeaksChineseWhateverTheMachinesLocale)
                    files);
 
     EXPECT_EQ(headers, (QStringList{"名称", "大小", "类型", "修改日期"}));
-    ASSERT_EQ(rows.size(), 2) << rows.join(QLatin1Char('\n')).toStdString();
-    const QString stamp = QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^月报\\|\\|文件夹\\|") + stamp + "$").match(rows[0]).hasMatch())
-        << rows[0].toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^帐目.xls\\|4.9 KB\\|XLS 文件\\|") + stamp + "$").match(rows[1]).hasMatch())
-        << rows[1].toStdString();
+    EXPECT_TRUE(RowsAsExpected(rows)) << rows.join(QLatin1Char('\n')).toStdString();
     for (const QString& caption : captions)
         EXPECT_FALSE(caption.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}")))) << caption.toStdString();
 }

@@ -210,7 +210,6 @@ TEST_F(CustomerDetailsTest, EveryRoleMeetsTheToolbarAsItsRightsSay)
             messages->answers = {MessageAnswer::Cancel}; // the deletion's question
             ClickOn(manager->Command5(b.index));
             const std::vector<std::string> atOnce = ShownTexts();
-            QTest::qWait(120); // refusals come 100 ms later
             const bool allowed = role[0] && std::string(b.allowed).find(role) != std::string::npos;
             std::string refusal = b.refusal;
             if (const std::size_t at = refusal.find('%'); at != std::string::npos)
@@ -220,6 +219,13 @@ TEST_F(CustomerDetailsTest, EveryRoleMeetsTheToolbarAsItsRightsSay)
                 expected = {"《张三公司》\r\n\r\n删除此客户及其所有的帐目吗？"};
             else if (!allowed && role[0])
                 expected = {refusal};
+            // A refusal comes 100 ms after the click. Where none is due, the
+            // wait gives a wrong one the time to show.
+            if (expected.empty()) {
+                QTest::qWait(120);
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !ShownTexts().empty(); }, 10000)) << role << " " << b.index;
+            }
             EXPECT_EQ(ShownTexts(), expected) << role << " " << b.index;
             if (!allowed)
                 EXPECT_TRUE(atOnce.empty()) << role << " " << b.index;

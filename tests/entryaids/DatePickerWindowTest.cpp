@@ -244,13 +244,14 @@ TEST_F(DatePickerWindow, HoverBoxFollowsTheMouse)
     Run("2013-08-06", [](InRQ& picker) {
         EXPECT_FALSE(picker.Picture1->HoverBoxVisible());
         QTest::mouseMove(picker.Picture1, DayPoint(picker, 6));
-        QTRY_VERIFY(picker.Picture1->HoverBoxVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker.Picture1->HoverBoxVisible(); }, 10000));
         EXPECT_EQ(picker.Picture1->HoverBoxTwips(), QRect(2 * 450, 400, 370, 400));
         QTest::mouseMove(picker.Picture1, QPoint(5, 5)); // not a day: the box stays
         QTest::qWait(20);
         EXPECT_EQ(picker.Picture1->HoverBoxTwips(), QRect(2 * 450, 400, 370, 400));
         QTest::mouseMove(picker.Picture1, TodayLinkPoint());
-        QTRY_COMPARE(picker.Picture1->HoverBoxTwips(), QRect(795, 2070, 2085, 400));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker.Picture1->HoverBoxTwips() == QRect(795, 2070, 2085, 400); }, 10000))
+            << picker.Picture1->HoverBoxTwips().x() << "," << picker.Picture1->HoverBoxTwips().y();
         ClickArrow(picker.HScroll1, true); // a new month hides it
         EXPECT_FALSE(picker.Picture1->HoverBoxVisible());
     });

@@ -221,15 +221,12 @@ TEST_F(Form20Moving, TheFieldPanelScrollsByThePixelsThatDoNotFit)
         EXPECT_EQ(editor.VScroll1->maximum(), 220 - 207);
         EXPECT_TRUE(editor.VScroll1->isEnabled());
         emit editor.窗口消息拦截1->wheelTurned(0, true, 0, 0);
-        QTest::qWait(30);
         EXPECT_EQ(editor.VScroll1->value(), 0);
         emit editor.窗口消息拦截1->wheelTurned(0, false, 0, 0);
-        QTest::qWait(30);
         EXPECT_EQ(editor.VScroll1->value(), 1);
         EXPECT_EQ(editor.Frame1->y(), -1);
         editor.VScroll1->setValue(editor.VScroll1->maximum());
         emit editor.窗口消息拦截1->wheelTurned(0, false, 0, 0);
-        QTest::qWait(30);
         EXPECT_EQ(editor.VScroll1->value(), editor.VScroll1->maximum());
 
         editor.resize(editor.width(), 600);

@@ -73,7 +73,7 @@ protected:
     void CloseOptions()
     {
         options->close();
-        QTest::qWait(1);
+        EXPECT_TRUE(WaitUntil([&] { return options.isNull(); })); // it goes when closed
     }
     static void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
     static QColor Background(QLineEdit* box) { return box->palette().color(QPalette::Base); }
@@ -124,9 +124,10 @@ TEST_F(OptionsWindowTest, TheMenuItemAndToolbarButtonOpenOneWindowAndGuestsAreRe
     CloseOptions();
 
     LogIn(Fixture::Guest, "访客", "客人");
+    messages->shown.clear();
     form.Commands().Action("工具选项")->trigger();
     EXPECT_TRUE(WaitUntil([&] { return !form.Timer5Tag().empty(); }));
-    QTest::qWait(150);
+    EXPECT_TRUE(WaitUntil([&] { return !messages->shown.empty(); })); // the refusal, 100 ms later
     EXPECT_TRUE(form.findChildren<Form13*>().empty() || !form.findChild<Form13*>()->isVisible());
 }
 

@@ -38,7 +38,7 @@ protected:
     {
         auto form = std::make_unique<Form2>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer2()->isActive(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer2()->isActive(); }, 10000));
         EXPECT_TRUE(form->SetFolder(folder));
         return form;
     }

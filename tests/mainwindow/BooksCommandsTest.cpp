@@ -64,7 +64,7 @@ TEST_F(BooksCommandsTest, TheEighthMissClosesTheMainWindowAndItsBook)
         ClickOn(dialog.okButton());
     });
     form.Commands().Run("用户修改");
-    QTRY_VERIFY(!form.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 10000));
     EXPECT_FALSE(TheBookDatabase().IsOpen());
 }
 

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,11 +72,13 @@ TEST_F(CalculatorTest, StartsTheFoldersOwnElseTheDesktopsElseSaysItIsMissing)
 
         form.Commands().RunHandler("计算器");
         if (*c.started) {
-            ASSERT_TRUE(WaitUntil([&] { return QFile::exists(marker); }, 5000));
-            QTest::qWait(50);
-            QFile file(marker);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(), QString::fromUtf8(c.started));
+            // The program creates the marker, then writes its line into it.
+            const auto written = [&] {
+                QFile file(marker);
+                return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            };
+            ASSERT_TRUE(WaitUntil([&] { return written().endsWith(QLatin1Char('\n')); }, 10000));
+            EXPECT_EQ(written().trimmed(), QString::fromUtf8(c.started));
             EXPECT_TRUE(messages->shown.empty());
         } else {
             ASSERT_EQ(messages->shown.size(), 1u);

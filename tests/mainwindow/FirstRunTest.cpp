@@ -162,7 +162,7 @@ TEST_F(FirstRunTest, ANewUserMakesABookTypesAnEntryAndFindsItAgain)
     });
     AnswerLogin(User, Password);
     Start();
-    QTRY_VERIFY_WITH_TIMEOUT(form->BookIsOpen(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->BookIsOpen(); }, 10000));
     ASSERT_TRUE(managerAppeared);
     EXPECT_EQ(CurrentUserName, User);
     EXPECT_EQ(CurrentCategoryName, "日常收支") << "the template's first page";
@@ -201,7 +201,7 @@ TEST_F(FirstRunTest, ANewUserMakesABookTypesAnEntryAndFindsItAgain)
     });
     AnswerLogin(User, Password);
     Start();
-    QTRY_VERIFY_WITH_TIMEOUT(form->BookIsOpen(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->BookIsOpen(); }, 10000));
     ASSERT_EQ(EntryCount(), 1);
     EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(income)], "123.45");
     Quit();

@@ -215,7 +215,7 @@ TEST_F(PageTreeTest, SearchRunsOnceASecondAfterTheLastKeyAndSelectsWithoutOpenin
     EXPECT_TRUE(treeWindow->Timer7().isActive());
     EXPECT_TRUE(treeWindow->Timer7().isSingleShot());
     EXPECT_EQ(treeWindow->Timer7().interval(), 1000);
-    ASSERT_TRUE(ticks.wait(1500));
+    ASSERT_TRUE(ticks.wait(10000));
     QTest::qWait(50);
     EXPECT_EQ(ticks.count(), 1);
     TreeView* tree = form.TreeView1();

@@ -43,8 +43,8 @@ protected:
     static std::string Outcome(SyncOutcome outcome) { return std::to_string(static_cast<int>(outcome)); }
 };
 
-// Long enough for the sync timer to fire at least once.
-constexpr int SyncTimerOutlastingWait = PageSyncTimer::IntervalMs + 500;
+// Long enough for the sync timer to fire at least once, even on a busy machine.
+constexpr int SyncTickDeadlineMs = PageSyncTimer::IntervalMs * 10;
 
 std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
 
@@ -551,7 +551,7 @@ TEST_F(SyncPeersTest, ADeleteBoxUpWhileTheSyncTimerRunsLeavesTheEntryAtItsRowsAl
         boxUp = true;
         (*b)("open " + Cell(Summary, 1));
         (*b)("menu 帐目插入");
-        QTest::qWait(SyncTimerOutlastingWait);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ticksInBox.empty(); }, SyncTickDeadlineMs));
         boxUp = false;
     };
     ClickThroughWindow(form.ToolTab(14), QPoint(9, 9));

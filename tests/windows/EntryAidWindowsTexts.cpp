@@ -9,13 +9,12 @@
 #include "entryaids/Form25.h"
 #include "mainwindow/Form1.h"
 
-#include <QTest>
 
 WINDOW_TEXT_CASE(CandidateTexts)
 {
     auto* window = new Form10(nullptr, [] { return nullptr; });
     window->show();
-    QTest::qWait(150); // the tree loads on the window's first tick
+    LetFirstTicksRun(window); // the tree loads on the window's first tick
     return window;
 }
 

@@ -24,7 +24,7 @@ Form20* OpenEntryEditor()
     auto* window = new Form20(nullptr, EntryEditorAccess{});
     window->show();
     // The set-up tick builds the fields and shows the first entry.
-    QTest::qWait(150);
+    LetFirstTicksRun(window);
     return window;
 }
 

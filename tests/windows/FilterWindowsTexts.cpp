@@ -29,7 +29,7 @@ Form12* DetailedFilter()
     CurrentFilter = "摘要：≈工资";
     auto* window = new Form12(&OwnerWindow());
     window->show();
-    QTest::qWait(50); // its first tick sets it up
+    LetFirstTicksRun(window); // its first tick sets it up
     return window;
 }
 

@@ -11,7 +11,6 @@
 #include "mainwindow/MainWindowFactory.h"
 #include "windowsupport/SessionDriver.h"
 
-#include <QTest>
 
 namespace {
 
@@ -40,7 +39,7 @@ WINDOW_TEXT_CASE(MainWindowWithABook)
     ChooseInManager(folder, name);
     AnswerLogin("王经理", "1234");
     window->Commands().RunHandler("帐本管理");
-    QTest::qWait(100);
+    LetFirstTicksRun(window);
     // The splitter bar lies behind the edges of the panes it divides (its grab
     // strip is the gap between them); the page's grid runs under the row
     // strip, the totals strip and the scroll bars that frame it, and the

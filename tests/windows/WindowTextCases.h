@@ -52,6 +52,11 @@ const std::string& WindowTextBookFolder(); // with its trailing "/"
 // Closes the book and logs the user out (for cases that open it themselves).
 void CloseWindowTextBook();
 
+// Runs the event loop until every timer of the window that is running at a
+// short interval (its first ticks: the windows' set-up timers fire after
+// 100 ms at most) has fired once, or the window is gone.
+void LetFirstTicksRun(QWidget* window);
+
 #define WINDOW_TEXT_CASE(caseName)                                                                         \
     static QWidget* OpenWindowTextCase_##caseName();                                                       \
     [[maybe_unused]] static const bool windowTextCase_##caseName =                                         \

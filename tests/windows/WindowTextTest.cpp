@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
-#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -84,7 +83,7 @@ QPointer<QWidget> Open(const WindowTextCase& windowCase)
     if (window) {
         if (!window->isVisible())
             window->show();
-        QTest::qWait(150);
+        LetFirstTicksRun(window);
     }
     return window;
 }
@@ -131,7 +130,7 @@ void CheckModalCase(const WindowTextCase& windowCase)
         QPointer<QWidget> window = QApplication::activeModalWidget();
         if (!window)
             return;
-        QTest::qWait(150);
+        LetFirstTicksRun(window);
         if (!window)
             return;
         checked = true;

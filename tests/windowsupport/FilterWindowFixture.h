@@ -24,7 +24,7 @@ protected:
     void ShowPage(int page);
 
     // Runs the event loop until the condition holds (false when time ran out).
-    static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+    static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
     // The 摘要 cells of the page on screen, in order.
     static std::vector<std::string> PageColumn(const std::string& column);

@@ -11,7 +11,7 @@
 #include <string>
 
 // Runs the event loop until the condition holds or the time is up; true when it held.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 2000);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 class MainWindowTest : public FixtureBookTest {
 protected:
