@@ -197,7 +197,19 @@ std::string DateTimeText(const DateAndTime& moment)
 
 std::string LocalDateTimeText()
 {
-    return DateTimeText(CurrentDateTime());
+    if (ClockSlot())
+        return DateTimeText(CurrentDateTime());
+    // Local time costs a look at the time-zone file each time it is read; a
+    // command that stamps many entries reads it once a second, as its text
+    // changes only then.
+    thread_local qint64 second = -1;
+    thread_local std::string text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        text = DateTimeText(QDateTime::fromSecsSinceEpoch(now));
+        second = now;
+    }
+    return text;
 }
 
 QDateTime CurrentDateTime()

@@ -1,6 +1,5 @@
 #include "entryaids/FindReplace.h"
 
-#include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "entryaids/FindReplaceCells.h"
 #include "mainwindow/EntryCommandSupport.h"
@@ -82,7 +81,6 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
         const std::vector<int> columns = SearchedColumns();
         const bool partMode = !find.isEmpty() && !options.wholeCell;
         const FindText matcher(find, options);
-        const std::string now = LocalDateTimeText(); // one replace, one time of change
         std::string payload;
         for (int row = 1; row <= EntryCount(); ++row) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
@@ -102,7 +100,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 }
                 if (!before)
                     before = entry;
-                const CellReplacementResult result = 替换操作(row, c, cell.text.toStdString(), now);
+                const CellReplacementResult result = 替换操作(row, c, cell.text.toStdString());
                 // A name that matches nothing, or a date cell's text that names
                 // no date, is found but not replaced.
                 if (result != CellReplacementResult::Refused)

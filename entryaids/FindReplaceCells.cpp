@@ -1,7 +1,6 @@
 #include "entryaids/FindReplaceCells.h"
 
 #include "core/AppGlobals.h"
-#include "core/DateText.h"
 #include "core/TrimBlanks.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
@@ -51,11 +50,6 @@ std::string 取内容(int row, int column, NameLookup& names)
 
 CellReplacementResult 替换操作(int row, int column, const std::string& text)
 {
-    return 替换操作(row, column, text, LocalDateTimeText());
-}
-
-CellReplacementResult 替换操作(int row, int column, const std::string& text, const std::string& time)
-{
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
     entry.EditableFlag = FlagTrue;
@@ -65,7 +59,7 @@ CellReplacementResult 替换操作(int row, int column, const std::string& text,
         if (!id)
             return CellReplacementResult::Refused;
         entry.Cells[column] = std::to_string(*id);
-        StampChange(entry, time);
+        StampChange(entry);
         ChangedFlag = true;
         return CellReplacementResult::Changed;
     }
@@ -76,7 +70,7 @@ CellReplacementResult 替换操作(int row, int column, const std::string& text,
         return CellReplacementResult::Refused;
     CountInTotals(entry, ColumnAttributes, false);
     entry.Cells[column] = text;
-    StampChange(entry, time);
+    StampChange(entry);
     ChangedFlag = true;
     栏目结算(row, column);
     CountInTotals(entry, ColumnAttributes, true);

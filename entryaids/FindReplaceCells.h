@@ -42,6 +42,3 @@ enum class CellReplacementResult {
 // whatever follows. Nothing is written to the book: the caller stores the
 // entry once all its cells are done. Throws on a failing lookup.
 CellReplacementResult 替换操作(int row, int column, const std::string& text);
-// The same with the time of change given ("yyyy-mm-dd hh:mm:ss"): a command
-// that replaces many cells stamps them all with its one time.
-CellReplacementResult 替换操作(int row, int column, const std::string& text, const std::string& time);

@@ -224,6 +224,10 @@ struct Tally {
     int operations = 0, acknowledged = 0, refused = 0;
     int refusedUnmoved = 0; // refused as changed elsewhere, though nothing it acts on had changed
     std::map<std::string, int> faults;
+    // Departures printed with each run, not judged: an insert on a page of
+    // part of the book moves contents through that page's rows only, so its
+    // entries pass the entries between them that the page does not show.
+    std::map<std::string, int> printed;
     std::vector<std::string> reasons;
     bool verbose = false; // every fault printed as it is found
     void Fault(const std::string& kind, const std::string& reason)
@@ -760,12 +764,13 @@ bool RandomRun::JudgeOrder(PeerState& peer, const std::string& command, const In
     if (orders->empty()) {
         tally_.Fault("acknowledged on a stale page", operation + ": an entry it acts on is no longer in the book");
     } else {
-        std::string kind = OrderFault(orders->front(), live, outcome.replayed.touched);
-        // Kept apart: the entries the page does not show are other
-        // customers' or older ones, not only those added elsewhere.
-        if (kind == "out of order" && intent.partPage)
-            kind += " on a page of part of the book";
-        tally_.Fault(kind, operation + ": " + OrderDifference(orders->front(), live));
+        const std::string kind = OrderFault(orders->front(), live, outcome.replayed.touched);
+        // On a page of part of the book: printed, not judged (see Tally::printed).
+        if (kind == "out of order" && intent.partPage) {
+            tally_.printed["out of order on a page of part of the book"] += 1;
+        } else {
+            tally_.Fault(kind, operation + ": " + OrderDifference(orders->front(), live));
+        }
     }
     Adopt();
     return true;
@@ -1674,6 +1679,9 @@ std::string Summarize(const Tally& tally)
     text << tally.operations << " operations, " << tally.acknowledged << " acknowledged, " << tally.refused
          << " refused (" << tally.refusedUnmoved << " though nothing they act on had changed). Faults:";
     for (const auto& [kind, count] : tally.faults)
+        text << " " << kind << " " << count << ";";
+    text << " Not judged:";
+    for (const auto& [kind, count] : tally.printed)
         text << " " << kind << " " << count << ";";
     text << "\nThe first of each kind:";
     for (const std::string& reason : tally.reasons)
