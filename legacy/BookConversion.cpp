@@ -54,7 +54,9 @@ void RemoveFile(const std::string& path)
 }
 
 // The new book while it is being built: open under its temporary name, one
-// transaction around everything; gone again unless it was put in place.
+// transaction around the steps, ended before each prompt (what it holds is
+// whole steps, and stays) and begun anew after it; gone again unless it was
+// put in place.
 class BookUnderConstruction {
 public:
     explicit BookUnderConstruction(std::string temporary) : temporary_(std::move(temporary)) {}
@@ -78,9 +80,33 @@ public:
         return true;
     }
     void Commit() { transaction_->Commit(); }
+    // Before a prompt: the book is no longer held. When what the transaction
+    // holds cannot be kept, it is taken back and the failure thrown.
+    void Release()
+    {
+        if (!transaction_)
+            return;
+        try {
+            transaction_->Commit();
+        } catch (...) {
+            transaction_.reset();
+            throw;
+        }
+        transaction_.reset();
+        released_ = true;
+    }
+    // After a prompt the conversion goes on from: the next steps are held again.
+    void HoldAgain()
+    {
+        if (!released_)
+            return;
+        released_ = false;
+        transaction_.emplace(TheBookDatabase());
+    }
     void Close()
     {
         transaction_.reset();
+        released_ = false;
         CloseBookDatabase();
     }
     void Place(const std::string& target)
@@ -96,6 +122,7 @@ public:
 private:
     std::string temporary_;
     std::optional<Transaction> transaction_;
+    bool released_ = false;
     bool placed_ = false;
 };
 
@@ -175,17 +202,23 @@ ConversionResult 升级帐本(const std::string& folderIn, const std::string& fi
             file.关闭文件();
             return abandon(ConversionResult::Aborted);
         }
+        steps.releaseBook = [&] { target.Release(); };
+        steps.holdBookAgain = [&] { target.HoldAgain(); };
         WriteConvertedBook(TheBookDatabase(), book, steps);
         if (!steps.Run("完成", [&] { target.Commit(); }))
             throw ConversionAborted{};
         target.Close();
         if (!steps.Run("更名", [&] { target.Place(folder + bookName); }))
             throw ConversionAborted{};
+        steps.releaseBook = nullptr;
+        steps.holdBookAgain = nullptr;
     } catch (const ConversionAborted&) {
         file.关闭文件();
         return abandon(ConversionResult::Aborted);
     } catch (const std::exception& error) {
-        // Failures outside the steps (the new book's transaction cannot start).
+        // Failures outside the steps (the new book's transaction cannot
+        // start, be kept before a prompt or start again after it). The new
+        // book is closed and gone by now.
         ShowMessage(ConversionSteps::PromptText(error.what()), ProgramTitle, MessageIcon::Error);
         file.关闭文件();
         return abandon(ConversionResult::Aborted);

@@ -4,13 +4,14 @@
 // ".kx8" (Book.KX7 -> BOOK.kx8). Users (passwords kept as digests), pages as
 // categories with their columns and entry tables, customers and entries.
 //
-// Whole or nothing: the book is built in one transaction (a savepoint per
-// step) under a hidden temporary name beside it, and moved to its name
-// without replacing anything only once complete and closed. Abort, or a
-// failure that ends the conversion, leaves neither the book nor the temporary
-// file. The old file is only ever changed by the version upgrade of a book
-// below 7.3 (LegacyBookOpen.h), which runs after a read-only pass found the
-// container sound.
+// Whole or nothing: the book is built under a hidden temporary name beside
+// it, in a transaction (a savepoint per step) that is ended before every
+// prompt, keeping the whole steps so far, and begun anew when the conversion
+// goes on; it is moved to its name without replacing anything only once
+// complete and closed. Abort, or a failure that ends the conversion, leaves
+// neither the book nor the temporary file. The old file is only ever changed
+// by the version upgrade of a book below 7.3 (LegacyBookOpen.h), which runs
+// after a read-only pass found the container sound.
 //
 // Headless: the window it runs in shows its progress through
 // ConversionDisplay; prompts go through ShowMessage.

@@ -36,19 +36,20 @@ bool ConversionSteps::Repeat(const std::function<void()>& attempt)
         }
         if (beforePrompt)
             beforePrompt();
+        if (releaseBook)
+            releaseBook();
         MessageRequest request;
         request.text = PromptText(reason);
         request.icon = MessageIcon::Error;
         request.buttons = MessageButtons::AbortRetryIgnore;
         request.defaultButton = 2;
-        switch (ShowMessage(request)) {
-        case MessageAnswer::Retry:
-            continue;
-        case MessageAnswer::Ignore:
-            return false;
-        default:
+        const MessageAnswer answer = ShowMessage(request);
+        if (answer != MessageAnswer::Retry && answer != MessageAnswer::Ignore)
             throw ConversionAborted{};
-        }
+        if (holdBookAgain)
+            holdBookAgain();
+        if (answer == MessageAnswer::Ignore)
+            return false;
     }
 }
 

@@ -4,7 +4,10 @@
 // the failed step again, Ignore goes on without what it would have written,
 // Abort ends the conversion (ConversionAborted is thrown to its caller).
 // A step on the book runs inside a savepoint, so a failed or repeated step
-// leaves no half of itself behind.
+// leaves no half of itself behind. No prompt comes up while the book is held:
+// the failed step is taken back and the transaction the steps run in is ended
+// (keeping the whole steps before it) first; Retry and Ignore go on in a new
+// one.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +24,13 @@ public:
     std::function<void(std::string_view stage)> atStep;
     // Called before a prompt is shown.
     std::function<void()> beforePrompt;
+    // Called before a prompt, once the failed step is taken back: ends the
+    // transaction the steps run in, if one is open, keeping what it holds.
+    // A throw from it ends the conversion with that failure.
+    std::function<void()> releaseBook;
+    // Called after a prompt answered Retry or Ignore: the steps that follow
+    // run in a new transaction if releaseBook ended one.
+    std::function<void()> holdBookAgain;
 
     // True when the step succeeded, false when the user chose Ignore.
     bool Run(std::string_view stage, const std::function<void()>& step);
