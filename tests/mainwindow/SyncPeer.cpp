@@ -104,7 +104,6 @@ protected:
     // Categories deleted and customers renamed elsewhere (nullopt: no such command).
     std::optional<std::string> RunCategoryOrCustomer(const std::string& command, std::istringstream& args);
     std::string DeleteCategoryInManager(const std::string& name);
-    std::string RenameCustomerInManager(int customer, const std::string& name);
     void FreshTree();
     std::string ColumnsText();
     std::string CellsText(int row);
@@ -118,6 +117,9 @@ protected:
     std::string PasteSelected();
     std::string NewEntry();
     std::string RenameCustomer(int customer, const std::string& name);
+    // The customer picked in the customer manager (the daily category
+    // chosen), the button pressed and the name typed into the box it shows.
+    std::string NameInCustomerManager(int customer, const std::string& name, void (Form4::*press)());
     std::string DeleteCategory(const std::string& name);
     // The row of the customer in the customer manager's list (the daily
     // category chosen), -1 when it lists no such customer.
@@ -438,30 +440,6 @@ std::string SyncPeerSide::DeleteCategoryInManager(const std::string& name)
     return outcome;
 }
 
-// The customer renamed in the customer manager, as a user picks its row,
-// presses 更名 and types the new name.
-std::string SyncPeerSide::RenameCustomerInManager(int customer, const std::string& name)
-{
-    Form4 manager(window.get());
-    manager.show();
-    WaitUntil([&] { return !manager.Timerok()->isActive(); });
-    ListView& list = *manager.ListView1();
-    std::string outcome = "no customer";
-    for (int row = 0; row < list.列表个数(); ++row)
-        if (list.Key(row) == customer) {
-            list.SetX_选中(row);
-            WhenShown<InputBox>([name](InputBox& box) {
-                box.textBox()->setPlainText(QString::fromStdString(name));
-                ClickOn(box.okButton());
-            });
-            manager.RenameCustomer();
-            outcome = "done";
-            break;
-        }
-    manager.hide();
-    return outcome;
-}
-
 std::optional<std::string> SyncPeerSide::RunCategoryOrCustomer(const std::string& command, std::istringstream& args)
 {
     if (command == "categorypage") { // the category's [全部的帐目] clicked in the page tree
@@ -499,7 +477,7 @@ std::optional<std::string> SyncPeerSide::RunCategoryOrCustomer(const std::string
     if (command == "renamecustomer") {
         int customer = 0;
         args >> customer;
-        return RenameCustomerInManager(customer, Rest(args));
+        return RenameCustomer(customer, Rest(args));
     }
     if (command == "filterpage") { // a filter applied to the page, as the filter windows apply it
         CurrentFilter = Rest(args);
@@ -733,6 +711,11 @@ int SyncPeerSide::CustomerRow(Form4& manager, int customer)
 // pressed and the new name typed into the box that asks for it.
 std::string SyncPeerSide::RenameCustomer(int customer, const std::string& name)
 {
+    return NameInCustomerManager(customer, name, &Form4::RenameCustomer);
+}
+
+std::string SyncPeerSide::NameInCustomerManager(int customer, const std::string& name, void (Form4::*press)())
+{
     Form4 manager(window.get());
     std::string outcome = "no customer";
     if (CustomerRow(manager, customer) >= 0) {
@@ -740,8 +723,8 @@ std::string SyncPeerSide::RenameCustomer(int customer, const std::string& name)
             box.textBox()->setPlainText(QString::fromStdString(name));
             QTest::mouseClick(box.okButton(), Qt::LeftButton);
         });
-        manager.RenameCustomer();
-        outcome = "ran";
+        (manager.*press)();
+        outcome = "done";
     }
     manager.hide();
     return outcome;
@@ -848,27 +831,7 @@ std::string SyncPeerSide::ImportCopies(int first, int last)
 // picks its row, presses 复制 and types the name.
 std::string SyncPeerSide::CopyCustomer(int customer, const std::string& name)
 {
-    Form4 manager(window.get());
-    manager.show();
-    WaitUntil([&] { return !manager.Timerok()->isActive(); });
-    for (int i = 0; i < manager.VList1()->ListCount(); ++i)
-        if (manager.VList1()->List(i).toStdString() == "日常收支")
-            manager.VList1()->SetListIndex(i);
-    ListView& list = *manager.ListView1();
-    std::string outcome = "no customer";
-    for (int row = 0; row < list.列表个数(); ++row)
-        if (list.Key(row) == customer) {
-            list.SetX_选中(row);
-            WhenShown<InputBox>([&name](InputBox& box) {
-                box.textBox()->setPlainText(QString::fromStdString(name));
-                ClickOn(box.okButton());
-            });
-            manager.CopyCustomer();
-            outcome = "done";
-            break;
-        }
-    manager.hide();
-    return outcome;
+    return NameInCustomerManager(customer, name, &Form4::CopyCustomer);
 }
 
 std::string SyncPeerSide::RunAdding(const std::string& command, std::istringstream& args, bool& known)
