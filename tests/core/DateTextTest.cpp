@@ -12,6 +12,28 @@ TEST(DateText, FormatsWithLeadingZeros)
     EXPECT_EQ(Today(), QDate(2014, 2, 3));
 }
 
+// The real clock's text is read once a second: it follows the clock across
+// a second, and a fake clock in between neither sticks nor is overlooked.
+TEST(DateText, TheLocalTimeFollowsTheClockWhateverWasReadBefore)
+{
+    const auto bracketed = [] {
+        const std::string before = DateTimeText(QDateTime::currentDateTime());
+        const std::string read = LocalDateTimeText();
+        const std::string after = DateTimeText(QDateTime::currentDateTime());
+        return before <= read && read <= after;
+    };
+    EXPECT_TRUE(bracketed());
+    {
+        ScopedClock clock(QDateTime(QDate(2014, 2, 3), QTime(9, 5, 7)));
+        EXPECT_EQ(LocalDateTimeText(), "2014-02-03 09:05:07");
+    }
+    EXPECT_TRUE(bracketed());
+    const QDateTime start = QDateTime::currentDateTime();
+    while (QDateTime::currentDateTime().toSecsSinceEpoch() == start.toSecsSinceEpoch()) {
+    }
+    EXPECT_TRUE(bracketed());
+}
+
 TEST(DateText, ReadsDatesInTheUsualForms)
 {
     ScopedClock clock(QDateTime(QDate(2020, 6, 15), QTime(12, 0)));
