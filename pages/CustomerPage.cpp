@@ -71,11 +71,12 @@ CustomerPageKey CustomerPageKeyOf(const std::string& filter)
     return {TheBookDatabase().Path(), CurrentCategoryId, filter};
 }
 
-std::string CustomerFilterOf(int categoryId, const std::string& name, const std::string& range)
+// The filter of the current category's page of the customer so named.
+std::string CustomerFilterOf(const std::vector<std::string>& customerColumns, const std::string& name,
+                             const std::string& range)
 {
-    const std::vector<std::string> dateColumns = ColumnsOfType(categoryId, "日期");
-    return CustomerPageFilter(ColumnsOfType(categoryId, "客户"), dateColumns.empty() ? std::string() : dateColumns.front(),
-                              name, range);
+    const std::vector<std::string> dateColumns = ColumnsOfType(CurrentCategoryId, "日期");
+    return CustomerPageFilter(customerColumns, dateColumns.empty() ? std::string() : dateColumns.front(), name, range);
 }
 
 std::optional<std::string> CustomerNameOf(int customerId)
@@ -119,9 +120,7 @@ void 打开客户()
     const int customerId = CurrentCustomerId;
     try {
         const std::vector<std::string> customerColumns = ColumnsOfType(CurrentCategoryId, "客户");
-        const std::vector<std::string> dateColumns = ColumnsOfType(CurrentCategoryId, "日期");
-        CurrentFilter = CustomerPageFilter(customerColumns, dateColumns.empty() ? std::string() : dateColumns.front(),
-                                           CurrentCustomerName, CustomerDateRange);
+        CurrentFilter = CustomerFilterOf(customerColumns, CurrentCustomerName, CustomerDateRange);
         if (!customerColumns.empty())
             ShownCustomers()[CustomerPageKeyOf(CurrentFilter)] = {customerId, CurrentCustomerName, CustomerDateRange};
         if (读取栏目属性()) {
@@ -154,7 +153,7 @@ void FollowRenamedCustomer()
         const std::optional<std::string> name = CustomerNameOf(customer.id);
         if (!name || *name == customer.name)
             return;
-        const std::string filter = CustomerFilterOf(CurrentCategoryId, *name, customer.range);
+        const std::string filter = CustomerFilterOf(ColumnsOfType(CurrentCategoryId, "客户"), *name, customer.range);
         RelabelPageNode(CurrentFilter, filter);
         shown.erase(found);
         customer.name = *name;
