@@ -58,6 +58,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -239,22 +240,18 @@ std::string SyncPeerSide::Told()
         const std::size_t noted = text.find(note);
         const std::string unplaced = noted == std::string::npos ? "" : text.substr(noted + note.size());
         text.resize(std::min(noted, text.size()));
-        if (text == ChangedElsewhereText)
-            add("changed elsewhere");
-        else if (text == DeletedElsewhereText)
-            add("deleted elsewhere");
-        else if (text == ColumnsChangedElsewhereText)
-            add("columns changed elsewhere");
-        else if (text == MovedElsewhereText)
-            add("moved elsewhere");
-        else if (text == AddedElsewhereText)
-            add("added elsewhere");
-        else if (text == CategoryDeletedWriteText)
-            add("category deleted elsewhere, not saved");
-        else if (text == CategoryDeletedElsewhereText)
-            add("category deleted elsewhere");
-        else if (text == CopiedText)
-            add("copied");
+        static const std::map<std::string, std::string> refusals{
+            {ChangedElsewhereText, "changed elsewhere"},
+            {DeletedElsewhereText, "deleted elsewhere"},
+            {ColumnsChangedElsewhereText, "columns changed elsewhere"},
+            {MovedElsewhereText, "moved elsewhere"},
+            {AddedElsewhereText, "added elsewhere"},
+            {CategoryDeletedWriteText, "category deleted elsewhere, not saved"},
+            {CategoryDeletedElsewhereText, "category deleted elsewhere"},
+            {CopiedText, "copied"},
+        };
+        if (const auto refusal = refusals.find(text); refusal != refusals.end())
+            add(refusal->second);
         else if (text.rfind("警告！", 0) == 0) // the warning's first line says nothing
             add(QString::fromStdString(text).simplified().left(60).toStdString());
         else
