@@ -92,20 +92,17 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 const QString shown = ShownText(row, c, names);
                 const CellReplacement cell = ReplacementOf(shown, matcher, partMode, replacement);
                 counts.found += cell.occurrences;
-                if (cell.occurrences == 0)
+                // Replaced by an equal text (in another case or width): nothing to store.
+                if (cell.occurrences == 0 || (partMode && cell.text == shown))
                     continue;
-                if (partMode && cell.text == shown) {
-                    counts.replaced += cell.occurrences; // replaced by an equal text: nothing to store
-                    continue;
-                }
                 if (!before)
                     before = entry;
-                const CellReplacementResult result = 替换操作(row, c, cell.text.toStdString());
-                // A name that matches nothing, or a date cell's text that names
-                // no date, is found but not replaced.
-                if (result != CellReplacementResult::Refused)
-                    counts.replaced += cell.occurrences;
-                changed = changed || result == CellReplacementResult::Changed;
+                // Only a cell that changes counts as replaced; one left as it
+                // was, or refused, is found but not replaced.
+                if (替换操作(row, c, cell.text.toStdString()) != CellReplacementResult::Changed)
+                    continue;
+                counts.replaced += cell.occurrences;
+                changed = true;
             }
             if (!changed)
                 continue;

@@ -36,9 +36,11 @@ struct ReplaceAllCounts {
 // Replaces every hit of the page in unprotected entries (voided ones take
 // part) as one change of the page and the book with one undo step
 // "修改：自动替换，替换了N个," that lists each changed entry once, as it was
-// before its first replacement. A customer or goods name that matches nothing,
-// and a text that would leave a date cell without a date, change nothing
-// and are not counted as replaced. A failure part-way is
+// before its first replacement. Only the hits of cells that change count as
+// replaced: a hit in the operator, the time of change or the balance, a
+// customer or goods name that matches nothing or names the cell's own row, a
+// text that would leave a date cell without a date, and a text equal to the
+// cell's change nothing, neither the entry nor its stamps. A failure part-way is
 // reported (place "Form19.Command3_Click", title "替换全部") and leaves page,
 // totals, balances, undo history and book as they were: nullopt then.
 std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& replacement, const FindOptions& options);

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/TrimBlanks.h"
+#include "grid/CellEditor.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/DateCellText.h"
@@ -52,13 +53,20 @@ CellReplacementResult 替换操作(int row, int column, const std::string& text)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
-    entry.EditableFlag = FlagTrue;
+    // The operator, the time of change and the balance are the program's own:
+    // a text put there would only restamp the entry.
+    if (IsSystemFilledColumn(attributes.类型))
+        return CellReplacementResult::Refused;
     if (IsReferenceColumn(attributes)) {
         const std::optional<int> id
             = LookupReferenceRow(ReferenceTable(attributes.类型), TrimSpaces(text));
         if (!id)
             return CellReplacementResult::Refused;
-        entry.Cells[column] = std::to_string(*id);
+        const std::string cell = std::to_string(*id);
+        if (cell == entry.Cells[column])
+            return CellReplacementResult::Same; // another name of the same row
+        entry.EditableFlag = FlagTrue;
+        entry.Cells[column] = cell;
         StampChange(entry);
         ChangedFlag = true;
         return CellReplacementResult::Changed;
@@ -68,6 +76,7 @@ CellReplacementResult 替换操作(int row, int column, const std::string& text)
     // A date cell keeps its date rather than take a text it would store as today.
     if (attributes.类型 == ColumnType::日期 && !IsStorableDateText(text))
         return CellReplacementResult::Refused;
+    entry.EditableFlag = FlagTrue;
     CountInTotals(entry, ColumnAttributes, false);
     entry.Cells[column] = text;
     StampChange(entry);

@@ -30,15 +30,17 @@ std::string 取内容(int row, int column, NameLookup& names);
 // How a replacement in one cell ended.
 enum class CellReplacementResult {
     Changed, // the cell holds the new text (or the ID of the named row)
-    Same,    // the text was the cell's already: nothing changed
-    Refused, // a customer or goods name that matches no row, or a text a date
-             // cell cannot store (it would be stored as today): the cell stays
+    Same,    // the text (or the row it names) was the cell's already
+    Refused, // a column the program fills itself (operator, time of change,
+             // balance), a customer or goods name that matches no row, or a
+             // text a date cell cannot store (it would be stored as today)
 };
 
 // Puts a new text into one cell of an entry in memory: a customer or goods
 // name (or "number_name") becomes that row's ID, any other text is taken as
 // it is, with the number totals, the formula columns, the running balances,
-// the operator and the time of change following. The entry becomes editable
-// whatever follows. Nothing is written to the book: the caller stores the
-// entry once all its cells are done. Throws on a failing lookup.
+// the operator and the time of change following, and the entry becomes
+// editable. Only a Changed cell touches the entry. Nothing is written to the
+// book: the caller stores the entry once all its cells are done. Throws on a
+// failing lookup.
 CellReplacementResult 替换操作(int row, int column, const std::string& text);

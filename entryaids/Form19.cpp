@@ -159,7 +159,10 @@ void Form19::Replace()
     }
     const int start = cursor.selectionStart();
     const QString text = box->Text();
-    box->SetText(text.left(start) + replacement + text.mid(cursor.selectionEnd()));
+    const QString replaced = text.left(start) + replacement + text.mid(cursor.selectionEnd());
+    // The same text again leaves the editor untyped, so its commit writes nothing.
+    if (replaced != text)
+        box->SetText(replaced);
     cursor = box->textCursor();
     cursor.setPosition(start + static_cast<int>(replacement.size()));
     box->setTextCursor(cursor);

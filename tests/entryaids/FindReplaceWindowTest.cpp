@@ -1,6 +1,7 @@
 #include "EntryCommandsFixture.h"
 
 #include "support/TopLevelClick.h"
+#include "support/TypeText.h"
 
 #include "controls/Command.h"
 #include "controls/VScroll.h"
@@ -71,6 +72,29 @@ protected:
     }
 
     void SetCell(int row, int column, const char* text) { PageEntries[row].Cells[column] = text; }
+
+    // Types into a box of the window as a user does: a click on it, Ctrl+A
+    // and the keys of the text.
+    static void TypeInto(QComboBox* box, const char* text)
+    {
+        ClickThroughWindow(box->lineEdit());
+        QWindow* window = box->window()->windowHandle();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Delete);
+        TypeText(window, QString::fromUtf8(text));
+        ASSERT_EQ(box->currentText(), QString::fromUtf8(text));
+    }
+
+    // 替换全部 with these texts, the whole-cell box set as asked, all by mouse and keys.
+    static void ReplaceAllThroughWindow(Form19& form, const char* find, const char* replacement, bool wholeCell)
+    {
+        TypeInto(form.Combo1, find);
+        TypeInto(form.Combo2, replacement);
+        if (form.Check1[0]->isChecked() != wholeCell)
+            ClickThroughWindow(form.Check1[0]);
+        ASSERT_EQ(form.Check1[0]->isChecked(), wholeCell);
+        ClickThroughWindow(form.Command3);
+    }
 };
 
 TEST_F(FindReplaceWindowTest, FindNextWalksThePageFromTheEditorsSelection)
@@ -165,6 +189,15 @@ TEST_F(FindReplaceWindowTest, ReplaceWorksOnTheEditorsSelectionOnly)
     OpenEditor(kText, 2); // the edit commits as any other
     EXPECT_EQ(PageEntries[1].Cells[kText], "期");
     EXPECT_EQ(BookField("1", 1, "摘要"), "期");
+
+    // A replacement by the same text leaves the cell untyped: moving on
+    // writes, stamps and records nothing.
+    const PageAndBook before = TakePageAndBook();
+    EXPECT_EQ(FindNext(form, "米"), "032 米@1");
+    TypeInto(form.Combo2, "米");
+    ClickThroughWindow(form.Command2);
+    OpenEditor(kText, 1);
+    EXPECT_TRUE(TakePageAndBook() == before);
 }
 
 TEST_F(FindReplaceWindowTest, ReplaceAllChangesThePageAndTheBookAsOneUndoStep)
@@ -286,13 +319,15 @@ TEST_F(FindReplaceWindowTest, ReplaceAllOfNumbersAndNamesFollowsTotalsBalancesAn
     EXPECT_EQ(PageEntries[1].Cells[kDate], "2024-01-05");
 }
 
-TEST_F(FindReplaceWindowTest, AReplacementThatLeavesADateCellWithoutADateIsFoundButNotMade)
+// A hit whose replacement would change no cell the user can change (a time
+// of change, an operator, a date that is no date, another name of the same
+// customer, the same text in another case) is found but not replaced: the
+// entry, its stamps and the book stay as they were.
+TEST_F(FindReplaceWindowTest, ReplaceAllChangesAndStampsOnlyTheCellsItChanges)
 {
+    TheBookDatabase().Execute("UPDATE 1 SET 摘要='abc' WHERE ID=2");
     Form19& form = OpenFind();
     SwitchOn();
-    ColumnAttributes[kStamp].显示字数 = 0; // hidden: its times hold the dates too, and are not searched
-    for (EntryRecord& entry : PageEntries)
-        entry.EditableFlag = FlagTrue; // which a replacement sets whatever follows
     const PageAndBook before = TakePageAndBook();
     const bool changedBefore = ChangedFlag;
     const struct {
@@ -301,30 +336,37 @@ TEST_F(FindReplaceWindowTest, AReplacementThatLeavesADateCellWithoutADateIsFound
         bool wholeCell;
         const char* report;
     } cases[] = {
+        {"-01-0", "-01-4", false, "全部替换完成。找到6个，替换了0个"}, // the dates and times of entries 1 to 3
         {"2024-01-05", "不是日期", true, "全部替换完成。找到1个，替换了0个"},
-        {"-01-05", "-13-45", false, "全部替换完成。找到1个，替换了0个"},  // 2024-13-45
+        {"2024-01-13 10:00:00", "2024-01-14 10:00:00", true, "全部替换完成。找到1个，替换了0个"},
+        {"老板", "小李", true, "全部替换完成。找到4个，替换了0个"},
+        {"张三公司", "1001_张三公司", true, "全部替换完成。找到3个，替换了0个"},
+        {"ABC", "abc", false, "全部替换完成。找到1个，替换了0个"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.replacement);
+        SCOPED_TRACE(c.find);
         ForgetShown();
-        Type(form.Combo1, c.find);
-        Type(form.Combo2, c.replacement);
-        form.Check1[0]->setChecked(c.wholeCell);
-        ClickThroughWindow(form.Command3);
+        ReplaceAllThroughWindow(form, c.find, c.replacement, c.wholeCell);
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.report});
         EXPECT_TRUE(TakePageAndBook() == before);
         EXPECT_EQ(ChangedFlag, changedBefore);
     }
-    // A replacement that names a date is made.
+
+    // A date replaced by a date is made and stamps its entry (whose time of
+    // change, read after the date, no longer holds the hit); no other entry
+    // is stamped.
     ForgetShown();
-    Type(form.Combo1, "2024-01-05");
-    Type(form.Combo2, "2024-2-6");
-    form.Check1[0]->setChecked(true);
-    ClickThroughWindow(form.Command3);
+    ReplaceAllThroughWindow(form, "01-05", "01-04", false);
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{"全部替换完成。找到1个，替换了1个"});
+    EXPECT_EQ(UndoOperationList[UndoCount], "修改：自动替换，替换了1个,1,1|");
     book.Close();
     book.Open();
-    EXPECT_EQ(BookField("1", PageEntries[1].ID, "日期"), "2024-02-06");
+    EXPECT_EQ(BookField("1", 1, "日期"), "2024-01-04");
+    EXPECT_EQ(BookField("1", 1, "修改时间"), Now);
+    const std::vector<std::string> rows = BookRows("1");
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()),
+              std::vector<std::string>(before.book.begin() + 1, before.book.end()))
+        << "no other entry is written";
 }
 
 TEST_F(FindReplaceWindowTest, TheFindWindowOutlivesColumnChangesAndBooksWhileBatchFillGoesWithItsBook)
