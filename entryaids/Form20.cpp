@@ -23,7 +23,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTimer>
@@ -182,10 +181,10 @@ void Form20::BuildControls()
     Command3->SetEnabled(false);
     Command4 = PlaceButton(Frame2, "新增", 4515, 15, 735, 315, [this] { Command4_Click(); });
 
-    Text2 = new QLineEdit(this);
+    Text2 = new QLabel(this);
     Text2->setObjectName("Text2");
-    Text2->setFrame(false);
-    Text2->setReadOnly(true);
+    Text2->setWordWrap(true);
+    Text2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void Form20::AddField(int column)
@@ -234,12 +233,12 @@ void Form20::ApplyLayout()
     const Form20Layout layout{width() * 15 + Form20Layout::FrameWidth, height() * 15 + Form20Layout::FrameHeight};
     const int W = layout.W, H = layout.H;
     Picture1->setGeometry(TwipsRect(30, 30, std::max(0, layout.picture1Width()), std::max(0, layout.picture1Height())));
-    VScroll1->setGeometry(TwipsRect(W - 480, 0, 255, std::max(0, H - 1305)));
+    VScroll1->setGeometry(TwipsRect(W - 480, 0, 255, std::max(0, layout.picture1Height() - 60)));
     VScroll1->raise();
     List1->resize(Pixels(std::max(0, layout.listWidth())), List1->height());
     // The panel ends where the scroll bar begins, so the bar never lies over it.
     Frame1->resize(Pixels(std::max(0, W - 480)), Frame1->height());
-    Frame2->move(Pixels((W - kFrame2Width) / 2), Pixels(H - 1200));
+    Frame2->move(Pixels((W - kFrame2Width) / 2), Pixels(layout.buttonsTop()));
     for (std::size_t i = 1; i < Text1.size(); ++i)
         Text1[i]->resize(Pixels(std::max(0, layout.fieldWidth())), Text1[i]->height());
     const int maximum = layout.ScrollMaximum(FieldCount());
@@ -251,9 +250,10 @@ void Form20::ApplyLayout()
         VScroll1->setMaximum(0);
         VScroll1->setEnabled(false);
     }
-    // The hint line stands at the bottom of the window's inside, where it can
-    // be read, clear of the window's edge.
-    Text2->setGeometry(TwipsRect(60, height() * 15 - 300, std::max(0, width() * 15 - 120), 270));
+    // The hint stands at the bottom of the window's inside, where it can be
+    // read, clear of the window's edge.
+    Text2->setGeometry(TwipsRect(60, height() * 15 - Form20Layout::HintBottomGap - Form20Layout::HintHeight,
+                                 std::max(0, width() * 15 - 120), Form20Layout::HintHeight));
 }
 
 void Form20::加载帐目(int& row)

@@ -19,18 +19,22 @@ class EntryFieldBox;
 class MessageHook;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QScrollBar;
 class QTimer;
 
 // The window's places in twips, from its outer width W and height H (the
 // inside plus the frame a sizeable window has: 120 twips wide, 510 high).
+// The hint at the bottom has room for two lines, as a date's hint needs at
+// the window's first width: the buttons and the field panel stand higher by
+// the second line.
 struct Form20Layout {
     static constexpr int FrameWidth = 120, FrameHeight = 510;
+    static constexpr int HintLine = 270, HintHeight = 2 * HintLine, HintBottomGap = 30;
     int W = 0, H = 0;
     int picture1Width() const { return W - 165; }
-    int picture1Height() const { return H - 1245; }
+    int picture1Height() const { return H - 1245 - HintLine; }
+    int buttonsTop() const { return H - 1200 - HintLine; }
     int fieldWidth() const { return W - 1455; }
     int listWidth() const { return W - 1695; }
     // The scroll range for `fields` fields, in pixels (0: nothing to scroll).
@@ -88,7 +92,7 @@ public:
     Command* Command2 = nullptr;
     Command* Command3 = nullptr;
     Command* Command4 = nullptr;
-    QLineEdit* Text2 = nullptr;
+    QLabel* Text2 = nullptr; // the hint, wrapped over two lines
     QListWidget* List1 = nullptr;
     int List1Tag = 0; // the column whose field the list serves
     std::vector<QLabel*> Label1;

@@ -19,6 +19,7 @@
 #include "pages/PageState.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -362,6 +363,5 @@ void Form20::FieldHint(int column)
     if (hint) {
         hintedField_ = column;
         Text2->setText(QString::fromStdString(*hint));
-        Text2->setCursorPosition(0); // a hint longer than the line reads from its start
     }
 }

@@ -162,9 +162,6 @@ TEST_F(Form20Keys, TheMouseOverAFieldHintsInTheStatusLineAndADateFieldOpensThePi
         const std::string hint = editor.Text2->text().toStdString();
         EXPECT_EQ(hint.rfind("农历：", 0), 0u) << hint;
         EXPECT_NE(hint.find("星期三  距离今天有0天了。。全选字符时，按 +-*/ 自动增减日期。"), std::string::npos) << hint;
-        // Longer than the line, the hint reads from its start.
-        EXPECT_GT(editor.Text2->fontMetrics().horizontalAdvance(editor.Text2->text()), editor.Text2->width());
-        EXPECT_EQ(editor.Text2->cursorPosition(), 0);
 
         std::string start;
         editor.pickDate = [&](float, float, const std::string& text) {

@@ -217,8 +217,8 @@ TEST_F(Form20Moving, TheFieldPanelScrollsByThePixelsThatDoNotFit)
 {
     OpenBook();
     ASSERT_TRUE(WithEditor([&](Form20& editor) {
-        // 11 fields of 20 pixels in a panel showing (3900 - 800) / 15 of them.
-        EXPECT_EQ(editor.VScroll1->maximum(), 220 - 207);
+        // 11 fields of 20 pixels in a panel showing (3630 - 800) / 15 of them.
+        EXPECT_EQ(editor.VScroll1->maximum(), 220 - 189);
         EXPECT_TRUE(editor.VScroll1->isEnabled());
         emit editor.窗口消息拦截1->wheelTurned(0, true, 0, 0);
         EXPECT_EQ(editor.VScroll1->value(), 0);

@@ -32,13 +32,21 @@ Form20* OpenEntryEditor()
 
 WINDOW_TEXT_CASE(EntryEditor) { return OpenEntryEditor(); }
 
-// The hint line under a date field the mouse rests on.
-WINDOW_TEXT_CASE(EntryEditorDateHint)
+namespace {
+
+// The editor with the mouse resting on the field of `column`, whose hint the
+// bottom of the window shows.
+Form20* EntryEditorHinting(int column)
 {
     Form20* window = OpenEntryEditor();
-    const QWidget* date = window->Text1[2];
-    QTest::mouseMove(window, date->mapTo(window, date->rect().center()));
-    // The editor's one hint line is laid out narrower than a date's hint.
-    AllowLongHints(window->Text2);
+    const QWidget* field = window->Text1[static_cast<std::size_t>(column)];
+    QTest::mouseMove(window, field->mapTo(window, field->rect().center()));
     return window;
 }
+
+} // namespace
+
+// A date's hint (lunar date, weekday, age and the keys) and a text's (the
+// longest), each shown whole at the window's first width.
+WINDOW_TEXT_CASE(EntryEditorDateHint) { return EntryEditorHinting(2); }
+WINDOW_TEXT_CASE(EntryEditorTextHint) { return EntryEditorHinting(3); }

@@ -217,7 +217,6 @@ void CheckGroupCaption(const QGroupBox* group, const QWidget* window, std::vecto
 }
 
 constexpr const char* OverlapsByDesignProperty = "windowTextOverlapsByDesign";
-constexpr const char* LongHintsProperty = "windowTextLongHints";
 constexpr const char* MachineItemsProperty = "windowTextMachineItems";
 
 // `w` is named in the list the window keeps under `property`.
@@ -292,9 +291,7 @@ void CheckTreeTexts(const TreeView* tree, std::vector<std::string>& problems)
     }
 }
 
-// A read-only line (a hint) shows its text whole, or, where the window lays
-// out a line shorter than its longest hints, at least from its start: the
-// user cannot scroll it.
+// A read-only line (a hint) shows its text whole: the user cannot scroll it.
 void CheckReadOnlyLine(const QLineEdit* line, std::vector<std::string>& problems)
 {
     if (!line->isReadOnly() || line->text().isEmpty())
@@ -302,10 +299,9 @@ void CheckReadOnlyLine(const QLineEdit* line, std::vector<std::string>& problems
     const QMargins margins = line->textMargins();
     const int room = line->contentsRect().width() - margins.left() - margins.right() - 2 * LineEditTextMargin;
     const int need = QFontMetrics(line->font()).horizontalAdvance(line->displayText());
-    if (need > room && (line->property(LongHintsProperty).toBool() == false || line->cursorPosition() != 0))
+    if (need > room)
         problems.push_back(Describe(line) + ": text \"" + Text(line->text()) + "\" needs " + std::to_string(need) +
-                           " pixels, the line shows " + std::to_string(room) +
-                           (line->cursorPosition() != 0 ? " and not from its start" : ""));
+                           " pixels, the line shows " + std::to_string(room));
 }
 
 // A list's column titles, and its dates and times, are never cut short.
@@ -488,8 +484,6 @@ void AllowOverlapsByDesign(QWidget* window, const QStringList& objectNames)
 {
     window->setProperty(OverlapsByDesignProperty, objectNames);
 }
-
-void AllowLongHints(QLineEdit* line) { line->setProperty(LongHintsProperty, true); }
 
 void AllowItemsFromTheMachine(QWidget* window, const QStringList& objectNames)
 {

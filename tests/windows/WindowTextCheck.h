@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-class QLineEdit;
 class QWidget;
 
 std::vector<std::string> WindowTextProblems(QWidget* window);
@@ -30,10 +29,6 @@ std::vector<std::string> WindowTextProblems(QWidget* window);
 // siblings by design, e.g. a canvas running under the scroll bars that frame
 // it. Their texts are still checked. Say why where a case calls it.
 void AllowOverlapsByDesign(QWidget* window, const QStringList& objectNames);
-
-// A read-only hint line that the window lays out shorter than its longest
-// hints: such a hint must show from its start. Say why where a case calls it.
-void AllowLongHints(QLineEdit* line);
 
 // Names drop-down lists of `window` whose items are the machine's own names
 // (mounted volumes), of any length: only the chosen item is checked.
