@@ -419,7 +419,7 @@ void Form15::DeleteCategoryClicked()
         return;
     }
     if (vlist1_->ListCount() < 2) {
-        ShowWarning("类别是帐目的核心，只剩最后一个了，不能删除了\r\n\r\n如过栏目不是你需要的，你改栏目好了！", "最后一个不能删除");
+        ShowWarning("类别是帐目的核心，只剩最后一个了，不能删除了\r\n\r\n如果栏目不是你需要的，你改栏目好了！", "最后一个不能删除");
         return;
     }
     if (CurrentRoleName() != "总裁") {

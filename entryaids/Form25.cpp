@@ -47,7 +47,7 @@ Form25::Form25(Form1& owner, std::function<std::string()> columnTag)
         Text1[i]->setMaxLength(kBoxLength);
         Text1[i]->setText(QString::fromUtf8(boxes[i].text));
     }
-    PlaceLabel(this, "如过栏目类型是“文本”", 120, 1290, 3360, 255);
+    PlaceLabel(this, "如果栏目类型是“文本”", 120, 1290, 3360, 255);
     Check1 = new QCheckBox(QStringLiteral("跳过注消的帐目"), this);
     Check1->setGeometry(TwipsRect(120, 2400, 2400, 255));
     Check1->setChecked(true);

@@ -25,7 +25,7 @@
 
 const char* const AllowModificationRefusalText =
     "当前帐目处于【不允许】修改的状态，\r\n\r\n请点【修改按钮】或在【工具】菜单中点【允许修改】，\r\n\r\n"
-    "这是预防帐目被意外修改，\r\n\r\n如过你是【员工】或【客】的身份登入，\r\n\r\n是不允许修改帐目的。";
+    "这是预防帐目被意外修改，\r\n\r\n如果你是【员工】或【客】的身份登入，\r\n\r\n是不允许修改帐目的。";
 
 void ShowAllowModificationRefusal() { ShowHint(AllowModificationRefusalText); }
 

@@ -15,7 +15,7 @@ namespace {
 const char* const DefaultCaption = "数据输入对话框";
 const char* const DefaultText = "内容";
 const char* const DefaultPrompt =
-    "请在“内容”框中输入您所需的数据，完成后按“回车”键或单击“好了”按钮，如不想输入数据，按“Ees”键或单击“取消”按钮。";
+    "请在“内容”框中输入您所需的数据，完成后按“回车”键或单击“好了”按钮，如不想输入数据，按“Esc”键或单击“取消”按钮。";
 constexpr int SetUpDelayMs = 10;
 
 // The box hands back line breaks as CR LF, as its callers have always stored them.

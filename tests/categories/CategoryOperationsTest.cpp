@@ -185,6 +185,8 @@ TEST_F(CategoryOperations, DeleteTakesTheCategorysOwnRowsAndKeepsSharedOnes)
     Click(manager->CommandN(3));
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].title, "最后一个不能删除");
+    EXPECT_EQ(messages->shown[0].text,
+              "类别是帐目的核心，只剩最后一个了，不能删除了\r\n\r\n如果栏目不是你需要的，你改栏目好了！");
 }
 
 // While the manager is still open, the page tree names every category as the

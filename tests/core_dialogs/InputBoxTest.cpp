@@ -19,7 +19,7 @@ TEST(InputBox, EmptyArgumentsKeepTheBoxsOwnTextsAndConfirmingReturnsThem)
     });
     EXPECT_EQ(InputBox::InputBX(), "内容");
     EXPECT_EQ(caption, "数据输入对话框");
-    EXPECT_EQ(prompt.rfind("请在“内容”框中输入您所需的数据", 0), 0u);
+    EXPECT_EQ(prompt, "请在“内容”框中输入您所需的数据，完成后按“回车”键或单击“好了”按钮，如不想输入数据，按“Esc”键或单击“取消”按钮。");
     EXPECT_TRUE(selectedWhole) << "the set-up selects the whole text";
     EXPECT_TRUE(topmost);
 }
