@@ -1,6 +1,7 @@
 #include "entryaids/FindReplaceCells.h"
 
 #include "core/AppGlobals.h"
+#include "core/DateText.h"
 #include "core/TrimBlanks.h"
 #include "grid/CellEditor.h"
 #include "pages/Balances.h"
@@ -73,9 +74,14 @@ CellReplacementResult 替换操作(int row, int column, const std::string& text)
     }
     if (text == entry.Cells[column])
         return CellReplacementResult::Same;
-    // A date cell keeps its date rather than take a text it would store as today.
-    if (attributes.类型 == ColumnType::日期 && !IsStorableDateText(text))
-        return CellReplacementResult::Refused;
+    if (attributes.类型 == ColumnType::日期) {
+        // A date cell keeps its date rather than take a text it would store as today.
+        if (!IsStorableDateText(text))
+            return CellReplacementResult::Refused;
+        // Another way of writing the cell's own date ("2024-1-5") is stored as the cell.
+        if (const auto date = ReadDate(text); date && date == ReadDate(entry.Cells[column]))
+            return CellReplacementResult::Same;
+    }
     entry.EditableFlag = FlagTrue;
     CountInTotals(entry, ColumnAttributes, false);
     entry.Cells[column] = text;

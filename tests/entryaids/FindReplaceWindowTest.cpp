@@ -338,6 +338,7 @@ TEST_F(FindReplaceWindowTest, ReplaceAllChangesAndStampsOnlyTheCellsItChanges)
     } cases[] = {
         {"-01-0", "-01-4", false, "全部替换完成。找到6个，替换了0个"}, // the dates and times of entries 1 to 3
         {"2024-01-05", "不是日期", true, "全部替换完成。找到1个，替换了0个"},
+        {"2024-01-05", "2024-1-5", true, "全部替换完成。找到1个，替换了0个"}, // the same date
         {"2024-01-13 10:00:00", "2024-01-14 10:00:00", true, "全部替换完成。找到1个，替换了0个"},
         {"老板", "小李", true, "全部替换完成。找到4个，替换了0个"},
         {"张三公司", "1001_张三公司", true, "全部替换完成。找到3个，替换了0个"},
