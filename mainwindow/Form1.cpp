@@ -13,6 +13,7 @@
 #include "mainwindow/BookSession.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/ShellCommands.h"
+#include "mainwindow/TextBoxKeys.h"
 #include "mainwindow/ToolPictures.h"
 #include "core/storage/BookSettings.h"
 #include "pages/PageDisplay.h"
@@ -198,7 +199,8 @@ void Form1::BuildMenus()
             menu->menuAction()->setEnabled(commands_->MenuEnabled(name));
     });
     // Menu shortcuts act wherever the focus is inside the window, also where
-    // a text box would otherwise take the key for itself.
+    // a text box would otherwise take the key for itself, except the keys a
+    // text box keeps for its own text.
     qApp->installEventFilter(this);
 }
 
@@ -615,12 +617,19 @@ bool Form1::IsShortcutOfEnabledCommand(const QKeyEvent& key) const
     return false;
 }
 
+bool Form1::TextBoxKeepsKey(const QWidget& widget, const QKeyEvent& key) const
+{
+    // A box of the grid (the cell editor) leaves these keys to the entry commands.
+    return !picture1_->isAncestorOf(&widget) && TakesTyping(widget) && IsTextEditingKey(key);
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget != this && isAncestorOf(widget) &&
-            IsShortcutOfEnabledCommand(*static_cast<QKeyEvent*>(event))) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (widget && widget != this && isAncestorOf(widget) && !TextBoxKeepsKey(*widget, key) &&
+            IsShortcutOfEnabledCommand(key)) {
             event->ignore();
             return true;
         }

@@ -229,6 +229,7 @@ private:
     void ShowDeferredMessage();
     void HideGridHover();
     bool IsShortcutOfEnabledCommand(const QKeyEvent& key) const;
+    bool TextBoxKeepsKey(const QWidget& widget, const QKeyEvent& key) const;
 
     CommandTable* commands_ = nullptr; // a child of the window
     QMenuBar* menuBar_ = nullptr;

@@ -116,7 +116,7 @@ bool PageTreeWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == search_ && event->type() == QEvent::FocusIn &&
         search_->text() == QString::fromUtf8(TreeSearchPlaceholder))
-        search_->clear();
+        search_->setText(QString()); // unlike clear(), leaves no undo step back to the hint
     return QObject::eventFilter(watched, event);
 }
 

@@ -42,8 +42,9 @@ TEST_F(EntryCommandsTest, KeysTypedInTheSearchBoxNeverReachTheOpenCell)
     QTest::keyClick(typing, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), window->Text3());
     TypeText(typing, "a");
-    QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier); // every entry selected, the rows drawn again
-    EXPECT_TRUE(PageEntries[1].Selected && PageEntries[2].Selected);
+    Select({1, 2});
+    QTest::keyClick(typing, Qt::Key_E, Qt::ControlModifier); // every entry deselected, the rows drawn again
+    EXPECT_FALSE(PageEntries[1].Selected || PageEntries[2].Selected);
     EXPECT_EQ(QApplication::focusWidget(), window->Text3());
     QTest::keyClick(typing, Qt::Key_Backspace);
 

@@ -284,22 +284,26 @@ TEST_F(MainWindowTest, ToolbarEchoesTooltipsIncludingTheCurrentUndoStep)
     EXPECT_TRUE(form.SyncSwitchDown());
 }
 
-TEST_F(MainWindowTest, MenuShortcutsActEvenWithTheFocusInATextBox)
+TEST_F(MainWindowTest, MenuShortcutsActInATextBoxExceptTheKeysForItsOwnText)
 {
     Form1& form = OpenWindow();
-    int selectAll = 0;
+    int moveUp = 0, selectAll = 0;
+    form.Commands().SetHandler("帐目上移", [&] { ++moveUp; });
     form.Commands().SetHandler("帐目全选", [&] { ++selectAll; });
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.Text3()->setFocus();
     form.Text3()->setText(QStringLiteral("abc"));
+    QTest::keyClick(form.Text3(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(moveUp, 1);
+    QTest::keyClick(form.Text3(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selectAll, 0);
+    EXPECT_EQ(form.Text3()->selectedText(), QStringLiteral("abc"));
+    // A box that takes no typing leaves every shortcut to the commands.
+    form.Text3()->setReadOnly(true);
+    form.Text3()->deselect();
     QTest::keyClick(form.Text3(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(selectAll, 1);
-    EXPECT_FALSE(form.Text3()->hasSelectedText());
-    // A shortcut whose command is disabled leaves the key to the text box.
-    form.Commands().ClearHandler("帐目全选");
-    QTest::keyClick(form.Text3(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(form.Text3()->hasSelectedText());
 }
 
 TEST_F(MainWindowTest, WheelScrollsOnlyTheAreaTheMouseLastMovedOver)
