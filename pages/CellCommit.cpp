@@ -196,9 +196,9 @@ void PutBack(int row, const EntryRecord& before, const SavedTotals& totalsBefore
     totalsBefore.RestoreTo(ColumnAttributes);
 }
 
-// Every other cell: an unchanged text writes nothing (Unchanged); a changed one moves the
-// column totals, stamps the entry, recomputes what depends on the column and
-// stores what changed of the row.
+// Every other cell: an unchanged text writes nothing (Unchanged); a changed
+// one moves the column totals, stamps the entry, recomputes what depends on
+// the column and stores what changed of the row.
 CommitOutcome CommitValue(int row, int column)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];

@@ -18,8 +18,8 @@ std::optional<int> LookupReferenceRow(std::string_view table, std::string_view t
 // name of the row it holds) writes nothing, stamps nothing and is no step to
 // undo. A date that names no date and a customer or goods name that matches
 // nothing are told and refused: the typed text stays in the editor,
-// uncommitted. A write the book refuses is reported, and the page goes back to what
-// the book holds. When another computer changed, moved or deleted the entry
+// uncommitted. A write the book refuses is reported, and the page goes back
+// to what the book holds. When another computer changed, moved or deleted the entry
 // meanwhile, nothing is written: the user is told, the page shows the book's
 // row (or drops the entry, or is read again) and the typed text stays on its
 // own entry, still uncommitted: in the editor, or offered again where the

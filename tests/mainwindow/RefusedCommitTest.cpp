@@ -155,4 +155,24 @@ TEST_F(RefusedCommitTest, ANameNoCustomerHasKeepsTheEditorOnItsCell)
     EXPECT_EQ(BookField("1", 14, "客户"), "2");
 }
 
+// The switch turned off under a typed text: the text cannot be stored and is
+// given up once the editor moves; the cell it moves to starts untyped.
+TEST_F(RefusedCommitTest, TextTypedBeforeTheSwitchWentOffIsGivenUp)
+{
+    ClickCell("摘要", 1);
+    Type("改");
+    Button(8);
+    ASSERT_FALSE(window->AllowModificationChecked());
+    ClickCell("摘要", 2);
+    EXPECT_EQ(Editor().Tag, TagOf("摘要", 2));
+    EXPECT_FALSE(EditorDirty);
+    Button(8);
+    ASSERT_TRUE(window->AllowModificationChecked());
+    ClickCell("摘要", 3);
+    EXPECT_EQ(BookField("1", 11, "摘要"), "第11条");
+    EXPECT_EQ(BookStamps(), (std::vector<std::string>(4, Stamp)));
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
 } // namespace
