@@ -297,16 +297,20 @@ std::vector<std::string> Form20::FieldTexts() const
     return texts;
 }
 
-void Form20::AskToSaveChanges()
+bool Form20::AskToSaveChanges()
 {
     if (!Command3->Enabled())
-        return;
+        return true;
     const MessageAnswer answer = ShowMessage({"帐目被修改过，而且还没有保存！\r\n\r\n你是否要保存他？", "帐目没有保存",
                                               MessageIcon::Question, MessageButtons::YesNo});
-    if (answer == MessageAnswer::Yes)
-        Command3_Click();
-    else
+    if (answer != MessageAnswer::Yes) {
         Command3->SetEnabled(false);
+        return true;
+    }
+    Command3_Click();
+    // A save refused (with its message) leaves 修改 enabled: the typed
+    // fields stay on their own entry, to be corrected there.
+    return !Command3->Enabled();
 }
 
 void Form20::Command1_Click()
@@ -315,7 +319,8 @@ void Form20::Command1_Click()
         ShowHint("再上一条，没有帐目了。");
         return;
     }
-    AskToSaveChanges();
+    if (!AskToSaveChanges())
+        return;
     VScroll1->setValue(0);
     ShowRow(ShownEntryRow - 1);
 }
@@ -326,7 +331,8 @@ void Form20::Command2_Click()
         ShowHint("再下一条，没有帐目了。");
         return;
     }
-    AskToSaveChanges();
+    if (!AskToSaveChanges())
+        return;
     VScroll1->setValue(0);
     ShowRow(ShownEntryRow + 1);
 }
@@ -350,7 +356,8 @@ void Form20::Command3_Click()
 
 void Form20::Command4_Click()
 {
-    AskToSaveChanges();
+    if (!AskToSaveChanges())
+        return;
     新增一条帐目();
     ShowRow(EntryCount());
     EditPort().RedrawColumnStrip();
@@ -401,8 +408,8 @@ void Form20::Discard()
 
 void Form20::reject()
 {
-    if (!discarding_)
-        AskToSaveChanges();
+    if (!discarding_ && !AskToSaveChanges())
+        return;
     窗口消息拦截1->停止拦截消息();
     QDialog::reject();
 }

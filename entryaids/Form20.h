@@ -109,7 +109,9 @@ private:
     void AddField(int column);
     void SetUp();
     void ApplyLayout();
-    void AskToSaveChanges();
+    // Before the shown entry is left: asks whether its typed fields are
+    // saved. False when they stay, the save refused: the entry is not left.
+    bool AskToSaveChanges();
     // Shows entry `row`, or the nearest one the page still has; closes the
     // editor when another computer took the page's last entry away.
     void ShowRow(int row);

@@ -121,8 +121,14 @@ void Form20::JumpToTypedRow()
     const int row = static_cast<int>(std::nearbyint(typed));
     if (row < 1)
         return;
-    AskToSaveChanges();
-    ShowRow(row);
+    if (AskToSaveChanges()) {
+        ShowRow(row);
+    } else {
+        // The typed fields stay: the number field shows their entry again.
+        LoadingFields = true;
+        Text1[1]->setText(QString::number(ShownEntryRow));
+        LoadingFields = false;
+    }
     Text1[1]->setFocus();
     // The caret after the number, so that a longer one can be typed on.
     Text1[1]->end(false);

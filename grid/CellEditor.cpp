@@ -183,10 +183,14 @@ void CellEditor::OpenAt(int x, int y)
         List1->hide();
         int drawn = DrawnRowAt(view.RowBottoms, y);
         int row = drawn == 0 ? 0 : drawn + context_.VerticalValue();
-        // A text the commit could not store because another computer changed
-        // the entry meanwhile stays in the editor, offered again.
-        if (!保存帐条())
+        // A text the commit refused (a date that is no date, a name that
+        // matches nothing, an entry another computer changed meanwhile) stays
+        // in the editor on its own cell, to be corrected or offered again:
+        // what the user types next goes there.
+        if (!保存帐条()) {
+            FocusWhenShown();
             return;
+        }
         if (row < 1 || row > kMostEntries || row > EntryCount() + 1) {
             Close();
             return;
@@ -231,6 +235,9 @@ bool CellEditor::FillEditor(const Cell& cell)
     BookNameLookup names;
     const std::string text = CellEditingText(entry, column, cell.column, names);
     SetTextQuietly(QString::fromStdString(text));
+    // A cell opened shows what it holds: nothing typed there waits to be
+    // committed, whatever became of the text of the cell before it.
+    EditorDirty = false;
     startTag_ = FormatCellAddress({cell.column, cell.row});
     startCell_ = entry.Cells[cell.column];
     return true;

@@ -110,10 +110,11 @@ EntryRecord ShownUnderEditor(const EntryRecord& entry, int column)
     return shown;
 }
 
-// How a commit ended: Kept means the editor keeps its text and stays dirty
+// How a commit ended: Unchanged means the text was the cell's already, so
+// nothing was written; Kept means the editor keeps its text and stays dirty
 // (a name that matches nothing, a row another computer changed meanwhile);
 // Failed means the write failed and was reported, the entry as it was.
-enum class CommitOutcome { Done, Kept, Refused, Failed };
+enum class CommitOutcome { Done, Unchanged, Kept, Refused, Failed };
 
 // The book was busy: nothing was stored and the typed text stays in the
 // editor where it was, as after a refusal, to be committed again later.
@@ -124,9 +125,10 @@ CommitOutcome KeptWhileBusy()
 }
 
 // A customer or goods cell: the typed name becomes the row ID, and only that
-// ID, the operator and the time of change are stored. Kept when nothing
-// matched; Refused when the book's row no longer holds what the page showed
-// (the page then shows the book's row).
+// ID, the operator and the time of change are stored. Unchanged when the name
+// is the one the cell holds; Kept when nothing matched; Refused when the
+// book's row no longer holds what the page showed (the page then shows the
+// book's row).
 CommitOutcome CommitReference(int row, int column)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
@@ -142,6 +144,8 @@ CommitOutcome CommitReference(int row, int column)
         ShowReferenceNotFound(attributes);
         return CommitOutcome::Kept;
     }
+    if (std::to_string(*id) == entry.Cells[column])
+        return CommitOutcome::Unchanged;
     const EntryRecord before = entry;
     entry.RowText.clear();
     entry.Cells[column] = std::to_string(*id);
@@ -192,15 +196,15 @@ void PutBack(int row, const EntryRecord& before, const SavedTotals& totalsBefore
     totalsBefore.RestoreTo(ColumnAttributes);
 }
 
-// Every other cell: an unchanged text writes nothing; a changed one moves the
-// column totals, stamps the entry, recomputes what depends on the column and
-// stores what changed of the row.
+// Every other cell: an unchanged text writes nothing (Unchanged); a changed
+// one moves the column totals, stamps the entry, recomputes what depends on
+// the column and stores what changed of the row.
 CommitOutcome CommitValue(int row, int column)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const std::string text = EditPort().CellEditorText();
     if (text == entry.Cells[column])
-        return CommitOutcome::Done;
+        return CommitOutcome::Unchanged;
 
     const EntryRecord before = entry;
     const SavedTotals totalsBefore(ColumnAttributes);
@@ -282,19 +286,25 @@ bool 保存帐条()
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(address->row)];
     if (!EditPort().AllowModificationChecked() && !entry.EditableFlag)
         return true;
+    // The editor keeps the text to be corrected and stays dirty, on its own
+    // cell: no undo step, nothing written.
     if (RefuseUnstorableDate(ColumnAttributes[static_cast<std::size_t>(address->column)], EditPort().CellEditorText(),
                              entry.Cells[address->column]))
-        return true; // the editor keeps the text and stays dirty; no undo step, nothing written
+        return false;
     const EntryRecord unchanged = entry;
     entry.EditableFlag = FlagTrue;
     const CommitOutcome outcome = IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(address->column)])
         ? CommitReference(address->row, address->column)
         : CommitValue(address->row, address->column);
     // Only what was stored is a step to undo. Undoing a refused commit would
-    // put back what another computer replaced; a kept or failed one changed
-    // nothing.
+    // put back what another computer replaced; an unchanged, kept or failed
+    // one changed nothing.
     if (outcome == CommitOutcome::Done)
         创建为撤消修改操作(address->row, unchanged);
+    if (outcome == CommitOutcome::Unchanged) {
+        FinishCommit();
+        return true;
+    }
     if (outcome == CommitOutcome::Done || outcome == CommitOutcome::Failed) {
         // An editor that stays on the cell stands over what was stored now,
         // so text typed on is checked against it, not against the cell it
@@ -304,5 +314,5 @@ bool 保存帐条()
         return true;
     }
     // The typed text stays in the editor (unless its entry left the page).
-    return outcome != CommitOutcome::Refused || !EditorDirty;
+    return !EditorDirty;
 }

@@ -14,17 +14,22 @@
 std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed);
 
 // Commits the cell editor: does nothing while the editor holds no uncommitted
-// change. A write the book refuses is reported, and the page goes back to what
-// the book holds. When another computer changed, moved or deleted the entry
+// change. A text that is the cell's already (for a customer or goods cell, a
+// name of the row it holds) writes nothing, stamps nothing and is no step to
+// undo. A date that names no date and a customer or goods name that matches
+// nothing are told and refused: the typed text stays in the editor,
+// uncommitted. A write the book refuses is reported, and the page goes back
+// to what the book holds. When another computer changed, moved or deleted the entry
 // meanwhile, nothing is written: the user is told, the page shows the book's
 // row (or drops the entry, or is read again) and the typed text stays on its
 // own entry, still uncommitted: in the editor, or offered again where the
 // entry is now. An entry that can no longer be found gets no text, and none
 // goes elsewhere: the message shows the typed text. When another computer
 // held the book beyond the busy timeout, the user is told the book is busy
-// and the typed text stays in the editor, uncommitted. False in those cases
-// only: a caller that would move the editor elsewhere then leaves it where
-// it is, so the text is offered again.
+// and the typed text stays in the editor, uncommitted. False whenever the
+// typed text stays in the editor: a caller that would move the editor
+// elsewhere then leaves it where it is, so the text is corrected or offered
+// again there and never taken for a change of another cell.
 bool 保存帐条();
 
 // Told, followed by the typed text, when a refused text has no place left on

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 constexpr int RowNumber = 1, Date = 2, Summary = 3, Customer = 4, Difference = 8, Balance = 9, ChangeTime = 11;
@@ -108,27 +111,57 @@ TEST_F(Form20Moving, TheRowNumberFieldJumpsOnlyToAnEntryOfThePage)
     EXPECT_TRUE(messages->shown.empty());
 }
 
-TEST_F(Form20Moving, YesToTheQuestionMovesOnEvenWhenTheSaveIsRefused)
+// A save refused with its message (a customer no one has, a date that is no
+// date) keeps the typed fields on their own entry, whatever move asked for
+// it; once the user drops them, the entry shown next starts untyped.
+TEST_F(Form20Moving, YesToTheQuestionStaysOnTheEntryWhenTheSaveIsRefused)
 {
     OpenBook();
     SwitchOn();
     ASSERT_TRUE(WithEditor([&](Form20& editor) {
-        Retype(editor, Customer, "没有这个客户");
-        messages->answers = {MessageAnswer::Yes};
-        Click(editor.Command2);
-        ASSERT_EQ(messages->shown.size(), 2u);
-        EXPECT_EQ(messages->shown[0].text, Question);
-        EXPECT_EQ(messages->shown[1].text, "在【日常收支】类别中，\r\n不存在你需要的用户！！！");
-        EXPECT_EQ(editor.ShownEntryRow, 2);
-        // The save did not finish: the next move asks again.
-        EXPECT_TRUE(editor.Command3->Enabled());
+        struct Refused { int column; const char* typed; const char* told; };
+        const Refused cases[] = {{Customer, "没有这个客户", "在【日常收支】类别中，\r\n不存在你需要的用户！！！"},
+                                 {Date, "2026-13-45", "不是一个日期"}};
+        const std::pair<const char*, std::function<void()>> moves[] = {
+            {"下一条", [&] { Click(editor.Command2); }},
+            {"新增", [&] { Click(editor.Command4); }},
+            {"序号", [&] { Retype(editor, RowNumber, "4"); }},
+            {"关闭", [&] { editor.close(); }},
+        };
+        for (const Refused& refused : cases) {
+            const std::string before = Text(editor, refused.column);
+            Retype(editor, refused.column, refused.typed);
+            for (const auto& [name, move] : moves) {
+                SCOPED_TRACE(std::string(refused.typed) + " " + name);
+                ForgetShown();
+                messages->answers = {MessageAnswer::Yes};
+                move();
+                ASSERT_EQ(messages->shown.size(), 2u);
+                EXPECT_EQ(messages->shown[0].text, Question);
+                EXPECT_NE(messages->shown[1].text.find(refused.told), std::string::npos) << messages->shown[1].text;
+                EXPECT_TRUE(editor.isVisible());
+                EXPECT_EQ(editor.ShownEntryRow, 1);
+                EXPECT_EQ(Text(editor, RowNumber), "1");
+                EXPECT_EQ(Text(editor, refused.column), refused.typed);
+                EXPECT_TRUE(editor.Command3->Enabled());
+                EXPECT_EQ(EntryCount(), 5);
+            }
+            Retype(editor, refused.column, QString::fromStdString(before));
+        }
         ForgetShown();
         messages->answers = {MessageAnswer::No};
-        Click(editor.Command1);
+        Click(editor.Command2);
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{Question});
-        EXPECT_EQ(editor.ShownEntryRow, 1);
+        EXPECT_EQ(editor.ShownEntryRow, 2);
+        EXPECT_FALSE(editor.Command3->Enabled()) << "the entry shown next starts untyped";
+        ForgetShown();
+        Click(editor.Command2);
+        EXPECT_TRUE(messages->shown.empty()) << "nothing typed, nothing asked";
+        EXPECT_EQ(editor.ShownEntryRow, 3);
     }));
     EXPECT_EQ(UndoCount, 0);
+    for (const int id : {1, 2, 3})
+        EXPECT_EQ(BookField("1", id, "修改时间"), "2024-03-01 10:00:00") << id;
 }
 
 TEST_F(Form20Moving, NewAddsAnEntryAndShowsItButAGuestGetsTheRefusalAndTheLastEntry)

@@ -314,8 +314,10 @@ TEST_F(CellEditorWidgetTest, EditorSetsTextInTheGridsCharacterCells)
         EXPECT_EQ(Editor().Text1->height(), Editor().EditorOpenHeight) << c.text.toStdString();
     }
     ClickCell(日期, 2);
+    const QString date = Editor().Text1->Text();
     SetEditorText("2024-01-13X");
     EXPECT_EQ(Editor().Text1->LineCount(), 2); // one more place wraps
+    SetEditorText(date); // no date: the editor would not leave it
 
     // Typed past the width, the editor grows so that every line shows.
     ClickCell(摘要, 2);

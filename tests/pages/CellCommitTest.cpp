@@ -101,7 +101,9 @@ TEST_F(CellCommitTest, TextThatIsNoDateIsRefusedAndTheEntryKeepsItsDate)
             SCOPED_TRACE(std::string(typed) + (changed ? " changed" : " unchanged"));
             ChangedFlag = changed;
             messages->shown.clear();
-            Commit(日期, 3, typed);
+            port.Type(日期, 3, typed);
+            EditorDirty = true;
+            EXPECT_FALSE(保存帐条()) << "the editor stays on its cell";
             ASSERT_EQ(messages->shown.size(), 1u);
             EXPECT_NE(messages->shown[0].text.find(std::string("［") + typed + "］"), std::string::npos);
             EXPECT_EQ(messages->shown[0].title, "错误");
@@ -125,15 +127,25 @@ TEST_F(CellCommitTest, TextThatIsNoDateIsRefusedAndTheEntryKeepsItsDate)
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, Row(row).ID).at("日期").StoredText(), "2024-01-13 00:00:00");
 }
 
-TEST_F(CellCommitTest, UnchangedTextRecordsAnUndoStepButWritesNothing)
+// A text the cell holds already, typed over it or left as it opened: the
+// commit stamps nothing, stores nothing and leaves no step to undo.
+TEST_F(CellCommitTest, UnchangedTextWritesNothingAndIsNoStep)
 {
     const BookRow before = ReadBookRow(Fixture::DailyCategory, 4);
-    Commit(收入, 4, Row(4).Cells[收入]);
-
-    EXPECT_EQ(UndoCount, 1);
+    const EntryRecord entry = Row(4);
+    ASSERT_EQ(entry.Cells[客户], "2");
+    for (const auto& [column, text] : {std::pair{收入, entry.Cells[收入]}, std::pair{摘要, entry.Cells[摘要]},
+                                       std::pair{客户, std::string("李四商行")}, std::pair{客户, std::string("1002_李四商行")}}) {
+        SCOPED_TRACE(text);
+        Commit(column, 4, text);
+        EXPECT_FALSE(EditorDirty);
+        EXPECT_TRUE(messages->shown.empty());
+    }
+    EXPECT_EQ(UndoCount, 0);
     EXPECT_FALSE(ChangedFlag);
-    EXPECT_FALSE(EditorDirty);
-    EXPECT_EQ(port.rowRedraws, 1);
+    EXPECT_EQ(Row(4).操作员, entry.操作员);
+    EXPECT_EQ(Row(4).修改时间, entry.修改时间);
+    EXPECT_EQ(Row(4).Cells, entry.Cells);
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), before);
 }
 
@@ -188,8 +200,8 @@ TEST_F(CellCommitTest, CustomerAndGoodsNamesBecomeRowIds)
                               {FieldValue("O'Neil_&'x"), FieldValue(3001), FieldValue(1)});
     struct Case { int column; const char* typed; int id; };
     const Case cases[] = {
-        {客户, "李四商行", 2},
         {客户, "  张三公司  ", 1},
+        {客户, "李四商行", 2},
         {客户, "9001_不管什么名字", 4},  // by number, from another category
         {客户, "01001_", 1},             // the number part is read as a number
         {客户, "0_王五", 3},             // or by the name after the first "_"
@@ -218,7 +230,9 @@ TEST_F(CellCommitTest, UnknownNameIsRefusedAndTheEditorStaysDirty)
     const BookRow before = ReadBookRow(Fixture::DailyCategory, 2);
     for (const char* typed : {"没有这个人", "'; drop table 客户; --", ""}) {
         SCOPED_TRACE(typed);
-        Commit(客户, 2, typed);
+        port.Type(客户, 2, typed);
+        EditorDirty = true;
+        EXPECT_FALSE(保存帐条()) << "the editor stays on its cell";
         EXPECT_TRUE(EditorDirty);
         ASSERT_FALSE(messages->shown.empty());
         EXPECT_EQ(messages->shown.back().text, "在【日常收支】类别中，\r\n不存在你需要的用户！！！");
