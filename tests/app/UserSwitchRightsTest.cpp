@@ -7,6 +7,7 @@
 
 #include "app/ProgramWindow.h"
 #include "controls/Command.h"
+#include "controls/TreeView.h"
 #include "controls/VScroll.h"
 #include "core/DateText.h"
 #include "core/storage/BookDatabase.h"
@@ -21,6 +22,7 @@
 #include "grid/PageView.h"
 #include "grid/PictureBox.h"
 #include "mainwindow/PageEditingInstall.h"
+#include "pages/PageModel.h"
 #include "pages/PageState.h"
 #include "support/TypeText.h"
 #include "windowsupport/MainWindowFixture.h"
@@ -35,6 +37,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -89,9 +92,16 @@ protected:
             db.Execute(statement);
     }
 
+    void TearDown() override
+    {
+        CachePagesOption = false;
+        SessionFixture::TearDown();
+    }
+
     // The president, with the switch on, changes entry 1's 摘要 and types
-    // into entry 2's without leaving it; then 用户 → 切换 logs the role in.
-    void ChangeAsPresidentAndSwitch()
+    // into entry 2's without leaving it; then (after `beforeSwitch`) 用户 →
+    // 切换 logs the role in.
+    void ChangeAsPresidentAndSwitch(const std::function<void()>& beforeSwitch = {})
     {
         ClickThroughWindow(form->ToolTab(8));
         ASSERT_TRUE(form->AllowModificationChecked());
@@ -101,6 +111,8 @@ protected:
         TypeText(form->windowHandle(), "B");
         ASSERT_EQ(Field(1, "摘要"), PageEntries[1].Cells[Summary]);
         ASSERT_NE(Field(1, "摘要"), "期初");
+        if (beforeSwitch)
+            beforeSwitch();
 
         AnswerLogin(GetParam().user, GetParam().password);
         MenuItem("用户", "用户切换");
@@ -122,6 +134,12 @@ public:
         ClickCell(column, row);
         TypeText(form->windowHandle(), text);
         ClickCell(Date, 3);
+    }
+    void ShowPage(int page)
+    {
+        ClickTreeNode(*form, form->TreeView1()->F_查Key(PageNodeKeyBase + page));
+        ASSERT_EQ(CurrentPage, page);
+        form->VScroll1()->SetValue(0);
     }
     void Key(Qt::Key key)
     {
@@ -197,7 +215,6 @@ public:
             BatchFillWindowOf(*form)->close();
     }
 
-protected:
     // Each row of the entry table by its ID, as text.
     static std::map<int, std::string> BookRows()
     {
@@ -228,6 +245,23 @@ struct Step {
     std::function<bool(const Role&)> writes;
 };
 
+// Each step is judged by the book read before and after it.
+void RunSteps(UserSwitchRightsTest& test, const std::vector<Step>& steps, const Role& role)
+{
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::map<int, std::string> before = UserSwitchRightsTest::BookRows();
+        step.run(test);
+        const std::map<int, std::string> after = UserSwitchRightsTest::BookRows();
+        EXPECT_EQ(after != before, step.writes(role));
+        for (const auto& [id, row] : after)
+            if (before.count(id) == 0 || before.at(id) != row) {
+                EXPECT_EQ(UserSwitchRightsTest::Field(id, "操作员"), std::to_string(role.userId)) << "entry " << id;
+                EXPECT_EQ(UserSwitchRightsTest::Field(id, "修改时间"), Now) << "entry " << id;
+            }
+    }
+}
+
 bool Never(const Role&) { return false; }
 bool Always(const Role&) { return true; }
 bool ForTheSameUser(const Role& role) { return role.userId == Fixture::President; }
@@ -241,7 +275,7 @@ TEST_P(UserSwitchRightsTest, EveryCommandRightAfterTheSwitchWritesOnlyWhatTheNew
     EXPECT_EQ(Field(2, "操作员"), "1");
 
     using T = UserSwitchRightsTest;
-    const Step steps[] = {
+    RunSteps(*this, {
         // The president's changes are no steps of the new user's to take back.
         {"undo", [](T& t) { t.Key(Qt::Key_Z); }, Never},
         {"redo", [](T& t) { t.Key(Qt::Key_W); }, Never},
@@ -260,19 +294,21 @@ TEST_P(UserSwitchRightsTest, EveryCommandRightAfterTheSwitchWritesOnlyWhatTheNew
         {"status mark of the previous user's change", [](T& t) { t.ClickRowStrip(1, true); }, ForTheSameUser},
         // An entry the new user changed an hour ago is theirs to change.
         {"cell of the new user's own entry", [](T& t) { t.TypeIntoCell(Summary, OwnRow, "D"); }, Always},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        const std::map<int, std::string> before = BookRows();
-        step.run(*this);
-        const std::map<int, std::string> after = BookRows();
-        EXPECT_EQ(after != before, step.writes(GetParam()));
-        for (const auto& [id, row] : after)
-            if (before.count(id) == 0 || before.at(id) != row) {
-                EXPECT_EQ(Field(id, "操作员"), std::to_string(GetParam().userId)) << "entry " << id;
-                EXPECT_EQ(Field(id, "修改时间"), Now) << "entry " << id;
-            }
-    }
+    }, GetParam());
+}
+
+// A page kept in the cache while the user switched is read again: it keeps
+// neither the earlier user's editable marks nor the history of changes.
+TEST_P(UserSwitchRightsTest, APageKeptInTheCacheTakesTheNewUsersRights)
+{
+    CachePagesOption = true;
+    ChangeAsPresidentAndSwitch([this] { ShowPage(2); });
+    ShowPage(0);
+    using T = UserSwitchRightsTest;
+    RunSteps(*this, {
+        {"undo", [](T& t) { t.Key(Qt::Key_Z); }, Never},
+        {"cell of the previous user's change", [](T& t) { t.TypeIntoCell(Summary, 1, "C"); }, ForTheSameUser},
+    }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, UserSwitchRightsTest, ::testing::ValuesIn(Roles),
