@@ -16,9 +16,11 @@
 #include "core/storage/BookSettings.h"
 #include "mainwindow/Form1.h"
 #include "pages/CellCommit.h"
+#include "pages/EntryLoader.h"
 #include "pages/PageCache.h"
 #include "pages/PageSave.h"
 #include "pages/PageState.h"
+#include "pages/UndoHistory.h"
 
 #include <QString>
 
@@ -150,9 +152,28 @@ void BookSession::AfterLogin()
     Quietly([&] { form_.查看提醒(); });
 }
 
+// Whatever was loaded under the previous user's rights takes the new user's
+// at once: the cell editor, opened with the previous user's lock, closes;
+// every entry on the page gets the editable flag the new user's load would
+// give it; the history of changes, which the new user may have no right to
+// take back or do again, is emptied, and the pages kept in the cache are read
+// again when next shown.
+void BookSession::ApplyNewUserRights()
+{
+    form_.CloseCellEditor();
+    EditorDirty = false;
+    ReapplyEditableFlags();
+    ClearUndoHistory();
+    FreeAllPageCacheSlots();
+    form_.RedrawRows();
+}
+
 void BookSession::用户切换()
 {
     try {
+        // A text typed under the present user is stored under that user's
+        // name and rights, before anyone else logs in.
+        保存帐条();
         const LoggedInUser saved = SaveLoggedInUser();
         // A login that could not open the book has said why: no second message.
         if (Form3::Login(&form_) == Form3::Outcome::BookNotOpened ||
@@ -167,6 +188,7 @@ void BookSession::用户切换()
         }
         // The windows opened under the previous user's rights close.
         CloseScopedWindows(WindowScope::Book);
+        ApplyNewUserRights();
         form_.RedrawHeader();
         form_.创建日志(SwitchLogText(CurrentUserName));
         form_.Commands().SetChecked("帐目允许修改", false);

@@ -7,7 +7,8 @@
 //
 // Failing steps of opening and closing are skipped silently; the user switch
 // reports its errors. Every login, by opening or switching, turns the
-// allow-modification switch 帐目允许修改 off.
+// allow-modification switch 帐目允许修改 off; a switch applies the new user's
+// rights to everything already loaded at once.
 //
 // From the login on until its database is closed, the book is marked as open
 // by this program (BookPresence), so that the book manager of another
@@ -42,6 +43,7 @@ private:
     void SaveBeforeClosing();
     void OpenChosenBook();
     void AfterLogin();
+    void ApplyNewUserRights();
 
     Form1& form_;
     BookBackups backups_;

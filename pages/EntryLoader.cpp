@@ -208,6 +208,12 @@ std::int64_t WrittenSeconds(const QDate& date, const QTime& time)
     return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
 
+std::int64_t WrittenNow()
+{
+    const QDateTime now = CurrentDateTime();
+    return WrittenSeconds(now.date(), now.time());
+}
+
 std::optional<std::int64_t> WrittenSeconds(std::string_view text)
 {
     if (HasStoredDateTimeShape(text)) {
@@ -327,8 +333,7 @@ void ReadEntries(const PageQuery& query, int count)
     context.idIndex = ResultIndex(stmt.handle(), "ID");
     context.statusIndex = ResultIndex(stmt.handle(), "状态");
     PrepareBalance(context);
-    const QDateTime now = CurrentDateTime();
-    context.now = WrittenSeconds(now.date(), now.time());
+    context.now = WrittenNow();
 
     RecreateEntriesReusingMemory(count);
     MainWindowPort& port = PagePort();
@@ -452,4 +457,13 @@ void 加载帐目()
     // Its table went with the category, deleted on another computer.
     if (failed && CategoryGone(CurrentCategoryId))
         LeaveDeletedCategory(CategoryDeletedElsewhereText);
+}
+
+void ReapplyEditableFlags()
+{
+    const std::int64_t now = WrittenNow();
+    for (int row = 1; row <= EntryCount(); ++row) {
+        EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+        entry.EditableFlag = ToFlag(IsEditable(entry, now));
+    }
 }

@@ -22,3 +22,8 @@ void ReleaseRecycledEntries();
 // time of change that is no date) may be edited without the allow-
 // modification switch.
 inline constexpr int EditableSeconds = 28800;
+
+// Every entry on the page takes the editable flag a load by the current user
+// would give it now: after a switch of user, the flags the page was loaded
+// and edited under belong to the previous user's rights.
+void ReapplyEditableFlags();

@@ -1,4 +1,5 @@
 #include "PageTreeFixture.h"
+#include "WindowClicks.h"
 
 #include "controls/TreeView.h"
 #include "core/AppGlobals.h"
@@ -28,18 +29,7 @@ Form1& PageTreeTest::OpenWithTree()
     return *window;
 }
 
-void PageTreeTest::ClickNode(int index, Qt::MouseButton button)
-{
-    TreeView* tree = window->TreeView1();
-    ASSERT_GE(index, 0);
-    tree->SetX_选中(index); // brings it into view, raises no click
-    tree->显示();
-    const std::vector<int>& rows = tree->model().plan().drawnRows;
-    const auto row = std::find(rows.begin(), rows.end(), index);
-    ASSERT_NE(row, rows.end()) << "node " << index << " is not drawn";
-    const int y = 5 + 15 * static_cast<int>(row - rows.begin()) + 7;
-    QTest::mouseClick(tree, button, Qt::NoModifier, QPoint(tree->width() - 40, y));
-}
+void PageTreeTest::ClickNode(int index, Qt::MouseButton button) { ClickTreeNode(*window, index, button); }
 
 void PageTreeTest::ClickKey(int key, Qt::MouseButton button) { ClickNode(window->TreeView1()->F_查Key(key), button); }
 

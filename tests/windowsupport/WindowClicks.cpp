@@ -1,5 +1,6 @@
 #include "WindowClicks.h"
 
+#include "controls/TreeView.h"
 #include "grid/GridGeometry.h"
 #include "grid/PageView.h"
 #include "mainwindow/Form1.h"
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -45,4 +48,17 @@ QPoint CellPoint(Form1& window, int column, int drawnRow)
     const ColumnSpan span = SpanOf(window, column, GridStartX());
     const std::vector<std::int32_t>& bottoms = window.PageView1().RowBottoms;
     return {span.left + 3, bottoms.at(static_cast<std::size_t>(drawnRow - 1)) + 5};
+}
+
+void ClickTreeNode(Form1& window, int index, Qt::MouseButton button)
+{
+    TreeView* tree = window.TreeView1();
+    ASSERT_GE(index, 0);
+    tree->SetX_选中(index); // brings it into view, raises no click
+    tree->显示();
+    const std::vector<int>& rows = tree->model().plan().drawnRows;
+    const auto row = std::find(rows.begin(), rows.end(), index);
+    ASSERT_NE(row, rows.end()) << "node " << index << " is not drawn";
+    const int y = 5 + 15 * static_cast<int>(row - rows.begin()) + 7;
+    QTest::mouseClick(tree, button, Qt::NoModifier, QPoint(tree->width() - 40, y));
 }

@@ -21,3 +21,6 @@ void ClickMenuItem(QMenu* menu, QAction* item);
 // top row on screen) in the grid (Picture6).
 QPoint ColumnNamePoint(Form1& window, int column);
 QPoint CellPoint(Form1& window, int column, int drawnRow);
+
+// A click on node `index` of the page tree, brought into view first.
+void ClickTreeNode(Form1& window, int index, Qt::MouseButton button = Qt::LeftButton);
