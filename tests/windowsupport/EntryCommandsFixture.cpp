@@ -9,7 +9,10 @@
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
 #include "grid/PageEditing.h"
+#include "grid/PageView.h"
+#include "grid/PictureBox.h"
 #include "mainwindow/EntryCommandsInstall.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
 #include "pages/Balances.h"
 #include "pages/PageDisplay.h"
@@ -169,8 +172,13 @@ void EntryCommandsTest::Shortcut(Qt::Key key)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-    QTest::keyClick(focus, key, Qt::ControlModifier);
+    // The keys for entries are pressed in the grid or its open cell editor:
+    // the search box the window starts in keeps some of them for its text.
+    QWidget* grid = window->PageView1().Picture6;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !grid->parentWidget()->isAncestorOf(focus))
+        grid->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
 }
 
 void EntryCommandsTest::SwitchOn()
