@@ -85,6 +85,15 @@ PickedEntries::PickedEntries(const std::vector<int>& rows)
         entries_.push_back(PageEntries[static_cast<std::size_t>(row)]);
 }
 
+int PickedEntries::RowNow(std::size_t i) const
+{
+    if (PageLoadCount == load_)
+        return rows_[i];
+    // An entry never stored (ID 0) is not in a page read from the book.
+    const int id = entries_[i].ID;
+    return id != 0 ? PageRowOfId(id) : 0;
+}
+
 std::vector<PickedEntries::Now> PickedEntries::WhereNow() const
 {
     std::vector<Now> now;
@@ -92,16 +101,37 @@ std::vector<PickedEntries::Now> PickedEntries::WhereNow() const
     // none of them, whatever its row IDs.
     if (CurrentCategoryId != category_)
         return now;
-    const bool readAgain = PageLoadCount != load_;
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const EntryRecord& entry = entries_[i];
-        // An entry never stored (ID 0) is not in a page read from the book.
-        const int row = !readAgain ? rows_[i] : entry.ID != 0 ? PageRowOfId(entry.ID) : 0;
-        if (row != 0)
-            now.push_back({row, &entry});
-    }
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (const int row = RowNow(i); row != 0)
+            now.push_back({row, &entries_[i]});
     std::sort(now.begin(), now.end(), [](const Now& a, const Now& b) { return a.row < b.row; });
     return now;
+}
+
+std::vector<const EntryRecord*> PickedEntries::GoneFromPage() const
+{
+    std::vector<const EntryRecord*> gone;
+    if (CurrentCategoryId != category_)
+        return gone;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (entries_[i].ID != 0 && RowNow(i) == 0)
+            gone.push_back(&entries_[i]);
+    return gone;
+}
+
+void HoldAsShown(RowWriter& writer, const EntryRecord& shown)
+{
+    // A shift by nothing: the row is checked whole and keeps its status.
+    if (shown.ID != 0)
+        writer.ShiftStatus(shown, 0);
+}
+
+void RefuseGoneFromPage(RowWriter& writer, const EntryRecord& picked)
+{
+    HoldAsShown(writer, picked);
+    // The row still holds it, yet the page read from the book does not
+    // show it: nothing tells what became of it.
+    throw RowWriteRefused(picked.ID, RowWriteRefused::Reason::Changed);
 }
 
 namespace {

@@ -68,10 +68,9 @@ private:
 
 // The entries a command picked before it may show a box, held to be written
 // as they were picked: should the page have been read again meanwhile, each
-// is found again by its row ID (one no longer on the page, or a page of
-// another category, is left out), and
-// its write is checked against the entry as picked, so a command never writes
-// whatever stands at the picked row numbers later.
+// is found again by its row ID, and its write is checked against the entry as
+// picked, so a command never writes whatever stands at the picked row
+// numbers later.
 class PickedEntries {
 public:
     explicit PickedEntries(const std::vector<int>& rows);
@@ -79,15 +78,32 @@ public:
         int row;                  // where the entry stands now
         const EntryRecord* entry; // as it was picked
     };
-    // The picked entries where they stand now, in row order.
+    // The picked entries where they stand now, in row order. On a page of
+    // another category (its own left, deleted elsewhere) none.
     std::vector<Now> WhereNow() const;
+    // The picked entries with a row in the book that the page, read again
+    // meanwhile, no longer shows (deleted, changed or moved elsewhere).
+    std::vector<const EntryRecord*> GoneFromPage() const;
 
 private:
+    // Where picked entry i stands now (0: no longer on the page).
+    int RowNow(std::size_t i) const;
     std::uint32_t load_ = 0;
     int category_ = 0;
     std::vector<int> rows_;
     std::vector<EntryRecord> entries_;
 };
+
+class RowWriter;
+// Inside a command's transaction: the row of an entry the command acts on but
+// leaves as it is (already as the command would make it, or protected from
+// it) still holds every stored field and the status the page showed;
+// otherwise RowWriteRefused is thrown, so the command writes none of its rows.
+// An entry without a row holds nothing to check.
+void HoldAsShown(RowWriter& writer, const EntryRecord& shown);
+// Inside a command's transaction: a picked entry the page no longer shows
+// refuses the whole command, told by what the book's row says of it.
+[[noreturn]] void RefuseGoneFromPage(RowWriter& writer, const EntryRecord& picked);
 
 // Thrown inside a change whose failure has been reported already (the page
 // engine's own operations report theirs).

@@ -266,27 +266,23 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         return false;
     }
     BeginEntryWork();
-    std::vector<int> rows;
-    bool protectedMet = false;
+    std::vector<int> rows, protectedRows;
     for (int i = 1; i <= EntryCount(); ++i) {
         const EntryRecord& entry = Entry(i);
         if (!entry.Selected)
             continue;
-        if (entry.状态 < EntryStatus::ProtectedStaff)
-            rows.push_back(i);
-        else
-            protectedMet = true;
+        (entry.状态 < EntryStatus::ProtectedStaff ? rows : protectedRows).push_back(i);
     }
     if (rows.empty()) {
-        if (protectedMet)
+        if (!protectedRows.empty())
             ShowHint("帐目被保护了，所以没有帐目删除，请先正常化帐目。");
         else
             ShowMessage("没有帐目被选取，所以没有帐目删除", "提示", MessageIcon::Warning);
         EndWork();
         return false;
     }
-    const PickedEntries picked(rows);
-    if (protectedMet)
+    const PickedEntries picked(rows), leftProtected(protectedRows);
+    if (!protectedRows.empty())
         ShowHint("有些帐目被保护了，所以这些帐目没有被删除。");
     // The entries picked, wherever the box left them; each is deleted only
     // while the book's row still holds it as picked.
@@ -296,12 +292,23 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         rows.push_back(now.row);
         deleted.push_back(now.entry);
     }
-    if (rows.empty()) {
+    std::vector<const EntryRecord*> gone = picked.GoneFromPage();
+    for (const EntryRecord* entry : leftProtected.GoneFromPage())
+        gone.push_back(entry);
+    if (rows.empty() && gone.empty()) {
         EndWork();
         return false;
     }
 
-    const bool done = RunAsOneEntryChange("帐目删除", rows.front(), [&] {
+    // All the picked entries are deleted or none: one the page no longer
+    // shows, or one the book no longer holds as picked (the protected ones
+    // left included), refuses the whole delete.
+    const bool done = RunAsOneEntryChange("帐目删除", rows.empty() ? 1 : rows.front(), [&] {
+        RowWriter writer;
+        for (const EntryRecord* entry : gone)
+            RefuseGoneFromPage(writer, *entry);
+        for (const PickedEntries::Now& now : leftProtected.WhereNow())
+            HoldAsShown(writer, *now.entry);
         std::string payload;
         ShiftEntryStatus(deleted, EntryStatus::DeletedOffset);
         std::vector<EntryRecord> kept(1);

@@ -86,15 +86,14 @@ bool ChangeSelectedStatus(StatusCommand command, bool allowModification)
     const CommandTexts& texts = TextsOf(command);
     const int level = StatusCommandLevel(DecodeRoleToken(RoleToken));
     const int newStatus = NewStatusFor(command, level);
-    std::vector<int> rows;
+    std::vector<int> rows, leftAsTheyAre;
     bool refused = false;
     for (int row = 1; row <= EntryCount(); ++row) {
         const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
         if (!entry.Selected)
             continue;
         const StatusAction action = StatusActionFor(command, entry.状态, level);
-        if (action == StatusAction::Changed)
-            rows.push_back(row);
+        (action == StatusAction::Changed ? rows : leftAsTheyAre).push_back(row);
         refused = refused || action == StatusAction::Refused;
     }
     if (rows.empty()) {
@@ -107,6 +106,11 @@ bool ChangeSelectedStatus(StatusCommand command, bool allowModification)
         const std::string stamp = LocalDateTimeText();
         std::string payload;
         RowWriter writer;
+        // The selected entries left as they are were judged by what the page
+        // shows of them: should the book hold them otherwise now, the
+        // command writes none of its rows.
+        for (const int row : leftAsTheyAre)
+            HoldAsShown(writer, PageEntries[static_cast<std::size_t>(row)]);
         for (const int row : rows) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             const int slot = AppendUndoCopy(entry);

@@ -22,7 +22,9 @@ int NewStatusFor(StatusCommand command, int level);
 // selected entries change by the table of StatusActionFor (stamped with the
 // user and time, balances carried), one undo step is pushed and one statement
 // stores the changed rows — all in one transaction, or nothing at all on a
-// failure (reported). Shows its messages; redraws through the page port.
+// failure (reported), or when a selected entry's row no longer holds what the
+// page showed, those left as they are included (told; the page follows the
+// book). Shows its messages; redraws through the page port.
 // True when entries changed.
 bool ChangeSelectedStatus(StatusCommand command, bool allowModification);
 

@@ -25,19 +25,18 @@
 namespace {
 
 // A typed text that a refused commit offers again: the entry it was typed
-// for as the page showed it, its row and column, and what the page held
-// then of its column and order.
+// for as the page showed it, its column, and what the page held then of its
+// column and order.
 struct TypedText {
     EntryRecord entry;
-    int row = 0;
     int column = 0;
     std::string text;
     std::string columnName;
     std::int64_t orderMark = 0;
 };
-TypedText TypedTextOf(const EntryRecord& entry, int row, int column, const std::string& text)
+TypedText TypedTextOf(const EntryRecord& entry, int column, const std::string& text)
 {
-    return {entry, row, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark.readAt};
+    return {entry, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark.readAt};
 }
 
 // The column that now has the name, or 0.
@@ -51,8 +50,8 @@ int ColumnNamed(const std::string& name)
 
 // Where the typed text goes again once the page was read again: on the
 // entry it was typed for, or nowhere. Entries moved elsewhere: the entry is
-// found by its stored contents and stamps; when it changed elsewhere too,
-// nothing tells which entry it is now. Columns changed elsewhere: the entry
+// found by its stored contents and stamps; when it changed elsewhere too, or
+// another entry is alike in all of them, nothing tells which entry it is now. Columns changed elsewhere: the entry
 // is found by its row ID while no entries moved, in its column when it
 // still exists.
 std::optional<CellAddress> PlaceOfTypedText(const RowWriteRefused& refusal, const TypedText& typed)
@@ -60,7 +59,7 @@ std::optional<CellAddress> PlaceOfTypedText(const RowWriteRefused& refusal, cons
     int row = 0;
     int column = typed.column;
     if (refusal.reordered()) {
-        row = PageRowOfEntry(typed.entry, typed.row);
+        row = PageRowOfEntry(typed.entry);
     } else if (refusal.columnsChanged()) {
         column = ColumnNamed(typed.columnName);
         if (column != 0 && typed.entry.ID != 0 && PageOrderMark.readAt == typed.orderMark)
@@ -158,7 +157,7 @@ CommitOutcome CommitReference(int row, int column)
                           {attributes.栏目名, FieldValue(*id)}},
                          ShownUnderEditor(before, column));
     } catch (const RowWriteRefused& refusal) {
-        const TypedText typed = TypedTextOf(before, row, column, EditPort().CellEditorText());
+        const TypedText typed = TypedTextOf(before, column, EditPort().CellEditorText());
         entry = before;
         KeepTypedTextAfterRefusal(refusal, typed);
         return CommitOutcome::Refused;
@@ -232,7 +231,7 @@ CommitOutcome CommitValue(int row, int column)
         return CommitOutcome::Failed;
     }
     if (refused) {
-        const TypedText typed = TypedTextOf(before, row, column, text);
+        const TypedText typed = TypedTextOf(before, column, text);
         PutBack(row, before, totalsBefore);
         KeepTypedTextAfterRefusal(*refused, typed);
         return CommitOutcome::Refused;

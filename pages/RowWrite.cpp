@@ -25,7 +25,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -550,14 +549,19 @@ bool SameStoredEntry(const EntryRecord& a, const EntryRecord& b)
     return true;
 }
 
-int PageRowOfEntry(const EntryRecord& entry, int near)
+int PageRowOfEntry(const EntryRecord& entry)
 {
-    int best = 0;
-    for (int row = 1; row <= EntryCount(); ++row)
-        if (SameStoredEntry(PageEntries[static_cast<std::size_t>(row)], entry) &&
-            (best == 0 || std::abs(row - near) < std::abs(best - near)))
-            best = row;
-    return best;
+    int found = 0;
+    for (int row = 1; row <= EntryCount(); ++row) {
+        if (!SameStoredEntry(PageEntries[static_cast<std::size_t>(row)], entry))
+            continue;
+        // Entries alike in every stored field (a paste keeps the stamps):
+        // nothing tells which of them is the entry.
+        if (found != 0)
+            return 0;
+        found = row;
+    }
+    return found;
 }
 
 bool 直接保存帐目(int row, const EntryRecord& shown)

@@ -164,9 +164,9 @@ void TakeBookRowAfterRefusal(const RowWriteRefused& refusal);
 void FollowBookAfterRefusal(const RowWriteRefused& refusal);
 void TellRefusal(const RowWriteRefused& refusal, const std::string& more = {});
 // The row of the page that holds an entry with the same stored contents,
-// status and stamps (the one nearest `near`), or 0: where an entry is after
-// the page was read again.
-int PageRowOfEntry(const EntryRecord& entry, int near);
+// status and stamps: where an entry is after the page was read again. 0 when
+// no row holds it, or more than one does.
+int PageRowOfEntry(const EntryRecord& entry);
 // Whether two entries hold the same stored contents, status and stamps.
 bool SameStoredEntry(const EntryRecord& a, const EntryRecord& b);
 

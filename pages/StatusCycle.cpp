@@ -11,6 +11,7 @@
 #include "pages/RowFields.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
+#include "pages/WriteFailure.h"
 
 #include <exception>
 
@@ -103,7 +104,8 @@ StatusClickResult ClickStatusMark(int row, bool allowModification)
         const int shownRow = PageRowOfId(before.ID);
         return {StatusClickResult::Kind::WriteFailed, shownRow ? Entry(shownRow).状态 : 0};
     } catch (const std::exception& error) {
-        出错报告::报告(ErrorContext{"480", "Picture2_MouseDown", "保存帐目"}, error.what());
+        // A busy book is told in plain words, as every other write tells it.
+        TellWriteFailure(error, ErrorContext{"480", "Picture2_MouseDown", "保存帐目"});
         GoBackToBook(row, before, totals);
         return {StatusClickResult::Kind::WriteFailed, Entry(row).状态};
     }

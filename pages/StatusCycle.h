@@ -12,7 +12,8 @@ struct StatusClickResult {
         Unchanged,   // a guest clicked a voided entry: it stays voided (stamped and stored)
         Refused,     // protected above the user's level; the message has been shown
         Changed,     // the new status is in the page and in the book
-        WriteFailed, // reported; the entry, totals and balances are what the book holds
+        WriteFailed, // told (a busy book in plain words) or reported; the entry,
+                     // totals and balances are what the book holds
     };
     Kind kind = Kind::Ignored;
     int status = 0; // the entry's status afterwards

@@ -125,4 +125,43 @@ TEST_F(SyncPeersRefusedTextTest, EntriesDifferingOnlyInAStampAreToldApartAfterAM
     }
 }
 
+// 丙 is a copy of 乙 in every stored field, its stamps and status included
+// (a paste keeps them). B types 500 into one of them; A moves entries through
+// its row. B's commit is refused as moved, and once its page is read again
+// two rows hold what the text was typed for: nothing tells which is its
+// entry, so it is offered on neither and the message shows it.
+TEST_F(SyncPeersRefusedTextTest, ARefusedTextOfOneOfTwoEntriesAlikeInEveryFieldGoesOnNeither)
+{
+    struct Case {
+        const char* name;
+        int typedRow;
+        std::vector<std::string> onA;
+    };
+    const std::vector<Case> cases = {
+        {"丙 typed, A moves it down: 乙 and 丙 equally near", 3, {"select 3", "menu 帐目下移"}},
+        {"乙 typed, A inserts at row 1: 乙 the nearer", 2, {"open " + Cell(Summary, 1), "menu 帐目插入"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaceDailyEntries({11, 12, 13, 14, 15});
+        for (const char* field : {"状态", "日期", "摘要", "客户", "物品", "收入", "支出", "差额", "操作员", "修改时间"})
+            TheBookDatabase().Execute(std::string("UPDATE 1 SET ") + field + "=(SELECT " + field +
+                                      " FROM 1 WHERE ID=12) WHERE ID=13");
+        OpenPeers();
+        EXPECT_EQ((*b)("type " + Cell(Income, c.typedRow) + " 500"), "06" + std::to_string(c.typedRow) + "|typed|500");
+        for (const std::string& step : c.onA)
+            (*a)(step);
+        EXPECT_EQ((*a)("told"), "nothing");
+        const std::vector<std::string> afterA = DailyRows();
+
+        (*b)("commit");
+        EXPECT_EQ((*b)("told"), "moved elsewhere, typed text shown: 500");
+        EXPECT_EQ((*b)("editor"), "closed");
+        EXPECT_EQ(DailyRows(), afterA);
+        EXPECT_EQ((*b)("page"), (*a)("page"));
+        EXPECT_EQ((*b)("check"), "ok");
+        EndPeers();
+    }
+}
+
 } // namespace

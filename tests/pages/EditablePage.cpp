@@ -67,16 +67,21 @@ Currency ExpectedTotal(int column)
     return total;
 }
 
-LockedBook::LockedBook(const std::string& path) : other_(std::make_unique<BookDatabase>())
+LockedBook::LockedBook(const std::string& path, Hold hold) : other_(std::make_unique<BookDatabase>())
 {
-    other_->Open(path, FixtureBook::password());
-    transaction_ = std::make_unique<Transaction>(*other_);
+    if (hold == Hold::Reading) {
+        read_ = std::make_unique<BookReadLock>(path);
+    } else {
+        other_->Open(path, FixtureBook::password());
+        transaction_ = std::make_unique<Transaction>(*other_);
+    }
     sqlite3_busy_timeout(TheBookDatabase().handle(), 20);
 }
 
 LockedBook::~LockedBook()
 {
     transaction_.reset();
+    read_.reset();
     other_->Close();
     sqlite3_busy_timeout(TheBookDatabase().handle(), BookDatabase::BusyTimeout());
 }

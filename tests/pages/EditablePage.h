@@ -18,6 +18,7 @@
 #include <QDateTime>
 
 #include "core/storage/BookDatabase.h"
+#include "core/storage/BookReadLock.h"
 #include "core/storage/Transaction.h"
 
 #include <map>
@@ -46,11 +47,13 @@ std::vector<Currency> ExpectedBalances();
 // The sum of a number column over the page's entries that are not voided.
 Currency ExpectedTotal(int column);
 
-// Another computer holds the book's write lock; our writes give up at once
-// instead of waiting the usual few seconds for it.
+// Another computer holds the book's write lock (or, `Hold::Reading`, a read
+// of it, so our writes cannot commit); our writes give up at once instead of
+// waiting the usual few seconds for it.
 class LockedBook {
 public:
-    explicit LockedBook(const std::string& path);
+    enum class Hold { Writing, Reading };
+    explicit LockedBook(const std::string& path, Hold hold = Hold::Writing);
     ~LockedBook();
     LockedBook(const LockedBook&) = delete;
     LockedBook& operator=(const LockedBook&) = delete;
@@ -58,6 +61,7 @@ public:
 private:
     std::unique_ptr<BookDatabase> other_;
     std::unique_ptr<Transaction> transaction_;
+    std::unique_ptr<BookReadLock> read_;
 };
 
 class EditablePageTest : public FixtureBookTest {

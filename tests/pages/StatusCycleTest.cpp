@@ -8,6 +8,7 @@
 #include "pages/PageState.h"
 #include "pages/StatusCycle.h"
 #include "pages/UndoRedo.h"
+#include "pages/WriteFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -133,22 +134,32 @@ TEST_F(StatusCycleTest, EntryWithoutARowGetsItsWholeRowStored)
     EXPECT_EQ(Row(EntryCount()).Cells[摘要], "未存");
 }
 
-TEST_F(StatusCycleTest, RefusedWriteIsReportedAndThePageShowsWhatTheBookHolds)
+// Another computer holds the book, for writing or for reading (the write
+// then cannot commit): the click says the book is busy, as every other write
+// does, and the page shows what the book holds.
+TEST_F(StatusCycleTest, ABusyBookIsToldInPlainWordsAndThePageShowsWhatTheBookHolds)
 {
     const Currency total = ColumnAttributes[收入].Total;
     const std::vector<Currency> balances = ExpectedBalances();
-    {
-        LockedBook other(book.path());
-        EXPECT_EQ(ClickStatusMark(1, true).kind, Kind::WriteFailed);
+    for (const LockedBook::Hold hold : {LockedBook::Hold::Writing, LockedBook::Hold::Reading}) {
+        SCOPED_TRACE(hold == LockedBook::Hold::Writing ? "held for writing" : "held for reading");
+        messages->shown.clear();
+        {
+            LockedBook other(book.path(), hold);
+            EXPECT_EQ(ClickStatusMark(1, true).kind, Kind::WriteFailed);
+        }
+        EXPECT_TRUE(RecordedErrorReports().empty());
+        EXPECT_EQ(messages->ShownTexts(), std::vector<std::string>{BookBusyText});
+        EXPECT_EQ(Row(1).状态, EntryStatus::Normal);
+        EXPECT_EQ(StoredStatus(1), EntryStatus::Normal);
+        EXPECT_EQ(UndoCount, 0);
+        EXPECT_EQ(ColumnAttributes[收入].Total, total);
+        for (int r = 1; r <= EntryCount(); ++r)
+            EXPECT_EQ(Row(r).Balance, balances[static_cast<std::size_t>(r)]) << "row " << r;
     }
-    ASSERT_EQ(RecordedErrorReports().size(), 1u);
-    EXPECT_EQ(RecordedErrorReports()[0].context.place, "Picture2_MouseDown");
-    EXPECT_EQ(RecordedErrorReports()[0].context.title, "保存帐目");
-    EXPECT_EQ(Row(1).状态, EntryStatus::Normal);
-    EXPECT_EQ(StoredStatus(1), EntryStatus::Normal);
-    EXPECT_EQ(ColumnAttributes[收入].Total, total);
-    for (int r = 1; r <= EntryCount(); ++r)
-        EXPECT_EQ(Row(r).Balance, balances[static_cast<std::size_t>(r)]) << "row " << r;
+    // Once the book is free the same click goes in.
+    EXPECT_EQ(ClickStatusMark(1, true).kind, Kind::Changed);
+    EXPECT_EQ(StoredStatus(1), EntryStatus::Voided);
 }
 
 TEST_F(StatusCycleTest, AWriteTheBookRefusesLeavesNoUndoStepAndNoChangeMark)
