@@ -114,7 +114,7 @@ void Form20::Edit(QWidget* owner, const EntryEditorAccess& cellEditor)
     // save into another entry: the sync waits until the editor closes.
     const PageSyncPause noSync;
     Form20 editor(owner, cellEditor);
-    RegisterScopedWindow(&editor, WindowScope::Book, [&editor] { editor.Discard(); });
+    RegisterScopedWindow(&editor, WindowScope::Category, [&editor] { editor.Discard(); });
     editor.exec();
 }
 
@@ -331,8 +331,18 @@ void Form20::Command2_Click()
     ShowRow(ShownEntryRow + 1);
 }
 
+bool Form20::LeftItsCategory()
+{
+    if (category_.Holds())
+        return false;
+    Discard();
+    return true;
+}
+
 void Form20::Command3_Click()
 {
+    if (LeftItsCategory())
+        return;
     switch (SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked())) {
     case EntryFormSaved::Saved:
         Command3->SetEnabled(false);
@@ -350,7 +360,11 @@ void Form20::Command3_Click()
 
 void Form20::Command4_Click()
 {
+    // A save refused as its category was deleted elsewhere leaves the page
+    // in another category, where no entry was asked for.
     AskToSaveChanges();
+    if (LeftItsCategory())
+        return;
     新增一条帐目();
     ShowRow(EntryCount());
     EditPort().RedrawColumnStrip();
@@ -360,9 +374,9 @@ void Form20::Command4_Click()
 void Form20::ShowRow(int row)
 {
     // The page read the category's columns again (a save refused because
-    // they changed elsewhere): the fields, one per old column, would stand
-    // for other columns now.
-    if (EntryCount() < 1 || columnMark_ != PageColumnMark) {
+    // they changed elsewhere) or left the category: the fields, one per old
+    // column, would stand for other columns now.
+    if (EntryCount() < 1 || columnMark_ != PageColumnMark || !category_.Holds()) {
         Discard();
         return;
     }
@@ -395,6 +409,8 @@ void Form20::keyPressEvent(QKeyEvent* event)
 
 void Form20::Discard()
 {
+    if (discarding_)
+        return;
     discarding_ = true;
     reject();
 }

@@ -11,7 +11,9 @@
 #include "grid/PageEditing.h"
 #include "grid/PageView.h"
 #include "mainwindow/EntryCommandSupport.h"
+#include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "pages/UndoRedo.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -268,6 +271,50 @@ TEST_F(BatchFillWindowTest, AColumnGoneOrABookFailureChangesNothing)
     EXPECT_TRUE(State() == unchanged);
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.place, "Form25.Command1_Click");
+}
+
+// The window fills a column of the category the page showed when it opened:
+// another page of that category keeps it, a page of another category closes it.
+TEST_F(BatchFillWindowTest, ClosesWhenThePageLeavesItsCategory)
+{
+    const struct {
+        const char* name;
+        int page;
+        bool stays;
+    } cases[] = {{"a page of another category", 2, false}, {"another page of the same category", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        显示页内容(0);
+        QPointer<Form25> form = OpenFill(kIncome);
+        ASSERT_FALSE(form.isNull());
+        显示页内容(c.page);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(!form.isNull() && form->isVisible(), c.stays);
+        if (form)
+            form->close();
+    }
+}
+
+// The category deleted on another computer while the window is open: its
+// fill is refused and told, the page goes on in the book's other category,
+// and the window closes with nothing written there.
+TEST_F(BatchFillWindowTest, AFillOfACategoryDeletedElsewhereIsToldAndClosesTheWindow)
+{
+    PageEntries[1].Selected = FlagTrue;
+    QPointer<Form25> form = OpenFill(kIncome);
+    ASSERT_FALSE(form.isNull());
+    // As the category manager of another computer deletes it: whole.
+    TheBookDatabase().RunSql("DELETE FROM 类别属性 WHERE 类别ID=1");
+    TheBookDatabase().RunSql("DELETE FROM 类别 WHERE ID=1");
+    TheBookDatabase().RunSql("DROP TABLE \"1\"");
+    const std::vector<std::string> sales = BookRows("2");
+    form->Text1[0]->setText("5");
+    QTest::mouseClick(form->Command1, Qt::LeftButton, {}, form->Command1->rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{CategoryDeletedWriteText});
+    EXPECT_EQ(CurrentCategoryId, Fixture::SalesCategory);
+    EXPECT_EQ(BookRows("2"), sales);
 }
 
 } // namespace
