@@ -13,6 +13,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "pages/PageSync.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoRedo.h"
 
@@ -273,21 +274,38 @@ TEST_F(BatchFillWindowTest, AColumnGoneOrABookFailureChangesNothing)
     EXPECT_EQ(RecordedErrorReports()[0].context.place, "Form25.Command1_Click");
 }
 
+// As the category manager of another computer deletes the daily category: whole.
+void DeleteDailyCategoryElsewhere()
+{
+    TheBookDatabase().RunSql("DELETE FROM 类别属性 WHERE 类别ID=1");
+    TheBookDatabase().RunSql("DELETE FROM 类别 WHERE ID=1");
+    TheBookDatabase().RunSql("DROP TABLE \"1\"");
+}
+
 // The window fills a column of the category the page showed when it opened:
-// another page of that category keeps it, a page of another category closes it.
+// another page of that category keeps it; a page of another category, or the
+// sync tick finding the category deleted elsewhere, closes it.
 TEST_F(BatchFillWindowTest, ClosesWhenThePageLeavesItsCategory)
 {
     const struct {
         const char* name;
-        int page;
+        std::function<void()> leave;
         bool stays;
-    } cases[] = {{"a page of another category", 2, false}, {"another page of the same category", 1, true}};
+    } cases[] = {
+        {"another page of the same category", [] { 显示页内容(1); }, true},
+        {"a page of another category", [] { 显示页内容(2); }, false},
+        {"the category deleted elsewhere, found by the sync tick", [] {
+             DeleteDailyCategoryElsewhere();
+             SyncTickCount = std::max(SyncTickCount, 4);
+             SyncTick();
+         }, false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         显示页内容(0);
         QPointer<Form25> form = OpenFill(kIncome);
         ASSERT_FALSE(form.isNull());
-        显示页内容(c.page);
+        c.leave();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(!form.isNull() && form->isVisible(), c.stays);
         if (form)
@@ -303,10 +321,7 @@ TEST_F(BatchFillWindowTest, AFillOfACategoryDeletedElsewhereIsToldAndClosesTheWi
     PageEntries[1].Selected = FlagTrue;
     QPointer<Form25> form = OpenFill(kIncome);
     ASSERT_FALSE(form.isNull());
-    // As the category manager of another computer deletes it: whole.
-    TheBookDatabase().RunSql("DELETE FROM 类别属性 WHERE 类别ID=1");
-    TheBookDatabase().RunSql("DELETE FROM 类别 WHERE ID=1");
-    TheBookDatabase().RunSql("DROP TABLE \"1\"");
+    DeleteDailyCategoryElsewhere();
     const std::vector<std::string> sales = BookRows("2");
     form->Text1[0]->setText("5");
     QTest::mouseClick(form->Command1, Qt::LeftButton, {}, form->Command1->rect().center());
