@@ -9,11 +9,13 @@
 #include "core/AppGlobals.h"
 #include "core/Drawing.h"
 #include "core/ErrorReport.h"
+#include "core/ScopedWindows.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "pages/CellCommit.h"
+#include "pages/DeletedCategory.h"
 #include "pages/PageState.h"
 
 #include <QTimer>
@@ -35,8 +37,10 @@ void Report(const char* title, const std::exception& error)
 void Form16::ShowSettings(QWidget* owner, int column)
 {
     Form16 dialog(owner, column);
-    if (dialog.Loaded())
-        dialog.exec();
+    if (!dialog.Loaded())
+        return;
+    RegisterScopedWindow(&dialog, WindowScope::Category, [&dialog] { dialog.reject(); });
+    dialog.exec();
 }
 
 Form16::Form16(QWidget* owner, int column) : QDialog(owner)
@@ -84,6 +88,14 @@ void Form16::Finish()
 {
     // The open cell is written while its field still has the name it was read with.
     保存帐条();
+    if (CategoryGone(CurrentCategoryId))
+        LeaveDeletedCategory(CategoryDeletedElsewhereText);
+    // The commit, refused, or the category found deleted elsewhere took the
+    // page to another category.
+    if (!category_.Holds()) {
+        reject();
+        return;
+    }
     if (!ColumnRoleAllows())
         return;
     try {

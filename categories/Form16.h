@@ -4,6 +4,11 @@
 // position, width, alignment, printing, decimals, copy-forward count and
 // formula. "完成" stores what changed and reloads the page; closing the
 // window any other way drops the edits. Shown modally over the main window.
+// A 完成 once the category was deleted on another computer stores nothing:
+// the user is told, the page leaves the category and the dialog closes with
+// it (PageCategoryBinding.h).
+#include "pages/PageCategoryBinding.h"
+
 #include <QDialog>
 
 class ColumnEditorBoxes;
@@ -37,6 +42,7 @@ private:
     Command* command1_ = nullptr;
     Command* help_ = nullptr;
     QTimer* timerOk_ = nullptr;
+    PageCategoryBinding category_;
 };
 
 using 栏目简单设置 = Form16;

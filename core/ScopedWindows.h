@@ -9,11 +9,15 @@
 //   its own lists (the detailed filter, the candidate texts). A change of the
 //   columns closes it, so none goes on with a column that no longer is; being
 //   over the book too, it closes with the book as well.
+// - WindowScope::Category: a window bound to the page's category (the entry
+//   editor, batch fill, the column settings). The page leaving that category
+//   closes it, so none saves one category's fields into another's columns;
+//   it closes with the book as well.
 #include <functional>
 
 class QWidget;
 
-enum class WindowScope { Book, Columns };
+enum class WindowScope { Book, Columns, Category };
 
 // Registers `window` until it is destroyed. `unload` closes it the way the
 // window itself wants (forgets its state, hides or deletes it); without one
@@ -23,7 +27,8 @@ void RegisterScopedWindow(QWidget* window, WindowScope scope, std::function<void
 
 // Closes every registered window of `scope` that still exists, newest first.
 // The book's scope takes every window with it and forgets them all; a window
-// that outlives its columns' closing stays registered with the book.
+// that outlives its columns' or category's closing stays registered with the
+// book.
 void CloseScopedWindows(WindowScope scope);
 
 // How many registered windows still exist (for tests).

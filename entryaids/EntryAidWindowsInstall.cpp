@@ -67,10 +67,18 @@ void ShowBatchFill(AidWindows& aids)
     if (!editing)
         return;
     delete aids.batchFill.data();
-    ShowModeless<Form25>(aids.batchFill, WindowScope::Book, [&form, editing] {
+    ShowModeless<Form25>(aids.batchFill, std::nullopt, [&form, editing] {
         auto* window = new Form25(form, [editing] { return editing->ColumnHeader().BatchFillTag(); });
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
+    });
+    // Closed rather than deleted: the page may leave its category inside the
+    // window's own fill (refused as the category was deleted elsewhere); the
+    // window deletes itself once back in the event loop.
+    QPointer<Form25> window = aids.batchFill;
+    RegisterScopedWindow(window, WindowScope::Category, [window] {
+        if (window)
+            window->close();
     });
 }
 

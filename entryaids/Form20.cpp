@@ -113,7 +113,7 @@ void Form20::Edit(QWidget* owner, const EntryEditorAccess& cellEditor)
     // save into another entry: the sync waits until the editor closes.
     const PageSyncPause noSync;
     Form20 editor(owner, cellEditor);
-    RegisterScopedWindow(&editor, WindowScope::Book, [&editor] { editor.Discard(); });
+    RegisterScopedWindow(&editor, WindowScope::Category, [&editor] { editor.Discard(); });
     editor.exec();
 }
 
@@ -337,8 +337,18 @@ void Form20::Command2_Click()
     ShowRow(ShownEntryRow + 1);
 }
 
+bool Form20::LeftItsCategory()
+{
+    if (category_.Holds())
+        return false;
+    Discard();
+    return true;
+}
+
 void Form20::Command3_Click()
 {
+    if (LeftItsCategory())
+        return;
     switch (SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked())) {
     case EntryFormSaved::Saved:
         Command3->SetEnabled(false);
@@ -352,11 +362,16 @@ void Form20::Command3_Click()
         ShowRow(ShownEntryRow);
         break;
     }
+    // Refused as the category was deleted elsewhere: the page shows another
+    // category now, whose entries these fields must never be saved into.
+    LeftItsCategory();
 }
 
 void Form20::Command4_Click()
 {
-    if (!AskToSaveChanges())
+    // A save refused as its category was deleted elsewhere leaves the page
+    // in another category, where no entry was asked for.
+    if (!AskToSaveChanges() || LeftItsCategory())
         return;
     新增一条帐目();
     ShowRow(EntryCount());
@@ -367,9 +382,9 @@ void Form20::Command4_Click()
 void Form20::ShowRow(int row)
 {
     // The page read the category's columns again (a save refused because
-    // they changed elsewhere): the fields, one per old column, would stand
-    // for other columns now.
-    if (EntryCount() < 1 || columnMark_ != PageColumnMark) {
+    // they changed elsewhere) or left the category: the fields, one per old
+    // column, would stand for other columns now.
+    if (EntryCount() < 1 || columnMark_ != PageColumnMark || !category_.Holds()) {
         Discard();
         return;
     }
@@ -402,6 +417,8 @@ void Form20::keyPressEvent(QKeyEvent* event)
 
 void Form20::Discard()
 {
+    if (discarding_)
+        return;
     discarding_ = true;
     reject();
 }

@@ -7,6 +7,7 @@
 // The field events (keys, typing, candidates, formulas) are in
 // Form20Fields.cpp, the save in EntryFormSave.h.
 #include "mainwindow/EntryCommandSupport.h"
+#include "pages/PageCategoryBinding.h"
 
 #include <QDialog>
 
@@ -47,7 +48,10 @@ public:
     // 帐目编辑: opens the editor modally over `owner` on the entry of the
     // grid's open cell (entry 1 when no cell is open). A page without entries
     // or a category of one column gets a message instead. The sync timer
-    // waits while the editor is open, so the page under it never changes.
+    // waits while the editor is open, so the page under it never changes but
+    // by the editor's own writes: one refused because the category was
+    // deleted elsewhere takes the page to another category, and the editor
+    // closes with it (PageCategoryBinding.h).
     static void Edit(QWidget* owner, const EntryEditorAccess& cellEditor);
 
     Form20(QWidget* owner, EntryEditorAccess cellEditor);
@@ -71,7 +75,8 @@ public:
 
     // Closing: the unsaved-change question, then the hook stops.
     void reject() override;
-    // Closes at once, without the question (the book closes under it).
+    // Closes at once, without the question (the book closes under it, or the
+    // page leaves the category).
     void Discard();
 
     // The number of fields (columns) built so far.
@@ -112,6 +117,9 @@ private:
     // Before the shown entry is left: asks whether its typed fields are
     // saved. False when they stay, the save refused: the entry is not left.
     bool AskToSaveChanges();
+    // Closes the editor when the page has left the category it was opened
+    // on: nothing more of it may be written.
+    bool LeftItsCategory();
     // Shows entry `row`, or the nearest one the page still has; closes the
     // editor when another computer took the page's last entry away.
     void ShowRow(int row);
@@ -140,6 +148,7 @@ private:
     bool FieldInView(int column, bool below) const;
 
     EntryEditorAccess cellEditor_;
+    PageCategoryBinding category_; // the category whose columns the fields stand for
     std::vector<std::string> loadedTexts_; // what the fields showed at the last load or save
     std::int64_t columnMark_ = 0;          // PageColumnMark the fields were made for
     bool discarding_ = false;

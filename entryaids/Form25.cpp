@@ -72,6 +72,10 @@ void Form25::SetUp()
 
 void Form25::Fill()
 {
+    if (!category_.Holds()) {
+        close();
+        return;
+    }
     if (!owner_.AllowModificationChecked()) {
         ShowAllowModificationRefusal();
         return;

@@ -2,7 +2,11 @@
 // The batch-fill window "批量填写" (Form25), modeless over the main window,
 // opened from the column menu's 选_批量填写 for the column clicked last. 填写
 // fills the selected entries of that column (BatchFill.h) and closes the
-// window; a refusal keeps it open with the focus in the box to correct.
+// window; a refusal keeps it open with the focus in the box to correct. The
+// column is one of the category the page showed when the window opened: the
+// page leaving that category closes the window (PageCategoryBinding.h).
+#include "pages/PageCategoryBinding.h"
+
 #include <QDialog>
 
 #include <array>
@@ -36,4 +40,5 @@ public:
 private:
     Form1& owner_;
     std::function<std::string()> columnTag_;
+    PageCategoryBinding category_;
 };

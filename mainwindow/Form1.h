@@ -167,6 +167,7 @@ public:
     void SetUndoRedoTips(const std::string& undoTip, const std::string& redoTip) override;
     void RecomputeTotalWidth() override;
     void CloseBookAfterFatalError() override;
+    void CloseCategoryWindows() override;
     std::string CellEditorText() override;
     std::string CellEditorTag() override;
     void OfferCellText(int column, int row, const std::string& text) override;

@@ -5,6 +5,7 @@
 #include "controls/ProgressBar.h"
 #include "controls/TreeView.h"
 #include "controls/VScroll.h"
+#include "core/ScopedWindows.h"
 #include "pages/PageModel.h"
 #include "pages/PageSync.h"
 
@@ -91,6 +92,8 @@ void Form1::CloseBookAfterFatalError()
     if (!commands_->RunHandler("帐本关闭"))
         EnterClosedState();
 }
+
+void Form1::CloseCategoryWindows() { CloseScopedWindows(WindowScope::Category); }
 
 std::string Form1::CellEditorText() { return editor_.text ? editor_.text() : std::string(); }
 std::string Form1::CellEditorTag() { return editor_.tag ? editor_.tag() : std::string(); }

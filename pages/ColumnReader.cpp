@@ -9,6 +9,7 @@
 #include "pages/ColumnMark.h"
 #include "pages/DeletedCategory.h"
 #include "pages/MainWindowPort.h"
+#include "pages/PageCategoryBinding.h"
 #include "pages/PageState.h"
 
 #include <cmath>
@@ -65,6 +66,8 @@ ColumnRecord ReadColumn(const Recordset& rs)
 
 bool 读取栏目属性()
 {
+    // Every change of the page's category reads its columns.
+    NotePageCategory();
     try {
         BookDatabase& db = TheBookDatabase();
         // Read before the columns: a change in between makes the page's first

@@ -6,6 +6,7 @@
 #include "core/storage/SqlStatement.h"
 #include "pages/EditingPort.h"
 #include "pages/PageCache.h"
+#include "pages/PageCategoryBinding.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 #include "pages/PageTree.h"
@@ -48,6 +49,7 @@ void LeaveDeletedCategory(const char* told)
     if (leaving)
         return;
     leaving = true;
+    LeavePageCategory();
     if (told != nullptr)
         ShowMessage(told, "提示", MessageIcon::Warning);
     EditorDirty = false;

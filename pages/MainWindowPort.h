@@ -32,6 +32,9 @@ public:
     virtual void RecomputeTotalWidth() {}
     // The open book is unusable: close it through the normal close path.
     virtual void CloseBookAfterFatalError() {}
+    // The page left its category: the windows bound to it close
+    // (PageCategoryBinding.h).
+    virtual void CloseCategoryWindows() {}
 };
 
 // The installed port (a do-nothing one when none is installed).

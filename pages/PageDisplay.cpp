@@ -13,6 +13,7 @@
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageCache.h"
+#include "pages/PageCategoryBinding.h"
 #include "pages/PageSave.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
@@ -76,6 +77,7 @@ void TakeFirstCategory()
 // stay on screen: a commit would write them into the new category's table.
 void EmptyPage()
 {
+    NotePageCategory();
     RecreateArray(PageEntries, 0);
     ClearUndoHistory();
     EditingPort& port = EditPort();

@@ -3,6 +3,7 @@
 #include "CategoryWindowFixture.h"
 
 #include "categories/CategoryCommandsInstall.h"
+#include "categories/CategoryStore.h"
 #include "categories/ColumnEditorBoxes.h"
 #include "categories/Form16.h"
 #include "controls/Command.h"
@@ -18,8 +19,10 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/PageEditingInstall.h"
 #include "pages/ColumnMenuActions.h"
+#include "pages/DeletedCategory.h"
 #include "pages/PageCache.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
 #include "support/RowTexts.h"
 
 #include <QApplication>
@@ -49,6 +52,20 @@ void FromMenu(Form1& window, const char* item, int column, std::function<void(Fo
     });
     window.Commands().Run(item);
     EXPECT_TRUE(ran);
+}
+
+// Typed into 摘要 of entry 1 as the user types there, the editor left open.
+void TypeIntoSummaryOfEntry1(Form1& window, const QString& text)
+{
+    window.Commands().SetChecked("帐目允许修改", true);
+    PageEditing& editing = *PageEditingOf(window);
+    window.VScroll1()->SetValue(0);
+    int column = 3;
+    editing.模拟按下(column, 1);
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editing.Editor().Text1, &press);
+    }
 }
 
 std::vector<std::string> ColumnRows()
@@ -102,15 +119,7 @@ TEST_F(SimpleSettings, BoundsApplyWhileTheBoxesAreFilled)
 
 TEST_F(SimpleSettings, RenameWithACellUnderEditKeepsTheTypedValue)
 {
-    window->Commands().SetChecked("帐目允许修改", true);
-    PageEditing& editing = *PageEditingOf(*window);
-    window->VScroll1()->SetValue(0);
-    int column = 3;
-    editing.模拟按下(column, 1);
-    for (QChar c : QStringLiteral("新值")) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(editing.Editor().Text1, &press);
-    }
+    TypeIntoSummaryOfEntry1(*window, QStringLiteral("新值"));
     FromMenu(*window, "栏目对齐方式", 3, [](Form16& dialog) {
         TypeInto(dialog.Boxes()->Text1(0), "说明");
         QTest::mouseClick(dialog.Command1(), Qt::LeftButton);
@@ -167,6 +176,39 @@ TEST_F(SimpleSettings, ColumnRemovedMeanwhileIsReportedAndNeverAddedBack)
     });
     EXPECT_EQ(ErrorTitles(), (std::vector<std::string>{"保存栏目简单设置"}));
     EXPECT_EQ(Count("select count(*) from 类别属性 where 显示字数=30 or 栏目名 is null"), 0);
+}
+
+// The column's category deleted on another computer while the dialog is
+// open: 完成 stores nothing, the user is told (`told`), the page goes on in
+// the book's other category and the dialog closes with it.
+class SettingsOfADeletedCategory : public CategoryWindowTest {
+protected:
+    void FinishAfterTheDeleteIsTold(const char* told)
+    {
+        messages->shown.clear();
+        const long long salesColumns = Count("select count(*) from 类别属性 where 类别ID=2");
+        bool closed = false;
+        FromMenu(*window, "栏目显示宽度", 3, [&closed](Form16& dialog) {
+            TypeInto(dialog.Boxes()->Text1(1), "30");
+            DeleteCategory(Fixture::DailyCategory);
+            QTest::mouseClick(dialog.Command1(), Qt::LeftButton);
+            closed = !dialog.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(CurrentCategoryId, Fixture::SalesCategory);
+        EXPECT_EQ(messages->ShownTexts(), std::vector<std::string>{told});
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(Count("select count(*) from 类别属性 where 类别ID=2"), salesColumns);
+        EXPECT_EQ(Count("select count(*) from 类别属性 where 显示字数=30"), 0);
+    }
+};
+
+TEST_F(SettingsOfADeletedCategory, NothingTyped) { FinishAfterTheDeleteIsTold(CategoryDeletedElsewhereText); }
+
+TEST_F(SettingsOfADeletedCategory, ACellTypedWhoseCommitIsRefused)
+{
+    TypeIntoSummaryOfEntry1(*window, QStringLiteral("新值"));
+    FinishAfterTheDeleteIsTold(CategoryDeletedWriteText);
 }
 
 TEST_F(SimpleSettings, GuestsMayNotFinish)

@@ -11,7 +11,10 @@
 #include "grid/PageEditing.h"
 #include "grid/PageView.h"
 #include "mainwindow/EntryCommandSupport.h"
+#include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "pages/PageSync.h"
+#include "pages/RowWrite.h"
 #include "pages/UndoRedo.h"
 
 #include <QAction>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -268,6 +272,64 @@ TEST_F(BatchFillWindowTest, AColumnGoneOrABookFailureChangesNothing)
     EXPECT_TRUE(State() == unchanged);
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.place, "Form25.Command1_Click");
+}
+
+// As the category manager of another computer deletes the daily category: whole.
+void DeleteDailyCategoryElsewhere()
+{
+    TheBookDatabase().RunSql("DELETE FROM 类别属性 WHERE 类别ID=1");
+    TheBookDatabase().RunSql("DELETE FROM 类别 WHERE ID=1");
+    TheBookDatabase().RunSql("DROP TABLE \"1\"");
+}
+
+// The window fills a column of the category the page showed when it opened:
+// another page of that category keeps it; a page of another category, or the
+// sync tick finding the category deleted elsewhere, closes it.
+TEST_F(BatchFillWindowTest, ClosesWhenThePageLeavesItsCategory)
+{
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+        bool stays;
+    } cases[] = {
+        {"another page of the same category", [] { 显示页内容(1); }, true},
+        {"a page of another category", [] { 显示页内容(2); }, false},
+        {"the category deleted elsewhere, found by the sync tick", [] {
+             DeleteDailyCategoryElsewhere();
+             SyncTickCount = std::max(SyncTickCount, 4);
+             SyncTick();
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        显示页内容(0);
+        QPointer<Form25> form = OpenFill(kIncome);
+        ASSERT_FALSE(form.isNull());
+        c.leave();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(!form.isNull() && form->isVisible(), c.stays);
+        if (form)
+            form->close();
+    }
+}
+
+// The category deleted on another computer while the window is open: its
+// fill is refused and told, the page goes on in the book's other category,
+// and the window closes with nothing written there.
+TEST_F(BatchFillWindowTest, AFillOfACategoryDeletedElsewhereIsToldAndClosesTheWindow)
+{
+    PageEntries[1].Selected = FlagTrue;
+    QPointer<Form25> form = OpenFill(kIncome);
+    ASSERT_FALSE(form.isNull());
+    DeleteDailyCategoryElsewhere();
+    const std::vector<std::string> sales = BookRows("2");
+    form->Text1[0]->setText("5");
+    QTest::mouseClick(form->Command1, Qt::LeftButton, {}, form->Command1->rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{CategoryDeletedWriteText});
+    EXPECT_EQ(CurrentCategoryId, Fixture::SalesCategory);
+    EXPECT_EQ(BookRows("2"), sales);
 }
 
 } // namespace

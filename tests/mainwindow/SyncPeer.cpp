@@ -23,7 +23,10 @@
 #include "core/ErrorReport.h"
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
+#include "entryaids/EntryEditorInstall.h"
+#include "entryaids/EntryFieldBox.h"
 #include "entryaids/EntryFormSave.h"
+#include "entryaids/Form20.h"
 #include "filters/FilteredPage.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
@@ -55,6 +58,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 #include <iostream>
@@ -66,6 +70,8 @@ namespace {
 
 constexpr const char* PeerBookVariable = "JIBU_SYNC_PEERS_BOOK";
 constexpr const char* PeerUserVariable = "JIBU_SYNC_PEERS_USER";
+// A reply written already: the command loop writes nothing more for it.
+constexpr const char* Answered = "\x01";
 constexpr const char* CopiedText =
     "复制完成...........。\r\n\r\n请在需要粘贴的地方按下［粘贴］按钮，\r\n\r\n会将这些帐目追加到后面。";
 
@@ -82,6 +88,7 @@ protected:
     std::string Check();
     void TypeInto(int column, int row, const std::string& text);
     void TypeKeys(const std::string& text);
+    void TypeKeys(QWidget* box, const std::string& text);
     // The editor opened on the cell as a click there opens it: false when it did not.
     bool OpensOn(int column, int row);
     std::string NoEditor();
@@ -104,6 +111,19 @@ protected:
     bool excelCommands = false;
     // Categories deleted and customers renamed elsewhere (nullopt: no such command).
     std::optional<std::string> RunCategoryOrCustomer(const std::string& command, std::istringstream& args);
+    // The entry editor (帐目编辑), open on the entry of the open cell:
+    // "entryeditor" opens it and answers "open" from inside its modal wait,
+    // where the commands go on being answered until it closes; "editorfield
+    // <column> <text>" types into a field; "editorsave", "editornew" and
+    // "editornext" click 修改, 新增 and 下一条 (a question answered with its
+    // first button); each answers with "editorshown": "closed", or the entry
+    // shown and its 摘要 and 收入 fields.
+    std::optional<std::string> RunEntryEditor(const std::string& command, std::istringstream& args);
+    std::string OpenEntryEditor();
+    void AnswerWhileEntryEditorShows();
+    std::string EntryEditorShown();
+    // The peer was told to end while its entry editor was open.
+    bool quitting = false;
     std::string DeleteCategoryInManager(const std::string& name);
     void FreshTree();
     std::string ColumnsText();
@@ -177,16 +197,18 @@ bool SyncPeerSide::OpensOn(int column, int row)
     return editing->Editor().IsOpen() && cell && cell->column == column && cell->row == row;
 }
 
-void SyncPeerSide::TypeKeys(const std::string& text)
+void SyncPeerSide::TypeKeys(const std::string& text) { TypeKeys(editing->Editor().Text1, text); }
+
+void SyncPeerSide::TypeKeys(QWidget* box, const std::string& text)
 {
     // Key by key; a Chinese character comes as the key event an input method
     // gives, with its text.
     for (const QChar ch : QString::fromStdString(text)) {
         if (ch.unicode() < 0x80) {
-            QTest::keyClick(editing->Editor().Text1, ch.toLatin1());
+            QTest::keyClick(box, ch.toLatin1());
         } else {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(editing->Editor().Text1, &press);
+            QApplication::sendEvent(box, &press);
         }
     }
 }
@@ -1015,7 +1037,92 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
     }
     if (const std::optional<std::string> reply = RunCategoryOrCustomer(command, args))
         return *reply;
+    if (const std::optional<std::string> reply = RunEntryEditor(command, args))
+        return *reply;
     return "unknown " + command;
+}
+
+Form20* ShownEntryEditor(Form1& window)
+{
+    Form20* editor = window.findChild<Form20*>();
+    return editor && editor->isVisible() ? editor : nullptr;
+}
+
+std::string SyncPeerSide::EntryEditorShown()
+{
+    Form20* editor = ShownEntryEditor(*window);
+    if (!editor)
+        return "closed";
+    return std::to_string(editor->ShownEntryRow) + "|" + editor->Text1[Summary]->text().toStdString() + "|" +
+           editor->Text1[Income]->text().toStdString();
+}
+
+std::string SyncPeerSide::OpenEntryEditor()
+{
+    InstallEntryEditor(*window);
+    bool answered = false;
+    QTimer inside;
+    inside.setSingleShot(true);
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        const bool built = WaitUntil([this] {
+            Form20* editor = ShownEntryEditor(*window);
+            return editor && editor->FieldCount() == ColumnCount() && !editor->Timer1->isActive();
+        });
+        if (!built)
+            return;
+        answered = true;
+        std::cout << "PEER open" << std::endl;
+        AnswerWhileEntryEditorShows();
+    });
+    inside.start(0);
+    Trigger("帐目编辑");
+    inside.stop();
+    return answered ? Answered : "not opened";
+}
+
+void SyncPeerSide::AnswerWhileEntryEditorShows()
+{
+    for (std::string line; ShownEntryEditor(*window) && std::getline(std::cin, line);) {
+        std::istringstream args(line);
+        std::string command;
+        args >> command;
+        if (command == "quit") {
+            quitting = true;
+            ShownEntryEditor(*window)->Discard();
+            return;
+        }
+        std::cout << "PEER " << Run(command, args) << std::endl;
+    }
+}
+
+std::optional<std::string> SyncPeerSide::RunEntryEditor(const std::string& command, std::istringstream& args)
+{
+    if (command == "entryeditor")
+        return OpenEntryEditor();
+    if (command == "editorshown")
+        return EntryEditorShown();
+    Form20* editor = ShownEntryEditor(*window);
+    if (command == "editorfield" && editor) {
+        int column = 0;
+        args >> column;
+        if (column < 1 || column > editor->FieldCount())
+            return "none";
+        EntryFieldBox* field = editor->Text1[static_cast<std::size_t>(column)];
+        field->setFocus();
+        field->selectAll();
+        TypeKeys(field, Rest(args));
+        return EntryEditorShown();
+    }
+    const std::map<std::string, Command* Form20::*> buttons{
+        {"editorsave", &Form20::Command3}, {"editornew", &Form20::Command4}, {"editornext", &Form20::Command2}};
+    if (const auto button = buttons.find(command); button != buttons.end()) {
+        if (!editor)
+            return "closed";
+        Command* pressed = editor->*(button->second);
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        return EntryEditorShown();
+    }
+    return std::nullopt;
 }
 
 TEST_F(SyncPeerSide, AnswersTheTest)
@@ -1039,7 +1146,10 @@ TEST_F(SyncPeerSide, AnswersTheTest)
         if (command == "quit")
             break;
         const std::string reply = Run(command, args);
-        std::cout << "PEER " << reply << std::endl;
+        if (reply != Answered)
+            std::cout << "PEER " << reply << std::endl;
+        if (quitting)
+            break;
     }
     window->close();
 }

@@ -110,6 +110,47 @@ TEST_F(SyncPeersElsewhereTest, EveryStepOfAComputerShowingACategoryDeletedElsewh
     }
 }
 
+// B's entry editor is open on 副本's 乙 when A deletes 副本. Whatever B
+// does in the editor is told and writes nothing, and the editor closes with
+// B's page leaving the category: its fields stand for 副本's columns, and a
+// save through them would land in an entry of the category the page shows next.
+TEST_F(SyncPeersElsewhereTest, TheEntryEditorOfACategoryDeletedElsewhereClosesWithNothingWritten)
+{
+    constexpr const char* NotSaved = "category deleted elsewhere, not saved";
+    const std::string AskedThenNotSaved = std::string("帐目被修改过，而且还没有保存！|") + NotSaved;
+    struct Case {
+        const char* name;
+        bool typed; // 收入 of 乙 changed in the editor before the delete
+        std::string step;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"a save", true, "editorsave", NotSaved},
+        {"a new entry asking to save the change", true, "editornew", AskedThenNotSaved},
+        {"the next entry asking to save the change", true, "editornext", AskedThenNotSaved},
+        {"a new entry", false, "editornew", NotSaved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddCopy();
+        StartPeers();
+        ASSERT_EQ((*b)("categorypage 副本"), "1|0|甲|10|;2|0|乙|20|;3|0|丙|30|");
+        (*b)("open 3 2");
+        ASSERT_EQ((*b)("entryeditor"), "open");
+        if (c.typed)
+            EXPECT_EQ((*b)("editorfield 6 77"), "2|乙|77");
+        EXPECT_EQ((*a)("deletecategory 副本"), "done");
+        const std::vector<std::string> daily = BookRows("1");
+
+        EXPECT_EQ((*b)(c.step), "closed");
+        EXPECT_EQ((*b)("told"), c.told);
+        EXPECT_EQ(BookRows("1"), daily);
+        EXPECT_EQ((*b)("showingname"), "日常收支:添加帐目");
+        EXPECT_EQ((*b)("check"), "ok");
+        EndPeers();
+    }
+}
+
 // A renames 张三公司 (customer 1: entries 11, 13, 15) while B shows its
 // page; B's page goes on showing that customer's entries under the new name,
 // also once an entry of no customer is in the book.
