@@ -66,6 +66,7 @@ namespace {
 
 constexpr const char* PeerBookVariable = "JIBU_SYNC_PEERS_BOOK";
 constexpr const char* PeerUserVariable = "JIBU_SYNC_PEERS_USER";
+constexpr const char* PeerBusyVariable = "JIBU_SYNC_PEERS_BUSY_MS";
 constexpr const char* CopiedText =
     "复制完成...........。\r\n\r\n请在需要粘贴的地方按下［粘贴］按钮，\r\n\r\n会将这些帐目追加到后面。";
 
@@ -1024,6 +1025,8 @@ TEST_F(SyncPeerSide, AnswersTheTest)
     if (path.isEmpty())
         GTEST_SKIP() << "runs only as a peer of the sync peers tests";
     clock = std::make_unique<ScopedClock>([this] { return now; });
+    if (const int busyMs = qEnvironmentVariableIntValue(PeerBusyVariable); busyMs > 0)
+        BookDatabase::SetBusyTimeout(busyMs);
     TheBookDatabase().Close();
     TheBookDatabase().Open(path.toStdString(), FixtureBook::password());
     Open();
@@ -1049,11 +1052,12 @@ TEST_F(SyncPeerSide, AnswersTheTest)
 // ---------------------------------------------------------------------------
 // The test's side of the pipe.
 
-Peer::Peer(const std::string& book, const char* name)
+Peer::Peer(const std::string& book, const char* name, int busyTimeoutMs)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(PeerBookVariable, QString::fromStdString(book));
     environment.insert(PeerUserVariable, name);
+    environment.insert(PeerBusyVariable, QString::number(busyTimeoutMs));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);

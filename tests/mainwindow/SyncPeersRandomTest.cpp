@@ -122,7 +122,9 @@
 // ticks only), so a seed gives the same run every time. They run as their
 // own ctest entry with a longer time limit (see CMakeLists.txt) and skip
 // themselves elsewhere; JIBU_SYNC_PEERS_RANDOM=verbose prints every
-// operation with what its peer was told.
+// operation with what its peer was told. JIBU_SYNC_PEERS_SEED=<number> runs
+// each of them with that seed in place of its own (tools/sync-seeds.sh runs
+// many seeds so).
 #include "SyncPeer.h"
 #include "SyncRandomTrace.h"
 
@@ -152,6 +154,7 @@
 namespace {
 
 constexpr const char* RunVariable = "JIBU_SYNC_PEERS_RANDOM";
+constexpr const char* SeedVariable = "JIBU_SYNC_PEERS_SEED";
 constexpr int DaoText = 10;
 const char* const PeerNames[] = {"甲", "乙", "丙", "丁"};
 const char* const PeerUsers[] = {"A", "B", "C", "D"};
@@ -1564,6 +1567,9 @@ void RandomRun::Reload(PeerState& peer)
 // A customer's page shows exactly that customer's live entries, the daily
 // page with all its entries every live entry; a page of another filter
 // (which the run does not follow) only live entries, in the book's order.
+// The page of a customer deleted elsewhere keeps its filter, which names a
+// customer no longer in the book: like every filter naming no customer
+// there, it selects the live entries that name no customer.
 void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
 {
     const bool all = peer.customerPage == 0 && Showing(peer).second == "全部的帐目";
@@ -1576,9 +1582,14 @@ void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
         live = live && row.id > last && at != actual_.end() && at->second.status < DeletedStatus;
         last = row.id;
     }
-    for (const auto& [id, row] : actual_)
-        if (row.status < DeletedStatus && (all || row.customer == peer.customerPage))
+    if (peer.customerPage != 0 && !customers_.count(peer.customerPage)) {
+        for (const int id : EntriesWithoutCustomer(TheBookDatabase()))
             held += " " + std::to_string(id);
+    } else {
+        for (const auto& [id, row] : actual_)
+            if (row.status < DeletedStatus && (all || row.customer == peer.customerPage))
+                held += " " + std::to_string(id);
+    }
     if (peer.customerPage != 0 || all ? shown != held : !live)
         tally_.Fault("a load shows other entries than the book's",
                      operation + ": the page shows IDs" + shown +
@@ -1703,8 +1714,17 @@ protected:
             EntryCommandsTest::TearDown();
     }
 
-    void RunPeers(int peers, int operations, unsigned seed)
+    // The seed the environment gives, or the run's own.
+    static unsigned SeedOr(unsigned fixedSeed)
     {
+        bool given = false;
+        const int seed = qEnvironmentVariableIntValue(SeedVariable, &given);
+        return given ? static_cast<unsigned>(seed) : fixedSeed;
+    }
+
+    void RunPeers(int peers, int operations, unsigned fixedSeed)
+    {
+        const unsigned seed = SeedOr(fixedSeed);
         ReplaceDailyEntries({11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
         // Six customers of the daily category, two entries each, so that a
         // customer deleted takes entries the pages show with it.
