@@ -526,6 +526,8 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
         SyncTickCount = std::max(SyncTickCount, 4);
         return std::to_string(static_cast<int>(SyncTick()));
     }
+    if (operation == "commit") // the text still typed in the open editor
+        return !editing->Editor().IsOpen() || !EditorDirty ? "no typed text" : 保存帐条() ? "done" : "kept";
     if (operation == "undo")
         return Trigger("工具恢复");
     if (operation == "redo")
@@ -758,8 +760,9 @@ std::string SyncPeerSide::DeleteCategory(const std::string& name)
 
 std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& args)
 {
-    // A text refused before is given up, as a user who retypes it later would.
-    if (EditorDirty) {
+    // A text refused before is given up, as a user who retypes it later
+    // would, unless the user commits it again.
+    if (EditorDirty && operation != "commit") {
         EditorDirty = false;
         editing->CloseCellEditor();
     }

@@ -117,6 +117,16 @@
 //  - After a fault the test takes the book as it is and goes on, so each
 //    fault is counted once, at the operation that made it.
 //
+// A third program holds the book now and then, for reading (a connection of
+// its own in a read transaction) or for writing (the test's connection in a
+// write transaction), while a peer runs an operation that writes: the
+// write must be refused, told "帐本正被另一台电脑占用…", write nothing and
+// leave the page (and a typed text) as it was ("written while the book was
+// held", "acknowledged while the book was held", "busy not told", "typed
+// text lost while the book was held"). The hold is let go and the user
+// tries again (a commit commits the text still typed): that retry is
+// judged as the user's step.
+//
 // The runs are bounded by their operation counts; there are no real waits
 // (each peer's clock is set per operation and its sync runs at the test's
 // ticks only), so a seed gives the same run every time. They run as their
@@ -134,6 +144,9 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/SqlStatement.h"
+#include "core/storage/BookReadLock.h"
+#include "core/storage/Transaction.h"
+#include "pages/WriteFailure.h"
 #include "pages/CustomerPage.h"
 #include "support/SimpleCategory.h"
 
@@ -156,6 +169,9 @@ namespace {
 constexpr const char* RunVariable = "JIBU_SYNC_PEERS_RANDOM";
 constexpr const char* SeedVariable = "JIBU_SYNC_PEERS_SEED";
 constexpr int DaoText = 10;
+// How long a peer waits for the book another program holds: short, as the
+// run waits for it at every busy write.
+constexpr int PeerBusyTimeoutMs = 200;
 const char* const PeerNames[] = {"甲", "乙", "丙", "丁"};
 const char* const PeerUsers[] = {"A", "B", "C", "D"};
 
@@ -321,7 +337,8 @@ public:
         for (const auto& [id, row] : actual_)
             expected_.NewEntry(row.summary, id, row);
         for (int p = 0; p < peers; ++p) {
-            peers_.push_back(PeerState{std::make_unique<Peer>(book, PeerUsers[p]), PeerNames[p], {}, {}, 0, 0, 0});
+            peers_.push_back(PeerState{std::make_unique<Peer>(book, PeerUsers[p], PeerBusyTimeoutMs), PeerNames[p], {}, {},
+                                       0, 0, 0});
             ready_ = ready_ && peers_.back().process->ready();
         }
         single_ = peers == 1;
@@ -516,6 +533,10 @@ private:
         std::vector<AuditRecord> audit;
     };
     Outcome Answered(PeerState& peer, const std::string& command, const Intent& intent);
+    // The operation asked while a third program holds the book (see
+    // holdNext_): judged refused as busy, then tried again once the book is
+    // free; the answer judged as the user's step.
+    Answer AnsweredThroughHold(PeerState& peer, const std::string& command, const std::string& text);
     // The order as the book has it: the live rows, row ID and what each holds.
     Order LiveRows() const;
     // The deleted rows hold what they held, but those of the `free` entries.
@@ -553,6 +574,8 @@ private:
     bool single_ = false;
     bool stopped_ = false;
     bool verbose_ = qgetenv(RunVariable) == "verbose"; // every operation printed
+    enum class Hold { None, Read, Write };
+    Hold holdNext_ = Hold::None; // taken around the next operation that writes
 };
 
 // An operation on the daily category's page, or on one of its customers' pages.
@@ -595,7 +618,12 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       customers_.empty() ? 0 : 1,
                                       !president && !copyDeleted_ ? 1 : 0,
                                       copyDeletes};
-    switch (std::discrete_distribution<int>(weights.begin(), weights.end())(random_)) {
+    const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
+    // Now and then another program holds the book around an operation that writes.
+    static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14};
+    if (writing.count(kind) && Pick(0, 24) == 0)
+        holdNext_ = Pick(0, 1) == 0 ? Hold::Read : Hold::Write;
+    switch (kind) {
     case 0:
         if (columns_.Alive().empty() || Pick(0, 3) > 0)
             Edit(peer, page, Pick(1, n), Pick(1, 3), "改");
@@ -631,6 +659,7 @@ void RandomRun::RunOne(PeerState& peer)
         RunOnCopy(peer);
     else
         RunOnDaily(peer);
+    holdNext_ = Hold::None; // not taken when the operation asked nothing of the book
     // A history the peer no longer holds (a reload clears it) is not replayed;
     // one that took a step the test could not follow is not either, until
     // the peer clears it.
@@ -647,7 +676,8 @@ void RandomRun::RunOne(PeerState& peer)
 RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& command, const Intent& intent)
 {
     Outcome outcome;
-    const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
+    const Answer answer = holdNext_ != Hold::None ? AnsweredThroughHold(peer, command, intent.text)
+                                                  : ParseAnswer(Send(peer, "do " + command), peer);
     outcome.audit = AuditSince(TheBookDatabase(), columns_, seq_);
     const std::vector<AuditRecord>& audit = outcome.audit;
     const int namingMissing = RowsNamingMissingCustomers();
@@ -720,6 +750,63 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
     }
     outcome.verdict = Verdict::Acknowledged;
     return outcome;
+}
+
+Answer RandomRun::AnsweredThroughHold(PeerState& peer, const std::string& command, const std::string& text)
+{
+    const bool reading = holdNext_ == Hold::Read;
+    holdNext_ = Hold::None;
+    const std::string before = Ask(peer, "page");
+    // A commit types "edit <column> <row> <text>".
+    std::string verb, typed;
+    std::istringstream words(command);
+    words >> verb;
+    if (verb == "edit")
+        words >> typed >> typed >> typed;
+    Answer held;
+    {
+        std::unique_ptr<BookReadLock> readHold;
+        std::optional<Transaction> writeHold;
+        if (reading)
+            readHold = std::make_unique<BookReadLock>(TheBookDatabase().Path());
+        else
+            writeHold.emplace();
+        held = ParseAnswer(Send(peer, "do " + command), peer);
+    }
+    const std::string operation = text + " while another program holds the book for " +
+                                  (reading ? "reading" : "writing") + " → " + held.outcome + ", told " + held.told;
+    if (verbose_)
+        std::cout << "[ random   ] " << operation << std::endl;
+    if (!AuditSince(TheBookDatabase(), columns_, seq_).empty()) {
+        tally_.Fault("written while the book was held", operation);
+        actual_ = EntryTable(TheBookDatabase(), columns_);
+        Adopt();
+        return held;
+    }
+    if (held.acknowledged) {
+        tally_.Fault("acknowledged while the book was held", operation);
+        return held;
+    }
+    const std::string busy(BookBusyText);
+    if (held.told.find(busy.substr(0, busy.find('\r'))) == std::string::npos) {
+        // Refused for a reason of its own before it wrote: judged as it is.
+        if (held.told == "nothing")
+            tally_.Fault("busy not told", operation);
+        return held;
+    }
+    if (Ask(peer, "page") != before) {
+        tally_.Fault("a busy write changed the page", operation);
+        return held;
+    }
+    if (!typed.empty()) {
+        const std::string editor = Ask(peer, "editor");
+        if (editor.find("|typed|" + typed) == std::string::npos) {
+            tally_.Fault("typed text lost while the book was held", operation + "; the editor: " + editor);
+            return held;
+        }
+    }
+    // The user tries again: the text still typed committed, or the same command.
+    return ParseAnswer(Send(peer, typed.empty() ? "do " + command : std::string("do commit")), peer);
 }
 
 bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent& intent,
