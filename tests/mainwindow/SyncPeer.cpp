@@ -650,6 +650,10 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
         args >> number;
         return RenameCustomer(number, Rest(args));
     }
+    if (operation == "customercopy") {
+        args >> number;
+        return CopyCustomer(number, Rest(args));
+    }
     if (operation == "categorydelete")
         return DeleteCategory(Rest(args));
     return std::nullopt;

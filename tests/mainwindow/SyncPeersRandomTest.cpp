@@ -156,6 +156,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -233,6 +234,7 @@ struct Intent {
     bool partPage = false;           // its page shows only part of the book's live entries
     bool deletesDeleted = false;     // a delete of an entry already deleted
     bool anyRows = false;            // acts on rows no page shows (a customer's entries)
+    bool addsCustomer = false;       // adds a customer of the daily category (a customer copy)
     // Where nothing it acts on had changed since the page showed it (each
     // row holds its entry, with the fields it writes as shown, and the
     // page's columns are the book's): a refusal is not true then.
@@ -418,6 +420,12 @@ private:
     void Delete(PeerState& peer, const std::vector<ShownRow>& page);
     void Paste(PeerState& peer, const std::vector<ShownRow>& page);
     void NewEntry(PeerState& peer);
+    // One or two new entries, then an insert on the page as it stands: the
+    // page's own adds are never taken for others'.
+    void OwnAddsThenInsert(PeerState& peer);
+    // A customer copied in the customer manager: its entries, deleted ones
+    // too, once more after the book's last entry, naming the copy.
+    void CopyCustomer(PeerState& peer);
     void Import(PeerState& peer);
     // Each entry the operation added that the peer's page shows named at
     // once, so that it can be told apart.
@@ -592,7 +600,8 @@ void RandomRun::RunOnDaily(PeerState& peer)
     // import, another page, the page read again, a customer renamed, the
     // second category shown, the second category deleted (once, by the
     // president: soon while another peer shows it, or after a fifth of a
-    // run of one computer).
+    // run of one computer), new entries of its own and then an insert with
+    // no sync tick between, a customer copied with its entries.
     const bool copyShown = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.onCopy; });
     const int copyDeletes = !president || copyDeleted_ ? 0
                             : copyShown                ? 20
@@ -617,10 +626,12 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       3,
                                       customers_.empty() ? 0 : 1,
                                       !president && !copyDeleted_ ? 1 : 0,
-                                      copyDeletes};
+                                      copyDeletes,
+                                      few ? 2 : 0,
+                                      customers_.empty() ? 0 : 1};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
     // Now and then another program holds the book around an operation that writes.
-    static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14};
+    static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 20, 21};
     if (writing.count(kind) && Pick(0, 24) == 0)
         holdNext_ = Pick(0, 1) == 0 ? Hold::Read : Hold::Write;
     switch (kind) {
@@ -648,7 +659,9 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 16: Reload(peer); break;
     case 17: RenameCustomer(peer); break;
     case 18: ShowCopy(peer); break;
-    default: DeleteCopy(peer); break;
+    case 19: DeleteCopy(peer); break;
+    case 20: OwnAddsThenInsert(peer); break;
+    default: CopyCustomer(peer); break;
     }
 }
 
@@ -682,6 +695,8 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
     const std::vector<AuditRecord>& audit = outcome.audit;
     const int namingMissing = RowsNamingMissingCustomers();
     outcome.replayed = Replay(audit);
+    if (intent.addsCustomer && answer.acknowledged)
+        customers_ = CustomersOfDaily(TheBookDatabase());
     const Replayed& replayed = outcome.replayed;
     std::string& operation = outcome.operation;
     const std::set<int>& touched = replayed.touched;
@@ -1303,7 +1318,9 @@ void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page)
     if (!done)
         return;
     peer.Record(true, copies.empty() ? std::nullopt : std::optional<Step>(Step{Step::Paste, copies}));
-    NameAdded(peer, copies, "贴");
+    // A third of the copies stay alike to their entries in every field.
+    if (Pick(0, 2) > 0)
+        NameAdded(peer, copies, "贴");
 }
 
 // A click on the blank row below the last: a new entry after the book's
@@ -1324,6 +1341,47 @@ void RandomRun::NewEntry(PeerState& peer)
     peer.Record(true, entry >= 0 ? std::optional<Step>(Step{Step::Insert, {entry}}) : std::nullopt);
     if (entry >= 0)
         NameAdded(peer, {entry}, "新");
+}
+
+void RandomRun::OwnAddsThenInsert(PeerState& peer)
+{
+    for (int adds = Pick(1, 2); adds > 0; --adds) {
+        NewEntry(peer);
+        tally_.operations += 1;
+    }
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if (!page.empty())
+        Insert(peer, page, Pick(1, static_cast<int>(page.size())));
+}
+
+void RandomRun::CopyCustomer(PeerState& peer)
+{
+    const int customer = *std::next(customers_.begin(), Pick(0, static_cast<int>(customers_.size()) - 1));
+    const std::string name = "客户" + peer.name + "复" + std::to_string(++renames_);
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " copies customer " + std::to_string(customer) +
+                  " as " + name;
+    intent.anyRows = true;
+    intent.addsCustomer = true;
+    intent.unmoved = true;
+    std::vector<Row> sources;
+    for (const auto& [id, row] : actual_)
+        if (row.customer == customer)
+            sources.push_back(row);
+    intent.adds = static_cast<int>(sources.size());
+    const std::string label = intent.text + ": copy of ";
+    const std::set<int> before = customers_;
+    Judge(peer, "customercopy " + std::to_string(customer) + " " + name, intent,
+          [&](ExpectedBook& book, const std::vector<int>& added) {
+              std::vector<int> made;
+              std::set_difference(customers_.begin(), customers_.end(), before.begin(), before.end(),
+                                  std::back_inserter(made));
+              for (std::size_t k = 0; k < added.size(); ++k) {
+                  Row copy = sources[k];
+                  copy.customer = made.size() == 1 ? made.front() : -1;
+                  book.NewEntry(label + Quoted(copy.summary), added[k], copy);
+              }
+          });
 }
 
 // 帐目输入 of a workbook of one to three entries, each with a unique 摘要
