@@ -24,6 +24,9 @@
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
 #include "entryaids/EntryFormSave.h"
+#include "entryaids/EntryEditorInstall.h"
+#include "entryaids/EntryFieldBox.h"
+#include "entryaids/Form20.h"
 #include "filters/FilteredPage.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
@@ -54,6 +57,7 @@
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -128,6 +132,13 @@ protected:
     int CustomerRow(Form4& manager, int customer);
     std::unique_ptr<QTemporaryDir> workbooks;
     int imports = 0;
+    // 帐目编辑 opened on a row as a user opens it; while it is up the peer
+    // answers the commands that follow from inside it (a save typed into a
+    // field, a sync tick, the page asked for) until "formclose" closes it.
+    std::string OpenEntryEditor(int row);
+    void AnswerInsideEntryEditor(Form20& editor);
+    std::string SaveInEntryEditor(Form20& editor, std::istringstream& args);
+    bool entryEditorInstalled = false;
     // A box shown inside a command: the sync timer fires while it is up, as
     // a timer does inside an application-modal box.
     void TickInsideBox();
@@ -612,6 +623,10 @@ std::string WorkbookRows(std::istringstream& items)
 std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& operation, std::istringstream& args)
 {
     int number = 0;
+    if (operation == "formopen") {
+        args >> number;
+        return OpenEntryEditor(number);
+    }
     if (operation == "newentry")
         return NewEntry();
     if (operation == "import")
@@ -657,6 +672,82 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
     if (operation == "categorydelete")
         return DeleteCategory(Rest(args));
     return std::nullopt;
+}
+
+// The answer to "formopen" is "open", given from inside the editor; the
+// one to "formclose" is what the command that opened it answers once the
+// editor is gone ("closed"; "no editor" when it never came up).
+std::string SyncPeerSide::OpenEntryEditor(int row)
+{
+    if (!entryEditorInstalled) {
+        InstallEntryEditor(*window);
+        entryEditorInstalled = true;
+    }
+    ScrollTo(row);
+    if (!OpensOn(Summary, row))
+        return NoEditor();
+    bool opened = false;
+    QTimer drive;
+    drive.setSingleShot(true);
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        Form20* editor = nullptr;
+        if (!WaitUntil([&] {
+                editor = window->findChild<Form20*>();
+                return editor && editor->isVisible() && editor->FieldCount() == ColumnCount() &&
+                       !editor->Timer1->isActive();
+            }))
+            return;
+        opened = true;
+        AnswerInsideEntryEditor(*editor);
+    });
+    drive.start(0);
+    const std::string outcome = Trigger("帐目编辑");
+    drive.stop();
+    if (Form20* editor = window->findChild<Form20*>(); editor && editor->isVisible())
+        editor->reject();
+    return opened ? "closed" : "no editor: " + outcome;
+}
+
+void SyncPeerSide::AnswerInsideEntryEditor(Form20& editor)
+{
+    std::cout << "PEER open#" << Told() << "#" << UndoCount << "," << RedoCount << std::endl;
+    for (std::string line; std::getline(std::cin, line);) {
+        std::istringstream args(line);
+        std::string command;
+        args >> command;
+        if (command == "formclose") {
+            if (editor.isVisible())
+                editor.reject();
+            return;
+        }
+        std::cout << "PEER " << (command == "formsave" ? SaveInEntryEditor(editor, args) : Run(command, args))
+                  << std::endl;
+    }
+}
+
+// "formsave <column> <text>": the field's text replaced by the typed one and
+// 修改 pressed; answered as an operation ("closed" when the editor is no
+// longer up: nothing can be pressed there).
+std::string SyncPeerSide::SaveInEntryEditor(Form20& editor, std::istringstream& args)
+{
+    ForgetShown();
+    ClearRecordedErrorReports();
+    int column = 0;
+    args >> column;
+    std::string outcome = "closed";
+    if (editor.isVisible() && column >= 1 && column <= editor.FieldCount()) {
+        EntryFieldBox* field = editor.Text1.at(static_cast<std::size_t>(column));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        for (const QChar ch : QString::fromStdString(Rest(args))) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(field, &press);
+        }
+        QTest::mouseClick(editor.Command3, Qt::LeftButton, {}, QPoint(editor.Command3->width() / 2, 5));
+        outcome = "ran";
+    }
+    return outcome + "#" + Told() + "#" + std::to_string(UndoCount) + "," + std::to_string(RedoCount);
 }
 
 std::string SyncPeerSide::PasteSelected()

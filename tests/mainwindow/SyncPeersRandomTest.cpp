@@ -185,6 +185,7 @@ struct PeerState {
     bool inStep = true;               // the steps above are the peer's own history
     int customerPage = 0;             // the customer whose page it shows; 0: the daily category's page
     bool onCopy = false;              // it shows the second category (see RunOnCopy)
+    bool inEntryEditor = false;       // 帐目编辑 is up on it (see RunInEntryEditor)
 
     // A command's step joins the history when the test could follow it;
     // when it ran but could not be followed, the history is no longer known.
@@ -361,6 +362,8 @@ public:
     void Finish()
     {
         for (PeerState& peer : peers_) {
+            if (peer.inEntryEditor)
+                Ask(peer, "formclose");
             Tick(peer);
             const std::string screen = Ask(peer, "check");
             if (screen != "ok")
@@ -442,6 +445,12 @@ private:
     void ShowCopy(PeerState& peer);
     void DeleteCopy(PeerState& peer);
     void RunOnCopy(PeerState& peer);
+    // While 帐目编辑 is up on the second category: a save typed into 摘要, a
+    // sync tick, or the editor closed. Once another computer deleted the
+    // category, a save that is not refused and told, or one that writes a
+    // daily entry, is a fault (the page may have gone on to the daily
+    // category while the editor stayed).
+    void RunInEntryEditor(PeerState& peer);
     // An operation that writes no entry (a page switched, a customer renamed).
     bool JudgeNoWrite(PeerState& peer, const std::string& command, const std::string& text);
     void Tick(PeerState& peer);
@@ -1777,20 +1786,50 @@ void RandomRun::DeleteCopy(PeerState& peer)
     left.Reset();
 }
 
+void RandomRun::RunInEntryEditor(PeerState& peer)
+{
+    const std::vector<int> weights = {3, 2, 1};
+    const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
+    const std::string command = kind == 0   ? "formsave " + std::to_string(Summary) + " " + NextValue(peer, "编", 1)
+                                : kind == 1 ? std::string("do tick")
+                                            : std::string("formclose");
+    const Answer answer = ParseAnswer(Send(peer, command), peer);
+    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    Replay(audit);
+    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " in 帐目编辑 on the second category" +
+                                  (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome +
+                                  ", told " + answer.told;
+    if (verbose_)
+        std::cout << "[ random   ] " << operation << std::endl;
+    if (answer.told.find("error report") != std::string::npos)
+        tally_.Fault("error report", operation);
+    if (!audit.empty()) {
+        tally_.Fault("written into another category", operation + ": " + std::to_string(audit.size()) + " daily rows");
+        Adopt();
+    }
+    if (kind == 0 && copyDeleted_ && answer.acknowledged)
+        tally_.Fault("acknowledged on a deleted category", operation);
+    if (kind == 2)
+        peer.inEntryEditor = false;
+}
+
 void RandomRun::RunOnCopy(PeerState& peer)
 {
+    if (peer.inEntryEditor)
+        return RunInEntryEditor(peer);
     const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
     const int n = static_cast<int>(page.size());
     const std::string row = std::to_string(Pick(1, std::max(n, 1)));
     // Back to the daily page, commit, insert, new entry, paste, move up,
-    // delete, undo, tick.
-    const std::vector<int> weights = {3, n > 0 ? 4 : 0, n > 0 ? 2 : 0, 1, n > 0 ? 1 : 0, n > 1 ? 1 : 0, n > 0 ? 1 : 0, 1, 2};
+    // delete, undo, tick, 帐目编辑 opened.
+    const std::vector<int> weights = {3, n > 0 ? 4 : 0, n > 0 ? 2 : 0, 1, n > 0 ? 1 : 0, n > 1 ? 1 : 0, n > 0 ? 1 : 0, 1, 2,
+                                      n > 0 && !copyDeleted_ ? 3 : 0};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
     const std::string commands[] = {"showdaily", "edit " + std::to_string(Summary) + " " + row + " " +
                                                       NextValue(peer, "副", 1),
                                     "insert " + row, "newentry", "pasterows " + row,
                                     "up " + std::to_string(std::max(Pick(1, std::max(n, 1)), 2)), "delete " + row, "undo",
-                                    "tick"};
+                                    "tick", "formopen " + row};
     const std::string& command = commands[kind];
     const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
     const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
@@ -1805,6 +1844,10 @@ void RandomRun::RunOnCopy(PeerState& peer)
     if (!audit.empty()) {
         tally_.Fault("written into another category", operation + ": " + std::to_string(audit.size()) + " daily rows");
         Adopt();
+    }
+    if (kind == 9 && answer.outcome == "open") {
+        peer.inEntryEditor = true;
+        return;
     }
     const bool showing = Showing(peer).first == copyCategory_;
     if (kind == 0 && answer.acknowledged) {
