@@ -608,11 +608,14 @@ void RandomRun::RunOnDaily(PeerState& peer)
     // make normal, a column changed, a customer deleted, a new entry, an
     // import, another page, the page read again, a customer renamed, the
     // second category shown, the second category deleted (once, by the
-    // president: soon while another peer shows it, or after a fifth of a
+    // president: soon while another peer shows it, sooner while it has
+    // 帐目编辑 up there, or after a fifth of a
     // run of one computer), new entries of its own and then an insert with
     // no sync tick between, a customer copied with its entries.
     const bool copyShown = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.onCopy; });
+    const bool copyEdited = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.inEntryEditor; });
     const int copyDeletes = !president || copyDeleted_ ? 0
+                            : copyEdited               ? 100
                             : copyShown                ? 20
                             : single_ && tally_.operations > planned_ / 5 ? 1
                                                                           : 0;
