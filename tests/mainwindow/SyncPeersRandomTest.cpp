@@ -451,6 +451,9 @@ private:
     // daily entry, is a fault (the page may have gone on to the daily
     // category while the editor stayed).
     void RunInEntryEditor(PeerState& peer);
+    // What every operation on the second category is judged by: no error
+    // report, no daily entry written.
+    void JudgeOnCopy(const std::string& operation, const Answer& answer, const std::vector<AuditRecord>& audit);
     // An operation that writes no entry (a page switched, a customer renamed).
     bool JudgeNoWrite(PeerState& peer, const std::string& command, const std::string& text);
     void Tick(PeerState& peer);
@@ -1789,6 +1792,18 @@ void RandomRun::DeleteCopy(PeerState& peer)
     left.Reset();
 }
 
+void RandomRun::JudgeOnCopy(const std::string& operation, const Answer& answer, const std::vector<AuditRecord>& audit)
+{
+    if (verbose_)
+        std::cout << "[ random   ] " << operation << std::endl;
+    if (answer.told.find("error report") != std::string::npos)
+        tally_.Fault("error report", operation);
+    if (!audit.empty()) {
+        tally_.Fault("written into another category", operation + ": " + std::to_string(audit.size()) + " daily rows");
+        Adopt();
+    }
+}
+
 void RandomRun::RunInEntryEditor(PeerState& peer)
 {
     const std::vector<int> weights = {3, 2, 1};
@@ -1802,14 +1817,7 @@ void RandomRun::RunInEntryEditor(PeerState& peer)
     const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " in 帐目编辑 on the second category" +
                                   (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome +
                                   ", told " + answer.told;
-    if (verbose_)
-        std::cout << "[ random   ] " << operation << std::endl;
-    if (answer.told.find("error report") != std::string::npos)
-        tally_.Fault("error report", operation);
-    if (!audit.empty()) {
-        tally_.Fault("written into another category", operation + ": " + std::to_string(audit.size()) + " daily rows");
-        Adopt();
-    }
+    JudgeOnCopy(operation, answer, audit);
     if (kind == 0 && copyDeleted_ && answer.acknowledged)
         tally_.Fault("acknowledged on a deleted category", operation);
     if (kind == 2)
@@ -1840,14 +1848,7 @@ void RandomRun::RunOnCopy(PeerState& peer)
     const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " on the second category" +
                                   (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome +
                                   ", told " + answer.told;
-    if (verbose_)
-        std::cout << "[ random   ] " << operation << std::endl;
-    if (answer.told.find("error report") != std::string::npos)
-        tally_.Fault("error report", operation);
-    if (!audit.empty()) {
-        tally_.Fault("written into another category", operation + ": " + std::to_string(audit.size()) + " daily rows");
-        Adopt();
-    }
+    JudgeOnCopy(operation, answer, audit);
     if (kind == 9 && answer.outcome == "open") {
         peer.inEntryEditor = true;
         return;
