@@ -4,9 +4,12 @@
 // Excel import, protect and make normal, undo, redo, sync tick and reload,
 // through the page tree (a customer's page shown) and the page tabs, the
 // category manager (a column added, renamed, retyped or deleted; a second
-// category deleted) and the customer manager (a customer renamed, or
-// deleted with its entries). A delete or a status command that shows a box
-// has the sync timer fire inside it, as a timer does under a modal box.
+// category deleted), the customer manager (a customer renamed, copied or
+// deleted with its entries) and 帐目编辑 on the second category. A delete
+// or a status command that shows a box has the sync timer fire inside it,
+// as a timer does under a modal box. A computer's own new entries come
+// right before its insert now and then, with no sync tick between, and a
+// third of the pasted copies stay alike to their entries in every field.
 //
 // Tracing. Before the peers open the book, triggers on the daily category's
 // entry table write every inserted, changed or removed row (its ID and its
