@@ -72,6 +72,7 @@ constexpr const char* PeerBookVariable = "JIBU_SYNC_PEERS_BOOK";
 constexpr const char* PeerUserVariable = "JIBU_SYNC_PEERS_USER";
 // A reply written already: the command loop writes nothing more for it.
 constexpr const char* Answered = "\x01";
+constexpr const char* PeerBusyVariable = "JIBU_SYNC_PEERS_BUSY_MS";
 constexpr const char* CopiedText =
     "复制完成...........。\r\n\r\n请在需要粘贴的地方按下［粘贴］按钮，\r\n\r\n会将这些帐目追加到后面。";
 
@@ -147,6 +148,13 @@ protected:
     int CustomerRow(Form4& manager, int customer);
     std::unique_ptr<QTemporaryDir> workbooks;
     int imports = 0;
+    // 帐目编辑 opened on a row as a user opens it; while it is up the peer
+    // answers the commands that follow from inside it (a save typed into a
+    // field, a sync tick, the page asked for) until "formclose" closes it.
+    std::string OpenEntryEditor(int row);
+    void AnswerInsideEntryEditor(Form20& editor);
+    std::string SaveInEntryEditor(Form20& editor, std::istringstream& args);
+    bool entryEditorInstalled = false;
     // A box shown inside a command: the sync timer fires while it is up, as
     // a timer does inside an application-modal box.
     void TickInsideBox();
@@ -547,6 +555,8 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
         SyncTickCount = std::max(SyncTickCount, 4);
         return std::to_string(static_cast<int>(SyncTick()));
     }
+    if (operation == "commit") // the text still typed in the open editor
+        return !editing->Editor().IsOpen() || !EditorDirty ? "no typed text" : 保存帐条() ? "done" : "kept";
     if (operation == "undo")
         return Trigger("工具恢复");
     if (operation == "redo")
@@ -631,6 +641,10 @@ std::string WorkbookRows(std::istringstream& items)
 std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& operation, std::istringstream& args)
 {
     int number = 0;
+    if (operation == "formopen") {
+        args >> number;
+        return OpenEntryEditor(number);
+    }
     if (operation == "newentry")
         return NewEntry();
     if (operation == "import")
@@ -669,9 +683,89 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
         args >> number;
         return RenameCustomer(number, Rest(args));
     }
+    if (operation == "customercopy") {
+        args >> number;
+        return CopyCustomer(number, Rest(args));
+    }
     if (operation == "categorydelete")
         return DeleteCategory(Rest(args));
     return std::nullopt;
+}
+
+// The answer to "formopen" is "open", given from inside the editor; the
+// one to "formclose" is what the command that opened it answers once the
+// editor is gone ("closed"; "no editor" when it never came up).
+std::string SyncPeerSide::OpenEntryEditor(int row)
+{
+    if (!entryEditorInstalled) {
+        InstallEntryEditor(*window);
+        entryEditorInstalled = true;
+    }
+    ScrollTo(row);
+    if (!OpensOn(Summary, row))
+        return NoEditor();
+    bool opened = false;
+    QTimer drive;
+    drive.setSingleShot(true);
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        Form20* editor = nullptr;
+        if (!WaitUntil([&] {
+                editor = window->findChild<Form20*>();
+                return editor && editor->isVisible() && editor->FieldCount() == ColumnCount() &&
+                       !editor->Timer1->isActive();
+            }))
+            return;
+        opened = true;
+        AnswerInsideEntryEditor(*editor);
+    });
+    drive.start(0);
+    const std::string outcome = Trigger("帐目编辑");
+    drive.stop();
+    if (Form20* editor = window->findChild<Form20*>(); editor && editor->isVisible())
+        editor->reject();
+    return opened ? "closed" : "no editor: " + outcome;
+}
+
+void SyncPeerSide::AnswerInsideEntryEditor(Form20& editor)
+{
+    std::cout << "PEER open#" << Told() << "#" << UndoCount << "," << RedoCount << std::endl;
+    for (std::string line; std::getline(std::cin, line);) {
+        std::istringstream args(line);
+        std::string command;
+        args >> command;
+        if (command == "formclose") {
+            if (editor.isVisible())
+                editor.reject();
+            return;
+        }
+        std::cout << "PEER " << (command == "formsave" ? SaveInEntryEditor(editor, args) : Run(command, args))
+                  << std::endl;
+    }
+}
+
+// "formsave <column> <text>": the field's text replaced by the typed one and
+// 修改 pressed; answered as an operation ("closed" when the editor is no
+// longer up: nothing can be pressed there).
+std::string SyncPeerSide::SaveInEntryEditor(Form20& editor, std::istringstream& args)
+{
+    ForgetShown();
+    ClearRecordedErrorReports();
+    int column = 0;
+    args >> column;
+    std::string outcome = "closed";
+    if (editor.isVisible() && column >= 1 && column <= editor.FieldCount()) {
+        EntryFieldBox* field = editor.Text1.at(static_cast<std::size_t>(column));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        for (const QChar ch : QString::fromStdString(Rest(args))) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(field, &press);
+        }
+        QTest::mouseClick(editor.Command3, Qt::LeftButton, {}, QPoint(editor.Command3->width() / 2, 5));
+        outcome = "ran";
+    }
+    return outcome + "#" + Told() + "#" + std::to_string(UndoCount) + "," + std::to_string(RedoCount);
 }
 
 std::string SyncPeerSide::PasteSelected()
@@ -779,8 +873,9 @@ std::string SyncPeerSide::DeleteCategory(const std::string& name)
 
 std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& args)
 {
-    // A text refused before is given up, as a user who retypes it later would.
-    if (EditorDirty) {
+    // A text refused before is given up, as a user who retypes it later
+    // would, unless the user commits it again.
+    if (EditorDirty && operation != "commit") {
         EditorDirty = false;
         editing->CloseCellEditor();
     }
@@ -1131,6 +1226,8 @@ TEST_F(SyncPeerSide, AnswersTheTest)
     if (path.isEmpty())
         GTEST_SKIP() << "runs only as a peer of the sync peers tests";
     clock = std::make_unique<ScopedClock>([this] { return now; });
+    if (const int busyMs = qEnvironmentVariableIntValue(PeerBusyVariable); busyMs > 0)
+        BookDatabase::SetBusyTimeout(busyMs);
     TheBookDatabase().Close();
     TheBookDatabase().Open(path.toStdString(), FixtureBook::password());
     Open();
@@ -1159,11 +1256,12 @@ TEST_F(SyncPeerSide, AnswersTheTest)
 // ---------------------------------------------------------------------------
 // The test's side of the pipe.
 
-Peer::Peer(const std::string& book, const char* name)
+Peer::Peer(const std::string& book, const char* name, int busyTimeoutMs)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(PeerBookVariable, QString::fromStdString(book));
     environment.insert(PeerUserVariable, name);
+    environment.insert(PeerBusyVariable, QString::number(busyTimeoutMs));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);

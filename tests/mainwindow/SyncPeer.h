@@ -16,7 +16,9 @@ constexpr int Summary = 3, Income = 6, Spending = 7;
 class Peer {
 public:
     // `name` "A" is the president; any other name logs in as a manager.
-    Peer(const std::string& book, const char* name);
+    // `busyTimeoutMs`: how long the peer waits for a book another program
+    // holds before its write fails busy (0: the program's own timeout).
+    Peer(const std::string& book, const char* name, int busyTimeoutMs = 0);
     ~Peer();
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;

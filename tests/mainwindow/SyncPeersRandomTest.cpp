@@ -4,9 +4,12 @@
 // Excel import, protect and make normal, undo, redo, sync tick and reload,
 // through the page tree (a customer's page shown) and the page tabs, the
 // category manager (a column added, renamed, retyped or deleted; a second
-// category deleted) and the customer manager (a customer renamed, or
-// deleted with its entries). A delete or a status command that shows a box
-// has the sync timer fire inside it, as a timer does under a modal box.
+// category deleted), the customer manager (a customer renamed, copied or
+// deleted with its entries) and 帐目编辑 on the second category. A delete
+// or a status command that shows a box has the sync timer fire inside it,
+// as a timer does under a modal box. A computer's own new entries come
+// right before its insert now and then, with no sync tick between, and a
+// third of the pasted copies stay alike to their entries in every field.
 //
 // Tracing. Before the peers open the book, triggers on the daily category's
 // entry table write every inserted, changed or removed row (its ID and its
@@ -117,12 +120,24 @@
 //  - After a fault the test takes the book as it is and goes on, so each
 //    fault is counted once, at the operation that made it.
 //
+// A third program holds the book now and then, for reading (a connection of
+// its own in a read transaction) or for writing (the test's connection in a
+// write transaction), while a peer runs an operation that writes: the
+// write must be refused, told "帐本正被另一台电脑占用…", write nothing and
+// leave the page (and a typed text) as it was ("written while the book was
+// held", "acknowledged while the book was held", "busy not told", "typed
+// text lost while the book was held"). The hold is let go and the user
+// tries again (a commit commits the text still typed): that retry is
+// judged as the user's step.
+//
 // The runs are bounded by their operation counts; there are no real waits
 // (each peer's clock is set per operation and its sync runs at the test's
 // ticks only), so a seed gives the same run every time. They run as their
 // own ctest entry with a longer time limit (see CMakeLists.txt) and skip
 // themselves elsewhere; JIBU_SYNC_PEERS_RANDOM=verbose prints every
-// operation with what its peer was told.
+// operation with what its peer was told. JIBU_SYNC_PEERS_SEED=<number> runs
+// each of them with that seed in place of its own (tools/sync-seeds.sh runs
+// many seeds so).
 #include "SyncPeer.h"
 #include "SyncRandomTrace.h"
 
@@ -132,6 +147,9 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/SqlStatement.h"
+#include "core/storage/BookReadLock.h"
+#include "core/storage/Transaction.h"
+#include "pages/WriteFailure.h"
 #include "pages/CustomerPage.h"
 #include "support/SimpleCategory.h"
 
@@ -141,6 +159,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -152,7 +171,11 @@
 namespace {
 
 constexpr const char* RunVariable = "JIBU_SYNC_PEERS_RANDOM";
+constexpr const char* SeedVariable = "JIBU_SYNC_PEERS_SEED";
 constexpr int DaoText = 10;
+// How long a peer waits for the book another program holds: short, as the
+// run waits for it at every busy write.
+constexpr int PeerBusyTimeoutMs = 200;
 const char* const PeerNames[] = {"甲", "乙", "丙", "丁"};
 const char* const PeerUsers[] = {"A", "B", "C", "D"};
 
@@ -165,6 +188,7 @@ struct PeerState {
     bool inStep = true;               // the steps above are the peer's own history
     int customerPage = 0;             // the customer whose page it shows; 0: the daily category's page
     bool onCopy = false;              // it shows the second category (see RunOnCopy)
+    bool inEntryEditor = false;       // 帐目编辑 is up on it (see RunInEntryEditor)
 
     // A command's step joins the history when the test could follow it;
     // when it ran but could not be followed, the history is no longer known.
@@ -214,6 +238,7 @@ struct Intent {
     bool partPage = false;           // its page shows only part of the book's live entries
     bool deletesDeleted = false;     // a delete of an entry already deleted
     bool anyRows = false;            // acts on rows no page shows (a customer's entries)
+    bool addsCustomer = false;       // adds a customer of the daily category (a customer copy)
     // Where nothing it acts on had changed since the page showed it (each
     // row holds its entry, with the fields it writes as shown, and the
     // page's columns are the book's): a refusal is not true then.
@@ -318,7 +343,8 @@ public:
         for (const auto& [id, row] : actual_)
             expected_.NewEntry(row.summary, id, row);
         for (int p = 0; p < peers; ++p) {
-            peers_.push_back(PeerState{std::make_unique<Peer>(book, PeerUsers[p]), PeerNames[p], {}, {}, 0, 0, 0});
+            peers_.push_back(PeerState{std::make_unique<Peer>(book, PeerUsers[p], PeerBusyTimeoutMs), PeerNames[p], {}, {},
+                                       0, 0, 0});
             ready_ = ready_ && peers_.back().process->ready();
         }
         single_ = peers == 1;
@@ -339,6 +365,8 @@ public:
     void Finish()
     {
         for (PeerState& peer : peers_) {
+            if (peer.inEntryEditor)
+                Ask(peer, "formclose");
             Tick(peer);
             const std::string screen = Ask(peer, "check");
             if (screen != "ok")
@@ -398,6 +426,12 @@ private:
     void Delete(PeerState& peer, const std::vector<ShownRow>& page);
     void Paste(PeerState& peer, const std::vector<ShownRow>& page);
     void NewEntry(PeerState& peer);
+    // One or two new entries, then an insert on the page as it stands: the
+    // page's own adds are never taken for others'.
+    void OwnAddsThenInsert(PeerState& peer);
+    // A customer copied in the customer manager: its entries, deleted ones
+    // too, once more after the book's last entry, naming the copy.
+    void CopyCustomer(PeerState& peer);
     void Import(PeerState& peer);
     // Each entry the operation added that the peer's page shows named at
     // once, so that it can be told apart.
@@ -414,6 +448,15 @@ private:
     void ShowCopy(PeerState& peer);
     void DeleteCopy(PeerState& peer);
     void RunOnCopy(PeerState& peer);
+    // While 帐目编辑 is up on the second category: a save typed into 摘要, a
+    // sync tick, or the editor closed. Once another computer deleted the
+    // category, a save that is not refused and told, or one that writes a
+    // daily entry, is a fault (the page may have gone on to the daily
+    // category while the editor stayed).
+    void RunInEntryEditor(PeerState& peer);
+    // What every operation on the second category is judged by: no error
+    // report, no daily entry written.
+    void JudgeOnCopy(const std::string& operation, const Answer& answer, const std::vector<AuditRecord>& audit);
     // An operation that writes no entry (a page switched, a customer renamed).
     bool JudgeNoWrite(PeerState& peer, const std::string& command, const std::string& text);
     void Tick(PeerState& peer);
@@ -513,6 +556,10 @@ private:
         std::vector<AuditRecord> audit;
     };
     Outcome Answered(PeerState& peer, const std::string& command, const Intent& intent);
+    // The operation asked while a third program holds the book (see
+    // holdNext_): judged refused as busy, then tried again once the book is
+    // free; the answer judged as the user's step.
+    Answer AnsweredThroughHold(PeerState& peer, const std::string& command, const std::string& text);
     // The order as the book has it: the live rows, row ID and what each holds.
     Order LiveRows() const;
     // The deleted rows hold what they held, but those of the `free` entries.
@@ -550,6 +597,8 @@ private:
     bool single_ = false;
     bool stopped_ = false;
     bool verbose_ = qgetenv(RunVariable) == "verbose"; // every operation printed
+    enum class Hold { None, Read, Write };
+    Hold holdNext_ = Hold::None; // taken around the next operation that writes
 };
 
 // An operation on the daily category's page, or on one of its customers' pages.
@@ -565,10 +614,14 @@ void RandomRun::RunOnDaily(PeerState& peer)
     // make normal, a column changed, a customer deleted, a new entry, an
     // import, another page, the page read again, a customer renamed, the
     // second category shown, the second category deleted (once, by the
-    // president: soon while another peer shows it, or after a fifth of a
-    // run of one computer).
+    // president: soon while another peer shows it, sooner while it has
+    // 帐目编辑 up there, or after a fifth of a
+    // run of one computer), new entries of its own and then an insert with
+    // no sync tick between, a customer copied with its entries.
     const bool copyShown = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.onCopy; });
+    const bool copyEdited = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.inEntryEditor; });
     const int copyDeletes = !president || copyDeleted_ ? 0
+                            : copyEdited               ? 100
                             : copyShown                ? 20
                             : single_ && tally_.operations > planned_ / 5 ? 1
                                                                           : 0;
@@ -591,8 +644,15 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       3,
                                       customers_.empty() ? 0 : 1,
                                       !president && !copyDeleted_ ? 1 : 0,
-                                      copyDeletes};
-    switch (std::discrete_distribution<int>(weights.begin(), weights.end())(random_)) {
+                                      copyDeletes,
+                                      few ? 2 : 0,
+                                      customers_.empty() ? 0 : 1};
+    const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
+    // Now and then another program holds the book around an operation that writes.
+    static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 20, 21};
+    if (writing.count(kind) && Pick(0, 24) == 0)
+        holdNext_ = Pick(0, 1) == 0 ? Hold::Read : Hold::Write;
+    switch (kind) {
     case 0:
         if (columns_.Alive().empty() || Pick(0, 3) > 0)
             Edit(peer, page, Pick(1, n), Pick(1, 3), "改");
@@ -617,7 +677,9 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 16: Reload(peer); break;
     case 17: RenameCustomer(peer); break;
     case 18: ShowCopy(peer); break;
-    default: DeleteCopy(peer); break;
+    case 19: DeleteCopy(peer); break;
+    case 20: OwnAddsThenInsert(peer); break;
+    default: CopyCustomer(peer); break;
     }
 }
 
@@ -628,6 +690,7 @@ void RandomRun::RunOne(PeerState& peer)
         RunOnCopy(peer);
     else
         RunOnDaily(peer);
+    holdNext_ = Hold::None; // not taken when the operation asked nothing of the book
     // A history the peer no longer holds (a reload clears it) is not replayed;
     // one that took a step the test could not follow is not either, until
     // the peer clears it.
@@ -644,11 +707,14 @@ void RandomRun::RunOne(PeerState& peer)
 RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& command, const Intent& intent)
 {
     Outcome outcome;
-    const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
+    const Answer answer = holdNext_ != Hold::None ? AnsweredThroughHold(peer, command, intent.text)
+                                                  : ParseAnswer(Send(peer, "do " + command), peer);
     outcome.audit = AuditSince(TheBookDatabase(), columns_, seq_);
     const std::vector<AuditRecord>& audit = outcome.audit;
     const int namingMissing = RowsNamingMissingCustomers();
     outcome.replayed = Replay(audit);
+    if (intent.addsCustomer && answer.acknowledged)
+        customers_ = CustomersOfDaily(TheBookDatabase());
     const Replayed& replayed = outcome.replayed;
     std::string& operation = outcome.operation;
     const std::set<int>& touched = replayed.touched;
@@ -717,6 +783,63 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
     }
     outcome.verdict = Verdict::Acknowledged;
     return outcome;
+}
+
+Answer RandomRun::AnsweredThroughHold(PeerState& peer, const std::string& command, const std::string& text)
+{
+    const bool reading = holdNext_ == Hold::Read;
+    holdNext_ = Hold::None;
+    const std::string before = Ask(peer, "page");
+    // A commit types "edit <column> <row> <text>".
+    std::string verb, typed;
+    std::istringstream words(command);
+    words >> verb;
+    if (verb == "edit")
+        words >> typed >> typed >> typed;
+    Answer held;
+    {
+        std::unique_ptr<BookReadLock> readHold;
+        std::optional<Transaction> writeHold;
+        if (reading)
+            readHold = std::make_unique<BookReadLock>(TheBookDatabase().Path());
+        else
+            writeHold.emplace();
+        held = ParseAnswer(Send(peer, "do " + command), peer);
+    }
+    const std::string operation = text + " while another program holds the book for " +
+                                  (reading ? "reading" : "writing") + " → " + held.outcome + ", told " + held.told;
+    if (verbose_)
+        std::cout << "[ random   ] " << operation << std::endl;
+    if (!AuditSince(TheBookDatabase(), columns_, seq_).empty()) {
+        tally_.Fault("written while the book was held", operation);
+        actual_ = EntryTable(TheBookDatabase(), columns_);
+        Adopt();
+        return held;
+    }
+    if (held.acknowledged) {
+        tally_.Fault("acknowledged while the book was held", operation);
+        return held;
+    }
+    const std::string busy(BookBusyText);
+    if (held.told.find(busy.substr(0, busy.find('\r'))) == std::string::npos) {
+        // Refused for a reason of its own before it wrote: judged as it is.
+        if (held.told == "nothing")
+            tally_.Fault("busy not told", operation);
+        return held;
+    }
+    if (Ask(peer, "page") != before) {
+        tally_.Fault("a busy write changed the page", operation);
+        return held;
+    }
+    if (!typed.empty()) {
+        const std::string editor = Ask(peer, "editor");
+        if (editor.find("|typed|" + typed) == std::string::npos) {
+            tally_.Fault("typed text lost while the book was held", operation + "; the editor: " + editor);
+            return held;
+        }
+    }
+    // The user tries again: the text still typed committed, or the same command.
+    return ParseAnswer(Send(peer, typed.empty() ? "do " + command : std::string("do commit")), peer);
 }
 
 bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent& intent,
@@ -1213,7 +1336,9 @@ void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page)
     if (!done)
         return;
     peer.Record(true, copies.empty() ? std::nullopt : std::optional<Step>(Step{Step::Paste, copies}));
-    NameAdded(peer, copies, "贴");
+    // A third of the copies stay alike to their entries in every field.
+    if (Pick(0, 2) > 0)
+        NameAdded(peer, copies, "贴");
 }
 
 // A click on the blank row below the last: a new entry after the book's
@@ -1234,6 +1359,47 @@ void RandomRun::NewEntry(PeerState& peer)
     peer.Record(true, entry >= 0 ? std::optional<Step>(Step{Step::Insert, {entry}}) : std::nullopt);
     if (entry >= 0)
         NameAdded(peer, {entry}, "新");
+}
+
+void RandomRun::OwnAddsThenInsert(PeerState& peer)
+{
+    for (int adds = Pick(1, 2); adds > 0; --adds) {
+        NewEntry(peer);
+        tally_.operations += 1;
+    }
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if (!page.empty())
+        Insert(peer, page, Pick(1, static_cast<int>(page.size())));
+}
+
+void RandomRun::CopyCustomer(PeerState& peer)
+{
+    const int customer = *std::next(customers_.begin(), Pick(0, static_cast<int>(customers_.size()) - 1));
+    const std::string name = "客户" + peer.name + "复" + std::to_string(++renames_);
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " copies customer " + std::to_string(customer) +
+                  " as " + name;
+    intent.anyRows = true;
+    intent.addsCustomer = true;
+    intent.unmoved = true;
+    std::vector<Row> sources;
+    for (const auto& [id, row] : actual_)
+        if (row.customer == customer)
+            sources.push_back(row);
+    intent.adds = static_cast<int>(sources.size());
+    const std::string label = intent.text + ": copy of ";
+    const std::set<int> before = customers_;
+    Judge(peer, "customercopy " + std::to_string(customer) + " " + name, intent,
+          [&](ExpectedBook& book, const std::vector<int>& added) {
+              std::vector<int> made;
+              std::set_difference(customers_.begin(), customers_.end(), before.begin(), before.end(),
+                                  std::back_inserter(made));
+              for (std::size_t k = 0; k < added.size(); ++k) {
+                  Row copy = sources[k];
+                  copy.customer = made.size() == 1 ? made.front() : -1;
+                  book.NewEntry(label + Quoted(copy.summary), added[k], copy);
+              }
+          });
 }
 
 // 帐目输入 of a workbook of one to three entries, each with a unique 摘要
@@ -1564,6 +1730,9 @@ void RandomRun::Reload(PeerState& peer)
 // A customer's page shows exactly that customer's live entries, the daily
 // page with all its entries every live entry; a page of another filter
 // (which the run does not follow) only live entries, in the book's order.
+// The page of a customer deleted elsewhere keeps its filter, which names a
+// customer no longer in the book: like every filter naming no customer
+// there, it selects the live entries that name no customer.
 void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
 {
     const bool all = peer.customerPage == 0 && Showing(peer).second == "全部的帐目";
@@ -1576,9 +1745,14 @@ void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
         live = live && row.id > last && at != actual_.end() && at->second.status < DeletedStatus;
         last = row.id;
     }
-    for (const auto& [id, row] : actual_)
-        if (row.status < DeletedStatus && (all || row.customer == peer.customerPage))
+    if (peer.customerPage != 0 && !customers_.count(peer.customerPage)) {
+        for (const int id : EntriesWithoutCustomer(TheBookDatabase()))
             held += " " + std::to_string(id);
+    } else {
+        for (const auto& [id, row] : actual_)
+            if (row.status < DeletedStatus && (all || row.customer == peer.customerPage))
+                held += " " + std::to_string(id);
+    }
     if (peer.customerPage != 0 || all ? shown != held : !live)
         tally_.Fault("a load shows other entries than the book's",
                      operation + ": the page shows IDs" + shown +
@@ -1621,27 +1795,8 @@ void RandomRun::DeleteCopy(PeerState& peer)
     left.Reset();
 }
 
-void RandomRun::RunOnCopy(PeerState& peer)
+void RandomRun::JudgeOnCopy(const std::string& operation, const Answer& answer, const std::vector<AuditRecord>& audit)
 {
-    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
-    const int n = static_cast<int>(page.size());
-    const std::string row = std::to_string(Pick(1, std::max(n, 1)));
-    // Back to the daily page, commit, insert, new entry, paste, move up,
-    // delete, undo, tick.
-    const std::vector<int> weights = {3, n > 0 ? 4 : 0, n > 0 ? 2 : 0, 1, n > 0 ? 1 : 0, n > 1 ? 1 : 0, n > 0 ? 1 : 0, 1, 2};
-    const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
-    const std::string commands[] = {"showdaily", "edit " + std::to_string(Summary) + " " + row + " " +
-                                                      NextValue(peer, "副", 1),
-                                    "insert " + row, "newentry", "pasterows " + row,
-                                    "up " + std::to_string(std::max(Pick(1, std::max(n, 1)), 2)), "delete " + row, "undo",
-                                    "tick"};
-    const std::string& command = commands[kind];
-    const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
-    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
-    Replay(audit);
-    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " on the second category" +
-                                  (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome +
-                                  ", told " + answer.told;
     if (verbose_)
         std::cout << "[ random   ] " << operation << std::endl;
     if (answer.told.find("error report") != std::string::npos)
@@ -1649,6 +1804,57 @@ void RandomRun::RunOnCopy(PeerState& peer)
     if (!audit.empty()) {
         tally_.Fault("written into another category", operation + ": " + std::to_string(audit.size()) + " daily rows");
         Adopt();
+    }
+}
+
+void RandomRun::RunInEntryEditor(PeerState& peer)
+{
+    const std::vector<int> weights = {3, 2, 1};
+    const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
+    const std::string command = kind == 0   ? "formsave " + std::to_string(Summary) + " " + NextValue(peer, "编", 1)
+                                : kind == 1 ? std::string("do tick")
+                                            : std::string("formclose");
+    const Answer answer = ParseAnswer(Send(peer, command), peer);
+    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    Replay(audit);
+    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " in 帐目编辑 on the second category" +
+                                  (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome +
+                                  ", told " + answer.told;
+    JudgeOnCopy(operation, answer, audit);
+    if (kind == 0 && copyDeleted_ && answer.acknowledged)
+        tally_.Fault("acknowledged on a deleted category", operation);
+    if (kind == 2)
+        peer.inEntryEditor = false;
+}
+
+void RandomRun::RunOnCopy(PeerState& peer)
+{
+    if (peer.inEntryEditor)
+        return RunInEntryEditor(peer);
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    const int n = static_cast<int>(page.size());
+    const std::string row = std::to_string(Pick(1, std::max(n, 1)));
+    // Back to the daily page, commit, insert, new entry, paste, move up,
+    // delete, undo, tick, 帐目编辑 opened.
+    const std::vector<int> weights = {3, n > 0 ? 4 : 0, n > 0 ? 2 : 0, 1, n > 0 ? 1 : 0, n > 1 ? 1 : 0, n > 0 ? 1 : 0, 1, 2,
+                                      n > 0 && !copyDeleted_ ? 3 : 0};
+    const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
+    const std::string commands[] = {"showdaily", "edit " + std::to_string(Summary) + " " + row + " " +
+                                                      NextValue(peer, "副", 1),
+                                    "insert " + row, "newentry", "pasterows " + row,
+                                    "up " + std::to_string(std::max(Pick(1, std::max(n, 1)), 2)), "delete " + row, "undo",
+                                    "tick", "formopen " + row};
+    const std::string& command = commands[kind];
+    const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
+    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    Replay(audit);
+    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " on the second category" +
+                                  (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome +
+                                  ", told " + answer.told;
+    JudgeOnCopy(operation, answer, audit);
+    if (kind == 9 && answer.outcome == "open") {
+        peer.inEntryEditor = true;
+        return;
     }
     const bool showing = Showing(peer).first == copyCategory_;
     if (kind == 0 && answer.acknowledged) {
@@ -1703,8 +1909,17 @@ protected:
             EntryCommandsTest::TearDown();
     }
 
-    void RunPeers(int peers, int operations, unsigned seed)
+    // The seed the environment gives, or the run's own.
+    static unsigned SeedOr(unsigned fixedSeed)
     {
+        bool given = false;
+        const int seed = qEnvironmentVariableIntValue(SeedVariable, &given);
+        return given ? static_cast<unsigned>(seed) : fixedSeed;
+    }
+
+    void RunPeers(int peers, int operations, unsigned fixedSeed)
+    {
+        const unsigned seed = SeedOr(fixedSeed);
         ReplaceDailyEntries({11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
         // Six customers of the daily category, two entries each, so that a
         // customer deleted takes entries the pages show with it.

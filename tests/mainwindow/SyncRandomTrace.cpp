@@ -232,6 +232,16 @@ std::set<int> CustomersOfDaily(BookDatabase& db)
     return customers;
 }
 
+std::vector<int> EntriesWithoutCustomer(BookDatabase& db)
+{
+    SqlStatement statement = db.Prepare("SELECT ID FROM [1] WHERE 状态 < 200 AND [客户] = 0 ORDER BY ID");
+    std::vector<int> ids;
+    while (statement.Step())
+        ids.push_back(static_cast<int>(statement.ColumnInteger(0)));
+    statement.Reset();
+    return ids;
+}
+
 // ---------------------------------------------------------------------------
 
 int ExpectedBook::AddEntry(const std::string& label)

@@ -89,6 +89,8 @@ std::map<int, Row> EntryTable(BookDatabase& db, const AddedColumns& columns);
 // name → whether it is a number (CURRENCY) field.
 std::map<std::string, bool> AddedFields(BookDatabase& db);
 std::set<int> CustomersOfDaily(BookDatabase& db);
+// The daily category's live entries whose customer field holds 0, by row ID.
+std::vector<int> EntriesWithoutCustomer(BookDatabase& db);
 
 // ---------------------------------------------------------------------------
 // The book as the acknowledged operations make it: which entry each row ID
