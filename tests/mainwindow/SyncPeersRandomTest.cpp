@@ -454,6 +454,7 @@ private:
     // daily entry, is a fault (the page may have gone on to the daily
     // category while the editor stayed).
     void RunInEntryEditor(PeerState& peer);
+    void LeaveDeletedCopy(PeerState& peer);
     // What every operation on the second category is judged by: no error
     // report, no daily entry written.
     void JudgeOnCopy(const std::string& operation, const Answer& answer, const std::vector<AuditRecord>& audit);
@@ -1823,8 +1824,11 @@ void RandomRun::RunInEntryEditor(PeerState& peer)
     JudgeOnCopy(operation, answer, audit);
     if (kind == 0 && copyDeleted_ && answer.acknowledged)
         tally_.Fault("acknowledged on a deleted category", operation);
-    if (kind == 2)
-        peer.inEntryEditor = false;
+    if (kind != 2)
+        return;
+    peer.inEntryEditor = false;
+    if (copyDeleted_ && Showing(peer).first != copyCategory_)
+        LeaveDeletedCopy(peer);
 }
 
 void RandomRun::RunOnCopy(PeerState& peer)
@@ -1870,10 +1874,16 @@ void RandomRun::RunOnCopy(PeerState& peer)
         tally_.Fault("acknowledged on a deleted category", operation);
     else if (tried && answer.told == "nothing" && showing)
         tally_.Fault("a deleted category not told", operation);
-    // The page no longer shows the category: the user goes on in the book,
-    // on the daily page (while it does, the user tries a few more
-    // operations there, or goes back as on any page).
-    if (!showing && JudgeNoWrite(peer, "showdaily", peer.name + " leaves the deleted category for the daily page")) {
+    if (!showing)
+        LeaveDeletedCopy(peer);
+}
+
+// The page no longer shows the deleted category: the user goes on in the
+// book, on the daily page (while it does, the user tries a few more
+// operations there, or goes back as on any page).
+void RandomRun::LeaveDeletedCopy(PeerState& peer)
+{
+    if (JudgeNoWrite(peer, "showdaily", peer.name + " leaves the deleted category for the daily page")) {
         peer.onCopy = false;
         peer.customerPage = 0;
     }
