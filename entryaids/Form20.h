@@ -9,6 +9,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageCategoryBinding.h"
 
+#include <exception>
 #include <QDialog>
 
 #include <functional>
@@ -120,6 +121,9 @@ private:
     // Closes the editor when the page has left the category it was opened
     // on: nothing more of it may be written.
     bool LeftItsCategory();
+    // A field's lookup failed: reported, or the page leaves its category
+    // when another computer deleted it.
+    void ReportFieldFailure(const char* place, const std::exception& error);
     // Shows entry `row`, or the nearest one the page still has; closes the
     // editor when another computer took the page's last entry away.
     void ShowRow(int row);

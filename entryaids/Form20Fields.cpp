@@ -16,6 +16,7 @@
 #include "grid/CellInputFilter.h"
 #include "pages/CandidateQuery.h"
 #include "pages/EditingPort.h"
+#include "pages/DeletedCategory.h"
 #include "pages/PageState.h"
 
 #include <QKeyEvent>
@@ -109,8 +110,19 @@ void Form20::FieldChanged(int column)
             ShowCandidates(column, search);
         ShowList(column);
     } catch (const std::exception& error) {
-        出错报告::报告(ErrorContext{"480", "Form20.Text1_Change", "修改帐目"}, error.what());
+        ReportFieldFailure("Form20.Text1_Change", error);
     }
+}
+
+void Form20::ReportFieldFailure(const char* place, const std::exception& error)
+{
+    // Another computer deleted the category: the lookups of the fields find
+    // its table gone. The page leaves it, told once, and the editor with it.
+    if (CategoryGone(CurrentCategoryId)) {
+        LeaveDeletedCategory(CategoryDeletedElsewhereText);
+        return;
+    }
+    出错报告::报告(ErrorContext{"480", place, "修改帐目"}, error.what());
 }
 
 void Form20::JumpToTypedRow()
@@ -319,7 +331,7 @@ bool Form20::FieldKeyDown(int column, QKeyEvent* event)
         if (Text1[static_cast<std::size_t>(column)]->Locked() && WarnsOnLockedField(key))
             ShowSystemFieldWarning();
     } catch (const std::exception& error) {
-        出错报告::报告(ErrorContext{"480", "Form20.Text1_KeyDown", "修改帐目"}, error.what());
+        ReportFieldFailure("Form20.Text1_KeyDown", error);
     }
     return false;
 }
@@ -359,7 +371,7 @@ void Form20::FieldDoubleClicked(int column)
             ShowList(column);
         }
     } catch (const std::exception& error) {
-        出错报告::报告(ErrorContext{"480", "Form20.Text1_DblClick", "修改帐目"}, error.what());
+        ReportFieldFailure("Form20.Text1_DblClick", error);
     }
 }
 
