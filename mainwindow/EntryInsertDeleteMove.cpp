@@ -7,7 +7,6 @@
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
-#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -15,7 +14,6 @@
 #include "pages/UndoRedo.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace {
