@@ -20,9 +20,12 @@
 #include "core/storage/BookSettings.h"
 #include "customers/CustomerBalances.h"
 #include "customers/CustomerCopy.h"
+#include "customers/CustomerStore.h"
 #include "pages/PageCache.h"
 #include "pages/PageDisplay.h"
+#include "pages/EditingPort.h"
 #include "pages/PageState.h"
+#include "pages/PageSync.h"
 #include "pages/PageTree.h"
 
 #include <QComboBox>
@@ -30,6 +33,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -51,6 +55,22 @@ void ForgetCachedPagesOf(int categoryId)
         if (slot.page == CurrentPage || stored == std::to_string(categoryId))
             FreePageCacheSlot(slot.page);
     }
+}
+
+// The entries a copy added are this computer's own: the pages of their
+// category read them in, so that no change of this computer's takes them for
+// entries added elsewhere, or moves contents past them unseen.
+void PagesReadCopiedEntries(int newCustomerId)
+{
+    const std::optional<int> categoryId = CategoryOfCustomer(newCustomerId);
+    if (!categoryId)
+        return;
+    ForgetCachedPagesOf(*categoryId);
+    if (*categoryId != CurrentCategoryId || CurrentPage < 0)
+        return;
+    ReloadPageInBookOrder();
+    EditPort().RedrawColumnStrip();
+    EditPort().RedrawRows();
 }
 
 } // namespace
@@ -75,6 +95,7 @@ void Form4::CopyCustomer()
             ShowMessage(CopyProblemText(problem));
             return;
         }
+        PagesReadCopiedEntries(newId);
     } catch (const BookError& failure) {
         ReportFailure("复制客户", failure);
         return;

@@ -7,7 +7,6 @@
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
-#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -15,7 +14,6 @@
 #include "pages/UndoRedo.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -26,26 +24,16 @@ void EndWork() { EditPort().ShowNormalPointer(); }
 
 // Stores rows first..last after every content moved down one row: each row
 // is checked, whole, against what it showed before, the content now one row
-// below it (written after it, so still as shown); the last row is new. The
-// book's count of content moves goes up with them, recording the rows they
-// passed through: from the least of the page's row IDs (a sorted page holds
-// them in another order) to the new row, whose ID is greater than any. The
-// rows between the greatest of the page's row IDs and the new row are rows
-// the page does not show: when another computer added (or moved) entries
-// there since the page was read, the last entry would pass them, so the
-// insert is refused.
+// below it (written after it, so still as shown); the last row is new, its ID
+// greater than any. Before the insert commits, the book judges the rows from
+// the first shifted one up to the new one (BookOrderCheck.h): an entry added
+// elsewhere there, which the page does not show, would be passed.
 void StoreShiftedRows(int first, int last)
 {
     RowWriter writer;
-    std::int32_t least = std::numeric_limits<std::int32_t>::max(), greatest = 0;
-    for (int row = first; row < last; ++row) {
+    for (int row = first; row < last; ++row)
         writer.Replace(Entry(row), Entry(row + 1));
-        least = std::min(least, Entry(row).ID);
-        greatest = std::max(greatest, Entry(row).ID);
-    }
     writer.Add(Entry(last));
-    const std::int32_t added = Entry(last).ID;
-    RaisePageOrderMark({{least, added}}, RowIdsBetween(greatest, added));
 }
 
 // The editor goes with its entry when a change gives the entry another row.

@@ -141,7 +141,8 @@ void SettleIfCurrent(PageOrderState& state)
 
 std::vector<RowIdRange> RowIdRangesOf(std::vector<std::int32_t> ids)
 {
-    std::sort(ids.begin(), ids.end());
+    if (!std::is_sorted(ids.begin(), ids.end()))
+        std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     std::vector<RowIdRange> ranges;
     for (const std::int32_t id : ids) {
@@ -222,28 +223,7 @@ bool PageBehindBookOrder(std::int32_t greatestPageId)
            });
 }
 
-namespace {
-
-bool MeetsAny(const std::vector<RowIdRange>& ranges, const std::vector<RowIdRange>& others)
-{
-    return std::any_of(ranges.begin(), ranges.end(), [&others](const RowIdRange& range) {
-        return std::any_of(others.begin(), others.end(), [&range](const RowIdRange& other) { return other.Meets(range); });
-    });
-}
-
-// Refused when another computer's raise since the page was read touched one
-// of these rows (or may have: the record no longer reaches back).
-void RefuseIfMet(const std::vector<RowIdRange>& rows, RowWriteRefused::Reason reason)
-{
-    if (!rows.empty() && (PageOrderMark.unknown || MeetsAny(rows, PageOrderMark.moved)))
-        throw RowWriteRefused(0, reason);
-}
-
-// The page's own raise, recording `touched`: refused (reordered) when
-// `refuseMet` and another computer's raise since the page was read touched
-// one of those rows too, or when such a raise touched one of the `unseen`
-// rows.
-void RaiseOwnMark(const std::vector<RowIdRange>& touched, bool refuseMet, const std::vector<RowIdRange>& unseen)
+void RecordOwnRaise(const std::vector<RowIdRange>& touched)
 {
     BookDatabase& db = TheBookDatabase();
     PageOrderState& state = PageOrderMark;
@@ -259,38 +239,18 @@ void RaiseOwnMark(const std::vector<RowIdRange>& touched, bool refuseMet, const 
                       {FieldValue(PageOrderKey()), FieldValue(std::to_string(state.checkedTo + 1))});
             break;
         }
-        RefuseIfMet(unseen, RowWriteRefused::Reason::AddedElsewhere);
-        if (refuseMet)
-            RefuseIfMet(touched, RowWriteRefused::Reason::Reordered);
     }
     // The book's count is the one the page checked: every raise before this
     // one is taken in.
-    RefuseIfMet(unseen, RowWriteRefused::Reason::AddedElsewhere);
     AppendToRecord(state.checkedTo + 1, touched);
     state.checkedTo += 1;
     state.own.push_back(state.checkedTo);
     SettleIfCurrent(state);
 }
 
-} // namespace
-
-void RaisePageOrderMark(const std::vector<RowIdRange>& touched, const std::vector<RowIdRange>& unseen)
-{
-    RaiseOwnMark(touched, true, unseen);
-}
-
-void RecordAddedRows(const std::vector<RowIdRange>& added) { RaiseOwnMark(added, false, {}); }
-
 void RecordRowsAddedTo(int categoryId, const std::vector<RowIdRange>& added)
 {
     const std::int64_t count = ReadStoredCount(OrderKey(categoryId)) + 1;
     WriteSetting(OrderKey(categoryId), std::to_string(count));
     AppendToRecord(count, added, categoryId);
-}
-
-std::vector<RowIdRange> RowIdsBetween(std::int32_t below, std::int32_t above)
-{
-    if (above - below < 2)
-        return {};
-    return {{below + 1, above - 1}};
 }

@@ -5,9 +5,10 @@
 // entries. The book therefore keeps, per entry table, a count of those
 // content moves (a setting of table 配置), raised in the same transaction as
 // the move's row writes, and beside it a record of the recent raises: for
-// each, the row IDs its contents passed through. Rows added raise it too,
-// recording the added rows: a page that has not seen them must not move
-// contents past them.
+// each, the row IDs its contents passed through. Rows added, deleted or
+// made live again raise it too, recording those rows (OrderChanges.h): every
+// transaction of a category's entries raises it at most once, just before it
+// commits.
 //
 // A page remembers the count it was read at. Once the book's count is ahead,
 // the page learns from the record which rows the other computers' raises
@@ -81,23 +82,9 @@ bool PageBehindBookOrder();
 // the page's rows stand for no entry of the page.
 bool PageBehindBookOrder(std::int32_t greatestPageId);
 
-// Raises the count by one, within the caller's transaction, recording the
-// rows the content move touched. Throws RowWriteRefused (reordered) when
-// another computer's raise since the page was read touched one of them, and
-// (added elsewhere) when such a raise touched one of the `unseen` rows: rows
-// the page does not hold that lie between its rows and a row the move adds,
-// so that the move would pass them (entries added elsewhere after the page's
-// last one, say).
-void RaisePageOrderMark(const std::vector<RowIdRange>& touched, const std::vector<RowIdRange>& unseen = {});
-
-// Rows added to the page's entry table are a change the other pages must see
-// too (their inserts would otherwise pass them by): the count is raised,
-// within the adding transaction, recording the added rows, as the page's own.
-void RecordAddedRows(const std::vector<RowIdRange>& added);
+// The raise of a transaction of this computer, just before it commits:
+// the count goes up by one, recording `touched`, as the page's own.
+void RecordOwnRaise(const std::vector<RowIdRange>& touched);
 // The same for rows added to a category's table on no page's behalf (a
-// customer copy): every page, this computer's too, takes them as added
-// elsewhere.
+// customer copy): every page takes them as added elsewhere.
 void RecordRowsAddedTo(int categoryId, const std::vector<RowIdRange>& added);
-
-// The row IDs strictly between two, none when they are neighbours.
-std::vector<RowIdRange> RowIdsBetween(std::int32_t below, std::int32_t above);

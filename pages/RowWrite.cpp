@@ -14,6 +14,7 @@
 #include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryRefresh.h"
+#include "pages/OrderChanges.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
@@ -182,7 +183,6 @@ void RowWriter::Insert(EntryRecord& entry, const std::vector<StoredField>& field
 {
     Holding([&] {
         InsertHeld(entry, fields);
-        RecordAddedRows({{entry.ID, entry.ID}});
     });
 }
 
@@ -191,15 +191,11 @@ void RowWriter::AddAll(std::vector<EntryRecord>& entries, std::size_t first)
     if (first >= entries.size())
         return;
     Holding([&] {
-        std::vector<std::int32_t> added;
-        added.reserve(entries.size() - first);
         for (std::size_t i = first; i < entries.size(); ++i) {
             EntryRecord& entry = entries[i];
             NormaliseCellsForWrite(entry, ColumnAttributes);
             InsertHeld(entry, StoredRowFields(entry, ColumnAttributes));
-            added.push_back(entry.ID);
         }
-        RecordAddedRows(RowIdRangesOf(std::move(added)));
     });
 }
 
@@ -231,6 +227,7 @@ void RowWriter::InsertHeld(EntryRecord& entry, const std::vector<StoredField>& f
     insert_->Run();
     insert_->Reset();
     entry.ID = static_cast<int>(TheBookDatabase().LastInsertRowId());
+    NoteOrderChange(OrderChange::Added, entry.ID);
 }
 
 namespace {
@@ -290,14 +287,42 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std:
     return updates_.emplace(std::move(key), std::move(update)).first->second;
 }
 
+bool RowWriter::DeletedAsShown(const EntryRecord& shown)
+{
+    EntryRecord deleted = shown;
+    deleted.状态 = static_cast<decltype(deleted.状态)>(shown.状态 + EntryStatus::DeletedOffset);
+    return HoldsShown(deleted);
+}
+
+bool RowWriter::HoldsShown(const EntryRecord& shown)
+{
+    const std::vector<Check> checks = WholeRowChecks(shown);
+    std::string sql = "SELECT 1 FROM " + table_ + " WHERE \"ID\"=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
+    for (const Check& check : checks)
+        sql.append(" AND ").append(CheckSql(check.column));
+    SqlStatement read = TheBookDatabase().Prepare(sql);
+    int position = 1;
+    read.Bind(position++, FieldValue(shown.ID));
+    read.Bind(position++, FieldValue(static_cast<int>(shown.状态)));
+    for (const Check& check : checks)
+        read.Bind(position++, check.shown);
+    const bool holds = read.Step();
+    read.Reset();
+    return holds;
+}
+
 void RowWriter::Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus,
-                       const EntryRecord* shown)
+                       const EntryRecord* shown, std::optional<OrderChange> orderChange)
 {
     changes.erase(std::remove_if(changes.begin(), changes.end(), [this](const Change& change) { return !Keeps(change.field); }),
                   changes.end());
     if (changes.empty())
         return;
-    Holding([&] { UpdateHeld(id, changes, checks, expectedStatus, shown); });
+    Holding([&] {
+        UpdateHeld(id, changes, checks, expectedStatus, shown);
+        if (orderChange)
+            NoteOrderChange(*orderChange, id);
+    });
 }
 
 void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std::vector<Check>& checks,
@@ -339,8 +364,13 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
             break;
         // The count moved on: once the page knows which rows moved, the
         // write tries again (or is refused above).
-        if (!checkOrder || !CatchUpWithBookOrder())
+        if (!checkOrder || !CatchUpWithBookOrder()) {
+            // A delete elsewhere counts as a move too; the page's entry
+            // itself, deleted where it stood, is told as deleted.
+            if (moved && !expectedDeleted && DeletedAsShown(*shown))
+                throw RowWriteRefused(id, RowWriteRefused::Reason::Deleted);
             ThrowRefusal(table_, id, expectedDeleted, moved);
+        }
     }
     orderConfirmed_ = inTransaction;
 }
@@ -437,7 +467,7 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRo
     // contents is still checked.
     if (changes.empty())
         changes.push_back({{StatusField, FieldValue(static_cast<int>(shown.状态))}, 0, {}});
-    Update(entry.ID, changes, checks, shown.状态, &shown);
+    Update(entry.ID, changes, checks, shown.状态, &shown, OrderChange::Moved);
 }
 
 void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
@@ -445,7 +475,8 @@ void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
     // Taking an entry back (delta below 0) finds its row deleted.
     const int expected = shown.状态 + (delta < 0 ? -delta : 0);
     std::vector<Change> changes{{{StatusField, FieldValue(expected + delta)}, 0, {}}};
-    Update(shown.ID, changes, WholeRowChecks(shown), expected, &shown);
+    Update(shown.ID, changes, WholeRowChecks(shown), expected, &shown,
+           delta > 0 ? OrderChange::Deleted : OrderChange::Revived);
 }
 
 void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)

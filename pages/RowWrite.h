@@ -17,6 +17,7 @@
 // 200 and above) never matches a page's entry, so no write brings it back.
 #include "core/storage/BookError.h"
 #include "core/storage/SqlStatement.h"
+#include "pages/OrderChanges.h"
 #include "pages/PageModel.h"
 #include "pages/RowFields.h"
 
@@ -78,6 +79,11 @@ public:
     // back), while the row holds every stored field `shown` holds and the
     // status it should have (shown's, plus 200 when bringing it back).
     void ShiftStatus(const EntryRecord& shown, int delta);
+    // Whether the book's row holds every stored field and the status `shown`
+    // holds (the stamps included), so that it still stands for that entry.
+    bool HoldsShown(const EntryRecord& shown);
+    // Whether it holds them with the entry deleted.
+    bool DeletedAsShown(const EntryRecord& shown);
     // Stores the given fields (a new row also gets its 状态 and takes its ID);
     // a given column field is checked against `shown`'s cell. Here and in
     // WriteWhole, a customer or goods row ID stored anew (not `shown`'s) must
@@ -115,8 +121,10 @@ private:
     void InsertHeld(EntryRecord& entry, const std::vector<StoredField>& fields);
     // `shown`: the entry as the page showed it, for the whole-row check of a
     // row another computer moved contents through (nullptr: refused then).
+    // `orderChange`: what the write does to the order of the entries, noted
+    // for the transaction's judgement and raise (OrderChanges.h).
     void Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus,
-                const EntryRecord* shown);
+                const EntryRecord* shown, std::optional<OrderChange> orderChange = std::nullopt);
     void UpdateHeld(int id, const std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus,
                     const EntryRecord* shown);
     SqlStatement& UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks, bool checkOrder);

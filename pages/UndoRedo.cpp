@@ -221,19 +221,6 @@ bool PutBackOnPage(const std::string& step, bool reviveInBook, const std::string
     return done;
 }
 
-// The row IDs an insert's contents pass through when taken back or put
-// back: the rows it shifts, and the row that lives again (0: none).
-std::vector<RowIdRange> RowsPassedThrough(const std::vector<EntryRecord>& shifted, std::int32_t revived = 0)
-{
-    std::vector<std::int32_t> ids;
-    ids.reserve(shifted.size() + 1);
-    for (const EntryRecord& entry : shifted)
-        ids.push_back(entry.ID);
-    if (revived != 0)
-        ids.push_back(revived);
-    return RowIdRangesOf(std::move(ids));
-}
-
 // An entry inserted at a row moved every later entry's contents down one
 // row, through the rows' fixed IDs, into the row it added (whose ID its
 // step's copy keeps). Taking it back moves those contents up again and
@@ -275,8 +262,6 @@ bool TakeInsertedEntryOut(const std::string& step)
             WriteMovedRow(writer, row, before(row));
         writer.Replace(inserted, before(m));
         writer.ShiftStatus(inserted, EntryStatus::DeletedOffset);
-        if (r < m)
-            RaisePageOrderMark(RowsPassedThrough(shown));
         Slot(slot) = inserted;
         RebalanceFrom(r);
     });
@@ -289,8 +274,8 @@ bool TakeInsertedEntryOut(const std::string& step)
 // insert was taken back lives again after them. Rows with a greater ID than
 // that one (entries added elsewhere since, the page read again) stay where
 // they are, after it. Rows the page does not show between its shifted rows
-// and the row that lives again must not have been added or moved elsewhere
-// since the page was read: the contents would pass them.
+// and the row that lives again must not be live in the book: the contents
+// would pass them (the book judges them before the commit, BookOrderCheck.h).
 bool PutInsertedEntryBack(const std::string& step)
 {
     const std::vector<UndoItem> items = ParseUndoItems(step);
@@ -320,13 +305,8 @@ bool PutInsertedEntryBack(const std::string& step)
         writer.ShiftStatus(copy, -EntryStatus::DeletedOffset);
         for (int row = r; row <= last; ++row)
             WriteMovedRow(writer, row, before(row));
-        if (r <= last) {
+        if (r <= last)
             WriteMovedRow(writer, last + 1, copy);
-            std::vector<RowIdRange> touched = RowsPassedThrough(shown, copy.ID);
-            const std::vector<RowIdRange> unseen = RowIdsBetween(before(last).ID, copy.ID);
-            touched.insert(touched.end(), unseen.begin(), unseen.end());
-            RaisePageOrderMark(touched, unseen);
-        }
         RebalanceFrom(r);
     });
     AfterRowCountChange();
@@ -352,19 +332,6 @@ void MovedPair(int r)
     // In page order: each balance builds on the one above it.
     结算余额(r - 1);
     结算余额(r);
-}
-
-// The row IDs a move passes contents through: each listed row's and the one
-// above it.
-std::vector<RowIdRange> RowsTouchedByMove(const std::vector<int>& rows)
-{
-    std::vector<std::int32_t> ids;
-    ids.reserve(rows.size() * 2);
-    for (const int r : rows) {
-        ids.push_back(Entry(r - 1).ID);
-        ids.push_back(Entry(r).ID);
-    }
-    return RowIdRangesOf(std::move(ids));
 }
 
 void FinishUndoRedo()
@@ -440,7 +407,6 @@ bool 上移操作(const std::string& step)
             if (i + 1 == rows.size() || rows[i + 1] > r + 1)
                 WriteMovedRow(writer, r, shown[r]);
         }
-        RaisePageOrderMark(RowsTouchedByMove(rows));
     });
 }
 
@@ -457,7 +423,6 @@ bool 下移操作(const std::string& step)
             if (i == 0 || rows[i - 1] < r - 1)
                 WriteMovedRow(writer, r - 1, shown[r - 1]);
         }
-        RaisePageOrderMark(RowsTouchedByMove(rows));
     });
 }
 

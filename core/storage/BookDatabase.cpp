@@ -197,8 +197,12 @@ void BookDatabase::Close() noexcept
     ClearCache();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    // A transaction left open ends with the connection, rolled back.
+    const bool inTransaction = transactionDepth_ > 0;
     transactionDepth_ = 0;
     ++generation_;
+    if (inTransaction && listener_)
+        listener_->Ended(false);
 }
 
 void BookDatabase::RequireOpen() const
@@ -453,10 +457,16 @@ void BookDatabase::CommitLevel()
     RequireOpen();
     if (transactionDepth_ == 0)
         ThrowBookError(JetError::ObjectInvalid);
-    if (transactionDepth_ == 1)
+    if (transactionDepth_ == 1) {
+        if (listener_)
+            listener_->BeforeCommit();
         RunSql("COMMIT");
-    else
-        RunSql("RELEASE jibu_level_" + std::to_string(transactionDepth_ - 1));
+        --transactionDepth_;
+        if (listener_)
+            listener_->Ended(true);
+        return;
+    }
+    RunSql("RELEASE jibu_level_" + std::to_string(transactionDepth_ - 1));
     --transactionDepth_;
 }
 
@@ -465,11 +475,12 @@ void BookDatabase::RollbackLevel() noexcept
     if (!db_ || transactionDepth_ == 0)
         return;
     --transactionDepth_;
-    if (sqlite3_get_autocommit(db_)) // the engine already rolled everything back
-        return;
     if (transactionDepth_ == 0) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    } else {
+        if (!sqlite3_get_autocommit(db_)) // else the engine already rolled everything back
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (listener_)
+            listener_->Ended(false);
+    } else if (!sqlite3_get_autocommit(db_)) {
         const std::string name = "jibu_level_" + std::to_string(transactionDepth_);
         sqlite3_exec(db_, ("ROLLBACK TO " + name + "; RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
     }

@@ -26,6 +26,16 @@ struct sqlite3;
 struct sqlite3_stmt;
 class Recordset;
 
+// Told of the outermost transaction's end: BeforeCommit runs inside it just
+// before it commits (a throw fails the commit, and the transaction then rolls
+// back), Ended once it has committed or rolled back.
+class TransactionListener {
+public:
+    virtual ~TransactionListener() = default;
+    virtual void BeforeCommit() = 0;
+    virtual void Ended(bool committed) noexcept = 0;
+};
+
 class BookDatabase {
 public:
     static constexpr int DefaultBusyTimeoutMs = 5000;
@@ -110,6 +120,8 @@ public:
     void BeginLevel();
     void CommitLevel();
     void RollbackLevel() noexcept;
+    // The one listener to the outermost transactions (nullptr: none).
+    void SetTransactionListener(TransactionListener* listener) { listener_ = listener; }
 
     // Drops every prepared statement kept for reuse (after a change of the
     // tables, so that "select *" sees the new fields).
@@ -128,6 +140,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     int transactionDepth_ = 0;
+    TransactionListener* listener_ = nullptr;
     std::uint64_t generation_ = 1;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };

@@ -20,18 +20,6 @@ std::string Cell(int column, int row) { return std::to_string(column) + " " + st
 
 class SyncPeersAddedTest : public TwoPeersTest {
 protected:
-    // The 摘要 of the book's live entries in row ID order, joined by ","
-    // (a blank entry shows as "_").
-    static std::string LiveOrder()
-    {
-        Recordset rs = TheBookDatabase().OpenRecordset("select 摘要 from 1 where 状态<200 order by ID");
-        std::string order;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const std::string summary = rs.Text("摘要");
-            order += (order.empty() ? "" : ",") + (summary == " " || summary.empty() ? std::string("_") : summary);
-        }
-        return order;
-    }
     static int LiveCount()
     {
         Recordset rs = TheBookDatabase().OpenRecordset("select count(*) as n from 1 where 状态<200");

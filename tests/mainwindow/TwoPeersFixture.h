@@ -5,6 +5,9 @@
 
 #include "EntryCommandsFixture.h"
 
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -43,6 +46,18 @@ protected:
         b.reset();
     }
     static std::string Stored(int id, const char* field) { return BookField("1", id, field); }
+    // The 摘要 of the book's live daily entries in row ID order, joined by ","
+    // (a blank entry shows as "_"): the order every page without a sort shows.
+    static std::string LiveOrder()
+    {
+        Recordset rs = TheBookDatabase().OpenRecordset("select 摘要 from 1 where 状态<200 order by ID");
+        std::string order;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string summary = rs.Text("摘要");
+            order += (order.empty() ? "" : ",") + (summary == " " || summary.empty() ? std::string("_") : summary);
+        }
+        return order;
+    }
 
     std::unique_ptr<Peer> a, b;
 };

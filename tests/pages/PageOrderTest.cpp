@@ -30,14 +30,14 @@ protected:
         const PageOrderState ours = PageOrderMark;
         PageOrderMark = PageOrderState::At(ReadPageOrderMark());
         Transaction transaction(TheBookDatabase());
-        RaisePageOrderMark(touched);
+        RecordOwnRaise(touched);
         transaction.Commit();
         PageOrderMark = ours;
     }
-    static void RaiseHere(const std::vector<RowIdRange>& touched, const std::vector<RowIdRange>& unseen = {})
+    static void RaiseHere(const std::vector<RowIdRange>& touched)
     {
         Transaction transaction(TheBookDatabase());
-        RaisePageOrderMark(touched, unseen);
+        RecordOwnRaise(touched);
         transaction.Commit();
     }
     static std::string Setting(const std::string& name)
@@ -77,17 +77,6 @@ TEST_F(PageOrderTest, RaisesOfThePageItselfDoNotCountAgainstIt)
     EXPECT_TRUE(PageRowMovedElsewhere(5));
     EXPECT_FALSE(PageRowMovedElsewhere(1));
     EXPECT_EQ(StoredCount(), "3");
-
-    // Over a row another computer moved meanwhile it is refused, counting nothing.
-    RaiseElsewhere({{7, 9}});
-    try {
-        RaiseHere({{9, 9}});
-        ADD_FAILURE() << "raised over a moved row";
-    } catch (const RowWriteRefused& refusal) {
-        EXPECT_TRUE(refusal.reordered());
-        EXPECT_STREQ(refusal.what(), MovedElsewhereText);
-    }
-    EXPECT_EQ(StoredCount(), "4");
 }
 
 TEST_F(PageOrderTest, APageBehindMoreRaisesThanTheBookRecordsTakesEveryRowAsMoved)
@@ -169,11 +158,10 @@ TEST_F(PageOrderTest, AMovedRowStandsForItsEntryOnlyWhileItsStampsHold)
     }
 }
 
-// Rows added to the table on no page's behalf (a customer copy) are a raise
-// every page learns as another computer's: rows beyond the page's own leave
-// its rows standing for their entries, but a change that would carry an
-// entry past them (its unseen rows meet them) is refused as added elsewhere.
-TEST_F(PageOrderTest, RowsAddedElsewhereRefuseOnlyAChangeThatWouldPassThem)
+// Rows added to the table on no page's behalf are a raise every page learns
+// as another computer's: rows beyond the page's own leave its rows standing
+// for their entries.
+TEST_F(PageOrderTest, RowsAddedOnNoPagesBehalfLeaveThePageBehindOnlyBeyondItsRows)
 {
     {
         Transaction transaction(TheBookDatabase());
@@ -185,17 +173,7 @@ TEST_F(PageOrderTest, RowsAddedElsewhereRefuseOnlyAChangeThatWouldPassThem)
     EXPECT_TRUE(PageBehindBookOrder());
     EXPECT_FALSE(PageBehindBookOrder(19));
     EXPECT_TRUE(PageBehindBookOrder(20));
-
-    EXPECT_TRUE(RowIdsBetween(7, 8).empty());
-    RaiseHere({{1, 19}}, RowIdsBetween(7, 19));
-    try {
-        RaiseHere({{1, 23}}, RowIdsBetween(7, 23));
-        ADD_FAILURE() << "raised past rows added elsewhere";
-    } catch (const RowWriteRefused& refusal) {
-        EXPECT_TRUE(refusal.reordered());
-        EXPECT_STREQ(refusal.what(), AddedElsewhereText);
-    }
-    EXPECT_EQ(StoredCount(), "2");
+    RaiseHere({{1, 19}});
     EXPECT_EQ(Setting("帐目次序记录" + std::to_string(CurrentCategoryId)), "1:20-22;2:1-19;");
 }
 

@@ -1,0 +1,138 @@
+#include "pages/BookOrderCheck.h"
+
+#include "core/AppGlobals.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/JetSql.h"
+#include "core/storage/SqlStatement.h"
+#include "pages/PageState.h"
+#include "pages/RowWrite.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const EntryRecord& Entry(int row) { return PageEntries[static_cast<std::size_t>(row)]; }
+
+std::vector<std::int32_t> SortedIds(std::vector<std::int32_t> ids)
+{
+    if (!std::is_sorted(ids.begin(), ids.end()))
+        std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool Contains(const std::vector<std::int32_t>& sorted, std::int32_t id)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), id);
+}
+
+// The rows the write touched and, around each entry made live again, its
+// neighbours on the page: it goes back only between the entries it was shown
+// between. The rows it added itself lie above all others and are left out.
+RowIdRange JudgedRange(const NotedOrderChanges& changes)
+{
+    RowIdRange range{std::numeric_limits<std::int32_t>::max(), 0};
+    const auto take = [&range](std::int32_t id) {
+        if (id == 0)
+            return;
+        range.first = std::min(range.first, id);
+        range.last = std::max(range.last, id);
+    };
+    for (const std::int32_t id : changes.written)
+        take(id);
+    const std::vector<std::int32_t> revived = SortedIds(changes.revived);
+    for (int row = 1; !revived.empty() && row <= EntryCount(); ++row)
+        if (Contains(revived, Entry(row).ID)) {
+            take(row > 1 ? Entry(row - 1).ID : 0);
+            take(row < EntryCount() ? Entry(row + 1).ID : 0);
+        }
+    if (changes.firstAdded != 0)
+        range.last = std::min(range.last, changes.firstAdded - 1);
+    return range;
+}
+
+// The page's WHERE part: its filter's, or every live entry's.
+SqlFragment PageRowsWhere()
+{
+    SqlFragment where = PageWhere();
+    return where.empty() ? SqlFragment{" WHERE 状态<200", {}} : where;
+}
+
+SqlStatement PrepareOverRange(const std::string& what, const RowIdRange& range)
+{
+    SqlFragment sql{"SELECT " + what + " FROM " + BookSchema::EntryTableName(CurrentCategoryId), {}};
+    sql.Append(PageRowsWhere());
+    sql.Append(SqlFragment{" AND ID BETWEEN ? AND ? ORDER BY ID", {FieldValue(range.first), FieldValue(range.last)}});
+    SqlStatement statement = TheBookDatabase().Prepare(TranslateJetSql(sql.text));
+    statement.BindAll(sql.values);
+    return statement;
+}
+
+std::int64_t CountLiveRows(const RowIdRange& range)
+{
+    SqlStatement count = PrepareOverRange("COUNT(*)", range);
+    const std::int64_t live = count.Step() ? count.ColumnInteger(0) : 0;
+    count.Reset();
+    return live;
+}
+
+// The IDs of the live rows in the range that the page's filter selects, in order.
+std::vector<std::int32_t> LiveRowIds(const RowIdRange& range)
+{
+    SqlStatement read = PrepareOverRange("ID", range);
+    std::vector<std::int32_t> ids;
+    while (read.Step())
+        ids.push_back(static_cast<std::int32_t>(read.ColumnInteger(0)));
+    read.Reset();
+    return ids;
+}
+
+[[noreturn]] void Refuse(RowWriteRefused::Reason reason) { throw RowWriteRefused(0, reason); }
+
+} // namespace
+
+void RequirePageOrderInBook(const NotedOrderChanges& changes)
+{
+    const RowIdRange range = JudgedRange(changes);
+    if (range.first > range.last)
+        return;
+    // The rows the write wrote stand live and as the page shows them (each
+    // write checked its row), but for those it deleted; the others in the
+    // range are looked at here.
+    const std::vector<std::int32_t> written = SortedIds(changes.written);
+    const std::vector<std::int32_t> deleted = SortedIds(changes.deleted);
+    std::vector<std::int32_t> pageIds;
+    std::vector<const EntryRecord*> unwritten;
+    for (int row = 1; row <= EntryCount(); ++row) {
+        const std::int32_t id = Entry(row).ID;
+        if (id == 0 || !range.Holds(id) || (!deleted.empty() && Contains(deleted, id)))
+            continue;
+        pageIds.push_back(id);
+        if (!Contains(written, id))
+            unwritten.push_back(&Entry(row));
+    }
+    // Every row the page shows there is live: a row more in the book is one
+    // the page does not show.
+    if (unwritten.empty() && PageWhere().empty()) {
+        if (CountLiveRows(range) != static_cast<std::int64_t>(pageIds.size()))
+            Refuse(RowWriteRefused::Reason::AddedElsewhere);
+        return;
+    }
+    const std::vector<std::int32_t> bookIds = LiveRowIds(range);
+    pageIds = SortedIds(std::move(pageIds));
+    if (std::any_of(bookIds.begin(), bookIds.end(), [&pageIds](std::int32_t id) { return !Contains(pageIds, id); }))
+        Refuse(RowWriteRefused::Reason::AddedElsewhere);
+    // A row the record says moved elsewhere, or one the filter no longer
+    // selects, must still hold what the page shows.
+    std::optional<RowWriter> writer;
+    for (const EntryRecord* entry : unwritten) {
+        if (!PageRowMovedElsewhere(entry->ID) && Contains(bookIds, entry->ID))
+            continue;
+        if (!writer)
+            writer.emplace();
+        if (!writer->HoldsShown(*entry))
+            Refuse(RowWriteRefused::Reason::Reordered);
+    }
+}

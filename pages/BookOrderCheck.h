@@ -1,0 +1,14 @@
+#pragma once
+// The book itself judges the order of a write that changes which entries are
+// live or where they stand: inside the write's transaction, the live rows of
+// the book between the least and the greatest row ID it touched (and, around
+// an entry made live again, its neighbours on the page) must be the rows the
+// page shows there (on a page of part of the book, the rows there its filter
+// selects), and those the record of content moves cannot vouch for must hold
+// what the page shows. Rows the write added itself are its own.
+#include "pages/OrderChanges.h"
+
+// Throws RowWriteRefused: AddedElsewhere when the book holds a live row there
+// the page does not show, Reordered when a row the page shows there no longer
+// holds what it shows.
+void RequirePageOrderInBook(const NotedOrderChanges& changes);

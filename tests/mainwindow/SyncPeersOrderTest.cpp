@@ -1,0 +1,204 @@
+// Two computers on one book, each a process of its own (see SyncPeer.h), over
+// the order of the entries: whatever either computer's page holds, a write
+// that adds, deletes, brings back or moves entries lands where its user
+// meant it among the book's live entries, or is refused with a word and the
+// page read again. The book: category 日常 with 甲 (张三公司, 收入 1000),
+// 乙 (李四商行, 支出 120), 丙 (张三公司, 支出 30), 丁 (李四商行, 支出 8); each
+// computer opened it at the start and reads it again only where a step says.
+#include "TwoPeersFixture.h"
+
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
+
+class SyncPeersOrderTest : public TwoPeersTest {
+protected:
+    // Peers A and B on the book of 甲 乙 丙 丁.
+    void StartOnFixture()
+    {
+        ReplaceDailyEntries({1, 2, 3, 4});
+        const struct {
+            const char* summary;
+            int customer;
+            int income;
+            int spending;
+        } rows[] = {{"甲", 1, 1000, 0}, {"乙", 2, 0, 120}, {"丙", 1, 0, 30}, {"丁", 2, 0, 8}};
+        for (int id = 1; id <= 4; ++id) {
+            const auto& row = rows[id - 1];
+            TheBookDatabase().Execute("UPDATE 1 SET 摘要=?,客户=?,收入=?,支出=? WHERE ID=?",
+                                      {FieldValue(row.summary), FieldValue(row.customer),
+                                       FieldValue(Currency::fromInteger(row.income)),
+                                       FieldValue(Currency::fromInteger(row.spending)), FieldValue(id)});
+        }
+        OpenPeers();
+    }
+    void InsertAt(Peer& peer, int row)
+    {
+        peer("open " + Cell(Summary, row));
+        peer("menu 帐目插入");
+    }
+    void AddNew(Peer& peer, int row, const std::string& summary)
+    {
+        peer("new");
+        peer("type " + Cell(Summary, row) + " " + summary);
+        EXPECT_EQ(peer("commit"), "done");
+    }
+    // What a "do" step was told: its answer is "<outcome>#<told>#<history>".
+    static std::string ToldBy(const std::string& answer)
+    {
+        const std::size_t first = answer.find('#');
+        return answer.substr(first + 1, answer.find('#', first + 1) - first - 1);
+    }
+    // The step just taken by `peer` either did what its user meant (the book
+    // then reads `meant`) or was refused with `refusal` and left the book at
+    // `before`; either way the page agrees with itself after. `told`: what
+    // the step was told, when already read.
+    static void ExpectMeantOrRefused(Peer& peer, const std::string& before, const std::string& meant,
+                                     const std::string& refusal, std::string told = {})
+    {
+        if (told.empty())
+            told = peer("told");
+        const std::string order = LiveOrder();
+        if (order == meant)
+            EXPECT_EQ(told, "nothing");
+        else
+            EXPECT_TRUE(order == before && told == refusal) << "book " << order << ", told " << told;
+        EXPECT_EQ(peer("check"), "ok");
+    }
+    // The same, and when refused, the step taken again on the page read
+    // again does what was meant.
+    void ExpectMeantAtLast(Peer& peer, const std::string& before, const std::string& meant, const std::string& refusal,
+                           const std::function<void()>& step)
+    {
+        ExpectMeantOrRefused(peer, before, meant, refusal);
+        if (LiveOrder() == meant)
+            return;
+        step();
+        EXPECT_EQ(peer("told"), "nothing");
+        EXPECT_EQ(LiveOrder(), meant);
+    }
+};
+
+// An own new entry, or own pasted entries, between entries added elsewhere and
+// an insert: the insert never carries an entry past entries its page does not
+// show.
+TEST_F(SyncPeersOrderTest, AnInsertNeverPassesEntriesAddedElsewhereWhateverThePageAddedItself)
+{
+    StartOnFixture();
+    // B pastes Q_1 Q_2; A, not read again, adds an entry and inserts at row 2.
+    (*b)("pasteas 4 Q_1 Q_2");
+    AddNew(*a, 5, "新");
+    ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,Q_1,Q_2,新");
+    InsertAt(*a, 2);
+    ExpectMeantAtLast(*a, "甲,乙,丙,丁,Q_1,Q_2,新", "甲,_,乙,丙,丁,Q_1,Q_2,新", "added elsewhere",
+                      [&] { InsertAt(*a, 2); });
+    EndPeers();
+
+    // A pastes P_1; B pastes Q_1 Q_2 (its page shows them, not P_1) and
+    // inserts at row 2.
+    StartOnFixture();
+    (*a)("pasteas 4 P_1");
+    (*b)("pasteas 4 Q_1 Q_2");
+    ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,P_1,Q_1,Q_2");
+    InsertAt(*b, 2);
+    ExpectMeantAtLast(*b, "甲,乙,丙,丁,P_1,Q_1,Q_2", "甲,_,乙,丙,丁,P_1,Q_1,Q_2", "added elsewhere",
+                      [&] { InsertAt(*b, 2); });
+    EndPeers();
+
+    // The same with B's new entry in place of its paste, inserting at row 4.
+    StartOnFixture();
+    (*a)("pasteas 4 P_1");
+    AddNew(*b, 5, "新");
+    ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,P_1,新");
+    InsertAt(*b, 4);
+    ExpectMeantAtLast(*b, "甲,乙,丙,丁,P_1,新", "甲,乙,丙,_,丁,P_1,新", "added elsewhere", [&] { InsertAt(*b, 4); });
+}
+
+// Entries made live again by an undo or a redo count as added for the other
+// computer: its insert does not pass them.
+TEST_F(SyncPeersOrderTest, EntriesBroughtBackByAnUndoOrARedoAreNotPassedByAnInsertElsewhere)
+{
+    // A deletes 丙; B reads again; A undoes the delete; B inserts at its row 2.
+    StartOnFixture();
+    (*a)("do delete 3");
+    (*b)("load");
+    (*a)("do undo");
+    ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁");
+    InsertAt(*b, 2);
+    ExpectMeantAtLast(*b, "甲,乙,丙,丁", "甲,_,乙,丙,丁", "added elsewhere", [&] { InsertAt(*b, 2); });
+    EndPeers();
+
+    // A pastes Q_1 Q_2 and undoes it; B reads again; A redoes the paste; B
+    // inserts at its row 2.
+    StartOnFixture();
+    (*a)("pasteas 4 Q_1 Q_2");
+    (*a)("do undo");
+    (*b)("load");
+    (*a)("do redo");
+    ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,Q_1,Q_2");
+    InsertAt(*b, 2);
+    ExpectMeantAtLast(*b, "甲,乙,丙,丁,Q_1,Q_2", "甲,_,乙,丙,丁,Q_1,Q_2", "added elsewhere", [&] { InsertAt(*b, 2); });
+}
+
+// A deletes 丙; B, read again, inserts at its row 2; A undoes its delete: 丙
+// comes back between 乙 and 丁, or the undo is refused and A's page read
+// again.
+TEST_F(SyncPeersOrderTest, AnUndoOfADeleteBringsTheEntryBackOnlyBetweenTheEntriesItsPageShowed)
+{
+    StartOnFixture();
+    (*a)("do delete 3");
+    (*b)("load");
+    InsertAt(*b, 2);
+    ASSERT_EQ(LiveOrder(), "甲,_,乙,丁");
+    const std::string undo = (*a)("do undo");
+    ExpectMeantOrRefused(*a, "甲,_,乙,丁", "甲,_,乙,丙,丁", "moved elsewhere", ToldBy(undo));
+    EXPECT_EQ((*a)("count"), std::to_string(LiveOrder() == "甲,_,乙,丁" ? 4 : 5));
+}
+
+// A write that failed because the book was busy leaves the page's idea of
+// the book where it was: another computer's move after it is not taken for
+// the page's own, and a typed amount never lands in the entry moved into its
+// row.
+TEST_F(SyncPeersOrderTest, AWriteThatFailedBusyDoesNotPassAMoveElsewhereForItsOwn)
+{
+    StartOnFixture();
+    // Another program holds a read of the book while A adds an entry.
+    BookDatabase& held = TheBookDatabase();
+    held.RunSql("BEGIN");
+    ASSERT_EQ(BookRows("1").size(), 4u);
+    (*a)("new");
+    EXPECT_EQ((*a)("told"), "帐本正被另一台电脑占用，你的修改没有保存。");
+    held.RunSql("COMMIT");
+    // B moves 丙 above 乙; A puts 收入 7 on its row 2 (乙 on its page).
+    (*b)("select 3");
+    (*b)("menu 帐目上移");
+    ASSERT_EQ(LiveOrder(), "甲,丙,乙,丁");
+    const std::string untouched = Stored(2, "收入");
+    const std::string edit = (*a)("do edit " + Cell(Income, 2) + " 7");
+    EXPECT_EQ(Stored(2, "收入"), untouched) << "7 landed in 丙";
+    EXPECT_TRUE(Stored(3, "收入") == "7" || ToldBy(edit) == "moved elsewhere") << edit;
+}
+
+// A customer copy made on this computer adds entries of its own: this
+// computer's next insert on the category's page goes through and keeps the
+// copies after 丁.
+TEST_F(SyncPeersOrderTest, ACustomerCopyMadeHereIsNotAddedElsewhere)
+{
+    StartOnFixture();
+    (*a)("customercopy 1 甲乙副本");
+    ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,甲,丙");
+    InsertAt(*a, 2);
+    EXPECT_EQ((*a)("told"), "nothing");
+    EXPECT_EQ(LiveOrder(), "甲,_,乙,丙,丁,甲,丙");
+    EXPECT_EQ((*a)("check"), "ok");
+}
+
+} // namespace
