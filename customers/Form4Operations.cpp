@@ -27,6 +27,7 @@
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/PageTree.h"
+#include "pages/WriteFailure.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,9 +41,10 @@ namespace {
 constexpr int BalanceColumn = 8;
 constexpr const char* NameTakenText = "你输入的新客户名有存在了。";
 
+// A book held by another computer is told in the words every write uses.
 void ReportFailure(const char* title, const std::exception& failure)
 {
-    出错报告::报告("480", "Form4", title, failure.what());
+    TellWriteFailure(failure, ErrorContext{"480", "Form4", title});
 }
 
 // Every cached page of the category may hold entries that are gone.

@@ -8,8 +8,11 @@
 #include "core/RoleToken.h"
 #include "core/dialogs/InputBox.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/BookSchema.h"
 #include "core/storage/BookSettings.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
+#include "pages/WriteFailure.h"
 #include "core_dialogs/DialogDriver.h"
 #include "pages/PageCache.h"
 #include "pages/PageDisplay.h"
@@ -22,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -145,6 +150,30 @@ TEST_F(CustomerManagerTest, ACopyOrDeletionFailingPartWayLeavesTheBookAsBefore)
     ClickOn(manager->Command5(6)); // 删除
     ExpectReport("客户删除");
 
+    ReopenBook();
+    EXPECT_EQ(BookTexts("select 名称 from 客户 order by ID", "名称"), customers);
+    EXPECT_EQ(BookTexts("select ID from [1] order by ID", "ID"), entries);
+}
+
+TEST_F(CustomerManagerTest, ACopyWhileAnotherComputerHoldsTheBookIsToldBusyAndWritesNothing)
+{
+    const std::vector<std::string> customers = BookTexts("select 名称 from 客户 order by ID", "名称");
+    const std::vector<std::string> entries = BookTexts("select ID from [1] order by ID", "ID");
+    auto manager = OpenManager();
+    ListView& list = *manager->ListView1();
+    {
+        BookDatabase other;
+        other.Open(CurrentBookPath, BookSchema::BookPassword());
+        Transaction held(other);
+        other.RunSql("UPDATE 配置 SET 内容=内容 WHERE 名称='页号'");
+        sqlite3_busy_timeout(TheBookDatabase().handle(), 20); // not the 5 s a user waits
+        ClickRow(list, RowNamed(list, "张三公司"));
+        AnswerInput("副本");
+        ClickOn(manager->Command5(3));
+        sqlite3_busy_timeout(TheBookDatabase().handle(), BookDatabase::BusyTimeout());
+    }
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{BookBusyText});
     ReopenBook();
     EXPECT_EQ(BookTexts("select 名称 from 客户 order by ID", "名称"), customers);
     EXPECT_EQ(BookTexts("select ID from [1] order by ID", "ID"), entries);
