@@ -458,6 +458,8 @@ private:
     // What every operation on the second category is judged by: no error
     // report, no daily entry written.
     void JudgeOnCopy(const std::string& operation, const Answer& answer, const std::vector<AuditRecord>& audit);
+    Answer SendOnCopy(PeerState& peer, const std::string& sent, const std::string& where, const std::string& command,
+                      std::string& operation);
     // An operation that writes no entry (a page switched, a customer renamed).
     bool JudgeNoWrite(PeerState& peer, const std::string& command, const std::string& text);
     void Tick(PeerState& peer);
@@ -1808,6 +1810,20 @@ void RandomRun::JudgeOnCopy(const std::string& operation, const Answer& answer, 
     }
 }
 
+// Sends `sent` to a peer on the second category, takes in what it wrote and
+// judges it; `operation` names it for the faults.
+Answer RandomRun::SendOnCopy(PeerState& peer, const std::string& sent, const std::string& where,
+                             const std::string& command, std::string& operation)
+{
+    const Answer answer = ParseAnswer(Send(peer, sent), peer);
+    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    Replay(audit);
+    operation = peer.name + " #" + std::to_string(tally_.operations) + where + " on the second category" +
+                (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome + ", told " + answer.told;
+    JudgeOnCopy(operation, answer, audit);
+    return answer;
+}
+
 void RandomRun::RunInEntryEditor(PeerState& peer)
 {
     const std::vector<int> weights = {3, 2, 1};
@@ -1815,13 +1831,8 @@ void RandomRun::RunInEntryEditor(PeerState& peer)
     const std::string command = kind == 0   ? "formsave " + std::to_string(Summary) + " " + NextValue(peer, "编", 1)
                                 : kind == 1 ? std::string("do tick")
                                             : std::string("formclose");
-    const Answer answer = ParseAnswer(Send(peer, command), peer);
-    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
-    Replay(audit);
-    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " in 帐目编辑 on the second category" +
-                                  (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome +
-                                  ", told " + answer.told;
-    JudgeOnCopy(operation, answer, audit);
+    std::string operation;
+    const Answer answer = SendOnCopy(peer, command, " in 帐目编辑", command, operation);
     if (kind == 0 && copyDeleted_ && answer.acknowledged)
         tally_.Fault("acknowledged on a deleted category", operation);
     if (kind != 2)
@@ -1849,13 +1860,8 @@ void RandomRun::RunOnCopy(PeerState& peer)
                                     "up " + std::to_string(std::max(Pick(1, std::max(n, 1)), 2)), "delete " + row, "undo",
                                     "tick", "formopen " + row};
     const std::string& command = commands[kind];
-    const Answer answer = ParseAnswer(Send(peer, "do " + command), peer);
-    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
-    Replay(audit);
-    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " on the second category" +
-                                  (copyDeleted_ ? " (deleted)" : "") + ": " + command + " → " + answer.outcome +
-                                  ", told " + answer.told;
-    JudgeOnCopy(operation, answer, audit);
+    std::string operation;
+    const Answer answer = SendOnCopy(peer, "do " + command, "", command, operation);
     if (kind == 9 && answer.outcome == "open") {
         peer.inEntryEditor = true;
         return;
