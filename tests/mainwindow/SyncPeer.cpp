@@ -87,6 +87,7 @@ protected:
     std::string EditorText();
     std::string Told();
     std::string Check();
+    void DrawLoadedPage();
     void TypeInto(int column, int row, const std::string& text);
     void TypeKeys(const std::string& text);
     void TypeKeys(QWidget* box, const std::string& text);
@@ -296,6 +297,14 @@ std::string SyncPeerSide::Told()
     return texts.empty() ? "nothing" : texts;
 }
 
+// A load draws nothing itself: its caller draws the totals strip (with the
+// entry count beside it) and the rows, as every page the program loads is drawn.
+void SyncPeerSide::DrawLoadedPage()
+{
+    window->显示栏目();
+    window->显示();
+}
+
 // What the screen must agree with: the drawn totals strip (with the entry
 // count beside it) is the one the page's state draws now, the totals are the
 // sums over the page, and every entry can be scrolled to.
@@ -316,9 +325,16 @@ std::string SyncPeerSide::Check()
             faults += "column " + std::to_string(column) + " total " +
                       ColumnAttributes[static_cast<std::size_t>(column)].Total.toText() + " against " + sum.toText() + ";";
     }
-    const int value = window->VScroll1()->value();
-    if (value < 0 || value > std::max(EntryCount() - 1, 0) || (EntryCount() <= 5 && value != 0))
-        faults += "scrolled to " + std::to_string(value) + " of " + std::to_string(EntryCount()) + " entries;";
+    // A load leaves the bar on a page of four or five entries, scrolled to
+    // its last three: the first entries are then one scroll up, as on a long
+    // page. Without the bar the grid must show the page from its first entry.
+    const VScroll* bar = window->VScroll1();
+    const int value = bar->value();
+    const int last = std::max(EntryCount() - 1, 0);
+    const bool reachable = bar->isHidden() ? value == 0 : bar->Min() == 0 && bar->Max() >= last;
+    if (value < 0 || value > last || !reachable)
+        faults += "scrolled to " + std::to_string(value) + " of " + std::to_string(EntryCount()) + " entries" +
+                  (bar->isHidden() ? " without a scroll bar;" : ";");
     return faults.empty() ? "ok" : faults;
 }
 
@@ -1083,14 +1099,14 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
     }
     if (command == "load") { // the page's entries read again, its columns kept
         ReloadPageKeepingScroll();
-        window->显示();
+        DrawLoadedPage();
         return std::to_string(EntryCount());
     }
     if (command == "filter") { // the page shows the filter's entries
         CurrentFilter = Rest(args);
         读取栏目属性();
         加载帐目();
-        window->显示();
+        DrawLoadedPage();
         return std::to_string(EntryCount());
     }
     if (command == "formsave") { // the entry editor saves one changed field

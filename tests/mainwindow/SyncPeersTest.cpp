@@ -188,6 +188,23 @@ TEST_F(SyncPeersTest, RefreshAndReloadRedrawTheTotalsAndTheCount)
     EXPECT_EQ((*b)("check"), "ok");
 }
 
+// A page read again, or loaded through a filter, draws the totals another
+// computer changed; a load leaves the bar on a page of four entries, scrolled
+// to its last three, and the first entry stays one scroll up.
+TEST_F(SyncPeersTest, APageReadAgainDrawsTheTotalsAndKeepsEveryEntryReachable)
+{
+    StartPeers({11, 12, 13, 14});
+    (*a)("type " + Cell(Income, 3) + " 1300");
+    EXPECT_EQ((*a)("commit"), "done");
+    EXPECT_EQ((*b)("load"), "4");
+    EXPECT_EQ((*b)("check"), "ok");
+
+    (*a)("type " + Cell(Income, 2) + " 1200");
+    EXPECT_EQ((*a)("commit"), "done");
+    EXPECT_EQ((*b)("filter 全部的帐目"), "4");
+    EXPECT_EQ((*b)("check"), "ok");
+}
+
 // Every row of the daily table as the test reads it from the book.
 std::vector<std::string> DailyRows() { return EntryCommandsTest::BookRows("1"); }
 
