@@ -187,6 +187,24 @@ TEST_F(SyncPeersOrderTest, AWriteThatFailedBusyDoesNotPassAMoveElsewhereForItsOw
     EXPECT_TRUE(Stored(3, "收入") == "7" || ToldBy(edit) == "moved elsewhere") << edit;
 }
 
+// A copies and pastes its new entry 新 unchanged; B, read again, moves the
+// copy above 新. The two look the same wherever they stand: A's undo of the
+// paste leaves one 新, and its undo of the typing empties that one.
+TEST_F(SyncPeersOrderTest, AnUndoOfAPasteAfterAMoveElsewhereLeavesOneOfTwoAlikeEntries)
+{
+    StartOnFixture();
+    AddNew(*a, 5, "新");
+    (*a)("do paste 5");
+    (*b)("load");
+    EXPECT_EQ(ToldBy((*b)("do up 6")), "nothing");
+    ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,新,新");
+    EXPECT_EQ(ToldBy((*a)("do undo")), "nothing");
+    EXPECT_EQ(LiveOrder(), "甲,乙,丙,丁,新");
+    EXPECT_EQ(ToldBy((*a)("do undo")), "nothing");
+    EXPECT_EQ(LiveOrder(), "甲,乙,丙,丁,_");
+    EXPECT_EQ((*a)("check"), "ok");
+}
+
 // A customer copy made on this computer adds entries of its own: this
 // computer's next insert on the category's page goes through and keeps the
 // copies after 丁.

@@ -114,6 +114,8 @@
 //    otherwise what it should do is not defined by the page the user sees.
 //  - A row the page cannot pair with one entry (a copy not yet named) lets
 //    an insert's blank or a move's entries go anywhere.
+//  - Two entries alike in every field (a copy pasted unchanged) keep their
+//    rows when one is moved past the other: nothing tells them apart.
 //  - A text refused at commit is given up before the next operation (the
 //    user would retype it) rather than committed again over the entry
 //    another computer changed, which is a write the test did not ask for.
@@ -571,6 +573,7 @@ private:
     // The expected book becomes the book, each live row holding the entry of
     // its place in `order`.
     void Realize(const Order& order, const std::set<int>& free);
+    void KeepRowsOfAlikeEntries(std::map<int, int>& holder) const;
     bool PairingHolds(const Intent& intent, const std::vector<AuditRecord>& audit, const std::string& operation);
     std::string OrderFault(const Order& meant, const Order& live, const std::set<int>& touched) const;
     std::string OrderDifference(const Order& meant, const Order& live) const;
@@ -972,10 +975,32 @@ void RandomRun::Realize(const Order& order, const std::set<int>& free)
     for (const auto& [id, row] : actual_)
         if (!holder.count(id))
             holder[id] = taken.size() == 1 ? *taken.begin() : expected_.AddEntry("the row " + std::to_string(id));
+    KeepRowsOfAlikeEntries(holder);
     expected_.rows = actual_;
     expected_.holder = holder;
     for (const auto& [id, entry] : holder)
         expected_.Name(entry, actual_[id].summary);
+}
+
+// Two live entries alike in every field (a copy pasted unchanged, and its
+// entry) look the same wherever they stand: no user tells which row holds
+// which, and neither does the book, which takes a row holding all its page
+// showed for the entry shown (a pasted copy is told apart by its row ID). An
+// order that would have them change rows (one moved above the other) leaves
+// each in the row it had.
+void RandomRun::KeepRowsOfAlikeEntries(std::map<int, int>& holder) const
+{
+    for (auto& [id, entry] : holder) {
+        const auto had = expected_.holder.find(id);
+        if (had == expected_.holder.end() || had->second == entry || !actual_.count(id))
+            continue;
+        for (auto& [other, otherEntry] : holder)
+            if (otherEntry == had->second && other != id && actual_.count(other) &&
+                actual_.at(other) == actual_.at(id) && actual_.at(id).status < DeletedStatus) {
+                std::swap(entry, otherEntry);
+                break;
+            }
+    }
 }
 
 // Every row the operation acts on still held the entry the page paired
