@@ -36,9 +36,15 @@ std::string WithRowId(const std::string& sql, const std::string& table)
 
 const char* OrEmpty(const char* p) { return p ? p : ""; }
 
+
 } // namespace
 
 Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const SqlParams& params)
+{
+    return Open(db, engineSql, params, false);
+}
+
+Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const SqlParams& params, bool retried)
 {
     Recordset rs;
     rs.db_ = &db;
@@ -103,15 +109,27 @@ Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const 
     std::vector<int> types(n);
     for (int i = 0; i < n; ++i)
         types[i] = rs.columns_[i].type.dao;
-    bool first = true;
-    while (reader->Step()) {
-        if (first && reader->ColumnCount() != n + offset) {
-            // Another program changed the table since the statement was kept: prepare it anew.
+    const auto sameColumns = [&rs, offset](const SqlStatement& statement) {
+        if (statement.ColumnCount() != static_cast<int>(rs.columns_.size()) + offset)
+            return false;
+        for (std::size_t i = 0; i < rs.columns_.size(); ++i)
+            if (rs.columns_[i].name != OrEmpty(sqlite3_column_name(statement.handle(), static_cast<int>(i) + offset)))
+                return false;
+        return true;
+    };
+    // A statement learns of a table another program changed only when it
+    // runs; the columns above came from one that had not run yet. Once the
+    // reader has run, its columns are the table's own: when they differ (a
+    // column renamed or added elsewhere), prepare everything anew.
+    for (bool first = true;; first = false) {
+        const bool more = reader->Step();
+        if (first && !retried && !sameColumns(*reader)) {
             reader.reset();
             db.ForgetPreparedStatements();
-            return Open(db, engineSql, params);
+            return Open(db, engineSql, params, true);
         }
-        first = false;
+        if (!more)
+            break;
         rs.rowIds_.push_back(offset ? reader->ColumnInteger(0) : 0);
         FieldValue* row = rs.NewRow();
         Block& block = rs.blocks_.back();

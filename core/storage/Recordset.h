@@ -83,6 +83,9 @@ private:
         bool known = false; // type read from the table's definition
     };
 
+    // `retried`: the kept statements were already given up once for a
+    // table another program changed.
+    static Recordset Open(BookDatabase& db, const std::string& engineSql, const SqlParams& params, bool retried);
     void RequireOpen() const;
     void RequireCurrent() const;
     void RequireUpdatable() const;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -285,4 +286,62 @@ TEST(BookSharing, ReadingTheFileInsideATransactionKeepsTheOtherProgramOut)
         close(go[0]);
         close(go[1]);
     }
+}
+
+// A program that keeps its prepared queries must see a column another
+// program renamed or added, even when the query's shape (its column count)
+// stays the same: a copy of an entry takes its field names from "select *".
+TEST(BookSharing, SelectAllGivesTheColumnsAnotherProgramRenamedOrAdded)
+{
+    FixtureBook book;
+    BookDatabase db;
+    db.Open(book.path(), book.password());
+    const auto fieldNames = [&](const std::string& where) {
+        Recordset rs = db.OpenRecordset("select * from 2 where " + where, {FieldValue(3)});
+        std::vector<std::string> names;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            names.push_back(rs.FieldName(i));
+        return names;
+    };
+    for (const char* where : {"客户=?", "ID=-?"}) // some rows, no row
+        fieldNames(where); // the statements are kept from here on
+
+    ASSERT_EQ(WaitFor(RunInChild([&] {
+                  BookDatabase other;
+                  other.Open(book.path(), book.password());
+                  other.RenameField("2", "备注", "附言");
+              })),
+              0);
+    for (const char* where : {"客户=?", "ID=-?"}) {
+        SCOPED_TRACE(where);
+        const std::vector<std::string> names = fieldNames(where);
+        EXPECT_NE(std::find(names.begin(), names.end(), "附言"), names.end());
+        EXPECT_EQ(std::find(names.begin(), names.end(), "备注"), names.end());
+    }
+
+    ASSERT_EQ(WaitFor(RunInChild([&] {
+                  BookDatabase other;
+                  other.Open(book.path(), book.password());
+                  FieldDef added;
+                  added.name = "附注";
+                  added.type = JetTypeOfDeclared("TEXT", false);
+                  other.AddField("2", added);
+              })),
+              0);
+    for (const char* where : {"客户=?", "ID=-?"}) {
+        SCOPED_TRACE(where);
+        const std::vector<std::string> names = fieldNames(where);
+        EXPECT_EQ(names.back(), "附注");
+    }
+    // A write naming the fields read works at once.
+    Recordset rs = db.OpenRecordset("select * from 2 where 客户=?", {FieldValue(3)});
+    ASSERT_FALSE(rs.Eof());
+    std::string fields, marks;
+    SqlParams params;
+    for (int i = 1; i < rs.FieldCount(); ++i) {
+        fields += (i > 1 ? "," : "") + QuoteSqlName(rs.FieldName(i));
+        marks += i > 1 ? ",?" : "?";
+        params.push_back(rs.Field(i));
+    }
+    EXPECT_NO_THROW(db.Execute("INSERT INTO 2 (" + fields + ") VALUES (" + marks + ")", params));
 }
