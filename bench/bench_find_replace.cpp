@@ -186,7 +186,7 @@ void BM_BatchFillTheBalancesNumberColumn(benchmark::State& state)
         TimeBesideFloor(
             state, ++round, ms,
             [&] {
-                BatchFillInput input{std::to_string(kIncome), start, "1", "", "", true};
+                BatchFillInput input{std::to_string(kIncome), "", start, "1", "", "", true};
                 auto plan = PlanBatchFill(input);
                 done = RunBatchFill(std::get<BatchFillPlan>(plan));
             },

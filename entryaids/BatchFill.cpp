@@ -99,7 +99,8 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
     BatchFillPlan plan;
     plan.column = static_cast<int>(Val(input.columnTag));
     if (plan.column < 2 || plan.column > ColumnCount()
-        || !IsBatchFillable(ColumnAttributes[static_cast<std::size_t>(plan.column)].类型))
+        || !IsBatchFillable(ColumnAttributes[static_cast<std::size_t>(plan.column)].类型)
+        || (!input.columnName.empty() && ColumnAttributes[static_cast<std::size_t>(plan.column)].栏目名 != input.columnName))
         return BatchFillRefusal{kColumnGone};
     const std::string& type = ColumnAttributes[static_cast<std::size_t>(plan.column)].类型;
     const std::optional<QDate> startDate = ReadDate(input.start);

@@ -11,6 +11,10 @@
 
 struct BatchFillInput {
     std::string columnTag; // 栏目连续数值.Tag: the column's position
+    // The name of the column the window was opened on; a fill refuses when
+    // another column stands at that position now (its columns read again
+    // after a change on another computer). Empty: not checked.
+    std::string columnName;
     std::string start;     // Text1(0)
     std::string increment; // Text1(1)
     std::string prefix;    // Text1(2)

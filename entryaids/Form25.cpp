@@ -67,6 +67,7 @@ void Form25::SetUp()
     const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
     if (attributes.类型 == ColumnType::日期)
         Text1[0]->setText(QString::fromStdString(DateText(Today())));
+    columnName_ = attributes.栏目名;
     Label2->setText(QString::fromStdString("栏目：" + attributes.栏目名));
 }
 
@@ -81,6 +82,7 @@ void Form25::Fill()
         return;
     }
     BatchFillInput input{columnTag_(),
+                         columnName_,
                          Text1[0]->text().toStdString(),
                          Text1[1]->text().toStdString(),
                          Text1[2]->text().toStdString(),

@@ -40,5 +40,6 @@ public:
 private:
     Form1& owner_;
     std::function<std::string()> columnTag_;
+    std::string columnName_; // the column the window shows, as named when it opened
     PageCategoryBinding category_;
 };

@@ -11,6 +11,7 @@
 #include "grid/PageEditing.h"
 #include "grid/PageView.h"
 #include "mainwindow/EntryCommandSupport.h"
+#include "pages/ColumnMark.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
@@ -272,6 +273,32 @@ TEST_F(BatchFillWindowTest, AColumnGoneOrABookFailureChangesNothing)
     EXPECT_TRUE(State() == unchanged);
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.place, "Form25.Command1_Click");
+}
+
+// Another computer swaps 收入 and 支出 while the window is open on 收入; the
+// sync tick reads the page's columns again, so 支出 now stands where 收入 was.
+// The fill is refused as for a column gone, and nothing is written into 支出.
+TEST_F(BatchFillWindowTest, AFillAfterItsColumnMovedElsewhereWritesNothing)
+{
+    PageEntries[1].Selected = FlagTrue;
+    QPointer<Form25> form = OpenFill(kIncome);
+    ASSERT_FALSE(form.isNull());
+    ASSERT_EQ(form->Label2->text(), QStringLiteral("栏目：收入"));
+    TheBookDatabase().RunSql("UPDATE 类别属性 SET 栏目位置 = CASE 栏目名 WHEN '收入' THEN 7 ELSE 6 END "
+                             "WHERE 类别ID=1 AND 栏目名 IN ('收入','支出')");
+    RaiseColumnMark(Fixture::DailyCategory);
+    SyncTickCount = std::max(SyncTickCount, 4);
+    SyncTick();
+    ASSERT_EQ(ColumnAttributes[kIncome].栏目名, "支出");
+    ForgetShown();
+    const std::vector<std::string> daily = BookRows("1");
+    form->Text1[0]->setText("5");
+    QTest::mouseClick(form->Command1, Qt::LeftButton, {}, form->Command1->rect().center());
+    EXPECT_EQ(ShownTexts(),
+              std::vector<std::string>{"这个栏目已经不在当前页中，或者不能批量填写，\r\n\r\n请重新在栏目上点【批量填写】"});
+    EXPECT_EQ(BookRows("1"), daily);
+    if (form)
+        form->close();
 }
 
 // As the category manager of another computer deletes the daily category: whole.
