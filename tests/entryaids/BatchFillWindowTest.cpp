@@ -65,8 +65,9 @@ protected:
         menu.ColumnMenu->hide();
         Form25* form = BatchFillWindowOf(*window);
         EXPECT_NE(form, nullptr);
-        if (form)
+        if (form) {
             EXPECT_TRUE(WaitUntil([form] { return !form->Timerok->isActive(); }));
+        }
         return form;
     }
 
