@@ -53,6 +53,7 @@ Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const 
 
     std::string table;
     bool oneTable = true;
+    std::vector<std::string> declaredTypes; // as the probe found them
     {
         SqlStatement probe = db.Prepare(engineSql);
         if (!sqlite3_stmt_readonly(probe.handle()) || probe.ColumnCount() == 0)
@@ -63,6 +64,7 @@ Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const 
             column.name = OrEmpty(sqlite3_column_name(probe.handle(), i));
             column.origin = OrEmpty(sqlite3_column_origin_name(probe.handle(), i));
             const char* declared = sqlite3_column_decltype(probe.handle(), i);
+            declaredTypes.emplace_back(OrEmpty(declared));
             column.type = declared ? JetTypeOfDeclared(declared, false) : JetType{};
             column.known = declared != nullptr;
             const char* origin = sqlite3_column_table_name(probe.handle(), i);
@@ -109,18 +111,21 @@ Recordset Recordset::Open(BookDatabase& db, const std::string& engineSql, const 
     std::vector<int> types(n);
     for (int i = 0; i < n; ++i)
         types[i] = rs.columns_[i].type.dao;
-    const auto sameColumns = [&rs, offset](const SqlStatement& statement) {
+    const auto sameColumns = [&rs, &declaredTypes, offset](const SqlStatement& statement) {
         if (statement.ColumnCount() != static_cast<int>(rs.columns_.size()) + offset)
             return false;
-        for (std::size_t i = 0; i < rs.columns_.size(); ++i)
-            if (rs.columns_[i].name != OrEmpty(sqlite3_column_name(statement.handle(), static_cast<int>(i) + offset)))
+        for (std::size_t i = 0; i < rs.columns_.size(); ++i) {
+            const int at = static_cast<int>(i) + offset;
+            if (rs.columns_[i].name != OrEmpty(sqlite3_column_name(statement.handle(), at))
+                || declaredTypes[i] != OrEmpty(sqlite3_column_decltype(statement.handle(), at)))
                 return false;
+        }
         return true;
     };
     // A statement learns of a table another program changed only when it
     // runs; the columns above came from one that had not run yet. Once the
     // reader has run, its columns are the table's own: when they differ (a
-    // column renamed or added elsewhere), prepare everything anew.
+    // column renamed, retyped or added elsewhere), prepare everything anew.
     for (bool first = true;; first = false) {
         const bool more = reader->Step();
         if (first && !retried && !sameColumns(*reader)) {

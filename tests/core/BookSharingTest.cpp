@@ -289,9 +289,10 @@ TEST(BookSharing, ReadingTheFileInsideATransactionKeepsTheOtherProgramOut)
 }
 
 // A program that keeps its prepared queries must see a column another
-// program renamed or added, even when the query's shape (its column count)
-// stays the same: a copy of an entry takes its field names from "select *".
-TEST(BookSharing, SelectAllGivesTheColumnsAnotherProgramRenamedOrAdded)
+// program renamed, retyped or added, even when the query's shape (its column
+// count) stays the same: a copy of an entry takes its field names and the
+// types it reads its values as from "select *".
+TEST(BookSharing, SelectAllGivesTheColumnsAnotherProgramRenamedRetypedOrAdded)
 {
     FixtureBook book;
     BookDatabase db;
@@ -317,6 +318,23 @@ TEST(BookSharing, SelectAllGivesTheColumnsAnotherProgramRenamedOrAdded)
         const std::vector<std::string> names = fieldNames(where);
         EXPECT_NE(std::find(names.begin(), names.end(), "附言"), names.end());
         EXPECT_EQ(std::find(names.begin(), names.end(), "备注"), names.end());
+    }
+
+    const auto typeOf = [&](const std::string& where, const char* field) {
+        Recordset rs = db.OpenRecordset("select * from 2 where " + where, {FieldValue(3)});
+        return rs.FieldType(rs.FieldIndex(field));
+    };
+    const JetType text = JetTypeOfDeclared("TEXT", false);
+    ASSERT_NE(typeOf("客户=?", "数量"), text.dao);
+    ASSERT_EQ(WaitFor(RunInChild([&] {
+                  BookDatabase other;
+                  other.Open(book.path(), book.password());
+                  other.AlterFieldType("2", "数量", JetTypeOfDeclared("TEXT", false));
+              })),
+              0);
+    for (const char* where : {"客户=?", "ID=-?"}) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(typeOf(where, "数量"), text.dao);
     }
 
     ASSERT_EQ(WaitFor(RunInChild([&] {
