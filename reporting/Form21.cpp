@@ -11,6 +11,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookError.h"
 #include "core/storage/Recordset.h"
+#include "pages/DeletedCategory.h"
 #include "pages/PageState.h"
 #include "reporting/Form24.h"
 
@@ -130,6 +131,15 @@ void Form21::StartUp()
     for (const char* relation : Relations)
         combo1_[4]->addItem(QString::fromUtf8(relation));
     combo1_[4]->setCurrentIndex(EqualRelation);
+    FillCategories();
+    const int current = combo1_[0]->findText(QString::fromStdString(CurrentCategoryName), Qt::MatchExactly);
+    combo1_[0]->setCurrentIndex(current);
+    if (current >= 0)
+        CategoryChosen();
+}
+
+void Form21::FillCategories()
+{
     combo1_[0]->clear();
     try {
         for (Recordset rs = TheBookDatabase().OpenRecordset("select ID,名称 from 类别"); !rs.Eof(); rs.MoveNext())
@@ -139,15 +149,23 @@ void Form21::StartUp()
     } catch (const BookError& failure) {
         出错报告::报告("480", "Form21.Timer1_Timer", "统计", failure.what());
     }
-    const int current = combo1_[0]->findText(QString::fromStdString(CurrentCategoryName), Qt::MatchExactly);
-    combo1_[0]->setCurrentIndex(current);
-    if (current >= 0)
-        CategoryChosen();
+}
+
+bool Form21::ChosenCategoryGone()
+{
+    if (!CategoryGone(combo1_[0]->currentData().toInt()))
+        return false;
+    FillCategories();
+    combo1_[0]->setCurrentIndex(-1);
+    for (int i = 1; i <= 3; ++i)
+        combo1_[i]->clear();
+    Warn(" 请先选则【类别】。");
+    return true;
 }
 
 void Form21::CategoryChosen()
 {
-    if (combo1_[0]->currentIndex() < 0)
+    if (combo1_[0]->currentIndex() < 0 || ChosenCategoryGone())
         return;
     for (int i = 1; i <= 3; ++i)
         combo1_[i]->clear();
@@ -213,6 +231,8 @@ Form24* Form21::ShowStatistic()
                     MessageIcon::Warning);
         return nullptr;
     }
+    if (ChosenCategoryGone())
+        return nullptr;
     // The choices of this click: the dialog may be changed or closed before the run.
     auto* window = new Form24(Choices());
     window->show();

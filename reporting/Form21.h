@@ -43,6 +43,11 @@ private:
     void BuildControls();
     QComboBox* PlaceList(const char* name, int top);
     void SelectFirstTicked(QComboBox* list);
+    void FillCategories();
+    // When another computer deleted the chosen category since the lists were
+    // filled: they are filled again with none chosen, the user is asked to
+    // choose, and true is returned.
+    bool ChosenCategoryGone();
 
     std::array<QComboBox*, 5> combo1_{};
     std::array<QRadioButton*, 3> option1_{};

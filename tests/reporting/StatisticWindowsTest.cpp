@@ -8,6 +8,7 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
 #include "core/dialogs/FileDialogs.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookDatabase.h"
@@ -219,6 +220,57 @@ TEST_F(StatisticWindowsTest, AResultWindowKeepsTheChoicesOfItsClickAndAClosedBoo
     EXPECT_EQ(Run(again), nullptr);
     ASSERT_EQ(messages->shown.size(), 2u);
     EXPECT_NE(messages->shown[0].text.find("帐本已经关闭或更换"), std::string::npos);
+}
+
+// Another computer deletes the category the dialog lists, whole. Whether the
+// user then runs the statistic or picks that category from the list: no
+// error report and no result window; the lists are filled again without it
+// and the user is asked to choose a category.
+TEST_F(StatisticWindowsTest, ACategoryDeletedElsewhereIsAskedForAgainWithNoErrorReport)
+{
+    const auto deleteElsewhere = [](int id) {
+        const std::string table = "\"" + std::to_string(id) + "\"";
+        TheBookDatabase().RunSql("DELETE FROM 类别属性 WHERE 类别ID=" + std::to_string(id));
+        TheBookDatabase().RunSql("DELETE FROM 类别 WHERE ID=" + std::to_string(id));
+        TheBookDatabase().RunSql("DROP TABLE " + table);
+    };
+    const std::string askedToChoose = "警告！\r\n\r\n 请先选则【类别】。\r\n\r\n详细描述请查看帮助。";
+    const struct {
+        const char* name;
+        std::function<Form24*(Form21&)> act;
+    } cases[] = {
+        {"显示统计", [this](Form21& form) { return Run(form); }},
+        {"the category picked from the list", [this](Form21& form) {
+             form.CategoryChosen();
+             return ResultWindows().empty() ? nullptr : ResultWindows().back();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = AddSimpleCategory(TheBookDatabase(), "删了", {{"日期", "日期"}, {"金额", "数字"}}, 10);
+        Form21& form = OpenDialog();
+        form.StartUp();
+        Choose(form.Combo1(0), "删了");
+        if (std::string(c.name) == "显示统计")
+            form.CategoryChosen();
+        deleteElsewhere(id);
+        messages->shown.clear();
+        ClearRecordedErrorReports();
+        EXPECT_EQ(c.act(form), nullptr);
+        EXPECT_TRUE(RecordedErrorReports().empty());
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text, askedToChoose);
+        EXPECT_EQ(form.Combo1(0)->findText(QStringLiteral("删了")), -1);
+        EXPECT_EQ(form.Combo1(0)->currentIndex(), -1);
+        EXPECT_NE(form.Combo1(0)->findText(QStringLiteral("月报")), -1);
+        // Choosing a category of the book again works as before.
+        Choose(form.Combo1(0), "月报");
+        form.CategoryChosen();
+        Form24* result = Run(form);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->ListView2()->列表个数(), 3);
+        delete result;
+    }
 }
 
 TEST_F(StatisticWindowsTest, TheChartDrawsEachBarAtItsShareWithItsColour)
