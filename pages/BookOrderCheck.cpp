@@ -18,7 +18,9 @@ const EntryRecord& Entry(int row) { return PageEntries[static_cast<std::size_t>(
 
 std::vector<std::int32_t> SortedIds(std::vector<std::int32_t> ids)
 {
-    if (!std::is_sorted(ids.begin(), ids.end()))
+    if (std::is_sorted(ids.rbegin(), ids.rend())) // written from the last row up
+        std::reverse(ids.begin(), ids.end());
+    else if (!std::is_sorted(ids.begin(), ids.end()))
         std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -91,6 +93,50 @@ std::vector<std::int32_t> LiveRowIds(const RowIdRange& range)
 
 [[noreturn]] void Refuse(RowWriteRefused::Reason reason) { throw RowWriteRefused(0, reason); }
 
+// Where a row the page does not show could lie in the range: the spans of
+// IDs between the rows the write left live there (`kept`, sorted), ends of
+// the range included. Empty when there are more than `most`.
+std::optional<std::vector<RowIdRange>> GapsBetween(const std::vector<std::int32_t>& kept, const RowIdRange& range,
+                                                   std::size_t most)
+{
+    std::vector<RowIdRange> gaps;
+    std::int64_t next = range.first; // the lowest ID not yet passed
+    for (const std::int32_t id : kept) {
+        if (id > next) {
+            if (gaps.size() == most)
+                return std::nullopt;
+            gaps.push_back({static_cast<std::int32_t>(next), id - 1});
+        }
+        next = std::max<std::int64_t>(next, std::int64_t(id) + 1);
+    }
+    if (next <= range.last) {
+        if (gaps.size() == most)
+            return std::nullopt;
+        gaps.push_back({static_cast<std::int32_t>(next), range.last});
+    }
+    return gaps;
+}
+
+// Whether the book holds a live row in the range besides the rows the write
+// left live, which are the page's rows there (`pageIds`, each written, none
+// deleted by it): only the spans between those can hold one. A book of few
+// such spans (rows deleted long ago, the ends of the range) is asked about
+// those alone; otherwise the range is counted.
+bool LiveRowBesides(const std::vector<std::int32_t>& written, const std::vector<std::int32_t>& deleted,
+                    std::size_t pageIds, const RowIdRange& range)
+{
+    constexpr std::size_t MostGapsAsked = 32;
+    std::vector<std::int32_t> kept;
+    kept.reserve(written.size());
+    for (const std::int32_t id : written)
+        if (range.Holds(id) && (kept.empty() || kept.back() != id) && !(!deleted.empty() && Contains(deleted, id)))
+            kept.push_back(id);
+    if (kept.size() == pageIds)
+        if (const auto gaps = GapsBetween(kept, range, MostGapsAsked))
+            return std::any_of(gaps->begin(), gaps->end(), [](const RowIdRange& gap) { return CountLiveRows(gap) > 0; });
+    return CountLiveRows(range) != static_cast<std::int64_t>(pageIds);
+}
+
 } // namespace
 
 void RequirePageOrderInBook(const NotedOrderChanges& changes)
@@ -116,7 +162,7 @@ void RequirePageOrderInBook(const NotedOrderChanges& changes)
     // Every row the page shows there is live: a row more in the book is one
     // the page does not show.
     if (unwritten.empty() && PageWhere().empty()) {
-        if (CountLiveRows(range) != static_cast<std::int64_t>(pageIds.size()))
+        if (LiveRowBesides(written, deleted, pageIds.size(), range))
             Refuse(RowWriteRefused::Reason::AddedElsewhere);
         return;
     }
