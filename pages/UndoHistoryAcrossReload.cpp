@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -56,6 +58,13 @@ UndoHistoryAcrossReload::UndoHistoryAcrossReload()
             named_.emplace(row, std::move(entry));
         }
     keepable_ = true;
+    std::unordered_set<std::int32_t> copied;
+    for (const EntryRecord& copy : UndoStore)
+        if (copy.ID != 0)
+            copied.insert(copy.ID);
+    for (int row = 1; row <= EntryCount(); ++row)
+        if (copied.count(PageEntries[static_cast<std::size_t>(row)].ID))
+            entries_.push_back(PageEntries[static_cast<std::size_t>(row)]);
     store_ = UndoStore;
     steps_ = UndoOperationList;
     undoCount_ = UndoCount;
@@ -76,6 +85,21 @@ void UndoHistoryAcrossReload::PutBack()
         EntryRecord& now = PageEntries[static_cast<std::size_t>(row)];
         now.RefreshedAt = SameStoredEntry(now, before) ? before.RefreshedAt : ++OutsideChangeCount;
     }
+    // A step that changed an entry keeps its copy, and its undo writes that
+    // copy back wherever the entry stands by then: the entry is looked at
+    // by its ID too, as a later step may have shifted it off the row named.
+    std::unordered_map<std::int32_t, const EntryRecord*> kept;
+    for (const EntryRecord& entry : entries_)
+        kept.emplace(entry.ID, &entry);
+    for (int row = 1; row <= EntryCount(); ++row) {
+        EntryRecord& now = PageEntries[static_cast<std::size_t>(row)];
+        const auto found = now.ID != 0 && !named_.count(row) ? kept.find(now.ID) : kept.end();
+        if (found == kept.end())
+            continue;
+        const EntryRecord& before = *found->second;
+        now.RefreshedAt = SameStoredEntry(now, before) ? before.RefreshedAt : ++OutsideChangeCount;
+    }
+    entries_.clear();
     UndoStore = std::move(store_);
     UndoOperationList = std::move(steps_);
     UndoCount = undoCount_;
