@@ -31,6 +31,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -75,11 +76,12 @@ public:
     Form1& Window() { return *form; }
 
     // The box gets the name typed over its selected default text, then the
-    // key; `answered` tells that it was.
-    static void AnswerWith(Qt::Key key, bool& answered)
+    // key; the flag tells that it was (it outlives a test whose box never shows).
+    static std::shared_ptr<bool> AnswerWith(Qt::Key key)
     {
-        WhenShown<InputBox>([key, &answered](InputBox& box) {
-            answered = true;
+        auto answered = std::make_shared<bool>(false);
+        WhenShown<InputBox>([key, answered](InputBox& box) {
+            *answered = true;
             QWindow* window = box.windowHandle();
             TypeText(window, QString::fromUtf8(Typed));
             QTest::keyClick(window, key);
@@ -88,6 +90,7 @@ public:
                 ClickOn(key == Qt::Key_Escape ? box.cancelButton() : box.okButton());
             }
         });
+        return answered;
     }
 
     void MenuItem(const char* menuName, const char* command)
@@ -226,10 +229,9 @@ TEST_P(InputBoxUsesTest, EnterStoresTheTypedNameAndEscNothing)
 {
     const auto& [use, key] = GetParam();
     const std::vector<std::string> before = use.names(*this);
-    bool answered = false;
-    AnswerWith(key.key, answered);
+    const std::shared_ptr<bool> answered = AnswerWith(key.key);
     use.ask(*this);
-    ASSERT_TRUE(answered);
+    ASSERT_TRUE(*answered);
     const std::vector<std::string> after = use.names(*this);
     if (key.key == Qt::Key_Escape) {
         EXPECT_EQ(after, before);
