@@ -554,7 +554,7 @@ void FollowBookAfterRefusal(const RowWriteRefused& refusal)
     }
     if (refusal.reordered()) {
         // Rows may stand for other entries now: the page is read again.
-        ReloadPageInBookOrder();
+        ReloadPageKeepingScroll();
         EditPort().RedrawColumnStrip();
         EditPort().RedrawRows();
         return;
