@@ -50,7 +50,7 @@ struct ListPrintTexts {
     // The number column's cell of list row `row` (from 0); empty: the amount
     // the list's own text shows, without its thousands separators ("1,234.50"
     // is handed over as "1234.50").
-    std::function<std::string(int row)> numberText;
+    std::function<std::string(int row)> numberText{};
 };
 
 // Prints `list`, owned by `window` (whose font measures "A" for the column

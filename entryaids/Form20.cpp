@@ -231,7 +231,7 @@ void Form20::resizeEvent(QResizeEvent* event)
 void Form20::ApplyLayout()
 {
     const Form20Layout layout{width() * 15 + Form20Layout::FrameWidth, height() * 15 + Form20Layout::FrameHeight};
-    const int W = layout.W, H = layout.H;
+    const int W = layout.W;
     Picture1->setGeometry(TwipsRect(30, 30, std::max(0, layout.picture1Width()), std::max(0, layout.picture1Height())));
     VScroll1->setGeometry(TwipsRect(W - 480, 0, 255, std::max(0, layout.picture1Height() - 60)));
     VScroll1->raise();

@@ -140,8 +140,9 @@ TEST_P(ColumnMenuWhileEditing, CommitsTheCellClosesTheEditorAndClearsTheOldWidth
     EXPECT_EQ(Stored("1", "收入", "ID=1"), income);
     EXPECT_EQ(Count("select count(*) from [1] where 摘要 like '%乙%'"), 0);
     EXPECT_NE(Stored("类别属性", "显示字数", "类别ID=1 and 栏目名='支出'"), "0");
-    if (*c.hidden)
+    if (*c.hidden) {
         EXPECT_EQ(Stored("类别属性", "显示字数", "类别ID=1 and 栏目名='" + std::string(c.hidden) + "'"), "0");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnMenuWhileEditing, ::testing::ValuesIn(kCases),

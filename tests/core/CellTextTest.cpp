@@ -127,6 +127,7 @@ TEST(WrapTextLines, ATagCharacterCountsAsItsGbkFormWhereverTheLineIsCut)
     const std::string text = "22256=$41\b\n\n\n\n\n\n2\x9d\xf3\xf3\xee\x9d\xf3\xf3\xee\xee" + tag + "/256655";
     for (int width = 3; width <= 40; ++width)
         for (const std::string& line : WrapTextLines(text, width, 1))
-            if (!line.empty())
+            if (!line.empty()) {
                 EXPECT_EQ(GbkWidth(line), width + 1) << width;
+            }
 }

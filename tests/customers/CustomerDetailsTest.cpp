@@ -227,8 +227,9 @@ TEST_F(CustomerDetailsTest, EveryRoleMeetsTheToolbarAsItsRightsSay)
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !ShownTexts().empty(); }, 10000)) << role << " " << b.index;
             }
             EXPECT_EQ(ShownTexts(), expected) << role << " " << b.index;
-            if (!allowed)
+            if (!allowed) {
                 EXPECT_TRUE(atOnce.empty()) << role << " " << b.index;
+            }
         }
     }
     EXPECT_EQ(CustomerCount(), 4);

@@ -51,8 +51,9 @@ int IdOf(const std::string& name)
 void AnswerInput(const std::string& text, const std::string& expectedDefault = {})
 {
     WhenShown<InputBox>([text, expectedDefault](InputBox& box) {
-        if (!expectedDefault.empty())
+        if (!expectedDefault.empty()) {
             EXPECT_EQ(box.textBox()->toPlainText().toStdString(), expectedDefault);
+        }
         EXPECT_EQ(box.windowTitle().toStdString(), "新客户的名称");
         box.textBox()->setPlainText(QString::fromStdString(text));
         ClickOn(text.empty() ? box.cancelButton() : box.okButton());

@@ -92,8 +92,9 @@ TEST_F(Form20Keys, StepsAndFiltersByColumnTypeInTheEditorAndInTheGrid)
             EXPECT_EQ(ShownTexts(), c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
                 << Describe(c);
             const bool stepped = std::string("+-*/").find(c.typed) != std::string::npos && std::string(c.expected) != c.typed;
-            if (c.allSelected && stepped)
+            if (c.allSelected && stepped) {
                 EXPECT_TRUE(field->AllSelected()) << Describe(c); // a step leaves the new text selected
+            }
         }
         messages->answers = {MessageAnswer::No};
     }));

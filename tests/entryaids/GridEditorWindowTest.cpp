@@ -138,8 +138,9 @@ TEST_F(GridEditorWindowTest, EveryTotalFollowsACommittedCell)
         EXPECT_EQ(StaleTotals(), std::vector<std::string>{});
         EXPECT_EQ(ColumnAttributes[kDifference].Total,
                   before[kDifference] + Currency::fromInteger(c.differenceTotalMove));
-        if (entry.状态 == EntryStatus::Voided)
+        if (entry.状态 == EntryStatus::Voided) {
             EXPECT_EQ(TakePageAndBook().totals, before);
+        }
     }
 }
 
@@ -216,8 +217,9 @@ TEST_F(GridEditorWindowTest, TabLeavesTheCellsTextAndMovesTheFocusOn)
         Key(Qt::Key_Tab, c.modifiers);
         EXPECT_EQ(Box()->Text().toStdString(), c.kept);
         EXPECT_TRUE(editing->Editor().IsOpen());
-        if (c.modifiers != Qt::ControlModifier)
+        if (c.modifiers != Qt::ControlModifier) {
             EXPECT_NE(QApplication::focusWidget(), Box()) << "the focus moved on";
+        }
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{}) << "no warning";
         EXPECT_EQ(BookField("1", id, c.column == kDate ? "日期" : "摘要"), stored) << "nothing committed yet";
 

@@ -54,7 +54,7 @@ protected:
     Form12* PressCtrlM()
     {
         form->activateWindow();
-        QTest::qWaitForWindowActive(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
         QTest::keyClick(focus, Qt::Key_M, Qt::ControlModifier);
         Form12* window = nullptr;

@@ -186,8 +186,9 @@ TEST_F(ConversionTest, AbortAtAnyStageLeavesTheFolderAsBeforeAndANewAttemptWorks
         EXPECT_EQ(names, (std::vector<std::string>{"Book.KX7"})) << stage;
         const bool upgraded = std::string(stage) != "读取" && std::string(stage) != "升级";
         EXPECT_EQ(VersionOf(sub + "Book.KX7"), upgraded ? "7.3" : "7.0") << stage;
-        if (!upgraded && std::string(stage) == "读取")
+        if (!upgraded && std::string(stage) == "读取") {
             EXPECT_EQ(ReadWholeFile(sub + "Book.KX7"), before) << "nothing is written before the read pass ends";
+        }
         CountingDisplay again;
         EXPECT_EQ(升级帐本(sub, "Book.KX7", again), ConversionResult::Converted) << stage;
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(sub + "BOOK.kx8"))) << stage;

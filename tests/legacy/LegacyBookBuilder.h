@@ -11,7 +11,7 @@
 
 struct Gen7User {
     std::string name;
-    std::string password, answer, role = "总裁", ban;
+    std::string password{}, answer{}, role = "总裁", ban{};
     bool hasPassword = true; // false: no 密码 item at all
 };
 

@@ -221,8 +221,9 @@ TEST_F(EntryCommandsTest, OnlyPresidentsAndManagersSwitchModificationOn)
             const bool expectOn = c.on && !wasOn;
             EXPECT_EQ(form.AllowModificationChecked(), expectOn) << c.role << wasOn;
             EXPECT_EQ(form.ToolTab(8)->复选值(), !expectOn) << c.role << wasOn;
-            if (!c.on)
+            if (!c.on) {
                 EXPECT_EQ(form.Timer5Tag(), c.refusal) << c.role;
+            }
         }
         if (c.on) {
             Menu("帐目允许修改");

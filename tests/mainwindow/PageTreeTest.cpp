@@ -201,8 +201,9 @@ TEST_F(PageTreeTest, ClosingPageTwoMovesTheLaterPagesDownAndShowsPageZero)
             cached.push_back(slot.page);
     EXPECT_EQ(Sorted(cached), (std::vector<int>{0, 2, 3}));
     for (const PageCacheSlot& slot : PageCache)
-        if (slot.page == 3)
+        if (slot.page == 3) {
             EXPECT_EQ(slot.entries.size(), IdsInBook(Fixture::SalesCategory, "1=1").size() + 1);
+        }
 
     Reopen();
     EXPECT_EQ(ReadBookSetting("页2筛选"), "摘要：≈房租");

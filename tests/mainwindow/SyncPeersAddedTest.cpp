@@ -61,8 +61,9 @@ TEST_F(SyncPeersAddedTest, AnInsertFromAPageThatHasNotSeenEntriesAddedElsewhereK
                 (*b)(step + (step.rfind("customercopy", 0) == 0 ? std::string(ticked ? "二" : "一") : ""));
             const std::string afterB = LiveOrder();
             ASSERT_EQ(afterB, std::string("第11条,第12条,第13条,第14条,第15条,") + c.added);
-            if (ticked) // the entries added after its rows stay away from the page
+            if (ticked) { // the entries added after its rows stay away from the page
                 EXPECT_NE((*a)("tick"), Outcome(SyncOutcome::Reloaded));
+            }
             EXPECT_EQ((*a)("count"), "5");
 
             InsertAt(*a, 2);

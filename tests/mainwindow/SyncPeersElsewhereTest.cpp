@@ -137,8 +137,9 @@ TEST_F(SyncPeersElsewhereTest, TheEntryEditorOfACategoryDeletedElsewhereClosesWi
         ASSERT_EQ((*b)("categorypage 副本"), "1|0|甲|10|;2|0|乙|20|;3|0|丙|30|");
         (*b)("open 3 2");
         ASSERT_EQ((*b)("entryeditor"), "open");
-        if (c.typed)
+        if (c.typed) {
             EXPECT_EQ((*b)("editorfield 6 77"), "2|乙|77");
+        }
         EXPECT_EQ((*a)("deletecategory 副本"), "done");
         const std::vector<std::string> daily = BookRows("1");
 

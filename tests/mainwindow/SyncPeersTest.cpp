@@ -420,8 +420,9 @@ TEST_F(SyncPeersTest, UndoLeavesAnotherComputersWorkAlone)
         EXPECT_EQ(Tick(*b), Outcome(SyncOutcome::Reloaded));
         (*b)("type " + Cell(Summary, 1) + " 乙的新帐");
         EXPECT_EQ((*b)("commit"), "done");
-        if (synced)
+        if (synced) {
             EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Refreshed));
+        }
         (*a)("told");
         (*a)("menu 工具恢复");
         EXPECT_EQ((*a)("told"), "changed elsewhere");
@@ -436,8 +437,9 @@ TEST_F(SyncPeersTest, UndoLeavesAnotherComputersWorkAlone)
         EXPECT_EQ((*a)("commit"), "done");
         (*b)("type " + Cell(Spending, 2) + " 99");
         EXPECT_EQ((*b)("commit"), "done");
-        if (synced)
+        if (synced) {
             EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Refreshed));
+        }
         (*a)("menu 工具恢复");
         EXPECT_EQ(Stored(12, "支出"), "99");
         if (synced) {
@@ -523,8 +525,9 @@ TEST_F(SyncPeersTest, ADeleteWhoseBoxOutlastsASyncTickDeletesOnlyWhatItPicked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartPeers({11, 12, 13, 14, 15}, {0, 0, 0, EntryStatus::ProtectedStaff, 0});
-        if (c.switchDown)
+        if (c.switchDown) {
             EXPECT_EQ((*a)("syncswitch"), "down");
+        }
         for (const std::string& step : c.onB)
             (*b)(step);
         const std::string firstStatus = StatusOf("第11条");

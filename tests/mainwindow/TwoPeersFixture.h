@@ -38,10 +38,12 @@ protected:
     // Both peers end, their own checks passed.
     void EndPeers()
     {
-        if (a)
+        if (a) {
             EXPECT_TRUE(a->Finish());
-        if (b)
+        }
+        if (b) {
             EXPECT_TRUE(b->Finish());
+        }
         a.reset();
         b.reset();
     }

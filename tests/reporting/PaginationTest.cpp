@@ -17,7 +17,7 @@ constexpr PageMetrics Measures{10, 15, 5};
 struct PaginationCase {
     const char* name;
     int entries = 100;
-    std::vector<int> voided;
+    std::vector<int> voided{};
     std::string text = "abc";   // column width 4: "abcdefg" wraps onto a second line
     double scale = 1;
     int offsetTop = 5;

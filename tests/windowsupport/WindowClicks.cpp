@@ -26,7 +26,7 @@ void ClickMenuItem(QMenu* menu, QAction* item)
 
 namespace {
 
-ColumnSpan SpanOf(Form1& window, int column, int startX)
+ColumnSpan SpanOf(int column, int startX)
 {
     for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, startX))
         if (span.column == column)
@@ -39,13 +39,13 @@ ColumnSpan SpanOf(Form1& window, int column, int startX)
 
 QPoint ColumnNamePoint(Form1& window, int column)
 {
-    const ColumnSpan span = SpanOf(window, column, StripStartX(window.HScroll1()->value()));
+    const ColumnSpan span = SpanOf(column, StripStartX(window.HScroll1()->value()));
     return {span.left + 3, 50};
 }
 
 QPoint CellPoint(Form1& window, int column, int drawnRow)
 {
-    const ColumnSpan span = SpanOf(window, column, GridStartX());
+    const ColumnSpan span = SpanOf(column, GridStartX());
     const std::vector<std::int32_t>& bottoms = window.PageView1().RowBottoms;
     return {span.left + 3, bottoms.at(static_cast<std::size_t>(drawnRow - 1)) + 5};
 }
