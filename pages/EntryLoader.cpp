@@ -295,6 +295,34 @@ void ReadCells(const SqlStatement& stmt, LoadContext& context, EntryRecord& entr
     entry.Cells.Assign(texts);
 }
 
+// Where the statement holds each field, taken once it has run: a statement
+// prepared (or kept from an earlier load) before another program rebuilt the
+// table is prepared again at its first step, and "*" then stands for the
+// columns in their new places.
+void MapResultColumns(sqlite3_stmt* stmt, LoadContext& context)
+{
+    context.sources = MapColumns(stmt);
+    for (const ColumnSource& source : context.sources)
+        if (source.kind != CellKind::Operator && source.kind != CellKind::ChangeTime)
+            context.lastSourceColumn = std::max(context.lastSourceColumn, source.column);
+    context.idIndex = ResultIndex(stmt, "ID");
+    context.statusIndex = ResultIndex(stmt, "状态");
+}
+
+// The statement's current row into entry `row` of the page, with its balance.
+void ReadEntry(const SqlStatement& stmt, LoadContext& context, int row)
+{
+    EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+    if (context.idIndex >= 0)
+        entry.ID = static_cast<std::int32_t>(sqlite3_column_int64(stmt.handle(), context.idIndex));
+    if (context.statusIndex >= 0)
+        entry.状态 = static_cast<std::uint8_t>(sqlite3_column_int64(stmt.handle(), context.statusIndex));
+    ReadCells(stmt, context, entry);
+    entry.EditableFlag = ToFlag(IsEditable(entry, context.now));
+    FillBalanceValues(context);
+    SettleBalanceWith(PageEntries, row, *context.preparedBalance, context.balanceValues);
+}
+
 bool LookupHasRows(const SqlFragment& lookup)
 {
     Recordset rows = TheBookDatabase().OpenRecordset(lookup.text, lookup.values);
@@ -326,12 +354,6 @@ void ReadEntries(const PageQuery& query, int count)
     stmt.BindAll(values);
 
     LoadContext context;
-    context.sources = MapColumns(stmt.handle());
-    for (const ColumnSource& source : context.sources)
-        if (source.kind != CellKind::Operator && source.kind != CellKind::ChangeTime)
-            context.lastSourceColumn = std::max(context.lastSourceColumn, source.column);
-    context.idIndex = ResultIndex(stmt.handle(), "ID");
-    context.statusIndex = ResultIndex(stmt.handle(), "状态");
     PrepareBalance(context);
     context.now = WrittenNow();
 
@@ -343,19 +365,14 @@ void ReadEntries(const PageQuery& query, int count)
 
     int row = 0;
     try {
-        while (row < count && stmt.Step()) {
-            ++row;
-            EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-            if (context.idIndex >= 0)
-                entry.ID = static_cast<std::int32_t>(sqlite3_column_int64(stmt.handle(), context.idIndex));
-            if (context.statusIndex >= 0)
-                entry.状态 = static_cast<std::uint8_t>(sqlite3_column_int64(stmt.handle(), context.statusIndex));
-            if (row % kProgressStep == 0)
-                port.SetProgress(row);
-            ReadCells(stmt, context, entry);
-            entry.EditableFlag = ToFlag(IsEditable(entry, context.now));
-            FillBalanceValues(context);
-            SettleBalanceWith(PageEntries, row, *context.preparedBalance, context.balanceValues);
+        if (stmt.Step()) {
+            MapResultColumns(stmt.handle(), context);
+            do {
+                ++row;
+                if (row % kProgressStep == 0)
+                    port.SetProgress(row);
+                ReadEntry(stmt, context, row);
+            } while (row < count && stmt.Step());
         }
     } catch (const std::exception&) {
         // Rows another computer removed meanwhile, or a read the book refused:

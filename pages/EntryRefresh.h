@@ -21,7 +21,9 @@ void ApplyBookRecord(int row, const Recordset& record);
 // holds anything other than what a page entry shows: 状态, operator, time of
 // change or any stored column (compared as RowCheck.h says, so a cell typed
 // "12.50" over a stored 12.5 is no difference). The fields are found by name
-// once; the values are compared where the statement holds them.
+// once, on a statement that has run (before its first step a statement may
+// still hold the columns of a table another program has since rebuilt); the
+// values are compared where the statement holds them.
 class BookRowComparison {
 public:
     explicit BookRowComparison(const SqlStatement& statement);

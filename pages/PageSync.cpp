@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -132,27 +133,27 @@ VisibleRowsState ReadVisibleRows(const std::unordered_map<std::int32_t, int>& ro
     std::vector<std::int32_t> ids;
     for (const auto& [id, row] : rows)
         ids.push_back(id);
-    // The counts come first: a statement prepared before another computer
+    // The counts come first: a statement prepared before another program
     // changed the fields is prepared again at its first step, and what "*"
-    // stands for changes with it.
+    // stands for changes with it. For the same reason the fields are found
+    // by name only once the statement has run.
     const LiveRowsQuery query = LiveRows(ids, MarksSql() + ",", MarksValues());
     SqlStatement statement = TheBookDatabase().Prepare(query.sql);
     statement.BindAll(query.values);
-    const BookRowComparison comparison(statement);
-    bool markRead = false;
+    std::optional<BookRowComparison> comparison;
     while (statement.Step()) {
-        if (!markRead) {
+        if (!comparison) {
+            comparison.emplace(statement);
             ReadMarks(statement, state);
-            markRead = true;
         }
         // Each record goes to the row with its own ID, whatever order the
         // result comes in.
-        const auto found = rows.find(static_cast<std::int32_t>(statement.ColumnInteger(comparison.IdIndex())));
-        if (found != rows.end() && comparison.Differs(statement, PageEntries[static_cast<std::size_t>(found->second)]))
+        const auto found = rows.find(static_cast<std::int32_t>(statement.ColumnInteger(comparison->IdIndex())));
+        if (found != rows.end() && comparison->Differs(statement, PageEntries[static_cast<std::size_t>(found->second)]))
             state.changed.push_back(found->first);
     }
     statement.Reset();
-    if (!markRead)
+    if (!comparison)
         return MarksOnly();
     return state;
 }

@@ -6,6 +6,7 @@
 
 #include "categories/ColumnStore.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/ColumnRebuild.h"
 #include "core/storage/JetTypes.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/TableDef.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -55,6 +57,20 @@ void RetypeColumn(const std::string& name, const std::string& type)
     ColumnEdit edit;
     edit.type = type;
     SaveColumn(Daily, ColumnId(name), edit);
+}
+
+// Another program rebuilds the entry table with the two fields in each
+// other's places, each value kept under its name.
+void SwapFields(const char* first, const char* second)
+{
+    const TableDef table = TheBookDatabase().GetTableDef("1");
+    TableDef swapped = table;
+    const auto field = [&swapped](const char* name) {
+        return std::find_if(swapped.fields.begin(), swapped.fields.end(),
+                            [name](const FieldDef& f) { return SameName(f.name, name); });
+    };
+    std::iter_swap(field(first), field(second));
+    RebuildTable(TheBookDatabase(), table, swapped);
 }
 
 std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
@@ -244,6 +260,33 @@ TEST_F(SyncPeersColumnsTest, AFilterNamingAColumnRenamedElsewhereSaysSo)
     EXPECT_EQ(told.rfind("这一页的筛选条件用到的【摘要】栏目", 0), 0u) << told;
     EXPECT_NE((*b)("columns").find("说明"), std::string::npos);
     EXPECT_EQ((*b)("check"), "ok");
+}
+
+// Another program moves 收入 and 支出 into each other's places in the entry
+// table. A's sync tick, its statement kept from before, sees no change in
+// the rows; A's page read again shows each value under its own column, and
+// a copy of the row pasted stores them so.
+TEST_F(SyncPeersColumnsTest, FieldsMovedElsewhereStayUnderTheirNames)
+{
+    ReplaceDailyEntries({11, 12, 13, 14, 15});
+    TheBookDatabase().Execute("UPDATE 1 SET 支出=? WHERE ID=11", {FieldValue(Currency::fromInteger(7))});
+    OpenPeers();
+    EXPECT_EQ((*a)("tick"), Outcome(SyncOutcome::Unchanged));
+    SwapFields("收入", "支出");
+
+    EXPECT_EQ((*a)("tick"), Outcome(SyncOutcome::Unchanged));
+    EXPECT_EQ((*a)("load"), "5");
+    EXPECT_EQ((*a)("cell " + Cell(Income, 1)), "11");
+    EXPECT_EQ((*a)("cell " + Cell(Spending, 1)), "7");
+    EXPECT_EQ((*a)("cell " + Cell(Income, 2)), "12");
+    (*a)("do paste 1");
+    Recordset copies = TheBookDatabase().OpenRecordset("select 收入, 支出 from 1 where 摘要='第11条' and 状态<200");
+    int count = 0;
+    for (; !copies.Eof(); copies.MoveNext(), ++count)
+        EXPECT_EQ(copies.Text("收入") + "|" + copies.Text("支出"), "11|7");
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ((*a)("tick"), Outcome(SyncOutcome::Unchanged));
+    EXPECT_EQ((*a)("check"), "ok");
 }
 
 } // namespace
