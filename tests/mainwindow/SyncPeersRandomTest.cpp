@@ -534,6 +534,7 @@ private:
     bool JudgeNoWrite(PeerState& peer, const std::string& command, const std::string& text);
     void Tick(PeerState& peer);
     void TickShowsHeldValues(PeerState& peer, const std::vector<ShownRow>& before, const std::string& operation);
+    void RevivedInPlace(const Step& step, const std::string& text);
     void ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect, std::set<int> rows = {});
     void ChangeColumn(PeerState& peer);
     void DeleteCustomer(PeerState& peer);
@@ -1409,6 +1410,7 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page, std::
             intent.deletesDeleted = true;
     });
     std::vector<int> deleted;
+    const Order before = expected_.LiveOrder();
     const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, const std::vector<int>&) {
         for (const auto& [id, entry] : intent.pairedEntry) {
             const int at = entry >= 0 ? book.RowOf(entry) : id;
@@ -1418,7 +1420,44 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page, std::
             }
         }
     });
-    peer.Record(done, deleted.empty() ? std::nullopt : std::optional<Step>(Step{Step::Delete, deleted}));
+    Step step{Step::Delete, deleted};
+    // Each entry's live neighbours that this delete left.
+    for (const int entry : deleted) {
+        const auto live = [&](int place) {
+            return place >= 0 && place < static_cast<int>(before.size()) &&
+                   std::find(deleted.begin(), deleted.end(), before[static_cast<std::size_t>(place)].first) ==
+                       deleted.end();
+        };
+        int previous = PlaceOf(before, entry) - 1, next = PlaceOf(before, entry) + 1;
+        while (previous >= 0 && !live(previous))
+            --previous;
+        while (next < static_cast<int>(before.size()) && !live(next))
+            ++next;
+        step.neighbours.push_back({live(previous) ? before[static_cast<std::size_t>(previous)].first : -1,
+                                   live(next) ? before[static_cast<std::size_t>(next)].first : -1});
+    }
+    peer.Record(done, deleted.empty() ? std::nullopt : std::optional<Step>(step));
+}
+
+// An undone delete brings each entry back between the live entries it stood
+// between when deleted (where those two still stand in that order): never
+// past an entry moved across its row elsewhere meanwhile.
+void RandomRun::RevivedInPlace(const Step& step, const std::string& text)
+{
+    const Order order = expected_.LiveOrder();
+    for (std::size_t k = 0; k < step.entries.size() && k < step.neighbours.size(); ++k) {
+        const int place = PlaceOf(order, step.entries[k]);
+        const int previous = PlaceOf(order, step.neighbours[k].first), next = PlaceOf(order, step.neighbours[k].second);
+        if (place < 0 || (previous >= 0 && next >= 0 && previous > next))
+            continue;
+        if ((previous >= 0 && previous > place) || (next >= 0 && next < place)) {
+            tally_.Fault("out of order", text + ": " + expected_.Label(step.entries[k]) + " came back " +
+                                             (previous > place ? "before " + expected_.Label(step.neighbours[k].first)
+                                                               : "after " + expected_.Label(step.neighbours[k].second)) +
+                                             ", which it followed (or stood before) when deleted");
+            return;
+        }
+    }
 }
 
 // What a pasted copy holds: what the page showed of its source (its cells
@@ -1629,6 +1668,8 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
     } else {
         done = Judge(peer, undo ? "undo" : "redo", intent,
                      [&](ExpectedBook& book, const std::vector<int>&) { ReplayStep(book, step, undo); });
+        if (done && undo && step.kind == Step::Delete && last_.acknowledged)
+            RevivedInPlace(step, intent.text);
     }
     if (done) {
         from.pop_back();
