@@ -14,10 +14,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
+
+std::vector<std::string> DailyRows() { return EntryCommandsTest::BookRows("1"); }
+// A row of BookRows without its ID: what the entry it holds holds.
+std::string Contents(const std::string& row) { return row.substr(row.find('|') + 1); }
 
 class SyncPeersOrderTest : public TwoPeersTest {
 protected:
@@ -217,6 +222,48 @@ TEST_F(SyncPeersOrderTest, ACustomerCopyMadeHereIsNotAddedElsewhere)
     EXPECT_EQ((*a)("told"), "nothing");
     EXPECT_EQ(LiveOrder(), "甲,_,乙,丙,丁,甲,丙");
     EXPECT_EQ((*a)("check"), "ok");
+}
+
+// On 张三公司's page (甲 丙), one computer: A inserts a blank before 丙 and
+// pastes a copy of it (the copy stands last); a day later it inserts a
+// second blank before 丙, whose contents pass through the rows down to the
+// copy, types the new blank's 摘要, moves a row up and undoes the move, the
+// typing and the insert, then redoes the insert and the typing. Both blanks
+// hold the same 摘要, amounts and customer, told apart only by their date
+// and time of change: each undo and redo writes only the rows its step
+// wrote, and leaves them holding what the step left there, the typed
+// 摘要 back in the row of the second blank and the copy untouched.
+TEST_F(SyncPeersOrderTest, AnUndoneInsertRedoneOnACustomersPageBringsItsTypingBackToItsOwnBlank)
+{
+    StartOnFixture();
+    (*a)("customer 1");
+    ASSERT_EQ((*a)("count"), "2");
+    EXPECT_EQ(ToldBy((*a)("do insert 2")), "nothing");
+    (*a)("do paste 2");
+    ASSERT_EQ(LiveOrder(), "甲,乙,_,丁,丙,_");
+    const std::vector<std::string> pasted = DailyRows();
+    (*a)("at 86400");
+
+    const auto step = [&](const std::string& command, const std::string& order) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(ToldBy((*a)("do " + command)), "nothing");
+        EXPECT_EQ(LiveOrder(), order);
+        EXPECT_EQ((*a)("check"), "ok");
+        return DailyRows();
+    };
+    const std::vector<std::string> inserted = step("insert 3", "甲,乙,_,丁,_,丙,_");
+    ASSERT_EQ(inserted.size(), 7u);
+    EXPECT_NE(Contents(inserted[4]), Contents(pasted[5])) << "the second blank is told apart from the copy";
+    EXPECT_EQ(Contents(inserted[6]), Contents(pasted[5])) << "the copy moved into the added row, as it was";
+    const std::vector<std::string> typed = step("edit " + Cell(Summary, 3) + " 插", "甲,乙,_,丁,插,丙,_");
+    step("up 2", "_,乙,甲,丁,插,丙,_");
+    EXPECT_EQ(step("undo", "甲,乙,_,丁,插,丙,_"), typed) << "the move undone";
+    EXPECT_EQ(step("undo", "甲,乙,_,丁,_,丙,_"), inserted) << "the typing undone";
+    const std::vector<std::string> undone = step("undo", "甲,乙,_,丁,丙,_");
+    EXPECT_EQ(std::vector<std::string>(undone.begin(), undone.begin() + 6), pasted) << "the insert undone";
+    EXPECT_EQ(Contents(undone[6]), "200" + Contents(inserted[4]).substr(1)) << "the blank deleted in the added row";
+    EXPECT_EQ(step("redo", "甲,乙,_,丁,_,丙,_"), inserted) << "the insert redone";
+    EXPECT_EQ(step("redo", "甲,乙,_,丁,插,丙,_"), typed) << "the typing redone";
 }
 
 } // namespace
