@@ -141,7 +141,10 @@
 //  - A row the page cannot pair with one entry (a copy not yet named) lets
 //    an insert's blank or a move's entries go anywhere.
 //  - Two entries alike in every field (a copy pasted unchanged) keep their
-//    rows when one is moved past the other: nothing tells them apart.
+//    rows when one is moved past the other: nothing tells them apart. Where
+//    an operation writes the one the run took for the other (the book tells
+//    them apart by their dates, which the run does not trace), the run takes
+//    them the other way round.
 //  - A text refused at commit is given up before the next operation (the
 //    user would retype it) rather than committed again over the entry
 //    another computer changed, which is a write the test did not ask for.
@@ -655,6 +658,7 @@ private:
     void Realize(const Order& order, const std::set<int>& free);
     void KeepRowsOfAlikeEntries(std::map<int, int>& holder) const;
     bool PairingHolds(const Intent& intent, const std::vector<AuditRecord>& audit, const std::string& operation);
+    bool TakeAlikeTheOtherWay(int row, int taken);
     std::string OrderFault(const Order& meant, const Order& live, const std::set<int>& touched) const;
     std::string OrderDifference(const Order& meant, const Order& live) const;
     void Compare(const std::string& operation, const std::set<int>& touched);
@@ -1131,15 +1135,30 @@ bool RandomRun::PairingHolds(const Intent& intent, const std::vector<AuditRecord
         if (!added.count(record.rowId))
             written.insert(record.rowId);
     }
-    for (const int id : written)
-        if (!intent.pairedEntry.count(id)) {
-            tally_.Fault("written into another entry", operation + ": row " + std::to_string(id) + " held " +
-                                                           expected_.RowLabel(id) + ", a row it does not act on");
-            return false;
+    std::map<int, int> pairs = intent.pairedEntry;
+    for (const int id : written) {
+        if (pairs.count(id))
+            continue;
+        int alike = 0;
+        for (const auto& [paired, entry] : pairs)
+            if (!written.count(paired) && TakeAlikeTheOtherWay(id, paired)) {
+                alike = paired;
+                break;
+            }
+        if (alike != 0) {
+            pairs[id] = pairs[alike];
+            pairs.erase(alike);
+            continue;
         }
-    for (const auto& [id, entry] : intent.pairedEntry) {
+        tally_.Fault("written into another entry", operation + ": row " + std::to_string(id) + " held " +
+                                                       expected_.RowLabel(id) + ", a row it does not act on");
+        return false;
+    }
+    for (const auto& [id, entry] : pairs) {
         const auto held = expected_.holder.find(id);
         if (entry < 0 || (held != expected_.holder.end() && held->second == entry))
+            continue;
+        if (const int at = expected_.RowOf(entry); at != 0 && TakeAlikeTheOtherWay(id, at))
             continue;
         tally_.Fault(written.count(id) ? "written into another entry" : "acknowledged on a stale page",
                      operation + ": row " + std::to_string(id) + " held " + expected_.RowLabel(id) +
@@ -1147,6 +1166,21 @@ bool RandomRun::PairingHolds(const Intent& intent, const std::vector<AuditRecord
                          (written.count(id) ? "; it became " + Describe(actual_[id]) : "; nothing told"));
         return false;
     }
+    return true;
+}
+
+// Two live entries alike in every field the run traces (a blank entry and a
+// copy of a blank one, say) are told apart by the book by what the run does
+// not trace, their dates: where an operation acts on the one the run took
+// for the other (`row`, which it paired with the entry of `taken`), the run
+// takes them the other way round. False when the two are not alike.
+bool RandomRun::TakeAlikeTheOtherWay(int row, int taken)
+{
+    const auto a = expected_.rows.find(row), b = expected_.rows.find(taken);
+    if (row == taken || a == expected_.rows.end() || b == expected_.rows.end() || !(a->second == b->second) ||
+        a->second.status >= DeletedStatus || !expected_.holder.count(row) || !expected_.holder.count(taken))
+        return false;
+    std::swap(expected_.holder[row], expected_.holder[taken]);
     return true;
 }
 
