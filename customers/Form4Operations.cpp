@@ -21,6 +21,7 @@
 #include "customers/CustomerBalances.h"
 #include "customers/CustomerCopy.h"
 #include "customers/CustomerStore.h"
+#include "pages/CellCommit.h"
 #include "pages/PageCache.h"
 #include "pages/PageDisplay.h"
 #include "pages/EditingPort.h"
@@ -70,7 +71,7 @@ void PagesReadCopiedEntries(int newCustomerId)
     ForgetCachedPagesOf(*categoryId);
     if (*categoryId != CurrentCategoryId || CurrentPage < 0)
         return;
-    ReloadPageInBookOrder();
+    ReloadPageKeepingScroll();
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
 }
@@ -81,6 +82,11 @@ void Form4::CopyCustomer()
 {
     const int row = ListView1()->X_选中();
     if (row < 0)
+        return;
+    // The copy may read the page again, which would drop a typed text: it is
+    // committed first, and one that stays in the editor (refused, and told)
+    // stops the copy.
+    if (!OpenCellCommitted())
         return;
     const std::string name = InputBox::InputBX("新_" + ListView1()->L_列表(row, 0), "新客户的名称", "", this);
     if (name.empty())

@@ -40,7 +40,8 @@ struct ReplaceAllCounts {
 // replaced: a hit in the operator, the time of change or the balance, a
 // customer or goods name that matches nothing or names the cell's own row, a
 // text that would leave a date cell without a date, and a text equal to the
-// cell's change nothing, neither the entry nor its stamps. A failure part-way is
+// cell's (or its date or number written another way) change nothing, neither
+// the entry nor its stamps. A failure part-way is
 // reported (place "Form19.Command3_Click", title "替换全部") and leaves page,
 // totals, balances, undo history and book as they were: nullopt then.
 std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& replacement, const FindOptions& options);

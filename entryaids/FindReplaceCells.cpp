@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/TrimBlanks.h"
+#include "core/ValText.h"
 #include "grid/CellEditor.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
@@ -19,6 +20,17 @@ const std::string& Remembered(std::unordered_map<std::int64_t, std::string>& nam
     if (known == names.end())
         known = names.emplace(id, read(id)).first;
     return known->second;
+}
+
+// Another way of writing a number cell's amount ("1000.00" for 1000) stores
+// what the cell holds already. An empty cell holds no amount (the book keeps
+// no number there), so a text put into it is a change.
+bool IsSameAmount(const std::string& text, const std::string& cell)
+{
+    if (text.empty() || cell.empty())
+        return false;
+    const std::optional<Currency> amount = ValCurrency(text);
+    return amount && amount == ValCurrency(cell);
 }
 
 } // namespace
@@ -82,6 +94,8 @@ CellReplacementResult 替换操作(int row, int column, const std::string& text)
         if (const auto date = ReadDate(text); date && date == ReadDate(entry.Cells[column]))
             return CellReplacementResult::Same;
     }
+    if (attributes.类型 == ColumnType::数字 && IsSameAmount(text, entry.Cells[column]))
+        return CellReplacementResult::Same;
     entry.EditableFlag = FlagTrue;
     CountInTotals(entry, ColumnAttributes, false);
     entry.Cells[column] = text;

@@ -30,7 +30,7 @@ std::string 取内容(int row, int column, NameLookup& names);
 // How a replacement in one cell ended.
 enum class CellReplacementResult {
     Changed, // the cell holds the new text (or the ID of the named row)
-    Same,    // the text (or the row or date it names) was the cell's already
+    Same,    // the text (or the row, date or number it names) was the cell's already
     Refused, // a column the program fills itself (operator, time of change,
              // balance), a customer or goods name that matches no row, or a
              // text a date cell cannot store (it would be stored as today)

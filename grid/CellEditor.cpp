@@ -113,6 +113,8 @@ std::string CellEditor::ColumnType(int column) const
 
 void CellEditor::SetHidden(bool hidden)
 {
+    if (hidden && (HoldsFocus(Text1) || HoldsFocus(List1)))
+        context_.view.Picture6->setFocus();
     Shape4->setHidden(hidden);
     Label3->setHidden(hidden);
     Text1->setHidden(hidden);
@@ -140,7 +142,7 @@ void CellEditor::Close()
 void CellEditor::CloseEditor()
 {
     SetHidden(true);
-    List1->hide();
+    HideList();
     closed_ = true;
     Tag.clear();
 }
@@ -180,7 +182,7 @@ void CellEditor::OpenAt(int x, int y)
     PageView& view = context_.view;
     BusyPointer busy;
     try {
-        List1->hide();
+        HideList();
         int drawn = DrawnRowAt(view.RowBottoms, y);
         int row = drawn == 0 ? 0 : drawn + context_.VerticalValue();
         // A text the commit refused (a date that is no date, a name that
@@ -212,7 +214,7 @@ void CellEditor::OpenAt(int x, int y)
         const Cell cell{span->column, row};
         Tag = FormatCellAddress({cell.column, cell.row});
         SetHidden(true);
-        List1->hide();
+        HideList();
         FillEditor(cell);
         SetHidden(false);
         closed_ = false;
@@ -402,12 +404,26 @@ void CellEditor::FollowRow()
     Shape4->move(Shape4->x(), top);
 }
 
-void CellEditor::HideList() { List1->hide(); }
+void CellEditor::HideList()
+{
+    if (HoldsFocus(List1))
+        (IsOpen() ? static_cast<QWidget*>(Text1) : context_.view.Picture6)->setFocus();
+    List1->hide();
+}
 
 void CellEditor::FollowHorizontalScroll()
 {
     if (!List1->isHidden())
         PlaceList(List1->y());
+}
+
+// A box hidden while it holds the keyboard focus passes it on to the next
+// box of the window's tab order, the page tree's search box, where the keys
+// meant for the entries would then go (also once the window is active again,
+// when the box was hidden behind another window): the focus stays on the page.
+bool CellEditor::HoldsFocus(const QWidget* box)
+{
+    return box->window()->focusWidget() == box;
 }
 
 // Drawing the page gives the focus back to the editor, but never takes it

@@ -26,6 +26,7 @@ class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMouseEvent;
+class QWidget;
 class RowTint;
 
 // The candidate list's height; its width follows the editor.
@@ -124,6 +125,7 @@ private:
     void Place(int drawnRow, int left, int right);
     void ScrollIntoView();
     void SetHidden(bool hidden);
+    static bool HoldsFocus(const QWidget* box);
     void SetTextQuietly(const QString& text);
 
     void TextChanged();

@@ -82,9 +82,7 @@ void CellEditor::TextChanged()
                 cleaned.append(c);
         if (cleaned.size() != text.size()) {
             // Line breaks and tabs never stand in a cell.
-            Text1->hide();
             SetTextQuietly(cleaned);
-            Text1->show();
             Text1->setFocus();
         }
         const std::string key = 去除非法字符aa(std::string(TrimSpaces(cleaned.toStdString())));
@@ -129,7 +127,7 @@ void CellEditor::AcceptSelectedCandidate()
     Cell cell;
     const int index = List1->currentRow();
     if (index < 0 || index >= List1->count() || !CurrentCell(cell)) {
-        List1->hide();
+        HideList();
         return;
     }
     const std::string type = ColumnType(cell.column);
@@ -143,7 +141,7 @@ void CellEditor::AcceptSelectedCandidate()
             Text1->CaretToEnd();
         Text1->setFocus();
     }
-    List1->hide();
+    HideList();
 }
 
 bool CellEditor::ListKey(QKeyEvent* event)
@@ -241,7 +239,7 @@ void CellEditor::TypeOne(const std::string& type, char32_t character)
              Text1->SelectAll();
              Text1->setFocus();
          },
-         [this] { List1->hide(); }});
+         [this] { HideList(); }});
 }
 
 void CellEditor::DoubleClicked()

@@ -99,6 +99,13 @@ void PageView::Place(int width, int height)
     VisibleRowCount = static_cast<std::int16_t>(VisibleRowCountFor(rects.Picture2.height()));
 }
 
+void PageView::TakeFocus()
+{
+    Picture6->setFocus();
+    if (host.focusEditor)
+        host.focusEditor();
+}
+
 void PageView::ShowWelcome()
 {
     Picture6->Cls();

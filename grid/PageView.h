@@ -97,6 +97,10 @@ public:
     // 显示帐头: the title area's texts, picture and places.
     void 显示帐头();
 
+    // The keyboard focus goes to the page: to the open cell editor, else to
+    // the grid.
+    void TakeFocus();
+
     // The closed book: the welcome text in the grid.
     void ShowWelcome();
 

@@ -36,6 +36,7 @@
 #include <QSignalBlocker>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -153,6 +154,9 @@ void Form1::BuildToolbar()
 {
     for (int i = 0; i < ToolButtonCount; ++i) {
         auto* button = new Command(client_, QStringLiteral("ToolTab(%1)").arg(i));
+        // A click runs the command and leaves the keyboard focus where the
+        // user works; the keys reach the button only when tabbed to.
+        button->setFocusPolicy(Qt::TabFocus);
         CommandModel& model = button->model();
         model.SetCaption(""); // a picture each, no caption
         model.Set按钮类型(8);
@@ -346,6 +350,11 @@ void Form1::EnterClosedState()
     ClearPageView();
     pageView_->ShowWelcome();
     SyncToolbarStates();
+    // Without a page the window holds the keyboard focus itself: a window
+    // without a focus box would give it to the first box of its tab order,
+    // the page tree's search box, once it is active.
+    if (!focusWidget())
+        setFocus();
 }
 
 void Form1::ClearPageView()
@@ -381,12 +390,26 @@ void Form1::EnterOpenState()
     if (openPageShower_)
         openPageShower_();
     FormResize();
+    pageView_->TakeFocus();
+}
+
+bool Form1::PageHoldsFocus() const
+{
+    const QWidget* focus = focusWidget();
+    return focus && picture1_->isAncestorOf(focus);
 }
 
 void Form1::窗口状态(bool enabled)
 {
+    // The page view, disabled, drops the keyboard focus it holds: the page
+    // takes it back once enabled, unless the user has put it elsewhere
+    // meanwhile.
+    if (!enabled && PageHoldsFocus())
+        pageLostFocus_ = true;
     picture1_->setEnabled(enabled && commands_->BookOpen());
     commands_->SetMenusEnabled(enabled);
+    if (enabled && std::exchange(pageLostFocus_, false) && !focusWidget() && picture1_->isEnabled())
+        pageView_->TakeFocus();
 }
 
 void Form1::SyncToolbarStates()

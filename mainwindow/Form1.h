@@ -229,6 +229,7 @@ private:
     void HoverTick4();
     void ShowDeferredMessage();
     void HideGridHover();
+    bool PageHoldsFocus() const;
     bool IsShortcutOfEnabledCommand(const QKeyEvent& key) const;
     bool TextBoxKeepsKey(const QWidget& widget, const QKeyEvent& key) const;
 
@@ -264,6 +265,8 @@ private:
     double splitterGrabX_ = 0;
     bool splitterHeld_ = false;
     bool unloaded_ = false;
+    // The page view held the keyboard focus when 窗口状态 disabled it.
+    bool pageLostFocus_ = false;
     EditingPort* previousPort_ = nullptr;
     ProgramStopPort* previousStopPort_ = nullptr;
 };

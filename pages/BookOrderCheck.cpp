@@ -181,4 +181,9 @@ void RequirePageOrderInBook(const NotedOrderChanges& changes)
         if (!writer->HoldsShown(*entry))
             Refuse(RowWriteRefused::Reason::Reordered);
     }
+    // The rows a page of part of the book does not show are not compared:
+    // one of those carried across the range elsewhere since the page was
+    // read now stands on the other side of the page's entries there.
+    if (!PageWhere().empty() && PageOrderMovedAcross(range))
+        Refuse(RowWriteRefused::Reason::AddedElsewhere);
 }

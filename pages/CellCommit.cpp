@@ -315,3 +315,5 @@ bool 保存帐条()
     // The typed text stays in the editor (unless its entry left the page).
     return !EditorDirty;
 }
+
+bool OpenCellCommitted() { return 保存帐条() && !EditorDirty; }

@@ -32,6 +32,12 @@ std::optional<int> LookupReferenceRow(std::string_view table, std::string_view t
 // again there and never taken for a change of another cell.
 bool 保存帐条();
 
+// Commits the open cell as 保存帐条 does; false while a typed text stays in
+// the editor uncommitted (a refused date, an entry changed meanwhile on
+// another computer): a command that would move the editor or read the page
+// again then does not go ahead, so the text is offered again where it is.
+bool OpenCellCommitted();
+
 // Told, followed by the typed text, when a refused text has no place left on
 // its own entry (the entry, or its column, can no longer be found).
 inline constexpr const char* UnplacedTypedTextNote = "你输入的内容是：";

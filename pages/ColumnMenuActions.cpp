@@ -57,11 +57,6 @@ void SetWidth(int column, int width)
     RedrawWithNewWidths();
 }
 
-// Commits the open cell; false when its text stays uncommitted in the editor
-// (a refused date, an entry changed meanwhile on another computer): the
-// editor must then stay where it is, so the text is offered again.
-bool OpenCellCommitted() { return 保存帐条() && !EditorDirty; }
-
 template <typename Change>
 void Run(const char* title, int column, Change&& change)
 {

@@ -188,7 +188,7 @@ void CatchUpWithBookOrder(std::int64_t bookCount)
         if (raise.count != expected)
             break;
         if (std::find(state.own.begin(), state.own.end(), raise.count) == state.own.end())
-            state.moved.insert(state.moved.end(), raise.ranges.begin(), raise.ranges.end());
+            state.moved.push_back(raise.ranges);
         ++expected;
     }
     if (expected <= bookCount)
@@ -206,21 +206,50 @@ bool CatchUpWithBookOrder()
     return true;
 }
 
-bool PageRowMovedElsewhere(std::int32_t id)
+namespace {
+
+// Whether some raise of another computer since the page was read touched a
+// range of rows that meets the condition.
+template <typename Condition>
+bool AnyMovedRange(Condition&& condition)
 {
     const PageOrderState& state = PageOrderMark;
-    return state.unknown || std::any_of(state.moved.begin(), state.moved.end(),
-                                        [id](const RowIdRange& range) { return range.Holds(id); });
+    return std::any_of(state.moved.begin(), state.moved.end(), [&condition](const std::vector<RowIdRange>& raise) {
+        return std::any_of(raise.begin(), raise.end(), condition);
+    });
+}
+
+bool RaiseCrosses(const std::vector<RowIdRange>& touched, const RowIdRange& range)
+{
+    bool inside = false, below = false, above = false;
+    for (const RowIdRange& rows : touched) {
+        inside = inside || rows.Meets(range);
+        below = below || rows.first < range.first;
+        above = above || rows.last > range.last;
+    }
+    return (inside && (below || above)) || (below && above);
+}
+
+} // namespace
+
+bool PageRowMovedElsewhere(std::int32_t id)
+{
+    return PageOrderMark.unknown || AnyMovedRange([id](const RowIdRange& range) { return range.Holds(id); });
+}
+
+bool PageOrderMovedAcross(const RowIdRange& range)
+{
+    const PageOrderState& state = PageOrderMark;
+    const auto crosses = [&range](const std::vector<RowIdRange>& raise) { return RaiseCrosses(raise, range); };
+    return state.unknown || std::any_of(state.moved.begin(), state.moved.end(), crosses);
 }
 
 bool PageBehindBookOrder() { return PageOrderMark.unknown || !PageOrderMark.moved.empty(); }
 
 bool PageBehindBookOrder(std::int32_t greatestPageId)
 {
-    const PageOrderState& state = PageOrderMark;
-    return state.unknown || std::any_of(state.moved.begin(), state.moved.end(), [greatestPageId](const RowIdRange& range) {
-               return range.first <= greatestPageId;
-           });
+    return PageOrderMark.unknown ||
+           AnyMovedRange([greatestPageId](const RowIdRange& range) { return range.first <= greatestPageId; });
 }
 
 void RecordOwnRaise(const std::vector<RowIdRange>& touched)

@@ -42,7 +42,8 @@ struct PageOrderState {
     std::int64_t readAt = 0;          // the count the page's rows follow
     std::int64_t checkedTo = 0;       // the book's count as last looked at
     std::vector<std::int64_t> own;    // raises after readAt made by this page
-    std::vector<RowIdRange> moved;    // rows other computers' raises since readAt touched
+    // For each raise of another computer since readAt, the rows it touched.
+    std::vector<std::vector<RowIdRange>> moved;
     bool unknown = false;             // some of those raises are no longer recorded
     static PageOrderState At(std::int64_t count) { return {count, count, {}, {}, false}; }
 };
@@ -76,6 +77,12 @@ bool CatchUpWithBookOrder();
 // Whether another computer moved contents through this row since the page
 // was read.
 bool PageRowMovedElsewhere(std::int32_t id);
+// Whether a raise of another computer since the page was read may have
+// carried an entry across the range: into it, out of it, or from one side of
+// it to the other (it touched rows inside the range and outside it, or on
+// both sides of it). True too when some of those raises are no longer
+// recorded.
+bool PageOrderMovedAcross(const RowIdRange& range);
 // Whether any row of the page may stand for another entry now.
 bool PageBehindBookOrder();
 // The same, knowing the page's greatest row ID: rows added elsewhere after

@@ -13,7 +13,6 @@
 #include "pages/EntryRefresh.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
-#include "pages/UndoHistoryAcrossReload.h"
 
 #include <QByteArray>
 
@@ -237,13 +236,6 @@ void ReloadPageKeepingScroll()
     FitVerticalScrollToEntries(EntryCount(), scrollValue);
 }
 
-void ReloadPageInBookOrder()
-{
-    UndoHistoryAcrossReload history;
-    ReloadPageKeepingScroll();
-    history.PutBack();
-}
-
 namespace {
 int& PauseCount()
 {
@@ -287,7 +279,7 @@ SyncOutcome SyncTick()
         if (PageBehindBookOrder() && PageBehindBookOrder(GreatestPageId())) {
             if (RowUnderTypedText() != 0)
                 return SyncOutcome::Unchanged;
-            ReloadPageInBookOrder();
+            ReloadPageKeepingScroll();
             RedrawPage();
             return SyncOutcome::Reloaded;
         }

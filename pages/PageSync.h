@@ -11,7 +11,9 @@
 // page's query is also counted, and a different count reloads the page. While
 // the cell editor holds a typed, uncommitted text, nothing reloads and its
 // row is not refreshed: the next tick checks again. Every refresh or reload
-// redraws the rows and the totals strip with the entry count.
+// redraws the rows and the totals strip with the entry count. A reload
+// empties the undo history, as every load does; a refresh keeps it, and an
+// undo or redo leaves an entry refreshed after its step alone (RefreshedAt).
 #include <QObject>
 #include <QTimer>
 
@@ -36,10 +38,9 @@ bool PageSyncPaused();
 // The page loaded again: the loader closes the cell editor (its row number
 // may name another entry now), and the scroll position is kept as far as the
 // new entry count allows, the bar shown or hidden as for any page of that size.
+// Like every load it empties the undo history: its steps name rows by number,
+// and after a reading again a row may stand for another entry.
 void ReloadPageKeepingScroll();
-// The same, because other computers moved contents through rows of the page:
-// the undo history stays when none of the entries its steps name moved.
-void ReloadPageInBookOrder();
 
 // One tick of the sync timer. Never throws: a check that fails (the book
 // locked, a query refused) ends this tick and the next tick tries again.

@@ -475,8 +475,12 @@ void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
     // Taking an entry back (delta below 0) finds its row deleted.
     const int expected = shown.状态 + (delta < 0 ? -delta : 0);
     std::vector<Change> changes{{{StatusField, FieldValue(expected + delta)}, 0, {}}};
-    Update(shown.ID, changes, WholeRowChecks(shown), expected, &shown,
-           delta > 0 ? OrderChange::Deleted : OrderChange::Revived);
+    // A shift by nothing holds the row as the page shows it: no entry comes
+    // or goes, so the order is not judged by it nor its row recorded.
+    std::optional<OrderChange> orderChange;
+    if (delta != 0)
+        orderChange = delta > 0 ? OrderChange::Deleted : OrderChange::Revived;
+    Update(shown.ID, changes, WholeRowChecks(shown), expected, &shown, orderChange);
 }
 
 void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)
@@ -554,7 +558,7 @@ void FollowBookAfterRefusal(const RowWriteRefused& refusal)
     }
     if (refusal.reordered()) {
         // Rows may stand for other entries now: the page is read again.
-        ReloadPageInBookOrder();
+        ReloadPageKeepingScroll();
         EditPort().RedrawColumnStrip();
         EditPort().RedrawRows();
         return;

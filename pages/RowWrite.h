@@ -77,7 +77,9 @@ public:
     void Replace(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, true); }
     // Moves 状态 of the entry's row by `delta` (+200 deletes, -200 brings it
     // back), while the row holds every stored field `shown` holds and the
-    // status it should have (shown's, plus 200 when bringing it back).
+    // status it should have (shown's, plus 200 when bringing it back). By
+    // 0 it holds the row as shown: checked, its status kept, and neither
+    // judged nor recorded as a change of the order (OrderChanges.h).
     void ShiftStatus(const EntryRecord& shown, int delta);
     // Whether the book's row holds every stored field and the status `shown`
     // holds (the stamps included), so that it still stands for that entry.

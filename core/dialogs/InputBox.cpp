@@ -5,10 +5,12 @@
 #include "core/Drawing.h"
 #include "core/dialogs/DialogButton.h"
 #include "core/dialogs/DialogLayout.h"
+#include "core/dialogs/OneLineTextBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -18,12 +20,9 @@ const char* const DefaultPrompt =
     "请在“内容”框中输入您所需的数据，完成后按“回车”键或单击“好了”按钮，如不想输入数据，按“Esc”键或单击“取消”按钮。";
 constexpr int SetUpDelayMs = 10;
 
-// The box hands back line breaks as CR LF, as its callers have always stored them.
-std::string WithCrLf(const QString& text)
-{
-    QString copy = text;
-    return copy.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
-}
+// Enter finishes the input, so a line break is never part of it, even in a
+// default text that brought one along.
+std::string OneLine(const QString& text) { return WithoutLineBreaks(text).toStdString(); }
 
 } // namespace
 
@@ -39,20 +38,19 @@ InputBox::InputBox(QWidget* owner) : PictureDialog(owner)
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label1_->setGeometry(TwipsRect(1065, 120, 3135, 1140));
 
-    text1_ = new QPlainTextEdit(QString::fromUtf8(DefaultText), this);
+    text1_ = new OneLineTextBox(QString::fromUtf8(DefaultText), this);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setGeometry(TwipsRect(75, 1065, 4245, 1620));
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setTabChangesFocus(true);
-    connect(text1_, &QPlainTextEdit::textChanged, this, [this] { result_ = WithCrLf(text1_->toPlainText()); });
+    connect(text1_, &QPlainTextEdit::textChanged, this, [this] { result_ = OneLine(text1_->toPlainText()); });
 
-    command1_ = MakeDialogButton(this, "好了", TwipsRect(1170, 2760, 855, 315), [this] {
-        command2_->SetEnabled(false);
-        close();
-    });
-    command2_ = MakeDialogButton(this, "取消", TwipsRect(2580, 2760, 855, 315), [this] { close(); });
+    command1_ = MakeDialogButton(this, "好了", TwipsRect(1170, 2760, 855, 315), [this] { confirm(); });
+    command2_ = MakeDialogButton(this, "取消", TwipsRect(2580, 2760, 855, 315), [this] { cancel(); });
+    // Wherever the focus is in the box: the buttons take every key themselves.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &InputBox::cancel);
     setTabOrder(text1_, command1_);
     setTabOrder(command1_, command2_);
 
@@ -69,12 +67,12 @@ std::string InputBox::InputBX(const std::string& defaultText, const std::string&
 {
     InputBox box(owner ? owner : QApplication::activeWindow());
     if (!defaultText.empty())
-        box.text1_->setPlainText(QString::fromStdString(defaultText));
+        box.text1_->setPlainText(WithoutLineBreaks(QString::fromStdString(defaultText)));
     if (!caption.empty())
         box.setWindowTitle(QString::fromStdString(caption));
     if (!prompt.empty())
         box.label1_->setText(QString::fromStdString(prompt));
-    box.result_ = WithCrLf(box.text1_->toPlainText());
+    box.result_ = OneLine(box.text1_->toPlainText());
     box.exec();
     return box.result_;
 }
@@ -85,6 +83,24 @@ void InputBox::finishSetUp()
     text1_->selectAll();
     // Above every ordinary window, whatever the always-on-top option says.
     makeTopmost();
+}
+
+void InputBox::confirm()
+{
+    command2_->SetEnabled(false);
+    close();
+}
+
+void InputBox::cancel() { close(); }
+
+void InputBox::keyPressEvent(QKeyEvent* event)
+{
+    // The text box leaves Enter to the box.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        confirm();
+        return;
+    }
+    PictureDialog::keyPressEvent(event);
 }
 
 void InputBox::done(int r)

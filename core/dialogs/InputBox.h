@@ -1,13 +1,15 @@
 #pragma once
 // The shared box in which the user types one free text: a page name, a book
-// name, a customer name, a candidate text, a category name.
+// name, a customer name, a candidate text, a category name. As its prompt
+// says, Enter finishes as "好了" does and Esc cancels as "取消" does; the text
+// it returns never holds a line break.
+#include "core/dialogs/OneLineTextBox.h"
 #include "core/dialogs/PictureDialog.h"
 
 #include <string>
 
 class Command;
 class QLabel;
-class QPlainTextEdit;
 class QTimer;
 
 class InputBox : public PictureDialog
@@ -32,12 +34,15 @@ public:
 
 protected:
     void done(int r) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void finishSetUp();
+    void confirm();
+    void cancel();
 
     QLabel* label1_;
-    QPlainTextEdit* text1_;
+    OneLineTextBox* text1_;
     Command* command1_;
     Command* command2_;
     QTimer* timer1_;

@@ -2,6 +2,8 @@
 #include "controls/Command.h"
 #include "core/dialogs/InputBox.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -31,13 +33,56 @@ TEST(InputBox, CallersTextsAndTypingComeBack)
         EXPECT_EQ(box.promptLabel()->text(), QStringLiteral("请输入新的页名"));
         EXPECT_EQ(box.textBox()->toPlainText(), QStringLiteral("旧名"));
         QTest::keyClicks(box.textBox(), "ab");
-        QTest::keyClick(box.textBox(), Qt::Key_Return);
-        QTest::keyClicks(box.textBox(), "c");
-        QTest::keyClick(box.textBox(), Qt::Key_Escape); // does nothing
-        ASSERT_TRUE(box.isVisible());
         ClickOn(box.okButton());
     });
-    EXPECT_EQ(InputBox::InputBX("旧名", "页名", "请输入新的页名"), "ab\r\nc");
+    EXPECT_EQ(InputBox::InputBX("旧名", "页名", "请输入新的页名"), "ab");
+}
+
+// As the prompt says: Enter finishes as "好了" does, Esc cancels as "取消"
+// does, wherever the focus is in the box.
+TEST(InputBox, EnterConfirmsAndEscCancels)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool focusOnButton;
+        const char* result;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, false, "x"},
+        {Qt::Key_Enter, Qt::KeypadModifier, false, "x"},
+        {Qt::Key_Return, Qt::ShiftModifier, false, "x"},
+        {Qt::Key_Escape, Qt::NoModifier, false, ""},
+        {Qt::Key_Escape, Qt::NoModifier, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        WhenShown<InputBox>([&c](InputBox& box) {
+            QTest::keyClicks(box.textBox(), "x"); // over the selected default
+            if (c.focusOnButton)
+                box.okButton()->setFocus();
+            QTest::keyClick(box.windowHandle(), c.key, c.modifiers);
+            if (box.isVisible()) {
+                ADD_FAILURE() << "the key left the box open";
+                box.close();
+            }
+        });
+        EXPECT_EQ(InputBox::InputBX("名字"), c.result);
+    }
+}
+
+// A name never holds a line break: not from a pasted text nor from a default
+// text that brought one along.
+TEST(InputBox, LineBreaksAreNeverTakenIn)
+{
+    WhenShown<InputBox>([](InputBox& box) {
+        EXPECT_EQ(box.textBox()->toPlainText(), QStringLiteral("甲乙"));
+        QApplication::clipboard()->setText(QStringLiteral("丙\r\n丁\n"));
+        box.textBox()->moveCursor(QTextCursor::End);
+        QTest::keyClick(box.textBox(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.textBox()->toPlainText(), QStringLiteral("甲乙丙丁"));
+        ClickOn(box.okButton());
+    });
+    EXPECT_EQ(InputBox::InputBX("甲\r\n乙"), "甲乙丙丁");
 }
 
 TEST(InputBox, ClosingWithoutConfirmingGivesEmptyText)

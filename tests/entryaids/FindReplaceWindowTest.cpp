@@ -370,6 +370,59 @@ TEST_F(FindReplaceWindowTest, ReplaceAllChangesAndStampsOnlyTheCellsItChanges)
         << "no other entry is written";
 }
 
+// Replace all over a cell whose text would store what the cell holds already
+// (the same number or date written another way) finds it but replaces
+// nothing there: no write, no stamp, no undo step. A text cell takes the new
+// writing, and a really different number or date is replaced.
+struct ReplaceAllCase {
+    const char* name;
+    const char* find;
+    const char* replacement;
+    const char* report;
+    int changedId; // the one entry written, 0 for none
+    const char* field;
+    const char* stored;
+};
+
+class ReplaceAllWritingTest : public FindReplaceWindowTest, public ::testing::WithParamInterface<ReplaceAllCase> {};
+
+TEST_P(ReplaceAllWritingTest, WritesOnlyWhatStoresAnotherValue)
+{
+    const ReplaceAllCase& c = GetParam();
+    TheBookDatabase().Execute("UPDATE 1 SET 摘要='120.5' WHERE ID=2");
+    Form19& form = OpenFind();
+    SwitchOn();
+    const PageAndBook before = TakePageAndBook();
+    ReplaceAllThroughWindow(form, c.find, c.replacement, true);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.report});
+    if (c.changedId == 0) {
+        EXPECT_TRUE(TakePageAndBook() == before);
+        return;
+    }
+    EXPECT_EQ(UndoCount, before.undoCount + 1);
+    book.Close();
+    book.Open();
+    EXPECT_EQ(BookField("1", c.changedId, c.field), c.stored);
+    EXPECT_EQ(BookField("1", c.changedId, "修改时间"), Now);
+    const std::vector<std::string> rows = BookRows("1");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (i + 1 != static_cast<std::size_t>(c.changedId))
+            EXPECT_EQ(rows[i], before.book[i]) << "entry " << i + 1 << " is not written";
+}
+
+// The fixture's entry 1 holds 1000 in 收入, in its formula column 差额 and in
+// its balance; entry 2 holds 120.5 in 支出 and, here, the text "120.5" in 摘要.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceAllWritingTest,
+    ::testing::Values(
+        ReplaceAllCase{"EqualNumber", "1000", "1000.00", "全部替换完成。找到3个，替换了0个", 0, "", ""},
+        ReplaceAllCase{"OtherNumber", "1000", "1500", "全部替换完成。找到1个，替换了1个", 1, "收入", "1500"},
+        ReplaceAllCase{"TextColumn", "120.5", "120.50", "全部替换完成。找到2个，替换了1个", 2, "摘要", "120.50"},
+        ReplaceAllCase{"EqualDate", "2024-01-05", "2024-1-5", "全部替换完成。找到1个，替换了0个", 0, "", ""},
+        ReplaceAllCase{"OtherDate", "2024-01-05", "2024-1-4", "全部替换完成。找到1个，替换了1个", 1, "日期",
+                       "2024-01-04"}),
+    [](const ::testing::TestParamInfo<ReplaceAllCase>& info) { return std::string(info.param.name); });
+
 TEST_F(FindReplaceWindowTest, TheFindWindowOutlivesColumnChangesAndBooksWhileBatchFillGoesWithItsBook)
 {
     Form19& form = OpenFind();

@@ -80,10 +80,10 @@ TEST_F(SyncPeersAddedTest, AnInsertFromAPageThatHasNotSeenEntriesAddedElsewhereK
 }
 
 // A inserts at row 2; B, read again, adds 乙新 after the last entry and
-// moves row 4 down; A's tick reads its page again and keeps the undo
-// history (B touched no row its step names). A's undo takes the blank entry
-// out and leaves B's entry in its own row, so B's next edit of it is stored.
-TEST_F(SyncPeersAddedTest, UndoOfAnInsertLeavesAnEntryAddedElsewhereInItsOwnRow)
+// moves row 4 down; A's tick reads its page again, which empties its undo
+// history. A's undo has nothing to take back and leaves B's entry in its own
+// row, so B's next edit of it is stored.
+TEST_F(SyncPeersAddedTest, AfterAReadingAgainAnUndoLeavesAnEntryAddedElsewhereInItsOwnRow)
 {
     StartPeers();
     InsertAt(*a, 2);
@@ -99,10 +99,10 @@ TEST_F(SyncPeersAddedTest, UndoOfAnInsertLeavesAnEntryAddedElsewhereInItsOwnRow)
     const std::string bId = (*b)("row 7").substr(0, 2);
 
     EXPECT_EQ((*a)("tick"), Outcome(SyncOutcome::Reloaded));
-    EXPECT_EQ((*a)("history"), "1,0");
+    EXPECT_EQ((*a)("history"), "0,0");
     (*a)("menu 工具恢复");
-    EXPECT_EQ((*a)("told"), "nothing");
-    EXPECT_EQ(LiveOrder(), "第11条,第12条,第14条,第13条,第15条,乙新");
+    EXPECT_EQ((*a)("told"), "当前没有可撤消的，");
+    EXPECT_EQ(LiveOrder(), "第11条,_,第12条,第14条,第13条,第15条,乙新");
     EXPECT_EQ(Stored(std::stoi(bId), "摘要"), "乙新");
     EXPECT_EQ((*a)("check"), "ok");
 
@@ -110,14 +110,13 @@ TEST_F(SyncPeersAddedTest, UndoOfAnInsertLeavesAnEntryAddedElsewhereInItsOwnRow)
     EXPECT_EQ((*b)("commit"), "done");
     EXPECT_EQ((*b)("told"), "nothing");
     EXPECT_EQ(Stored(std::stoi(bId), "摘要"), "乙新改");
-    EXPECT_EQ(LiveOrder(), "第11条,第12条,第14条,第13条,第15条,乙新改");
+    EXPECT_EQ(LiveOrder(), "第11条,_,第12条,第14条,第13条,第15条,乙新改");
 }
 
 // A inserts at row 2 and undoes it; B, read again, adds 乙新 and moves row 4
-// down; A's tick keeps the history. A's redo puts the blank entry back at
-// row 2: the entries from there move down one row up to the row the insert
-// had added, and B's entry, added after it, stays after them in its own row.
-TEST_F(SyncPeersAddedTest, RedoOfAnInsertKeepsAnEntryAddedElsewhereAfterThePagesEntries)
+// down; A's tick reads its page again, which empties its undo history. A's
+// redo has nothing to apply again and leaves B's entry in its own row.
+TEST_F(SyncPeersAddedTest, AfterAReadingAgainARedoLeavesAnEntryAddedElsewhereInItsOwnRow)
 {
     StartPeers();
     InsertAt(*a, 2);
@@ -133,10 +132,10 @@ TEST_F(SyncPeersAddedTest, RedoOfAnInsertKeepsAnEntryAddedElsewhereAfterThePages
     const std::string bId = (*b)("row 6").substr(0, 2);
 
     EXPECT_EQ((*a)("tick"), Outcome(SyncOutcome::Reloaded));
-    EXPECT_EQ((*a)("history"), "0,1");
+    EXPECT_EQ((*a)("history"), "0,0");
     (*a)("menu 工具重做");
-    EXPECT_EQ((*a)("told"), "nothing");
-    EXPECT_EQ(LiveOrder(), "第11条,_,第12条,第13条,第15条,第14条,乙新");
+    EXPECT_EQ((*a)("told"), "当前没有可重做的，");
+    EXPECT_EQ(LiveOrder(), "第11条,第12条,第13条,第15条,第14条,乙新");
     EXPECT_EQ(Stored(std::stoi(bId), "摘要"), "乙新");
     EXPECT_EQ((*a)("check"), "ok");
 

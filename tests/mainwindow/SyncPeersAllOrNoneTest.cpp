@@ -5,6 +5,8 @@
 // the page shows the book. The test reads the book after each step.
 #include "TwoPeersFixture.h"
 
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
 #include "pages/PageModel.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,69 @@ TEST_F(SyncPeersAllOrNoneTest, ACommandOnEntriesNobodyElseChangedWritesThemAll)
     EXPECT_EQ(Stored(11, "状态"), std::to_string(EntryStatus::DeletedOffset));
     EXPECT_EQ(Stored(12, "状态"), std::to_string(Protected));
     EXPECT_EQ((*b)("check"), "ok");
+}
+
+// The book's record of raises of the daily category's count of content
+// moves (see pages/PageOrder.h): "count:first-last,...;" each.
+std::string RaiseRecord()
+{
+    Recordset rs = TheBookDatabase().OpenRecordset("select 内容 from 配置 where 名称=?", {FieldValue("帐目次序记录1")});
+    return rs.Eof() ? "" : rs.Field("内容").ToText();
+}
+
+// A deletes 第13条 and B reads its page again (11, 12, 14, 15; 14 protected
+// where B's command picks it); A undoes the delete, so 13 lives again
+// between B's rows 2 and 3. B's command on its row 2 (12), with or without
+// row 3 (14, which it leaves as it is), writes 12 and is judged by 12
+// alone: 14, held as the page shows it, neither widens what is judged nor
+// is recorded as moved for the other computers.
+TEST_F(SyncPeersAllOrNoneTest, AnEntryACommandLeavesAsItIsIsNotJudgedNorRecordedAsMoved)
+{
+    constexpr int Protected = EntryStatus::ProtectedManager;
+    struct Case {
+        const char* command;
+        std::vector<int> rows;
+        const char* told;
+        int status12;         // 12's 状态 after
+        const char* recorded; // the raise B's command adds to the record ("": none)
+    };
+    const std::vector<Case> cases = {
+        {"帐目保护", {2, 3}, "nothing", Protected, ""},
+        {"帐目保护", {2}, "nothing", Protected, ""},
+        {"帐目删除", {2, 3}, "有些帐目被保护了，所以这些帐目没有被删除。", EntryStatus::DeletedOffset, "12-12;"},
+        {"帐目删除", {2}, "nothing", EntryStatus::DeletedOffset, "12-12;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " on " + std::to_string(c.rows.size()) + " rows");
+        StartPeers({11, 12, 13, 14, 15}, {0, 0, 0, Protected, 0});
+        (*a)("select 3");
+        (*a)("menu 帐目删除");
+        EXPECT_EQ((*a)("told"), "nothing");
+        (*b)("syncswitch");
+        (*b)("tick");
+        (*b)("syncswitch");
+        ASSERT_EQ((*b)("count"), "4");
+        ASSERT_EQ((*b)("row 3"), "14|" + std::to_string(Protected) + "|第14条|14|0");
+        (*a)("do undo");
+        ASSERT_EQ(Stored(13, "状态"), "0");
+        const std::string record = RaiseRecord();
+
+        for (const int row : c.rows)
+            (*b)("select " + std::to_string(row));
+        (*b)(std::string("menu ") + c.command);
+        EXPECT_EQ((*b)("told"), c.told);
+        EXPECT_EQ(Stored(12, "状态"), std::to_string(c.status12));
+        EXPECT_EQ(Stored(13, "状态"), "0");
+        EXPECT_EQ(Stored(14, "状态"), std::to_string(Protected));
+        const std::string added = RaiseRecord().substr(record.size());
+        if (*c.recorded == '\0')
+            EXPECT_EQ(added, "");
+        else
+            EXPECT_TRUE(added.size() > std::string(c.recorded).size() &&
+                        added.substr(added.find(':') + 1) == c.recorded) << added;
+        EXPECT_EQ((*b)("check"), "ok");
+        EndPeers();
+    }
 }
 
 } // namespace

@@ -153,19 +153,36 @@ TEST_F(SyncPeersOrderTest, EntriesBroughtBackByAnUndoOrARedoAreNotPassedByAnInse
     ExpectMeantAtLast(*b, "甲,乙,丙,丁,Q_1,Q_2", "甲,_,乙,丙,丁,Q_1,Q_2", "added elsewhere", [&] { InsertAt(*b, 2); });
 }
 
-// A deletes 丙; B, read again, inserts at its row 2; A undoes its delete: 丙
-// comes back between 乙 and 丁, or the undo is refused and A's page read
-// again.
+// A deletes 丙, on the whole book's page or on 张三公司's (甲 丙); B, read
+// again, inserts at its row 2, which carries 乙 from row ID 2 past 丙's row
+// ID 3 to 4; A undoes its delete: 丙 comes back between 乙 and 丁, or the
+// undo is refused and A's page read again. The customer's page shows
+// neither 乙 nor the new entry, yet its undo may not bring 丙 back before 乙.
 TEST_F(SyncPeersOrderTest, AnUndoOfADeleteBringsTheEntryBackOnlyBetweenTheEntriesItsPageShowed)
 {
-    StartOnFixture();
-    (*a)("do delete 3");
-    (*b)("load");
-    InsertAt(*b, 2);
-    ASSERT_EQ(LiveOrder(), "甲,_,乙,丁");
-    const std::string undo = (*a)("do undo");
-    ExpectMeantOrRefused(*a, "甲,_,乙,丁", "甲,_,乙,丙,丁", "moved elsewhere", ToldBy(undo));
-    EXPECT_EQ((*a)("count"), std::to_string(LiveOrder() == "甲,_,乙,丁" ? 4 : 5));
+    const struct {
+        const char* page; // the step that shows A's page
+        int row;          // 丙's row there
+        const char* refusal;
+        int countRefused; // the entries A's page shows when refused, and when done
+        int countDone;
+    } cases[] = {
+        {"load", 3, "moved elsewhere", 4, 5},
+        {"customer 1", 2, "added elsewhere", 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        StartOnFixture();
+        (*a)(c.page);
+        (*a)("do delete " + std::to_string(c.row));
+        (*b)("load");
+        InsertAt(*b, 2);
+        ASSERT_EQ(LiveOrder(), "甲,_,乙,丁");
+        const std::string undo = (*a)("do undo");
+        ExpectMeantOrRefused(*a, "甲,_,乙,丁", "甲,_,乙,丙,丁", c.refusal, ToldBy(undo));
+        EXPECT_EQ((*a)("count"), std::to_string(LiveOrder() == "甲,_,乙,丁" ? c.countRefused : c.countDone));
+        EndPeers();
+    }
 }
 
 // A write that failed because the book was busy leaves the page's idea of

@@ -305,9 +305,9 @@ TEST_F(SyncPeersTest, AfterAMoveElsewhereOnlyWritesThroughTheMovedRowsAreRefused
 }
 
 // A's commit on a row B's insert did not touch is stored and keeps A's undo
-// history; so does the sync tick that then reads A's page in the book's
-// order, while the rows A's steps name keep their entries.
-TEST_F(SyncPeersTest, AnInsertElsewhereBelowKeepsTheRowsAboveWritableAndTheirUndoHistory)
+// history, until the sync tick reads A's page again in the book's order:
+// that reading empties the history, as every load of the page does.
+TEST_F(SyncPeersTest, AnInsertElsewhereBelowKeepsTheRowsAboveWritableAndTheirUndoHistoryUntilTheReadingAgain)
 {
     StartPeers();
     (*b)("open " + Cell(Summary, 4));
@@ -324,13 +324,13 @@ TEST_F(SyncPeersTest, AnInsertElsewhereBelowKeepsTheRowsAboveWritableAndTheirUnd
 
     EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Reloaded));
     EXPECT_EQ((*a)("count"), "6");
-    EXPECT_EQ((*a)("history"), "0,1");
+    EXPECT_EQ((*a)("history"), "0,0");
     (*a)("menu 工具重做");
-    EXPECT_EQ((*a)("told"), "nothing");
-    EXPECT_EQ(Stored(11, "摘要"), "甲改");
+    EXPECT_EQ((*a)("told"), "当前没有可重做的，");
+    EXPECT_EQ(Stored(11, "摘要"), "第11条");
     EXPECT_EQ((*a)("check"), "ok");
 
-    // A step naming a row the insert moved goes with the next reading.
+    // So does a step naming a row the insert moved.
     (*a)("type " + Cell(Summary, 5) + " 戊改");
     EXPECT_EQ((*a)("commit"), "done");
     EXPECT_EQ(Tick(*b), Outcome(SyncOutcome::Refreshed));
@@ -341,7 +341,7 @@ TEST_F(SyncPeersTest, AnInsertElsewhereBelowKeepsTheRowsAboveWritableAndTheirUnd
 }
 
 // An entry A's undo step names took in B's change with the reading again:
-// the undo would write over it, so it is refused, as after a refresh.
+// the reading emptied A's history, so the undo has nothing to write over it.
 TEST_F(SyncPeersTest, UndoAfterAReadingAgainLeavesAnotherComputersChangeAlone)
 {
     StartPeers();
@@ -354,9 +354,9 @@ TEST_F(SyncPeersTest, UndoAfterAReadingAgainLeavesAnotherComputersChangeAlone)
     (*b)("menu 帐目插入");
     EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Reloaded));
     EXPECT_EQ((*a)("row 2"), "12|0|乙再改|12|0");
-    EXPECT_EQ((*a)("history"), "1,0");
+    EXPECT_EQ((*a)("history"), "0,0");
     (*a)("menu 工具恢复");
-    EXPECT_EQ((*a)("told"), "changed elsewhere");
+    EXPECT_EQ((*a)("told"), "当前没有可撤消的，");
     EXPECT_EQ(Stored(12, "摘要"), "乙再改");
 }
 
