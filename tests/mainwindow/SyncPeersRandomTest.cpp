@@ -1970,7 +1970,10 @@ void RandomRun::SwitchPage(PeerState& peer)
     const std::string operation = peer.name + " #" + std::to_string(tally_.operations) +
                                   (customer != 0 ? " shows the page of customer " + std::to_string(customer)
                                                  : std::string(" shows the daily page"));
-    if (!JudgeNoWrite(peer, customer != 0 ? "showcustomer " + std::to_string(customer) : "showdaily", operation))
+    const std::string before = Showing(peer).second;
+    // Shown even where the user was told something on the way.
+    if (!JudgeNoWrite(peer, customer != 0 ? "showcustomer " + std::to_string(customer) : "showdaily", operation) &&
+        Showing(peer).second == before)
         return;
     peer.customerPage = customer;
     if (customer != 0)
@@ -2237,11 +2240,15 @@ void RandomRun::ApplyFilter(PeerState& peer)
         Pick(0, 3) == 0 ? std::string("添加帐目")
                         : std::string("摘要：≈") + PeerNames[Pick(0, static_cast<int>(peers_.size()) - 1)];
     const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " shows the filter " + filter;
-    if (!JudgeNoWrite(peer, "filter " + filter, operation))
+    JudgeNoWrite(peer, "filter " + filter, operation);
+    // Shown even where the user was told something on the way (the page's
+    // columns changed elsewhere, say).
+    if (Showing(peer).second != filter)
         return;
     peer.customerPage = 0;
     CheckLoad(peer, operation);
-    ExpectHistoryEmptied(peer, operation);
+    if (Loaded(peer))
+        ExpectHistoryEmptied(peer, operation);
 }
 
 // Another program changes the entry table as SQLite lets it, each value kept
