@@ -40,6 +40,7 @@
 #include "pages/DeletedCategory.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageModel.h"
+#include "pages/PageSave.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/PageTree.h"
@@ -101,6 +102,9 @@ protected:
     // The operations of the randomized test, each answered as
     // "<outcome>#<told>#<undo steps>,<redo steps>".
     std::string Do(const std::string& operation, std::istringstream& args);
+    // As Do, but a text typed and not committed stays in its cell for the
+    // operation to meet ("keep <operation> ...").
+    std::string DoKeepingTypedText(const std::string& operation, std::istringstream& args);
     std::string DoOperation(const std::string& operation, std::istringstream& args);
     std::string Trigger(const std::string& command);
     std::string ChangeColumn(std::istringstream& args);
@@ -705,6 +709,12 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
     }
     if (operation == "categorydelete")
         return DeleteCategory(Rest(args));
+    if (operation == "filter") { // a filter applied to the page, as the filter windows apply it (the page stored first)
+        StoreCurrentPage();
+        CurrentFilter = Rest(args);
+        ShowFilteredPage(true);
+        return "done";
+    }
     return std::nullopt;
 }
 
@@ -895,6 +905,11 @@ std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& a
         EditorDirty = false;
         editing->CloseCellEditor();
     }
+    return DoKeepingTypedText(operation, args);
+}
+
+std::string SyncPeerSide::DoKeepingTypedText(const std::string& operation, std::istringstream& args)
+{
     ForgetShown();
     ClearRecordedErrorReports();
     // The sync runs at the test's ticks only (every load starts its timer
@@ -1145,6 +1160,21 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         std::string operation;
         args >> operation;
         return Do(operation, args);
+    }
+    if (command == "keep") {
+        std::string operation;
+        args >> operation;
+        return DoKeepingTypedText(operation, args);
+    }
+    if (command == "loads") // how many times the page's entries were loaded (or taken from the page cache)
+        return std::to_string(PageLoadCount);
+    if (command == "typed") { // typed into a cell as a click there and keys do, not committed
+        args >> column >> row;
+        ScrollTo(row);
+        if (!OpensOn(column, row))
+            return NoEditor();
+        TypeKeys(Rest(args));
+        return EditorText();
     }
     if (const std::optional<std::string> reply = RunCategoryOrCustomer(command, args))
         return *reply;

@@ -10,6 +10,16 @@
 // as a timer does under a modal box. A computer's own new entries come
 // right before its insert now and then, with no sync tick between, and a
 // third of the pasted copies stay alike to their entries in every field.
+// Runs of three to six undos and then redos (a sync tick before each, or
+// none) come mostly on a customer's page or a filter's, after three or four
+// changes there. Another program changes the entry table as SQLite lets it
+// (a field moved, a text field retyped, an added column renamed), and a
+// computer then reads its page again and copies and pastes some rows. A
+// computer's delete is undone while another's page held the entry, dropped
+// it or was read again without it, and that other computer then runs a
+// status command or a delete over the rows around it. A text is left typed
+// in a cell while a customer is copied or renamed in 客户管理, or a filter
+// is applied.
 //
 // Tracing. Before the peers open the book, triggers on the daily category's
 // entry table write every inserted, changed or removed row (its ID and its
@@ -99,6 +109,22 @@
 //     ("acknowledged on a deleted category", "a deleted category not
 //     told"; an error report is a fault of its own); once the page shows
 //     another category, the user goes on on the daily page.
+// 12. Every load of the page's entries (a sync tick's, a refusal's, a
+//     reload, a filter, a customer copy) empties the undo history ("history
+//     kept across a load"); where the history is empty, an undo or redo
+//     writes nothing. A sync tick's refresh of rows keeps the history.
+// 13. A load shows each entry's values as the book holds them ("a load shows
+//     values the book does not hold"); after a sync tick each row shows, field
+//     by field, what its entry holds or what it showed before ("a tick shows
+//     a value its entry does not hold").
+// 14. A text left typed in a cell while another window reads the page again
+//     is committed first, kept typed, or told of: never dropped without a
+//     word ("typed text dropped without a word").
+// 15. A status command or delete over rows that hold their entries as shown
+//     is not refused as changed elsewhere because an entry was deleted and
+//     brought back elsewhere ("refused over an entry brought back
+//     elsewhere"), but where it changes entries on both sides of that entry
+//     and its page does not show it (printed, not judged).
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -106,16 +132,19 @@
 //
 // Adjusted by design, each for a reason:
 //  - A step is undone only while the test's copy of the peer's history
-//    matches the peer's own (same lengths after every operation); a reload
-//    clears the history, and a step the test could not follow (after a
-//    fault) stops undo and redo for that peer until the history is cleared.
+//    matches the peer's own (same lengths after every operation); a load
+//    empties the history, and a step the test could not follow (after a
+//    fault) stops undo and redo for that peer until the history is emptied.
 //  - An undo of a move is tried only while its two entries stand on
 //    neighbouring rows of the peer's page, as the move left them:
 //    otherwise what it should do is not defined by the page the user sees.
 //  - A row the page cannot pair with one entry (a copy not yet named) lets
 //    an insert's blank or a move's entries go anywhere.
 //  - Two entries alike in every field (a copy pasted unchanged) keep their
-//    rows when one is moved past the other: nothing tells them apart.
+//    rows when one is moved past the other: nothing tells them apart. Where
+//    an operation writes the one the run took for the other (the book tells
+//    them apart by their dates, which the run does not trace), the run takes
+//    them the other way round.
 //  - A text refused at commit is given up before the next operation (the
 //    user would retype it) rather than committed again over the entry
 //    another computer changed, which is a write the test did not ask for.
@@ -148,9 +177,12 @@
 #include "core/Currency.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
+#include "core/storage/ColumnRebuild.h"
+#include "core/storage/JetTypes.h"
 #include "core/storage/SqlStatement.h"
 #include "core/storage/BookReadLock.h"
 #include "core/storage/Transaction.h"
+#include "pages/ColumnMark.h"
 #include "pages/WriteFailure.h"
 #include "pages/CustomerPage.h"
 #include "support/SimpleCategory.h"
@@ -191,6 +223,10 @@ struct PeerState {
     int customerPage = 0;             // the customer whose page it shows; 0: the daily category's page
     bool onCopy = false;              // it shows the second category (see RunOnCopy)
     bool inEntryEditor = false;       // 帐目编辑 is up on it (see RunInEntryEditor)
+    std::string loads = {};           // its count of page loads before the operation it runs
+    // Another program renamed a column since the page read its columns: a
+    // write is refused as the columns changed elsewhere, with one computer too.
+    bool columnsRenamedElsewhere = false;
 
     // A command's step joins the history when the test could follow it;
     // when it ran but could not be followed, the history is no longer known.
@@ -200,6 +236,19 @@ struct PeerState {
             undo.push_back(*step);
             redo.clear();
         } else if (ran) {
+            inStep = false;
+        }
+    }
+    // A history the peer no longer holds (a load empties it) is not
+    // replayed; one that took a step the test could not follow is not
+    // either, until the peer empties it.
+    void FollowHistory()
+    {
+        if (undoCount == 0 && redoCount == 0) {
+            undo.clear();
+            redo.clear();
+            inStep = true;
+        } else if (undoCount != static_cast<int>(undo.size()) || redoCount != static_cast<int>(redo.size())) {
             inStep = false;
         }
     }
@@ -245,6 +294,13 @@ struct Intent {
     // row holds its entry, with the fields it writes as shown, and the
     // page's columns are the book's): a refusal is not true then.
     bool unmoved = false;
+};
+
+// A text typed into a cell and not committed, met by the next operation.
+struct TypedText {
+    int rowId = 0, entry = -1, field = 1;
+    std::string value;
+    bool stored = false; // the operation committed it first
 };
 
 struct Tally {
@@ -358,7 +414,8 @@ public:
     void Run(int operations)
     {
         planned_ = operations;
-        for (int i = 0; i < operations && !stopped_; ++i)
+        // An operation made of several (a run of undos, say) counts each.
+        while (tally_.operations < operations && !stopped_)
             RunOne(peers_[std::uniform_int_distribution<std::size_t>(0, peers_.size() - 1)(random_)]);
     }
 
@@ -412,8 +469,21 @@ private:
     }
     std::string Send(PeerState& peer, const std::string& command)
     {
+        peer.loads = Ask(peer, "loads");
         Ask(peer, "at " + std::to_string(tally_.operations / 2));
         return Ask(peer, command);
+    }
+    // The page's entries were loaded by the operation just sent.
+    bool Loaded(PeerState& peer) { return Ask(peer, "loads") != peer.loads; }
+    // Every load of the page's entries empties the undo history: its steps
+    // name rows by number, which may hold other entries after the load.
+    void ExpectHistoryEmptied(PeerState& peer, const std::string& operation)
+    {
+        if (peer.undoCount == 0 && peer.redoCount == 0)
+            return;
+        tally_.Fault("history kept across a load", operation + "; " + std::to_string(peer.undoCount) + " undo and " +
+                                                       std::to_string(peer.redoCount) + " redo steps kept");
+        peer.inStep = false;
     }
 
     void RunOne(PeerState& peer);
@@ -425,7 +495,8 @@ private:
               int gridColumn = 0, const std::string& given = {});
     void Insert(PeerState& peer, const std::vector<ShownRow>& page, int row);
     void Move(PeerState& peer, const std::vector<ShownRow>& page, int row, bool up);
-    void Delete(PeerState& peer, const std::vector<ShownRow>& page);
+    // The listed rows, or one or two picked at random.
+    void Delete(PeerState& peer, const std::vector<ShownRow>& page, std::set<int> rows = {});
     void Paste(PeerState& peer, const std::vector<ShownRow>& page);
     void NewEntry(PeerState& peer);
     // One or two new entries, then an insert on the page as it stands: the
@@ -465,7 +536,9 @@ private:
     // An operation that writes no entry (a page switched, a customer renamed).
     bool JudgeNoWrite(PeerState& peer, const std::string& command, const std::string& text);
     void Tick(PeerState& peer);
-    void ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect);
+    void TickShowsHeldValues(PeerState& peer, const std::vector<ShownRow>& before, const std::string& operation);
+    void RevivedInPlace(const Step& step, const std::string& text);
+    void ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect, std::set<int> rows = {});
     void ChangeColumn(PeerState& peer);
     void DeleteCustomer(PeerState& peer);
     void EditAddedColumn(PeerState& peer, const std::vector<ShownRow>& page, int row);
@@ -476,18 +549,27 @@ private:
     bool ColumnsCurrent(PeerState& peer);
     std::string NewColumnName() { return "附注" + std::to_string(++columnNames_); }
     // One to four undos (or redos) in a row, as a user backs out of changes.
-    void UndoSeveral(PeerState& peer, std::vector<ShownRow> page, bool undo)
+    void UndoSeveral(PeerState& peer, bool undo)
     {
         const int times = Pick(1, 4);
-        for (int i = 0; i < times && peer.inStep && !(undo ? peer.undo : peer.redo).empty(); ++i) {
-            if (i > 0) {
-                tally_.operations += 1;
-                page = ParsePage(Ask(peer, "page"));
-            }
-            if (!UndoOrRedo(peer, page, undo))
-                return;
-        }
+        for (int i = 0; i < times && UndoOnce(peer, undo) && !(undo ? peer.undo : peer.redo).empty(); ++i)
+            tally_.operations += 1;
     }
+    // One undo (or redo) on the page as it is now: of the step the test's
+    // copy of the history holds, or, where the peer holds none, one that
+    // must do nothing. False when none was done.
+    bool UndoOnce(PeerState& peer, bool undo);
+    void UndoNothing(PeerState& peer, const std::vector<ShownRow>& page, bool undo);
+    // Three to six undos in a row, then as many redos, a sync tick before
+    // each or none.
+    void UndoRun(PeerState& peer);
+    // On a customer's page or a filter's, three or four changes, then a run
+    // of undos and redos.
+    void WorkThenBackOut(PeerState& peer);
+    void ApplyFilter(PeerState& peer);
+    void OtherProgramChangesTable(PeerState& peer);
+    void BroughtBackElsewhere(PeerState& peer);
+    void TypedThenOtherWindow(PeerState& peer);
 
     void Pair(Intent& intent, const ShownRow& shown) const
     {
@@ -559,6 +641,7 @@ private:
         Replayed replayed;
         std::string operation; // what was asked, answered and written, for the faults
         std::vector<AuditRecord> audit;
+        bool loaded = false; // the page's entries were loaded
     };
     Outcome Answered(PeerState& peer, const std::string& command, const Intent& intent);
     // The operation asked while a third program holds the book (see
@@ -575,6 +658,7 @@ private:
     void Realize(const Order& order, const std::set<int>& free);
     void KeepRowsOfAlikeEntries(std::map<int, int>& holder) const;
     bool PairingHolds(const Intent& intent, const std::vector<AuditRecord>& audit, const std::string& operation);
+    bool TakeAlikeTheOtherWay(int row, int taken);
     std::string OrderFault(const Order& meant, const Order& live, const std::set<int>& touched) const;
     std::string OrderDifference(const Order& meant, const Order& live) const;
     void Compare(const std::string& operation, const std::set<int>& touched);
@@ -605,6 +689,9 @@ private:
     bool verbose_ = qgetenv(RunVariable) == "verbose"; // every operation printed
     enum class Hold { None, Read, Write };
     Hold holdNext_ = Hold::None; // taken around the next operation that writes
+    std::optional<TypedText> typed_; // left typed in a cell for the next operation (see TypedThenOtherWindow)
+    Answer last_;                    // what the last operation judged answered
+    bool lastUnmoved_ = false;       // nothing it acted on had changed since its page showed it
 };
 
 // An operation on the daily category's page, or on one of its customers' pages.
@@ -616,6 +703,7 @@ void RandomRun::RunOnDaily(PeerState& peer)
     const bool president = peer.name == PeerNames[0];
     const bool canUndo = peer.inStep && !peer.undo.empty();
     const bool canRedo = peer.inStep && !peer.redo.empty();
+    const bool part = Showing(peer).second != "全部的帐目"; // a customer's page or a filter's
     // Commit, tick, insert, paste, delete, up, down, undo, redo, protect,
     // make normal, a column changed, a customer deleted, a new entry, an
     // import, another page, the page read again, a customer renamed, the
@@ -623,7 +711,13 @@ void RandomRun::RunOnDaily(PeerState& peer)
     // president: soon while another peer shows it, sooner while it has
     // 帐目编辑 up there, or after a fifth of a
     // run of one computer), new entries of its own and then an insert with
-    // no sync tick between, a customer copied with its entries.
+    // no sync tick between, a customer copied with its entries, a run of
+    // undos and redos (more often on a customer's page or a filter's),
+    // changes and then a run of undos there, a filter, another program
+    // changing the entry table, a status command or delete over an entry
+    // brought back elsewhere, a text left typed while another window reads
+    // the page again. An undo or redo with nothing to undo or redo now and
+    // then.
     const bool copyShown = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.onCopy; });
     const bool copyEdited = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.inEntryEditor; });
     const int copyDeletes = !president || copyDeleted_ ? 0
@@ -638,8 +732,8 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       n > 25 ? 14 : n > 4 ? 7 : 0,
                                       n > 1 ? 5 : 0,
                                       n > 1 ? 5 : 0,
-                                      canUndo ? 8 : 0,
-                                      canRedo ? 4 : 0,
+                                      canUndo ? 8 : peer.undoCount == 0 ? 1 : 0,
+                                      canRedo ? 4 : peer.redoCount == 0 ? 1 : 0,
                                       any ? 3 : 0,
                                       any ? 2 : 0,
                                       3,
@@ -652,7 +746,13 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       !president && !copyDeleted_ ? 1 : 0,
                                       copyDeletes,
                                       few ? 2 : 0,
-                                      customers_.empty() ? 0 : 1};
+                                      customers_.empty() ? 0 : 1,
+                                      canUndo || canRedo ? (part ? 6 : 2) : 0,
+                                      any ? 2 : 0,
+                                      2,
+                                      1,
+                                      peers_.size() > 1 && n > 2 ? 2 : 0,
+                                      any ? 1 : 0};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
     // Now and then another program holds the book around an operation that writes.
     static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 20, 21};
@@ -671,8 +771,8 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 4: Delete(peer, page); break;
     case 5: Move(peer, page, Pick(2, n), true); break;
     case 6: Move(peer, page, Pick(1, n - 1), false); break;
-    case 7: UndoSeveral(peer, page, true); break;
-    case 8: UndoSeveral(peer, page, false); break;
+    case 7: UndoSeveral(peer, true); break;
+    case 8: UndoSeveral(peer, false); break;
     case 9: ChangeStatus(peer, page, true); break;
     case 10: ChangeStatus(peer, page, false); break;
     case 11: ChangeColumn(peer); break;
@@ -685,7 +785,13 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 18: ShowCopy(peer); break;
     case 19: DeleteCopy(peer); break;
     case 20: OwnAddsThenInsert(peer); break;
-    default: CopyCustomer(peer); break;
+    case 21: CopyCustomer(peer); break;
+    case 22: UndoRun(peer); break;
+    case 23: WorkThenBackOut(peer); break;
+    case 24: ApplyFilter(peer); break;
+    case 25: OtherProgramChangesTable(peer); break;
+    case 26: BroughtBackElsewhere(peer); break;
+    default: TypedThenOtherWindow(peer); break;
     }
 }
 
@@ -697,24 +803,17 @@ void RandomRun::RunOne(PeerState& peer)
     else
         RunOnDaily(peer);
     holdNext_ = Hold::None; // not taken when the operation asked nothing of the book
-    // A history the peer no longer holds (a reload clears it) is not replayed;
-    // one that took a step the test could not follow is not either, until
-    // the peer clears it.
-    if (peer.undoCount == 0 && peer.redoCount == 0) {
-        peer.undo.clear();
-        peer.redo.clear();
-        peer.inStep = true;
-    } else if (peer.undoCount != static_cast<int>(peer.undo.size()) ||
-               peer.redoCount != static_cast<int>(peer.redo.size())) {
-        peer.inStep = false;
-    }
+    peer.FollowHistory();
 }
 
 RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& command, const Intent& intent)
 {
     Outcome outcome;
     const Answer answer = holdNext_ != Hold::None ? AnsweredThroughHold(peer, command, intent.text)
-                                                  : ParseAnswer(Send(peer, "do " + command), peer);
+                                                  : ParseAnswer(Send(peer, (typed_ ? "keep " : "do ") + command), peer);
+    last_ = answer;
+    lastUnmoved_ = intent.unmoved;
+    outcome.loaded = Loaded(peer);
     outcome.audit = AuditSince(TheBookDatabase(), columns_, seq_);
     const std::vector<AuditRecord>& audit = outcome.audit;
     const int namingMissing = RowsNamingMissingCustomers();
@@ -728,7 +827,8 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
     for (const int id : touched)
         operation += " " + std::to_string(id);
     if (verbose_)
-        std::cout << "[ random   ] " << operation << "; history " << peer.undoCount << "," << peer.redoCount << std::endl;
+        std::cout << "[ random   ] " << operation << "; history " << peer.undoCount << "," << peer.redoCount
+                  << (outcome.loaded ? "; the page read again" : "") << std::endl;
     if (answer.told.find("error report") != std::string::npos)
         tally_.Fault("error report", operation);
     // Counted, not looked for in each written row: the rows of a shift carry
@@ -749,8 +849,16 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
     }
     if (!answer.acknowledged) {
         tally_.refused += 1;
+        // A refusal that read the page again (its rows may stand for other
+        // entries now) emptied the history with it.
+        if (outcome.loaded)
+            ExpectHistoryEmptied(peer, operation + " (the page read again)");
         const bool toldElsewhere = answer.told.find("elsewhere") != std::string::npos;
-        if (single_ && toldElsewhere)
+        const bool toldRenamed = peer.columnsRenamedElsewhere &&
+                                 answer.told.find("columns changed elsewhere") != std::string::npos;
+        if (toldRenamed)
+            peer.columnsRenamedElsewhere = false; // the page read its columns again
+        else if (single_ && toldElsewhere)
             tally_.Fault("refused with no other computer", operation);
         // The book refuses on the safe side where it cannot tell: a row that
         // contents passed through and back, an insert over a range of row
@@ -851,12 +959,24 @@ Answer RandomRun::AnsweredThroughHold(PeerState& peer, const std::string& comman
 bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent& intent,
                       const std::function<void(ExpectedBook&, const std::vector<int>& addedRows)>& expect)
 {
-    const Outcome outcome = Answered(peer, command, intent);
+    // A text left typed is its entry's, committed first or kept.
+    Intent paired = intent;
+    const int typedAt = typed_ ? expected_.RowOf(typed_->entry) : 0;
+    if (typed_)
+        paired.pairedEntry[typed_->rowId] = typed_->entry;
+    const Outcome outcome = Answered(peer, command, paired);
+    if (typed_)
+        typed_->stored = typedAt != 0 && actual_.count(typedAt) &&
+                         FieldText(actual_.at(typedAt), typed_->field) == typed_->value;
     if (outcome.verdict != Verdict::Acknowledged)
         return outcome.verdict == Verdict::Judged;
-    if (!intent.anyRows && !PairingHolds(intent, outcome.audit, outcome.operation)) {
+    if (!intent.anyRows && !PairingHolds(paired, outcome.audit, outcome.operation)) {
         Adopt();
         return true;
+    }
+    if (typed_ && typed_->stored) {
+        SetField(expected_.rows[typedAt], typed_->field, typed_->value);
+        expected_.Name(typed_->entry, typed_->value);
     }
     expect(expected_, outcome.replayed.added);
     Compare(outcome.operation, outcome.replayed.touched);
@@ -1015,15 +1135,30 @@ bool RandomRun::PairingHolds(const Intent& intent, const std::vector<AuditRecord
         if (!added.count(record.rowId))
             written.insert(record.rowId);
     }
-    for (const int id : written)
-        if (!intent.pairedEntry.count(id)) {
-            tally_.Fault("written into another entry", operation + ": row " + std::to_string(id) + " held " +
-                                                           expected_.RowLabel(id) + ", a row it does not act on");
-            return false;
+    std::map<int, int> pairs = intent.pairedEntry;
+    for (const int id : written) {
+        if (pairs.count(id))
+            continue;
+        int alike = 0;
+        for (const auto& [paired, entry] : pairs)
+            if (!written.count(paired) && TakeAlikeTheOtherWay(id, paired)) {
+                alike = paired;
+                break;
+            }
+        if (alike != 0) {
+            pairs[id] = pairs[alike];
+            pairs.erase(alike);
+            continue;
         }
-    for (const auto& [id, entry] : intent.pairedEntry) {
+        tally_.Fault("written into another entry", operation + ": row " + std::to_string(id) + " held " +
+                                                       expected_.RowLabel(id) + ", a row it does not act on");
+        return false;
+    }
+    for (const auto& [id, entry] : pairs) {
         const auto held = expected_.holder.find(id);
         if (entry < 0 || (held != expected_.holder.end() && held->second == entry))
+            continue;
+        if (const int at = expected_.RowOf(entry); at != 0 && TakeAlikeTheOtherWay(id, at))
             continue;
         tally_.Fault(written.count(id) ? "written into another entry" : "acknowledged on a stale page",
                      operation + ": row " + std::to_string(id) + " held " + expected_.RowLabel(id) +
@@ -1031,6 +1166,21 @@ bool RandomRun::PairingHolds(const Intent& intent, const std::vector<AuditRecord
                          (written.count(id) ? "; it became " + Describe(actual_[id]) : "; nothing told"));
         return false;
     }
+    return true;
+}
+
+// Two live entries alike in every field the run traces (a blank entry and a
+// copy of a blank one, say) are told apart by the book by what the run does
+// not trace, their dates: where an operation acts on the one the run took
+// for the other (`row`, which it paired with the entry of `taken`), the run
+// takes them the other way round. False when the two are not alike.
+bool RandomRun::TakeAlikeTheOtherWay(int row, int taken)
+{
+    const auto a = expected_.rows.find(row), b = expected_.rows.find(taken);
+    if (row == taken || a == expected_.rows.end() || b == expected_.rows.end() || !(a->second == b->second) ||
+        a->second.status >= DeletedStatus || !expected_.holder.count(row) || !expected_.holder.count(taken))
+        return false;
+    std::swap(expected_.holder[row], expected_.holder[taken]);
     return true;
 }
 
@@ -1274,11 +1424,13 @@ void RandomRun::Move(PeerState& peer, const std::vector<ShownRow>& page, int row
     peer.Record(done, followed ? std::optional<Step>(Step{Step::Move, {second, first}}) : std::nullopt);
 }
 
-void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
+void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page, std::set<int> rows)
 {
-    std::set<int> rows = {Pick(1, static_cast<int>(page.size()))};
-    if (page.size() > 3 && Pick(0, 2) == 0)
+    if (rows.empty()) {
         rows.insert(Pick(1, static_cast<int>(page.size())));
+        if (page.size() > 3 && Pick(0, 2) == 0)
+            rows.insert(Pick(1, static_cast<int>(page.size())));
+    }
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " deletes";
     std::string command = "delete";
@@ -1292,6 +1444,7 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
             intent.deletesDeleted = true;
     });
     std::vector<int> deleted;
+    const Order before = expected_.LiveOrder();
     const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, const std::vector<int>&) {
         for (const auto& [id, entry] : intent.pairedEntry) {
             const int at = entry >= 0 ? book.RowOf(entry) : id;
@@ -1301,7 +1454,44 @@ void RandomRun::Delete(PeerState& peer, const std::vector<ShownRow>& page)
             }
         }
     });
-    peer.Record(done, deleted.empty() ? std::nullopt : std::optional<Step>(Step{Step::Delete, deleted}));
+    Step step{Step::Delete, deleted};
+    // Each entry's live neighbours that this delete left.
+    for (const int entry : deleted) {
+        const auto live = [&](int place) {
+            return place >= 0 && place < static_cast<int>(before.size()) &&
+                   std::find(deleted.begin(), deleted.end(), before[static_cast<std::size_t>(place)].first) ==
+                       deleted.end();
+        };
+        int previous = PlaceOf(before, entry) - 1, next = PlaceOf(before, entry) + 1;
+        while (previous >= 0 && !live(previous))
+            --previous;
+        while (next < static_cast<int>(before.size()) && !live(next))
+            ++next;
+        step.neighbours.push_back({live(previous) ? before[static_cast<std::size_t>(previous)].first : -1,
+                                   live(next) ? before[static_cast<std::size_t>(next)].first : -1});
+    }
+    peer.Record(done, deleted.empty() ? std::nullopt : std::optional<Step>(step));
+}
+
+// An undone delete brings each entry back between the live entries it stood
+// between when deleted (where those two still stand in that order): never
+// past an entry moved across its row elsewhere meanwhile.
+void RandomRun::RevivedInPlace(const Step& step, const std::string& text)
+{
+    const Order order = expected_.LiveOrder();
+    for (std::size_t k = 0; k < step.entries.size() && k < step.neighbours.size(); ++k) {
+        const int place = PlaceOf(order, step.entries[k]);
+        const int previous = PlaceOf(order, step.neighbours[k].first), next = PlaceOf(order, step.neighbours[k].second);
+        if (place < 0 || (previous >= 0 && next >= 0 && previous > next))
+            continue;
+        if ((previous >= 0 && previous > place) || (next >= 0 && next < place)) {
+            tally_.Fault("out of order", text + ": " + expected_.Label(step.entries[k]) + " came back " +
+                                             (previous > place ? "before " + expected_.Label(step.neighbours[k].first)
+                                                               : "after " + expected_.Label(step.neighbours[k].second)) +
+                                             ", which it followed (or stood before) when deleted");
+            return;
+        }
+    }
 }
 
 // What a pasted copy holds: what the page showed of its source (its cells
@@ -1410,24 +1600,27 @@ void RandomRun::CopyCustomer(PeerState& peer)
     intent.anyRows = true;
     intent.addsCustomer = true;
     intent.unmoved = true;
-    std::vector<Row> sources;
+    std::vector<int> sources; // row IDs
     for (const auto& [id, row] : actual_)
         if (row.customer == customer)
-            sources.push_back(row);
+            sources.push_back(id);
     intent.adds = static_cast<int>(sources.size());
     const std::string label = intent.text + ": copy of ";
     const std::set<int> before = customers_;
-    Judge(peer, "customercopy " + std::to_string(customer) + " " + name, intent,
-          [&](ExpectedBook& book, const std::vector<int>& added) {
-              std::vector<int> made;
-              std::set_difference(customers_.begin(), customers_.end(), before.begin(), before.end(),
-                                  std::back_inserter(made));
-              for (std::size_t k = 0; k < added.size(); ++k) {
-                  Row copy = sources[k];
-                  copy.customer = made.size() == 1 ? made.front() : -1;
-                  book.NewEntry(label + Quoted(copy.summary), added[k], copy);
-              }
-          });
+    const bool done = Judge(peer, "customercopy " + std::to_string(customer) + " " + name, intent,
+                            [&](ExpectedBook& book, const std::vector<int>& added) {
+                                std::vector<int> made;
+                                std::set_difference(customers_.begin(), customers_.end(), before.begin(),
+                                                    before.end(), std::back_inserter(made));
+                                for (std::size_t k = 0; k < added.size() && k < sources.size(); ++k) {
+                                    Row copy = book.rows.at(sources[k]);
+                                    copy.customer = made.size() == 1 ? made.front() : -1;
+                                    book.NewEntry(label + Quoted(copy.summary), added[k], copy);
+                                }
+                            });
+    // The daily page reads the copies in.
+    if (done && last_.acknowledged)
+        ExpectHistoryEmptied(peer, intent.text);
 }
 
 // 帐目输入 of a workbook of one to three entries, each with a unique 摘要
@@ -1509,6 +1702,8 @@ bool RandomRun::UndoOrRedo(PeerState& peer, const std::vector<ShownRow>& page, b
     } else {
         done = Judge(peer, undo ? "undo" : "redo", intent,
                      [&](ExpectedBook& book, const std::vector<int>&) { ReplayStep(book, step, undo); });
+        if (done && undo && step.kind == Step::Delete && last_.acknowledged)
+            RevivedInPlace(step, intent.text);
     }
     if (done) {
         from.pop_back();
@@ -1580,6 +1775,7 @@ RandomRun::Replayed RandomRun::Replay(const std::vector<AuditRecord>& audit)
 void RandomRun::Tick(PeerState& peer)
 {
     const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " sync tick";
+    const std::vector<ShownRow> before = ParsePage(Ask(peer, "page"));
     const std::string reply = Send(peer, "do tick");
     const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
     std::sscanf(reply.substr(reply.rfind('#') + 1).c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
@@ -1588,15 +1784,48 @@ void RandomRun::Tick(PeerState& peer)
         tally_.Fault("refused yet written", text + " wrote " + std::to_string(audit.size()) + " rows");
         Adopt();
     }
+    if (Loaded(peer)) {
+        ExpectHistoryEmptied(peer, text + " (the page read again)");
+        peer.columnsRenamedElsewhere = peer.columnsRenamedElsewhere && !ColumnsCurrent(peer);
+    }
+    if (!peer.onCopy)
+        TickShowsHeldValues(peer, before, text);
+}
+
+// After a sync tick each row of the page shows, field by field, what its
+// entry holds in the book, or what the page showed of it before (a row the
+// tick left as it was): never the value of another field.
+void RandomRun::TickShowsHeldValues(PeerState& peer, const std::vector<ShownRow>& before, const std::string& operation)
+{
+    std::map<int, Row> shownBefore;
+    for (const ShownRow& shown : before)
+        shownBefore[shown.id] = shown.row;
+    for (const ShownRow& shown : ParsePage(Ask(peer, "page"))) {
+        const auto held = actual_.find(shown.id);
+        if (held == actual_.end())
+            continue;
+        const auto was = shownBefore.find(shown.id);
+        for (int field = 0; field < 4; ++field) {
+            const std::string text = FieldText(shown.row, field);
+            if (text == FieldText(held->second, field) || (was != shownBefore.end() && text == FieldText(was->second, field)))
+                continue;
+            tally_.Fault("a tick shows a value its entry does not hold",
+                         operation + ": row ID " + std::to_string(shown.id) + " shows " + FieldName(field) + " " +
+                             Quoted(text) + ", the book holds " + Describe(held->second));
+            return;
+        }
+    }
 }
 
 // The rows' 状态 set as the 帐目保护 or 帐目正常 command sets it: an entry
 // protected above the user's level stays, and so does a deleted one.
-void RandomRun::ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect)
+void RandomRun::ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect, std::set<int> rows)
 {
-    std::set<int> rows = {Pick(1, static_cast<int>(page.size()))};
-    if (page.size() > 3 && Pick(0, 1) == 0)
+    if (rows.empty()) {
         rows.insert(Pick(1, static_cast<int>(page.size())));
+        if (page.size() > 3 && Pick(0, 1) == 0)
+            rows.insert(Pick(1, static_cast<int>(page.size())));
+    }
     const int level = peer.name == PeerNames[0] ? 4 : 3;
     const int status = protect ? level : 0;
     Intent intent;
@@ -1741,7 +1970,10 @@ void RandomRun::SwitchPage(PeerState& peer)
     const std::string operation = peer.name + " #" + std::to_string(tally_.operations) +
                                   (customer != 0 ? " shows the page of customer " + std::to_string(customer)
                                                  : std::string(" shows the daily page"));
-    if (!JudgeNoWrite(peer, customer != 0 ? "showcustomer " + std::to_string(customer) : "showdaily", operation))
+    const std::string before = Showing(peer).second;
+    // Shown even where the user was told something on the way.
+    if (!JudgeNoWrite(peer, customer != 0 ? "showcustomer " + std::to_string(customer) : "showdaily", operation) &&
+        Showing(peer).second == before)
         return;
     peer.customerPage = customer;
     if (customer != 0)
@@ -1751,8 +1983,10 @@ void RandomRun::SwitchPage(PeerState& peer)
 void RandomRun::Reload(PeerState& peer)
 {
     const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " reads its page again";
-    if (JudgeNoWrite(peer, "reload", operation))
-        CheckLoad(peer, operation);
+    if (!JudgeNoWrite(peer, "reload", operation))
+        return;
+    CheckLoad(peer, operation);
+    ExpectHistoryEmptied(peer, operation);
 }
 
 // A customer's page shows exactly that customer's live entries, the daily
@@ -1767,12 +2001,19 @@ void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
     std::string shown, held;
     bool live = true;
     int last = 0;
+    std::string wrong; // the first row that shows a value its entry does not hold
     for (const ShownRow& row : ParsePage(Ask(peer, "page"))) {
         shown += " " + std::to_string(row.id);
         const auto at = actual_.find(row.id);
         live = live && row.id > last && at != actual_.end() && at->second.status < DeletedStatus;
         last = row.id;
+        for (int field = 0; at != actual_.end() && wrong.empty() && field < 4; ++field)
+            if (FieldText(row.row, field) != FieldText(at->second, field))
+                wrong = "row ID " + std::to_string(row.id) + " shows " + FieldName(field) + " " +
+                        Quoted(FieldText(row.row, field)) + ", the book holds " + Describe(at->second);
     }
+    if (!wrong.empty())
+        tally_.Fault("a load shows values the book does not hold", operation + ": " + wrong);
     if (peer.customerPage != 0 && !customers_.count(peer.customerPage)) {
         for (const int id : EntriesWithoutCustomer(TheBookDatabase()))
             held += " " + std::to_string(id);
@@ -1918,6 +2159,326 @@ void RandomRun::LeaveDeletedCopy(PeerState& peer)
         peer.onCopy = false;
         peer.customerPage = 0;
     }
+}
+
+bool RandomRun::UndoOnce(PeerState& peer, bool undo)
+{
+    peer.FollowHistory();
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if ((undo ? peer.undoCount : peer.redoCount) == 0) {
+        UndoNothing(peer, page, undo);
+        return false;
+    }
+    if (!peer.inStep || (undo ? peer.undo : peer.redo).empty())
+        return false;
+    return UndoOrRedo(peer, page, undo);
+}
+
+// Where the history is empty (a load emptied it, say), an undo or a redo
+// writes nothing.
+void RandomRun::UndoNothing(PeerState& peer, const std::vector<ShownRow>& page, bool undo)
+{
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + (undo ? " undoes" : " redoes") +
+                  " with nothing to " + (undo ? "undo" : "redo");
+    OnPage(intent, peer, page);
+    Judge(peer, undo ? "undo" : "redo", intent, [](ExpectedBook&, const std::vector<int>&) {});
+}
+
+// A tick that read the page again emptied the history: the undo or redo
+// after it does nothing, and the run goes on to the other direction.
+void RandomRun::UndoRun(PeerState& peer)
+{
+    const bool ticks = Pick(0, 1) == 0;
+    for (const bool undo : {true, false})
+        for (int times = Pick(3, 6), i = 0; i < times && !stopped_; ++i) {
+            tally_.operations += 1;
+            if (ticks) {
+                Tick(peer);
+                tally_.operations += 1;
+            }
+            if (!UndoOnce(peer, undo))
+                break;
+        }
+}
+
+// The page is a customer's or a filter's (gone to first when it shows all
+// the daily entries); each change is one a user makes there.
+void RandomRun::WorkThenBackOut(PeerState& peer)
+{
+    if (Showing(peer).second == "全部的帐目") {
+        if (!customers_.empty() && Pick(0, 1) == 0)
+            SwitchPage(peer);
+        else
+            ApplyFilter(peer);
+    }
+    for (int changes = Pick(3, 4); changes > 0 && !stopped_ && !peer.onCopy; --changes) {
+        tally_.operations += 1;
+        const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+        const int n = static_cast<int>(page.size());
+        switch (n == 0 ? -1 : Pick(0, n > 1 ? 5 : 3)) {
+        case -1: NewEntry(peer); break;
+        case 0: Edit(peer, page, Pick(1, n), Pick(1, 3), "改"); break;
+        case 1: Insert(peer, page, Pick(1, n)); break;
+        case 2: Delete(peer, page); break;
+        case 3: Paste(peer, page); break;
+        case 4: Move(peer, page, Pick(2, n), true); break;
+        default: Move(peer, page, Pick(1, n - 1), false); break;
+        }
+        peer.FollowHistory();
+    }
+    if (!peer.onCopy)
+        UndoRun(peer);
+}
+
+// A filter applied as the filter windows apply it: the entries whose 摘要
+// holds a computer's name, or the last ones added. Such a page is judged by
+// the book's order only (see CheckLoad); going to another page leaves it.
+void RandomRun::ApplyFilter(PeerState& peer)
+{
+    const std::string filter =
+        Pick(0, 3) == 0 ? std::string("添加帐目")
+                        : std::string("摘要：≈") + PeerNames[Pick(0, static_cast<int>(peers_.size()) - 1)];
+    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " shows the filter " + filter;
+    JudgeNoWrite(peer, "filter " + filter, operation);
+    // Shown even where the user was told something on the way (the page's
+    // columns changed elsewhere, say).
+    if (Showing(peer).second != filter)
+        return;
+    peer.customerPage = 0;
+    CheckLoad(peer, operation);
+    if (Loaded(peer))
+        ExpectHistoryEmptied(peer, operation);
+}
+
+// Another program changes the entry table as SQLite lets it, each value kept
+// under its field's name: a field moved to another place (the table built
+// again in the new order; 收入 and 支出 swapped now and then), a text field
+// retyped as a longer or shorter text, or a column the run added renamed
+// (with the category's column, raising the book's count of column changes,
+// as every rename of a stored column must, or the category would name a
+// field the table no longer has). A move and a retype leave the category's
+// columns and that count as they were. Then the computer reads its page
+// again and copies and pastes a few of its rows; the other computers go on
+// with their pages as they are.
+void RandomRun::OtherProgramChangesTable(PeerState& peer)
+{
+    BookDatabase& db = TheBookDatabase();
+    const std::vector<int> alive = columns_.Alive();
+    const int kind = Pick(0, alive.empty() ? 1 : 2); // move, retype, rename
+    DropAudit(db);
+    const std::map<int, Row> before = EntryTable(db, columns_);
+    const TableDef def = db.GetTableDef("1");
+    const auto place = [&def](const std::string& name) {
+        for (std::size_t k = 0; k < def.fields.size(); ++k)
+            if (def.fields[k].name == name)
+                return k;
+        return std::size_t{0};
+    };
+    std::string change;
+    if (kind == 0) {
+        TableDef moved = def;
+        if (Pick(0, 1) == 0) {
+            std::swap(moved.fields[place("收入")], moved.fields[place("支出")]);
+            change = "swaps the places of 收入 and 支出";
+        } else {
+            // The ID keeps its first place.
+            const int last = static_cast<int>(def.fields.size()) - 1;
+            const int from = Pick(1, last);
+            const int to = (from - 1 + Pick(1, last - 1)) % last + 1;
+            const FieldDef field = moved.fields[static_cast<std::size_t>(from)];
+            moved.fields.erase(moved.fields.begin() + from);
+            moved.fields.insert(moved.fields.begin() + to, field);
+            change = "moves " + field.name + " from place " + std::to_string(from + 1) + " to " + std::to_string(to + 1);
+        }
+        RebuildTable(db, def, moved);
+    } else if (kind == 1) {
+        std::vector<std::string> texts = {"摘要"};
+        for (const int column : alive)
+            if (!columns_[column].number)
+                texts.push_back(columns_[column].name);
+        const std::string name = texts[static_cast<std::size_t>(Pick(0, static_cast<int>(texts.size()) - 1))];
+        const bool memo = def.fields[place(name)].type.dao == DaoType::Memo;
+        const JetType type = JetTypeOfDeclared(memo ? "TEXT(200)" : "LONGTEXT", false);
+        db.AlterFieldType("1", name, type);
+        change = "retypes " + name + " as " + DeclaredTypeWord(type);
+    } else {
+        const int column = alive[static_cast<std::size_t>(Pick(0, static_cast<int>(alive.size()) - 1))];
+        const std::string name = columns_[column].name, renamed = name + "外" + std::to_string(++columnNames_);
+        Transaction transaction(db);
+        db.RenameField("1", name, renamed);
+        db.Execute("UPDATE 类别属性 SET 栏目名=? WHERE 类别ID=1 AND 栏目名=?", {renamed, name});
+        RaiseColumnMark(1);
+        transaction.Commit();
+        columns_.Rename(column, renamed);
+        change = "renames " + name + " " + renamed;
+        for (PeerState& each : peers_)
+            each.columnsRenamedElsewhere = true;
+    }
+    db.ForgetPreparedStatements();
+    InstallAudit(db, columns_);
+    actual_ = EntryTable(db, columns_);
+    const std::string operation = "another program #" + std::to_string(tally_.operations) + " " + change;
+    if (verbose_)
+        std::cout << "[ random   ] " << operation << std::endl;
+    if (actual_ != before) {
+        tally_.Fault("another program's change of the table", operation + ": the values are not those before");
+        Adopt();
+    }
+    tally_.operations += 1;
+    Reload(peer);
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    tally_.operations += 1;
+    if (!page.empty() && !peer.onCopy)
+        Paste(peer, page);
+}
+
+// Another computer deletes an entry and undoes the delete while this page
+// held the entry as it showed it, dropped it with the sync switch up, or
+// read the page without it; then this computer runs a status command or a
+// delete over the rows around the entry (and the entry, where its page
+// still shows it). Holding an entry as the page shows it is not bringing it
+// back, and neither is an entry the page does not show: where the rows it
+// acts on hold their entries as shown, a refusal as changed elsewhere is a
+// fault here.
+void RandomRun::BroughtBackElsewhere(PeerState& peer)
+{
+    std::vector<PeerState*> others;
+    for (PeerState& other : peers_)
+        if (&other != &peer && !other.onCopy)
+            others.push_back(&other);
+    if (others.empty())
+        return;
+    PeerState& other = *others[static_cast<std::size_t>(Pick(0, static_cast<int>(others.size()) - 1))];
+    Reload(other);
+    other.FollowHistory();
+    tally_.operations += 1;
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if (page.size() < 2)
+        return;
+    const std::size_t steps = peer.undo.size();
+    Delete(peer, page, {Pick(1, static_cast<int>(page.size()))});
+    peer.FollowHistory();
+    if (!last_.acknowledged || !peer.inStep || peer.undo.size() != steps + 1 || peer.undo.back().kind != Step::Delete)
+        return;
+    const int entry = peer.undo.back().entries.front();
+    const int way = Pick(0, 2); // held as shown, dropped with the switch up, read again without it
+    tally_.operations += 1;
+    if (way == 1) {
+        Ask(other, "syncswitch");
+        Tick(other);
+        Ask(other, "syncswitch");
+    } else if (way == 2) {
+        Tick(other);
+    }
+    other.FollowHistory();
+    tally_.operations += 1;
+    if (!UndoOnce(peer, true))
+        return;
+    peer.FollowHistory();
+    const Order order = expected_.LiveOrder();
+    const int at = PlaceOf(order, entry);
+    if (at < 0)
+        return;
+    std::set<int> near = {entry};
+    if (at > 0)
+        near.insert(order[static_cast<std::size_t>(at - 1)].first);
+    if (at + 1 < static_cast<int>(order.size()))
+        near.insert(order[static_cast<std::size_t>(at + 1)].first);
+    const std::vector<ShownRow> shown = ParsePage(Ask(other, "page"));
+    const int command = Pick(0, 2); // protect, make normal, delete
+    const int level = other.name == PeerNames[0] ? 4 : 3, status = command == 0 ? level : 0;
+    std::set<int> rows;
+    int first = static_cast<int>(order.size()), last = -1; // the places of the entries it changes
+    bool changesEntry = false;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const int paired = expected_.Paired(shown[k].id, shown[k].row);
+        if (!near.count(paired))
+            continue;
+        rows.insert(static_cast<int>(k) + 1);
+        // An entry protected above the user's level (or, for a delete, at
+        // any level) is left as it is, and so is one already so.
+        const int was = shown[k].row.status;
+        const bool changes = command == 2 ? was < ProtectedStatus
+                                          : !(was >= ProtectedStatus && was > level) && was != status;
+        if (!changes)
+            continue;
+        changesEntry = changesEntry || paired == entry;
+        first = std::min(first, PlaceOf(order, paired));
+        last = std::max(last, PlaceOf(order, paired));
+    }
+    if (rows.empty())
+        return;
+    tally_.operations += 1;
+    if (command == 2)
+        Delete(other, shown, rows);
+    else
+        ChangeStatus(other, shown, command == 0, rows);
+    if (last_.acknowledged || last_.told.find("elsewhere") == std::string::npos || !lastUnmoved_)
+        return;
+    // Entries it changes on both sides of the entry brought back, which the
+    // page does not show: the book may refuse on the safe side there.
+    if (!changesEntry && first < at && at < last) {
+        tally_.printed["refused over a range an entry came back into"] += 1;
+        return;
+    }
+    static const char* const ways[] = {"held it as shown", "dropped it with the sync switch up",
+                                       "read its page again without it"};
+    tally_.Fault("refused over an entry brought back elsewhere",
+                     other.name + " #" + std::to_string(tally_.operations) + " (" +
+                         (command == 2 ? "delete" : command == 0 ? "protect" : "make normal") + " over " +
+                         expected_.Label(entry) + ", which " + peer.name + " deleted and brought back while " +
+                         other.name + " " + ways[way] + "): told " + last_.told);
+}
+
+// A text typed into a cell and left there (its page read again just
+// before, so that nothing refuses it) while another window reads the page
+// again: a customer copied or renamed in 客户管理, or a filter applied.
+// The text is committed first, or stays typed, or the user is told: never
+// dropped without a word.
+void RandomRun::TypedThenOtherWindow(PeerState& peer)
+{
+    Reload(peer);
+    peer.FollowHistory();
+    tally_.operations += 1;
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if (page.empty() || peer.onCopy)
+        return;
+    const int row = Pick(1, static_cast<int>(page.size()));
+    const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
+    TypedText typed;
+    typed.rowId = shown.id;
+    typed.entry = expected_.Paired(shown.id, shown.row);
+    typed.value = NextValue(peer, "留", 1);
+    if (typed.entry < 0 || !expected_.rows.count(shown.id))
+        return;
+    const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " types " + Quoted(typed.value) +
+                             " into 摘要 of row " + std::to_string(row) + " " + RowName(shown) + " and leaves it";
+    const std::string editor =
+        Ask(peer, "typed " + std::to_string(Summary) + " " + std::to_string(row) + " " + typed.value);
+    if (editor.rfind("no editor", 0) == 0)
+        tally_.Fault("a click on a shown row opened no editor", text + ": " + editor);
+    if (editor.find("|typed|") == std::string::npos)
+        return;
+    const std::string before = FieldText(expected_.rows.at(shown.id), 1);
+    const int window = customers_.empty() ? 2 : Pick(0, 2);
+    typed_ = typed;
+    if (window == 0)
+        CopyCustomer(peer);
+    else if (window == 1)
+        RenameCustomer(peer);
+    else
+        ApplyFilter(peer);
+    const TypedText met = *typed_;
+    typed_.reset();
+    const bool kept = Ask(peer, "editor").find("|typed|" + met.value) != std::string::npos;
+    const bool told = last_.told != "nothing" && last_.told != "copied";
+    if (!met.stored && !kept && !told)
+        tally_.Fault("typed text dropped without a word",
+                     text + "; then " + (window == 0 ? "a customer copy" : window == 1 ? "a customer rename" : "a filter") +
+                         ": not stored, not in the editor, nothing told");
+    if (met.stored)
+        peer.Record(true, Step{Step::Edit, {met.entry}, 1, before, met.value});
 }
 
 std::string Summarize(const Tally& tally)

@@ -149,6 +149,8 @@ struct Step {
     // blank held (a redo puts it back between them).
     int previous = -1, next = -1;
     Row removed = {};
+    // A delete: each entry's live neighbours when it was deleted (-1: none).
+    std::vector<std::pair<int, int>> neighbours = {};
 };
 
 // 状态 as deleted (+200) or not, whichever it was.
