@@ -9,8 +9,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// Returns the poll, so that a caller whose command ended without showing the
+// dialog can stop it before it takes a later command's dialog for its own.
 template <typename Dialog>
-void WhenShown(std::function<void(Dialog&)> steps, int settleMs = 30)
+QPointer<QTimer> WhenShown(std::function<void(Dialog&)> steps, int settleMs = 30)
 {
     // Polled from the event loop: the dialog may still be under construction
     // when the first checks run.
@@ -40,6 +42,7 @@ void WhenShown(std::function<void(Dialog&)> steps, int settleMs = 30)
         });
     });
     poll->start();
+    return poll;
 }
 
 // A click with the mouse in the middle of a widget.

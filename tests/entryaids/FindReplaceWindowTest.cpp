@@ -405,9 +405,11 @@ TEST_P(ReplaceAllWritingTest, WritesOnlyWhatStoresAnotherValue)
     EXPECT_EQ(BookField("1", c.changedId, c.field), c.stored);
     EXPECT_EQ(BookField("1", c.changedId, "修改时间"), Now);
     const std::vector<std::string> rows = BookRows("1");
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (i + 1 != static_cast<std::size_t>(c.changedId))
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + 1 != static_cast<std::size_t>(c.changedId)) {
             EXPECT_EQ(rows[i], before.book[i]) << "entry " << i + 1 << " is not written";
+        }
+    }
 }
 
 // The fixture's entry 1 holds 1000 in 收入, in its formula column 差额 and in

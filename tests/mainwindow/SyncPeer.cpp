@@ -858,11 +858,18 @@ std::string SyncPeerSide::NameInCustomerManager(int customer, const std::string&
     Form4 manager(window.get());
     std::string outcome = "no customer";
     if (CustomerRow(manager, customer) >= 0) {
-        WhenShown<InputBox>([name](InputBox& box) {
+        // A command refused before it asks for the name (a typed text whose
+        // commit was refused, a busy book) shows no box: the waiting poll
+        // is stopped then, or it would answer the next command's box.
+        const QPointer<QTimer> poll = WhenShown<InputBox>([name](InputBox& box) {
             box.textBox()->setPlainText(QString::fromStdString(name));
             QTest::mouseClick(box.okButton(), Qt::LeftButton);
         });
         (manager.*press)();
+        if (poll) {
+            poll->stop();
+            poll->deleteLater();
+        }
         outcome = "done";
     }
     manager.hide();
