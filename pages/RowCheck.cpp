@@ -13,7 +13,7 @@ bool IsComparedType(std::string_view type)
         || type == ColumnType::文本;
 }
 
-FieldValue ComparedCellValue(std::string_view type, const std::string& cell)
+FieldValue ComparedCellValue(std::string_view type, std::string_view cell)
 {
     if (type == ColumnType::数字) {
         // An amount no field can hold matches nothing stored (Null).

@@ -21,7 +21,7 @@ struct EntryRecord;
 bool IsComparedType(std::string_view type);
 
 // The page's side of the comparison: the cell in the compared form.
-FieldValue ComparedCellValue(std::string_view type, const std::string& cell);
+FieldValue ComparedCellValue(std::string_view type, std::string_view cell);
 
 // The book's side: an SQL expression over the (quoted) stored field giving
 // the compared form, to be tested "= ?" against ComparedCellValue.

@@ -39,7 +39,7 @@ std::string NormalisedDate(const std::string& cell)
 // No character is wider in GBK than in UTF-8 (one byte for one, "?" or two
 // bytes for two to four), so a cell of at most 200 UTF-8 bytes fits without
 // being encoded.
-bool FitsTextField(const std::string& cell)
+bool FitsTextField(std::string_view cell)
 {
     return cell.size() <= TextFieldBytes || GbkWidth(cell) <= TextFieldBytes;
 }
@@ -79,7 +79,7 @@ FieldValue ModificationTimeValue(const std::string& text)
     return FieldValue::DateTimeFromText(text);
 }
 
-FieldValue ReferenceFieldValue(const std::string& cell)
+FieldValue ReferenceFieldValue(std::string_view cell)
 {
     const double value = std::nearbyint(Val(cell));
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
@@ -87,11 +87,11 @@ FieldValue ReferenceFieldValue(const std::string& cell)
     return FieldValue(static_cast<long long>(value));
 }
 
-std::string StoredTextOf(const std::string& cell)
+std::string StoredTextOf(std::string_view cell)
 {
     if (cell.empty())
         return " ";
-    return FitsTextField(cell) ? cell : GbkCut(cell, TextFieldBytes);
+    return FitsTextField(cell) ? std::string(cell) : GbkCut(cell, TextFieldBytes);
 }
 
 std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std::string& cell)

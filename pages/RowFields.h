@@ -38,7 +38,7 @@ std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std
 
 // The text a "文本" field stores for a cell: an empty cell as one blank, a
 // cell over 200 GBK bytes cut to its longest leading whole characters.
-std::string StoredTextOf(const std::string& cell);
+std::string StoredTextOf(std::string_view cell);
 
 // The fields of a change of status: 状态, 操作员 and 修改时间 of the entry.
 std::vector<StoredField> StatusFields(const EntryRecord& entry);
@@ -53,4 +53,4 @@ FieldValue ModificationTimeValue(const std::string& text);
 
 // A "客户" or "物品" field's whole number from a cell (halves to even).
 // Throws BookError (numeric overflow) beyond the range of a LONG field.
-FieldValue ReferenceFieldValue(const std::string& cell);
+FieldValue ReferenceFieldValue(std::string_view cell);

@@ -258,8 +258,10 @@ std::string CheckSql(int key)
 
 SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks, bool checkOrder)
 {
-    std::vector<int> key;
-    key.reserve(changes.size() + checks.size() + 1);
+    // The key is built in the writer's own vector: a command's rows look up
+    // their statement without an allocation each.
+    std::vector<int>& key = updateKey_;
+    key.clear();
     for (const Change& change : changes)
         key.push_back(FieldKey(change));
     const bool otherName = std::find(key.begin(), key.end(), 0) != key.end();
@@ -284,7 +286,7 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std:
     // A field of another name is written by its own statement, kept apart.
     if (otherName)
         key.assign(1, static_cast<int>(updates_.size()) + 1000000);
-    return updates_.emplace(std::move(key), std::move(update)).first->second;
+    return updates_.emplace(key, std::move(update)).first->second;
 }
 
 bool RowWriter::DeletedAsShown(const EntryRecord& shown)
@@ -348,13 +350,15 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
         const std::vector<Check>& held = moved ? wholeRow : checks;
         const bool checkOrder = !(orderConfirmed_ && inTransaction);
         SqlStatement& update = UpdateOf(changes, held, checkOrder);
+        // The changes and checks outlive the run: their texts are bound
+        // without copies.
         int position = 1;
         for (const Change& change : changes)
-            update.Bind(position++, change.field.value);
+            update.BindKept(position++, change.field.value);
         update.Bind(position++, FieldValue(id));
         update.Bind(position++, FieldValue(expectedStatus));
         for (const Check& check : held)
-            update.Bind(position++, check.shown);
+            update.BindKept(position++, check.shown);
         if (checkOrder)
             for (const FieldValue& value : PageOrderValues())
                 update.Bind(position++, value);
@@ -391,7 +395,7 @@ std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
         if (IsComparedType(column.类型))
-            checks.push_back({k, ComparedCellValue(column.类型, shown.Cells[k])});
+            checks.push_back({k, ComparedCellValue(column.类型, shown.Cells.View(k))});
     }
     // Two entries alike in every column may differ in their stamps alone:
     // those are compared too (after the columns, in the order ChangesOf reads).
@@ -417,16 +421,19 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
         if (!IsComparedType(column.类型))
             continue;
         const Check* check = shownValues && known != shownValues->end() && known->column == k ? &*known++ : nullptr;
-        if (cells.View(k) == shown.Cells.View(k))
+        const std::string_view cell = cells.View(k);
+        if (cell == shown.Cells.View(k))
             continue;
-        FieldValue before = check ? check->shown : ComparedCellValue(column.类型, shown.Cells[k]);
-        FieldValue after = ComparedCellValue(column.类型, cells[k]);
+        FieldValue worked;
+        const FieldValue& before = check ? check->shown : (worked = ComparedCellValue(column.类型, shown.Cells.View(k)));
+        FieldValue after = ComparedCellValue(column.类型, cell);
         if (after == before)
             continue;
-        // A number's compared value is the value its field stores.
-        if (after.IsNull() || column.类型 == ColumnType::日期 || column.类型 == ColumnType::文本)
-            after = StoredCellField(column, cells[k])->value;
-        changes.push_back({{column.栏目名, std::move(after)}, k, std::move(before)});
+        // A number's compared value is the value its field stores, and so is
+        // a text's, the cell normalised (never empty).
+        if (after.IsNull() || column.类型 == ColumnType::日期 || (column.类型 == ColumnType::文本 && cell.empty()))
+            after = StoredCellField(column, std::string(cell))->value;
+        changes.push_back({{column.栏目名, std::move(after)}, k, before});
     }
     return changes;
 }

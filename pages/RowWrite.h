@@ -115,6 +115,7 @@ private:
     // order), prepared at its first row and kept for the rows that follow;
     // the insert of the last set of fields added.
     std::map<std::vector<int>, SqlStatement> updates_;
+    std::vector<int> updateKey_; // the key of the update looked up last
     std::vector<std::string> insertNames_;
     std::optional<SqlStatement> insert_;
     bool Keeps(const StoredField& field) const;

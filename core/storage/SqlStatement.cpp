@@ -23,7 +23,11 @@ SqlStatement::~SqlStatement()
         owner_->ReturnStatement(std::move(sql_), stmt_, generation_);
 }
 
-void SqlStatement::Bind(int position, const FieldValue& value)
+void SqlStatement::Bind(int position, const FieldValue& value) { BindValue(position, value, true); }
+
+void SqlStatement::BindKept(int position, const FieldValue& value) { BindValue(position, value, false); }
+
+void SqlStatement::BindValue(int position, const FieldValue& value, bool copyText)
 {
     int rc = SQLITE_OK;
     switch (value.kind()) {
@@ -36,8 +40,11 @@ void SqlStatement::Bind(int position, const FieldValue& value)
     case FieldValue::Kind::DateTime: {
         char buffer[19];
         const std::string_view text = value.kind() == FieldValue::Kind::Text ? value.TextView() : value.StoredTextView(buffer);
-        // An empty text is bound as text, never as Null.
-        rc = sqlite3_bind_text(stmt_, position, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        // An empty text is bound as text, never as Null. A date-time's text
+        // lives in the buffer here only, so it is always copied.
+        const bool copy = copyText || value.kind() != FieldValue::Kind::Text;
+        rc = sqlite3_bind_text(stmt_, position, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                               copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
         break;
     }
     }

@@ -24,6 +24,10 @@ public:
     // Binds one value at a 1-based position: money as its 1/10000 count, a
     // date-time as its stored text, a flag as -1/0.
     void Bind(int position, const FieldValue& value);
+    // Binds as Bind, but a text value is not copied: the value must stay
+    // unchanged until the statement has run and is bound anew or returned.
+    // For rows written in bulk, whose values outlive their statement's step.
+    void BindKept(int position, const FieldValue& value);
     // Binds every parameter; the count must match the statement's.
     void BindAll(const SqlParams& params);
 
@@ -43,6 +47,8 @@ public:
     sqlite3_stmt* handle() const { return stmt_; }
 
 private:
+    void BindValue(int position, const FieldValue& value, bool copyText);
+
     BookDatabase* owner_;
     sqlite3_stmt* stmt_;
     std::string sql_;
