@@ -50,13 +50,11 @@ const std::vector<ColumnRecord>& Columns()
 
 } // namespace
 
-// libgsf keeps a few bytes of a damaged directory entry it gives up on, and
-// libfreexl a few bytes of a workbook it refuses to open (no handle comes
-// back to close); those leaks are the libraries' (bounded per file), not the
-// reader's.
+// libgsf keeps a few bytes of a damaged directory entry it gives up on; that
+// leak is the library's (bounded per file), not the reader's.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libglib-2.0.so\nleak:libgsf-1.so\nleak:libfreexl.so\n";
+    return "leak:libglib-2.0.so\nleak:libgsf-1.so\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,6 +1,6 @@
 #pragma once
 // The record numbers of the binary workbook format that the workbook writer
-// and the workbook scan both use.
+// and the workbook's readers use.
 #include <cstdint>
 
 namespace Biff8Records {
@@ -9,6 +9,7 @@ enum : std::uint16_t {
     BofRecord = 0x0809,
     EofRecord = 0x000A,
     FilePassRecord = 0x002F,
+    Date1904Record = 0x0022,
     CodepageRecord = 0x0042,
     Window1Record = 0x003D,
     FontRecord = 0x0031,
@@ -24,6 +25,10 @@ enum : std::uint16_t {
     MergeCellsRecord = 0x00E5,
     LabelSstRecord = 0x00FD,
     LabelRecord = 0x0204,
+    NumberRecord = 0x0203,
+    RkRecord = 0x027E,
+    BoolErrRecord = 0x0205,
+    BlankRecord = 0x0201,
     RichStringRecord = 0x00D6,
     MulRkRecord = 0x00BD,
     MulBlankRecord = 0x00BE,

@@ -285,24 +285,27 @@ SheetScan ScanSheet(std::string_view stream, const SheetEntry& sheet, bool targe
 
 } // namespace
 
-WorkbookProblem ScanBiff8Workbook(std::string_view stream, const std::string& sheetName)
+Biff8ScanResult ScanBiff8Workbook(std::string_view stream, const std::string& sheetName)
 {
     GlobalsScan globals = ScanGlobals(stream);
     if (globals.problem != WorkbookProblem::None)
-        return globals.problem;
-    bool found = false;
+        return {globals.problem, 0};
+    const SheetEntry* found = nullptr;
     std::size_t cells = 0;
     for (const SheetEntry& sheet : globals.sheets) {
         if (!sheet.worksheet)
             continue;
         bool target = !found && sheet.name == sheetName;
-        found = found || target;
+        if (target)
+            found = &sheet;
         SheetScan scan = ScanSheet(stream, sheet, target, globals.sharedStrings, globals.formats);
         if (scan.problem != WorkbookProblem::None)
-            return scan.problem;
+            return {scan.problem, 0};
         cells += scan.cells;
         if (cells > MaxWorkbookCells)
-            return WorkbookProblem::TooLarge;
+            return {WorkbookProblem::TooLarge, 0};
     }
-    return found ? WorkbookProblem::None : WorkbookProblem::NoSheet;
+    if (!found)
+        return {WorkbookProblem::NoSheet, 0};
+    return {WorkbookProblem::None, found->position};
 }

@@ -15,4 +15,8 @@
 // the cells it holds only within a margin (see Biff8Scan.cpp).
 inline constexpr std::size_t MaxWorkbookCells = std::size_t{1} << 22;
 
-WorkbookProblem ScanBiff8Workbook(std::string_view stream, const std::string& sheetName);
+struct Biff8ScanResult {
+    WorkbookProblem problem = WorkbookProblem::None;
+    std::size_t sheetPosition = 0; // of the sheet checked as the one to read, when there is no problem
+};
+Biff8ScanResult ScanBiff8Workbook(std::string_view stream, const std::string& sheetName);

@@ -1,15 +1,12 @@
 #include "mainwindow/Biff8SharedStrings.h"
 
-#include "core/Utf8Text.h"
 #include "mainwindow/Biff8RecordWalk.h"
-#include "mainwindow/Biff8Records.h"
 #include "mainwindow/Biff8Writer.h"
 
 #include <algorithm>
 
 namespace {
 
-using namespace Biff8Records;
 using namespace Biff8Walk;
 
 // The strings walked exactly as the format lays them out: a string's
@@ -109,24 +106,6 @@ private:
     std::size_t at_ = 0;
 };
 
-// A string no string of the table equals: one private-use character more than
-// the longest string made only of it.
-std::u16string StandInFor(const std::vector<std::u16string>& strings)
-{
-    constexpr char16_t Mark = u'\uE000';
-    std::size_t longest = 0;
-    for (const std::u16string& text : strings)
-        if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit == Mark; }))
-            longest = std::max(longest, text.size());
-    return std::u16string(longest + 1, Mark);
-}
-
-void Patch32(std::string& out, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 } // namespace
 
 WorkbookProblem ReadSharedStrings(const std::vector<std::string_view>& segments, SharedStringTable& table)
@@ -139,64 +118,4 @@ WorkbookProblem ReadSharedStrings(const std::vector<std::string_view>& segments,
     std::vector<std::string_view> strings = segments;
     strings[0] = strings[0].substr(8);
     return SharedStringReader(strings).Read(count, table.strings);
-}
-
-PlainSharedStrings WithPlainSharedStrings(std::string_view stream)
-{
-    // The globals: find the table, its CONTINUE records and its index.
-    RecordWalker walker(stream, 0);
-    Record record;
-    std::vector<std::size_t> sheetPositionsAt; // where BOUNDSHEET records keep a sheet's position
-    std::size_t tableStart = 0, tableEnd = 0;
-    std::vector<std::string_view> segments;
-    while (walker.Next(record) && record.id != EofRecord) {
-        if (record.id == BoundSheetRecord)
-            sheetPositionsAt.push_back(record.position + 4);
-        if (record.id == SstRecord && segments.empty()) {
-            tableStart = record.position;
-            segments.push_back(record.body);
-            tableEnd = walker.Position();
-            RecordWalker ahead = walker;
-            Record next;
-            while (ahead.Next(next) && (next.id == ContinueRecord || next.id == ExtSstRecord)) {
-                if (next.id == ContinueRecord)
-                    segments.push_back(next.body);
-                tableEnd = ahead.Position();
-                walker = ahead;
-                if (next.id == ExtSstRecord)
-                    break;
-            }
-        }
-    }
-    if (segments.empty())
-        return {std::string(stream), {}};
-    SharedStringTable table;
-    if (ReadSharedStrings(segments, table) != WorkbookProblem::None)
-        return {std::string(stream), {}}; // the scan refuses such a stream before this
-
-    PlainSharedStrings plain;
-    if (std::any_of(table.strings.begin(), table.strings.end(), [](const std::u16string& s) { return s.empty(); })) {
-        const std::u16string standIn = StandInFor(table.strings);
-        for (std::u16string& text : table.strings)
-            if (text.empty())
-                text = standIn;
-        for (char16_t unit : standIn)
-            Utf8Append(plain.emptyStandIn, unit);
-    }
-    std::string& out = plain.stream;
-    out.assign(stream.substr(0, tableStart));
-    AppendBiff8SharedStrings(out, table.strings, table.references);
-    const std::int64_t moved = static_cast<std::int64_t>(out.size()) - static_cast<std::int64_t>(tableEnd);
-    out.append(stream.substr(tableEnd));
-    for (std::size_t at : sheetPositionsAt) {
-        if (at >= tableEnd)
-            at = static_cast<std::size_t>(static_cast<std::int64_t>(at) + moved);
-        const std::uint32_t position = Read32(out, at);
-        if (position >= tableEnd)
-            Patch32(out, at, static_cast<std::uint32_t>(position + moved));
-    }
-    // Dropping formatting runs and extension bytes can shorten a stream below
-    // the small-block limit.
-    PadBeyondSmallBlocks(out);
-    return plain;
 }

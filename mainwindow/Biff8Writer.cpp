@@ -15,7 +15,7 @@ constexpr std::size_t MaxRecordData = 8224;
 constexpr std::uint16_t TextFormat = 49; // the built-in number format "@"
 constexpr std::uint16_t CellXf = 15;     // the first cell format after the 15 style formats
 // A compound file keeps streams under this size in its small-block area,
-// which some spreadsheet programs and the cell reader do not read a workbook from.
+// which some spreadsheet programs do not read a workbook from.
 constexpr std::size_t SmallStreamLimit = 4096;
 
 void Put8(std::string& out, unsigned value) { out.push_back(static_cast<char>(value & 0xFF)); }
@@ -33,6 +33,14 @@ void Patch32(std::string& out, std::size_t at, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A stream shorter than that padded with zero bytes up to it; readers stop
+// at the EOF record, before the padding.
+void PadBeyondSmallBlocks(std::string& stream)
+{
+    if (stream.size() < SmallStreamLimit)
+        stream.resize(SmallStreamLimit, '\0');
 }
 
 void PutRecord(std::string& out, std::uint16_t id, const std::string& body)
@@ -404,21 +412,9 @@ std::string BuildBiff8Workbook(const std::string& sheetName, const Biff8Cells& c
     return BuildSheetWorkbook(sheetName, cells);
 }
 
-void PadBeyondSmallBlocks(std::string& stream)
-{
-    if (stream.size() < SmallStreamLimit)
-        stream.resize(SmallStreamLimit, '\0');
-}
-
 bool Biff8StringFitsTwoRecords(std::size_t characters, bool wide)
 {
     const std::size_t width = wide ? 2 : 1;
     // The first record of the table also holds its two counts.
     return characters <= (MaxRecordData - 8 - 3) / width + (MaxRecordData - 1) / width;
-}
-
-void AppendBiff8SharedStrings(std::string& out, const std::vector<std::u16string>& strings, std::uint32_t references)
-{
-    PutSharedStringTable(out, strings.size(), references,
-                         [&strings](std::size_t n) -> const std::u16string& { return strings[n]; });
 }

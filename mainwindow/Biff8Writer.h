@@ -43,19 +43,8 @@ public:
 };
 std::string BuildBiff8Workbook(const std::string& sheetName, const Biff8Cells& cells);
 
-// A stream shorter than a compound file's small-block limit padded with zero
-// bytes up to it: such a short stream would be kept in the small-block area,
-// which some spreadsheet programs and the cell reader do not read a workbook
-// from. Readers stop at the EOF record, before the padding.
-void PadBeyondSmallBlocks(std::string& stream);
-
 // Whether the writer lays a string of that many characters (two bytes each
 // when `wide`) within two records of the shared string table: a string that
 // would otherwise go on over three starts in a record of its own.
 bool Biff8StringFitsTwoRecords(std::size_t characters, bool wide);
 
-// The shared string table of these strings as the writer lays it out (the SST
-// record, its CONTINUE records and the EXTSST index), appended to `out`, whose
-// size is the table's position in the stream. Throws Biff8LimitError for a
-// string beyond Biff8Limit::CellCharacters.
-void AppendBiff8SharedStrings(std::string& out, const std::vector<std::u16string>& strings, std::uint32_t references);

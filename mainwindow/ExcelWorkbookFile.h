@@ -1,7 +1,8 @@
 #pragma once
 // Workbook files: the record stream of a workbook (see Biff8Writer.h) inside
-// an OLE2 compound file under the stream name "Workbook", written with libgsf
-// and read with FreeXL.
+// an OLE2 compound file under the stream name "Workbook", written and taken
+// apart with libgsf; the stream is checked (Biff8Scan.h) and its cells read
+// (Biff8SheetCells.h) by our own code.
 #include "mainwindow/WorkbookProblem.h"
 
 #include <cstdint>

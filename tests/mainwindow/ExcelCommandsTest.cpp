@@ -497,6 +497,28 @@ TEST_F(ExcelCommandsTest, BadWorkbooksChangeNeitherPageNorBook)
     EXPECT_EQ(DiskRows(CategoryA), diskBefore);
 }
 
+TEST_F(ExcelCommandsTest, AWorkbookThatOnceMadeTheReaderReadPastItsMemoryImportsNothing)
+{
+    // Found by fuzzing: the workbook library that read the cells before read
+    // far past its memory opening it. Its sheet "电脑记簿8" declares four
+    // columns of 1,024 rows and holds no cell: no field names, so the
+    // category does not match.
+    AddEntriesToA();
+    OpenPage(PageA);
+    const std::string path = Path("reads-past-its-buffer.xls");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(JIBU_EXCEL_FUZZ_SEEDS "/reads-past-its-buffer.xls"), QString::fromStdString(path)));
+    const PageAndBook before = TakePageAndBook(std::to_string(CategoryA));
+    const std::vector<std::string> diskBefore = DiskRows(CategoryA);
+
+    Import(path);
+
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    ASSERT_EQ(ShownTexts().size(), 1u);
+    EXPECT_EQ(ShownTexts()[0].rfind("［reads-past-its-buffer.xls］文件的帐目类别不匹配！！！！", 0), 0u) << ShownTexts()[0];
+    EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before);
+    EXPECT_EQ(DiskRows(CategoryA), diskBefore);
+}
+
 TEST_F(ExcelCommandsTest, ImportIsRefusedWithoutTheSwitchAndAnEmptySheetImportsNothing)
 {
     AddEntriesToA();

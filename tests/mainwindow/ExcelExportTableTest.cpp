@@ -34,8 +34,8 @@ std::string Repeat(const std::string& piece, int times)
 // Texts that must come back exactly: Chinese, quotes, numbers and dates as
 // written, customers with their number, and enough distinct texts (one of
 // them longer than a record) for the string table to continue over many
-// records. (A text spanning three records or more is refused on reading:
-// FreeXL cannot read it; the book's texts stay far below that.)
+// records. (A text spanning three records or more is refused on reading;
+// the book's texts stay far below that.)
 ExcelExportTable SampleTable()
 {
     ExcelExportTable table;
@@ -119,6 +119,44 @@ TEST_F(ExcelFiles, ReadsNumbersDatesTextsAndBlanksOfAnIndependentWriter)
                                       {"", "", "整数", "3"},
                                       {"2024-03-07", "李四", "", "-0.0001"},
                                   }));
+}
+
+TEST_F(ExcelFiles, ReadsTimesBooleansErrorsAndTheDatesOfEitherSystem)
+{
+    const std::string rows = R"([
+        [{"s": "名"}, {"s": "值"}],
+        [{"s": "时间"}, {"n": 45000.75, "format": "hh:mm:ss"}],
+        [{"s": "经过"}, {"n": 1.5, "format": "[h]:mm"}],
+        [{"s": "日期时间"}, {"n": 45000.5, "format": "yyyy-mm-dd hh:mm"}],
+        [{"s": "内置日期"}, {"n": 61, "format": "M/D/YY"}],
+        [{"s": "不存在的日"}, {"n": 60, "format": "yyyy-mm-dd"}],
+        [{"s": "中文日期"}, {"n": 45000, "format": "yyyy\"年\"m\"月\"d\"日\""}],
+        [{"s": "引号里的y"}, {"n": 2.5, "format": "\"y\"0.00"}],
+        [{"s": "没有的日"}, {"n": -3, "format": "yyyy-mm-dd"}],
+        [{"s": "大数"}, {"n": 123456789012}],
+        [{"s": "百分之"}, {"n": 1.23}],
+        [{"s": "真"}, {"bool": true}],
+        [{"s": "假"}, {"bool": false}],
+        [{"s": "错误"}, {"error": "#DIV/0!"}]])";
+    const std::string path1900 = Path("1900.xls"), path1904 = Path("1904.xls");
+    WriteWithXlwt(R"({"path": ")" + path1900 + R"(", "sheet": "电脑记簿8", "rows": )" + rows + "}");
+    WriteWithXlwt(R"({"path": ")" + path1904 + R"(", "sheet": "电脑记簿8", "dates1904": true, "rows": )" + rows + "}");
+
+    // The rows that differ between the systems: the date and time, the
+    // built-in date, the day that only the 1900 system has, the Chinese date.
+    auto expected = [](const char* dateTime, const char* builtIn, const char* day60, const char* chinese) {
+        return std::vector<std::vector<std::string>>{
+            {"时间", "18:00:00"}, {"经过", "12:00:00"}, {"日期时间", dateTime}, {"内置日期", builtIn},
+            {"不存在的日", day60}, {"中文日期", chinese}, {"引号里的y", "2.5"}, {"没有的日", "-3"},
+            {"大数", "123456789012"}, {"百分之", "1.23"}, {"真", "1"}, {"假", "0"}, {"错误", ""},
+        };
+    };
+    ExcelTableReading reading = ReadExcelExportTable(path1900);
+    ASSERT_EQ(reading.problem, WorkbookProblem::None);
+    EXPECT_EQ(reading.table.rows, expected("2023-03-15 12:00:00", "1900-03-01", "1900-02-29", "2023-03-15"));
+    reading = ReadExcelExportTable(path1904);
+    ASSERT_EQ(reading.problem, WorkbookProblem::None);
+    EXPECT_EQ(reading.table.rows, expected("2027-03-16 12:00:00", "1904-03-02", "1904-03-01", "2027-03-16"));
 }
 
 // --- bad files ---

@@ -19,6 +19,7 @@ const char* WriterScript = R"(
 import sys, json, datetime, xlwt
 spec = json.loads(sys.argv[1])
 book = xlwt.Workbook(encoding="utf-8")
+book.dates_1904 = spec.get("dates1904", False)
 sheet = book.add_sheet(spec["sheet"])
 date_style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
 bold = xlwt.easyfont("bold true")
@@ -27,7 +28,10 @@ for r, row in enumerate(spec["rows"]):
         if cell is None:
             continue
         if "s" in cell: sheet.write(r, c, cell["s"])
+        elif "n" in cell and "format" in cell: sheet.write(r, c, cell["n"], xlwt.easyxf(num_format_str=cell["format"]))
         elif "n" in cell: sheet.write(r, c, cell["n"])
+        elif "bool" in cell: sheet.write(r, c, cell["bool"])
+        elif "error" in cell: sheet.row(r).set_cell_error(c, cell["error"])
         elif "d" in cell: sheet.write(r, c, datetime.datetime.strptime(cell["d"], "%Y-%m-%d"), date_style)
         elif "f" in cell: sheet.write(r, c, xlwt.Formula(cell["f"]))
         elif "b" in cell: sheet.write(r, c, None, date_style)

@@ -18,8 +18,10 @@ PythonRun RunPython(const std::string& script, const std::string& argument);
 QJsonDocument ReadWithXlrd(const std::string& path);
 
 // Writes a workbook with xlwt from a JSON description:
-// {"path": p, "sheet": name, "rows": [[cell, ...], ...], "merge": [r1, r2, c1, c2]}
-// with a cell null (none), {"s": text}, {"n": number}, {"d": "yyyy-mm-dd"},
-// {"f": formula}, {"b": ""} (a formatted blank) or {"r": [[text, bold], ...]}
-// (rich text: pieces of one text, the bold ones with formatting runs).
+// {"path": p, "sheet": name, "rows": [[cell, ...], ...], "merge": [r1, r2, c1, c2],
+//  "dates1904": true} with a cell null (none), {"s": text}, {"n": number} (with
+// "format": a number format code), {"d": "yyyy-mm-dd"}, {"f": formula},
+// {"b": ""} (a formatted blank), {"bool": true}, {"error": "#DIV/0!"} or
+// {"r": [[text, bold], ...]} (rich text: pieces of one text, the bold ones
+// with formatting runs).
 void WriteWithXlwt(const std::string& description);

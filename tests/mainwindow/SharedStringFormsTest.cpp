@@ -1,8 +1,8 @@
 // Shared string tables in the legal forms other programs write, which our own
 // writer never makes: an empty string, formatting runs that go on in the next
 // record, and a string whose characters go on over three records. Each
-// workbook imports its exact texts, also when laying the table out plainly
-// shortens the stream below the compound file's small-block limit.
+// workbook imports its exact texts, also from a stream no longer than the
+// compound file's small-block limit.
 #include "mainwindow/Biff8Writer.h"
 #include "mainwindow/ExcelExportTable.h"
 #include "mainwindow/ExcelWorkbookFile.h"
@@ -94,7 +94,7 @@ std::string WithSharedStrings(const std::vector<std::vector<std::string>>& rows,
     const std::int64_t moved = static_cast<std::int64_t>(table.size()) - static_cast<std::int64_t>(sstEnd - sstAt);
     Set32(stream, sheetPositionAt, static_cast<std::uint32_t>(Get32(stream, sheetPositionAt) + moved));
     // As other programs write it: padded to the compound file's small-block
-    // limit and no further, so a table laid out shorter makes the stream short.
+    // limit and no further.
     if (moved > 0)
         stream.resize(std::max<std::size_t>(stream.size() - static_cast<std::size_t>(moved), 4096));
     return stream;
@@ -156,7 +156,7 @@ TEST(SharedStringForms, EachLegalFormImportsItsExactTexts)
          {fields + Header(4, 0x0D) + std::string("\x02\x00\x06\x00\x00\x00", 6) + Wide(u"红字黑字") + runs.substr(0, 3),
           runs.substr(3) + std::string("\x01\x00\x02\x00\x00\x00", 6) + Header(2, 1) + Wide(u"之后")},
          {{"2024-01-05", "红字黑字"}, {"2024-01-05", "之后"}}},
-        {"an empty string beside a text like its stand-in",
+        {"an empty string beside a private-use character",
          {{"日期", "摘要"}, {"2024-01-05", "x"}, {"2024-01-05", "y"}},
          5,
          {fields + Header(0, 0) + Header(1, 1) + Wide(u"\uE000")},

@@ -1,0 +1,95 @@
+#include "mainwindow/Biff8NumberTexts.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::int64_t SecondsPerDay = 86400;
+
+// The last day a workbook shows as a date, 9999-12-31, in either system.
+constexpr std::int64_t LastDay1900 = 2958465;
+constexpr std::int64_t LastDay1904 = LastDay1900 - 1462;
+
+struct DayAndSecond {
+    std::int64_t day = 0;
+    std::int64_t second = 0;
+};
+
+// The serial cut into its day and the second of that day, rounded to the
+// nearest second (a time that rounds up to midnight belongs to the next day).
+DayAndSecond SplitSerial(double serial)
+{
+    const auto seconds = static_cast<std::int64_t>(std::llround(serial * SecondsPerDay));
+    return {seconds / SecondsPerDay, seconds % SecondsPerDay};
+}
+
+bool DayHasDate(std::int64_t day, bool dates1904)
+{
+    return dates1904 ? day >= 0 && day <= LastDay1904 : day >= 1 && day <= LastDay1900;
+}
+
+std::string DateText(std::int64_t day, bool dates1904)
+{
+    using namespace std::chrono;
+    if (!dates1904 && day == 60)
+        return "1900-02-29";
+    // Day 1 of the 1900 system is 1900-01-01; past the day that never was,
+    // every day counts one too many.
+    const sys_days base = dates1904 ? sys_days(1904y / January / 1) : sys_days(1899y / December / 31);
+    const year_month_day date(base + days(dates1904 || day < 60 ? day : day - 1));
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+std::string TimeText(std::int64_t second)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(second / 3600),
+                  static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));
+    return text;
+}
+
+} // namespace
+
+std::string NumberText(double value)
+{
+    char buffer[400];
+    double size = value < 0 ? -value : value;
+    auto format = (size == 0 || (size >= 1e-10 && size < 1e16)) ? std::chars_format::fixed : std::chars_format::general;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    return std::string(buffer, result.ptr);
+}
+
+double RkNumber(std::uint32_t rk)
+{
+    double value = 0;
+    if (rk & 2) {
+        value = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+    } else {
+        const std::uint64_t bits = std::uint64_t{rk & 0xFFFFFFFCu} << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 1) ? value / 100 : value;
+}
+
+std::string ShapedNumberText(double value, Biff8NumberShape shape, bool dates1904)
+{
+    const double lastSerial = static_cast<double>((dates1904 ? LastDay1904 : LastDay1900) + 1);
+    if (shape == Biff8NumberShape::Number || !(value >= 0 && value < lastSerial))
+        return NumberText(value);
+    if (shape == Biff8NumberShape::Time)
+        return TimeText(SplitSerial(value - std::floor(value)).second % SecondsPerDay);
+    const std::int64_t wholeDay = static_cast<std::int64_t>(std::floor(value));
+    if (shape == Biff8NumberShape::Date)
+        return DayHasDate(wholeDay, dates1904) ? DateText(wholeDay, dates1904) : NumberText(value);
+    const DayAndSecond at = SplitSerial(value);
+    if (!DayHasDate(at.day, dates1904))
+        return NumberText(value);
+    return DateText(at.day, dates1904) + " " + TimeText(at.second);
+}
