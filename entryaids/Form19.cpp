@@ -105,10 +105,9 @@ void Form19::ShowHit(int row, int column, int position, int length)
     PageEditing* editing = PageEditingOf(owner_);
     if (!editing)
         return;
-    const int scroll = row <= 2 ? 0 : row - 2;
-    owner_.VScroll1()->SetValue(scroll);
+    owner_.ScrollRows(row <= 2 ? 0 : row - 2);
     int c = column;
-    editing->模拟按下(c, row - scroll);
+    editing->模拟按下(c, row - owner_.VScroll1()->value());
     CellTextBox* box = editing->Editor().Text1;
     QTextCursor cursor = box->textCursor();
     cursor.setPosition(std::min(position, static_cast<int>(box->Text().size())));

@@ -17,7 +17,8 @@ extern QPointF DragPoint;
 extern int WheelTarget;
 
 struct EditingHost {
-    // VScroll1: setting the value runs its change handler (显示 draws the rows).
+    // VScroll1: setting the value runs its change handler (显示 draws the rows);
+    // a hidden bar keeps its value, so a caller reads back where the rows are.
     std::function<int()> verticalMaximum;
     std::function<void(int)> setVerticalValue;
     // HScroll1: setting the value moves the grid and redraws the strips.

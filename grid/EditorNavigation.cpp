@@ -4,7 +4,13 @@
 
 namespace {
 
-void ScrollBy(EditorGrid& grid, int entries) { grid.SetScrollValue(grid.ScrollValue() + entries); }
+// How far the rows really moved: none where the scroll bar is hidden.
+int ScrollBy(EditorGrid& grid, int entries)
+{
+    const int before = grid.ScrollValue();
+    grid.SetScrollValue(before + entries);
+    return grid.ScrollValue() - before;
+}
 
 void MoveUp(EditorGrid& grid, int c, int r)
 {
@@ -43,8 +49,7 @@ void MoveToNextCell(EditorGrid& grid, int c, int r)
     }
     if (c < m) {
         if (grid.EditorTop() > grid.PageAreaHeight() - 175 && grid.ScrollValue() < grid.ScrollMaximum() - 2) {
-            ScrollBy(grid, 2);
-            r -= 2;
+            r -= ScrollBy(grid, 2);
         }
         if (r == grid.DrawnRows())
             grid.AppendEntry();

@@ -12,7 +12,7 @@ public:
     virtual ~EditorGrid() = default;
     virtual int ScrollValue() = 0;            // VScroll1.Value: entries scrolled past
     virtual int ScrollMaximum() = 0;          // VScroll1.Max
-    virtual void SetScrollValue(int value) = 0; // redraws the rows
+    virtual void SetScrollValue(int value) = 0; // redraws the rows; a hidden bar stays put
     virtual int DrawnRows() = 0;              // rows drawn now (RowBottoms upper bound)
     virtual int EntryCount() = 0;
     virtual int ColumnCount() = 0;

@@ -551,6 +551,12 @@ void Form1::VerticalChange()
         pageView_->显示();
 }
 
+void Form1::ScrollRows(int value)
+{
+    if (vscroll_->isVisibleTo(picture1_))
+        vscroll_->SetValue(value);
+}
+
 void Form1::WheelTurned(int keyState, bool forward, int x, int y)
 {
     (void)keyState, (void)x, (void)y;
@@ -558,9 +564,9 @@ void Form1::WheelTurned(int keyState, bool forward, int x, int y)
         if (WheelTarget == 2) {
             const int value = vscroll_->value();
             if (forward && value > 0)
-                vscroll_->SetValue(value - 1);
+                ScrollRows(value - 1);
             else if (!forward && value < vscroll_->Max())
-                vscroll_->SetValue(value + 1);
+                ScrollRows(value + 1);
         } else if (WheelTarget == 1) {
             tree_->SetV_滚动条(tree_->V_滚动条() + (forward ? -1 : 1));
         }

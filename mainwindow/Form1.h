@@ -113,6 +113,11 @@ public:
     QWidget* Picture4() const { return picture4_; }
     QFrame* Line1() const { return line1_; }
     VScroll* VScroll1() const { return vscroll_; }
+    // Scrolls the rows to `value` entries past the first and draws them. While
+    // the bar is hidden (a page short enough to fit) the rows stay where they
+    // are drawn and the value stays 0: nothing moves them under the cell
+    // editor unseen.
+    void ScrollRows(int value);
     QScrollBar* HScroll1() const { return hscroll_; }
     ProgressBar* 进度条1() const { return progress_; }
     QMenuBar* MenuBar() const { return menuBar_; }

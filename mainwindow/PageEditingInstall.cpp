@@ -41,7 +41,7 @@ void ConnectHost(Form1& window, PageEditing& editing)
 {
     EditingHost& host = editing.host;
     host.verticalMaximum = [&window] { return window.VScroll1()->Max(); };
-    host.setVerticalValue = [&window](int value) { window.VScroll1()->SetValue(value); };
+    host.setVerticalValue = [&window](int value) { window.ScrollRows(value); };
     host.horizontalMaximum = [&window] { return window.HScroll1()->maximum(); };
     host.setHorizontalValue = [&window](int value) { window.HScroll1()->setValue(value); };
     host.pageArea = [&window] { return window.Picture1()->geometry(); };

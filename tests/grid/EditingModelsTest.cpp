@@ -122,7 +122,11 @@ public:
     FakeGrid(int entries, int fit, int columns) : entries_(entries), fit_(fit), columns_(columns) {}
     int ScrollValue() override { return value; }
     int ScrollMaximum() override { return std::max(0, entries_ - 3); }
-    void SetScrollValue(int v) override { value = v; }
+    void SetScrollValue(int v) override
+    {
+        if (!barHidden)
+            value = v;
+    }
     int DrawnRows() override { return std::min(fit_, entries_ - value); }
     int EntryCount() override { return entries_; }
     int ColumnCount() override { return columns_; }
@@ -132,6 +136,7 @@ public:
     void PressCell(int column, int row) override { presses.push_back({column, row}); }
 
     int value = 0;
+    bool barHidden = false; // the rows stay where they are drawn
     int editorTop = 0;
     int appended = 0;
     std::vector<std::pair<int, int>> presses;
@@ -153,6 +158,23 @@ TEST(EditorNavigationTest, EnterWalksRightToThreeBeforeTheEndThenToTheNextRow)
     MoveEditor(grid, EditorMoveKey::Enter, 8, 7);
     EXPECT_EQ(grid.appended, 1);
     EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{1, 8}));
+}
+
+// Enter at a row's end low on the page scrolls two entries up first where the
+// bar shows; where it is hidden the rows stay and the editor goes to the row
+// drawn below.
+TEST(EditorNavigationTest, EnterLowOnThePageGoesToTheEntryBelowWhetherOrNotTheRowsScroll)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "bar hidden" : "bar shown");
+        FakeGrid grid(6, 10, 11);
+        grid.barHidden = hidden;
+        grid.editorTop = 300;
+        MoveEditor(grid, EditorMoveKey::Enter, 10, 3);
+        const int scrolled = hidden ? 0 : 2;
+        EXPECT_EQ(grid.value, scrolled);
+        EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{1, 4 - scrolled})); // entry 4
+    }
 }
 
 TEST(EditorNavigationTest, VerticalKeysScrollWhereTheRowLeavesTheView)

@@ -5,7 +5,9 @@
 // press through hands it to the one beneath). Points are in the control's
 // own coordinates; without one, the control's middle.
 #include <QPoint>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,4 +50,22 @@ inline void DoubleClickThroughWindow(QWidget* control, std::optional<QPoint> at 
 inline void MoveThroughWindow(QWidget* control, QPoint at)
 {
     QTest::mouseMove(control->window()->windowHandle(), WindowPointOf(control, at));
+}
+
+// One wheel notch (delta 120 away from the user, -120 towards) over `at`
+// inside `control`, as the platform hands it on: to the widget under the
+// pointer, then to each parent in turn while the one before leaves it
+// unhandled, up to the top-level window.
+inline void WheelThroughWindow(QWidget* control, QPoint at, int delta)
+{
+    QWidget* top = control->window();
+    const QPoint global = top->mapToGlobal(PointOnWindow(control, at));
+    QWidget* under = top->childAt(top->mapFromGlobal(global));
+    for (QWidget* widget = under ? under : top; widget; widget = widget->parentWidget()) {
+        QWheelEvent wheel(QPointF(widget->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+        if (wheel.isAccepted() || widget == top)
+            return;
+    }
 }

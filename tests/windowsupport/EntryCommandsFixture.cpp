@@ -84,7 +84,7 @@ Form1& EntryCommandsTest::Open(int page)
     return form;
 }
 
-void EntryCommandsTest::ReplaceDailyEntries(std::initializer_list<int> ids, std::initializer_list<int> statuses)
+void EntryCommandsTest::ReplaceDailyEntries(const std::vector<int>& ids, std::initializer_list<int> statuses)
 {
     BookDatabase& db = TheBookDatabase();
     db.Execute("DELETE FROM 1");

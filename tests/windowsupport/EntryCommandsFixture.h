@@ -58,7 +58,7 @@ protected:
 
     // The daily category's entry table holds only live rows with these IDs
     // (contents: "第<ID>条", 收入 = ID, customer 1 or 2 alternately).
-    void ReplaceDailyEntries(std::initializer_list<int> ids, std::initializer_list<int> statuses = {});
+    void ReplaceDailyEntries(const std::vector<int>& ids, std::initializer_list<int> statuses = {});
 
     static std::vector<int> PageIds();
     static std::vector<std::string> PageTexts(int column);
