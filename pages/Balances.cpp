@@ -51,27 +51,43 @@ bool TakesPartInColumnSettle(std::string_view type)
     return type == ColumnType::余额 || type == ColumnType::日期 || type == ColumnType::文本 || type == ColumnType::数字;
 }
 
+// Whether a column's formula is recomputed when the changed column does:
+// the formula names it, and the column is another one that takes part.
+bool FollowsColumn(const ColumnRecord& column, int i, int changedColumn, const std::string& key)
+{
+    return i != changedColumn && TakesPartInColumnSettle(column.类型) && column.公式.find(key) != std::string::npos;
+}
+
+// How a 栏目结算 run treats a "余额" column whose formula names a changed
+// column: Carried recomputes the entry's balance and carries the change into
+// every later entry; Left leaves the balances to the caller.
+enum class BalanceSettle { Carried, Left };
+
 // One level of a 栏目结算 run. Each recomputed column is marked visited before
 // its own dependants are settled, so every column is recomputed at most once
 // per run and formulas that name each other (or themselves) come to an end.
+// The entry's values are read when the first formula needs them: a level
+// that recomputes nothing (the end of every chain) reads no cell.
 void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
-                 int changedColumn, std::vector<bool>& visited)
+                 int changedColumn, std::vector<bool>& visited, BalanceSettle balances)
 {
     EntryRecord& entry = EntryAt(entries, row);
-    std::vector<Currency> values = FormulaValueTable(entry, columns);
+    std::vector<Currency> values;
     const std::string key = ReferenceKey(changedColumn);
     for (int i = 2; i <= LastCellColumn(columns); ++i) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
-        if (visited[static_cast<std::size_t>(i)] || i == changedColumn || !TakesPartInColumnSettle(column.类型))
+        if (visited[static_cast<std::size_t>(i)] || !FollowsColumn(column, i, changedColumn, key))
             continue;
-        if (column.公式.find(key) == std::string::npos)
-            continue;
+        if (values.empty())
+            values = FormulaValueTable(entry, columns);
         const std::optional<std::string> substituted = SubstituteReferences(column.公式, values);
         if (!substituted)
             throw PageComputationError("formula of column " + std::to_string(i) + " names a column that does not exist");
         const Currency value = EvaluateExpression(*substituted);
         values[static_cast<std::size_t>(i)] = value;
         if (column.类型 == ColumnType::余额) {
+            if (balances == BalanceSettle::Left)
+                continue;
             const Currency oldBalance = entry.Balance;
             const std::optional<Currency> balance = BalanceAfter(entries, row, value);
             if (!balance)
@@ -82,7 +98,7 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
         }
         entry.Cells[i] = value.toText();
         visited[static_cast<std::size_t>(i)] = true;
-        SettleLevel(entries, columns, row, i, visited);
+        SettleLevel(entries, columns, row, i, visited, balances);
     }
 }
 
@@ -272,7 +288,25 @@ void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector
                             int changedColumn)
 {
     std::vector<bool> visited(columns.size() + 1, false);
-    SettleLevel(entries, columns, row, changedColumn, visited);
+    SettleLevel(entries, columns, row, changedColumn, visited, BalanceSettle::Carried);
+}
+
+bool HasDependentCells(const std::vector<ColumnRecord>& columns, int changedColumn)
+{
+    const std::string key = ReferenceKey(changedColumn);
+    for (int i = 2; i <= LastCellColumn(columns); ++i) {
+        const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
+        if (column.类型 != ColumnType::余额 && FollowsColumn(column, i, changedColumn, key))
+            return true;
+    }
+    return false;
+}
+
+void SettleDependentCells(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
+                          int changedColumn)
+{
+    std::vector<bool> visited(columns.size() + 1, false);
+    SettleLevel(entries, columns, row, changedColumn, visited, BalanceSettle::Left);
 }
 
 void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns)
