@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -63,13 +64,18 @@ bool FollowsColumn(const ColumnRecord& column, int i, int changedColumn, const s
 // every later entry; Left leaves the balances to the caller.
 enum class BalanceSettle { Carried, Left };
 
+// The value of column i's formula over an entry's values; nullopt when it
+// names a column that does not exist.
+using ColumnFormula = std::function<std::optional<Currency>(int i, const std::vector<Currency>& values)>;
+
 // One level of a 栏目结算 run. Each recomputed column is marked visited before
 // its own dependants are settled, so every column is recomputed at most once
 // per run and formulas that name each other (or themselves) come to an end.
 // The entry's values are read when the first formula needs them: a level
 // that recomputes nothing (the end of every chain) reads no cell.
 void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
-                 int changedColumn, std::vector<bool>& visited, BalanceSettle balances)
+                 int changedColumn, std::vector<bool>& visited, const ColumnFormula& formula,
+                 BalanceSettle balances)
 {
     EntryRecord& entry = EntryAt(entries, row);
     std::vector<Currency> values;
@@ -80,10 +86,10 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
             continue;
         if (values.empty())
             values = FormulaValueTable(entry, columns);
-        const std::optional<std::string> substituted = SubstituteReferences(column.公式, values);
-        if (!substituted)
+        const std::optional<Currency> evaluated = formula(i, values);
+        if (!evaluated)
             throw PageComputationError("formula of column " + std::to_string(i) + " names a column that does not exist");
-        const Currency value = EvaluateExpression(*substituted);
+        const Currency value = *evaluated;
         values[static_cast<std::size_t>(i)] = value;
         if (column.类型 == ColumnType::余额) {
             if (balances == BalanceSettle::Left)
@@ -98,7 +104,7 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
         }
         entry.Cells[i] = value.toText();
         visited[static_cast<std::size_t>(i)] = true;
-        SettleLevel(entries, columns, row, i, visited, balances);
+        SettleLevel(entries, columns, row, i, visited, formula, balances);
     }
 }
 
@@ -288,25 +294,35 @@ void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector
                             int changedColumn)
 {
     std::vector<bool> visited(columns.size() + 1, false);
-    SettleLevel(entries, columns, row, changedColumn, visited, BalanceSettle::Carried);
+    const ColumnFormula formula = [&columns](int i, const std::vector<Currency>& values) {
+        return EvaluateFormula(columns[static_cast<std::size_t>(i)].公式, values);
+    };
+    SettleLevel(entries, columns, row, changedColumn, visited, formula, BalanceSettle::Carried);
 }
 
-bool HasDependentCells(const std::vector<ColumnRecord>& columns, int changedColumn)
+DependentCells::DependentCells(const std::vector<ColumnRecord>& columns, int changedColumn)
+    : columns_(columns), changedColumn_(changedColumn)
 {
     const std::string key = ReferenceKey(changedColumn);
-    for (int i = 2; i <= LastCellColumn(columns); ++i) {
+    formulas_.reserve(columns.size());
+    for (int i = 0; i <= LastColumn(columns); ++i) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
-        if (column.类型 != ColumnType::余额 && FollowsColumn(column, i, changedColumn, key))
-            return true;
+        formulas_.emplace_back(column.公式);
+        if (i >= 2 && i <= LastCellColumn(columns) && column.类型 != ColumnType::余额
+            && FollowsColumn(column, i, changedColumn, key))
+            any_ = true;
     }
-    return false;
 }
 
-void SettleDependentCells(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
-                          int changedColumn)
+void DependentCells::Settle(std::vector<EntryRecord>& entries, int row) const
 {
-    std::vector<bool> visited(columns.size() + 1, false);
-    SettleLevel(entries, columns, row, changedColumn, visited, BalanceSettle::Left);
+    if (!any_)
+        return;
+    std::vector<bool> visited(columns_.size() + 1, false);
+    const ColumnFormula formula = [this](int i, const std::vector<Currency>& values) {
+        return formulas_[static_cast<std::size_t>(i)].Evaluate(values);
+    };
+    SettleLevel(entries, columns_, row, changedColumn_, visited, formula, BalanceSettle::Left);
 }
 
 void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns)
