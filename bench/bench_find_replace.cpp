@@ -4,12 +4,13 @@
 // find next from the first cell to the one hit in the last entry, against one
 // loop that folds the display texts (prepared in memory) and searches them
 // with QString::indexOf; replace all in every entry's text column and batch
-// fill of the number column the balance uses, each against one raw SQLite
-// transaction of prepared UPDATEs of the same rows plus one pass over the page
-// in memory (balances carried once).
+// fill of the number column the balance and the formula column 差额 use, each
+// against one raw SQLite transaction of prepared UPDATEs of the same rows plus
+// one pass over the page in memory (formula cells set, balances carried once).
 #include "bench/RawEntryRows.h"
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
+#include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
 #include "entryaids/BatchFill.h"
 #include "entryaids/FindMatch.h"
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr int kEntries = 100000;
-constexpr int kText = 3, kIncome = 6;
+constexpr int kText = 3, kIncome = 6, kSpending = 7, kDifference = 8;
 
 void Page() { ModifiableDailyPage(kEntries); }
 
@@ -196,6 +197,9 @@ void BM_BatchFillTheBalancesNumberColumn(benchmark::State& state)
                 for (const int row : filled) {
                     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
                     entry.Cells[kIncome] = std::to_string(7 + k++);
+                    // 差额 "[6]-[7]" follows 收入, as the fill recomputes it.
+                    entry.Cells[kDifference]
+                        = (CellNumber(entry.Cells[kIncome]) - CellNumber(entry.Cells[kSpending])).toText();
                     entry.修改时间 = stamp;
                 }
                 SettleBalancesFrom(PageEntries, ColumnAttributes, 1);

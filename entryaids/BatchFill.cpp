@@ -78,6 +78,17 @@ std::optional<std::vector<std::int64_t>> NumberSeries(int s, int d, std::size_t 
     return values;
 }
 
+// The formula columns that name the filled column follow it in the entry, as
+// they follow a value typed into the cell. A formula that cannot be computed
+// ends its recomputation; the fill goes on.
+void SettleFormulaCells(const DependentCells& cells, int row)
+{
+    try {
+        cells.Settle(PageEntries, row);
+    } catch (const PageComputationError&) {
+    }
+}
+
 } // namespace
 
 bool IsBatchFillable(const std::string& type)
@@ -155,15 +166,18 @@ bool RunBatchFill(const BatchFillPlan& plan)
         std::string payload;
         std::vector<int> copies; // the undo copies: what the page showed before the fill
         const std::string now = LocalDateTimeText(); // one fill, one time of change
+        const DependentCells formulaCells(ColumnAttributes, plan.column);
         for (const auto& [row, value] : plan.values) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             copies.push_back(AppendUndoCopy(entry));
             payload += std::to_string(row) + "," + std::to_string(copies.back()) + "|";
             entry.Cells[plan.column] = value;
             StampChange(entry, now);
+            SettleFormulaCells(formulaCells, row);
             entry.EditableFlag = FlagTrue;
         }
-        // The balances are carried once over the page, from the first filled entry on.
+        // The balances are carried once over the page, from the first filled
+        // entry on, with the formula cells they may name already recomputed.
         SettleBalancesFrom(PageEntries, ColumnAttributes, firstRow);
         for (int row = firstRow; row <= EntryCount(); ++row)
             PageEntries[static_cast<std::size_t>(row)].RowText.clear();

@@ -47,7 +47,9 @@ struct BatchFillPlan {
 std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput& input);
 
 // Fills the planned values as one change (place "Form25.Command1_Click",
-// title "批量填写"): cells, operators and times of change, balances, the
-// book's rows and the undo step "修改：批量填写N条,". A failure is reported and
-// leaves page, balances, undo history and book as they were: false then.
+// title "批量填写"): cells, the formula columns that name the column (as a
+// commit of the cell recomputes them), operators and times of change,
+// balances, the book's rows and the undo step "修改：批量填写N条,". A failure
+// is reported and leaves page, balances, undo history and book as they were:
+// false then.
 bool RunBatchFill(const BatchFillPlan& plan);

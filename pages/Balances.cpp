@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -51,27 +52,48 @@ bool TakesPartInColumnSettle(std::string_view type)
     return type == ColumnType::余额 || type == ColumnType::日期 || type == ColumnType::文本 || type == ColumnType::数字;
 }
 
+// Whether a column's formula is recomputed when the changed column does:
+// the formula names it, and the column is another one that takes part.
+bool FollowsColumn(const ColumnRecord& column, int i, int changedColumn, const std::string& key)
+{
+    return i != changedColumn && TakesPartInColumnSettle(column.类型) && column.公式.find(key) != std::string::npos;
+}
+
+// How a 栏目结算 run treats a "余额" column whose formula names a changed
+// column: Carried recomputes the entry's balance and carries the change into
+// every later entry; Left leaves the balances to the caller.
+enum class BalanceSettle { Carried, Left };
+
+// The value of column i's formula over an entry's values; nullopt when it
+// names a column that does not exist.
+using ColumnFormula = std::function<std::optional<Currency>(int i, const std::vector<Currency>& values)>;
+
 // One level of a 栏目结算 run. Each recomputed column is marked visited before
 // its own dependants are settled, so every column is recomputed at most once
 // per run and formulas that name each other (or themselves) come to an end.
+// The entry's values are read when the first formula needs them: a level
+// that recomputes nothing (the end of every chain) reads no cell.
 void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
-                 int changedColumn, std::vector<bool>& visited)
+                 int changedColumn, std::vector<bool>& visited, const ColumnFormula& formula,
+                 BalanceSettle balances)
 {
     EntryRecord& entry = EntryAt(entries, row);
-    std::vector<Currency> values = FormulaValueTable(entry, columns);
+    std::vector<Currency> values;
     const std::string key = ReferenceKey(changedColumn);
     for (int i = 2; i <= LastCellColumn(columns); ++i) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
-        if (visited[static_cast<std::size_t>(i)] || i == changedColumn || !TakesPartInColumnSettle(column.类型))
+        if (visited[static_cast<std::size_t>(i)] || !FollowsColumn(column, i, changedColumn, key))
             continue;
-        if (column.公式.find(key) == std::string::npos)
-            continue;
-        const std::optional<std::string> substituted = SubstituteReferences(column.公式, values);
-        if (!substituted)
+        if (values.empty())
+            values = FormulaValueTable(entry, columns);
+        const std::optional<Currency> evaluated = formula(i, values);
+        if (!evaluated)
             throw PageComputationError("formula of column " + std::to_string(i) + " names a column that does not exist");
-        const Currency value = EvaluateExpression(*substituted);
+        const Currency value = *evaluated;
         values[static_cast<std::size_t>(i)] = value;
         if (column.类型 == ColumnType::余额) {
+            if (balances == BalanceSettle::Left)
+                continue;
             const Currency oldBalance = entry.Balance;
             const std::optional<Currency> balance = BalanceAfter(entries, row, value);
             if (!balance)
@@ -82,7 +104,7 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
         }
         entry.Cells[i] = value.toText();
         visited[static_cast<std::size_t>(i)] = true;
-        SettleLevel(entries, columns, row, i, visited);
+        SettleLevel(entries, columns, row, i, visited, formula, balances);
     }
 }
 
@@ -272,7 +294,35 @@ void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector
                             int changedColumn)
 {
     std::vector<bool> visited(columns.size() + 1, false);
-    SettleLevel(entries, columns, row, changedColumn, visited);
+    const ColumnFormula formula = [&columns](int i, const std::vector<Currency>& values) {
+        return EvaluateFormula(columns[static_cast<std::size_t>(i)].公式, values);
+    };
+    SettleLevel(entries, columns, row, changedColumn, visited, formula, BalanceSettle::Carried);
+}
+
+DependentCells::DependentCells(const std::vector<ColumnRecord>& columns, int changedColumn)
+    : columns_(columns), changedColumn_(changedColumn)
+{
+    const std::string key = ReferenceKey(changedColumn);
+    formulas_.reserve(columns.size());
+    for (int i = 0; i <= LastColumn(columns); ++i) {
+        const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
+        formulas_.emplace_back(column.公式);
+        if (i >= 2 && i <= LastCellColumn(columns) && column.类型 != ColumnType::余额
+            && FollowsColumn(column, i, changedColumn, key))
+            any_ = true;
+    }
+}
+
+void DependentCells::Settle(std::vector<EntryRecord>& entries, int row) const
+{
+    if (!any_)
+        return;
+    std::vector<bool> visited(columns_.size() + 1, false);
+    const ColumnFormula formula = [this](int i, const std::vector<Currency>& values) {
+        return formulas_[static_cast<std::size_t>(i)].Evaluate(values);
+    };
+    SettleLevel(entries, columns_, row, changedColumn_, visited, formula, BalanceSettle::Left);
 }
 
 void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns)

@@ -78,6 +78,24 @@ void SettleBalanceWith(std::vector<EntryRecord>& entries, int row, const Prepare
 void CarryBalanceChange(std::vector<EntryRecord>& entries, int row, Currency oldBalance);
 void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
                             int changedColumn);
+// SettleDependentColumns for a change of one column in many entries: the
+// formulas are read once, and the running balances are left to the caller,
+// who settles them once over the page. A column no formula cell follows
+// (none, or only the balance) costs nothing per entry. The columns must
+// outlive it unchanged.
+class DependentCells {
+public:
+    DependentCells(const std::vector<ColumnRecord>& columns, int changedColumn);
+    // The formula cells of one entry that follow the column, recomputed.
+    // Throws PageComputationError as SettleDependentColumns does.
+    void Settle(std::vector<EntryRecord>& entries, int row) const;
+
+private:
+    const std::vector<ColumnRecord>& columns_;
+    int changedColumn_ = 0;
+    std::vector<PreparedFormula> formulas_; // by column number
+    bool any_ = false;                      // some formula cell follows the column
+};
 void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns);
 // One entry's numbers enter (count) or leave (!count) the totals of the
 // "数字" columns; a voided entry is in no total, so it changes none.

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <map>
+
 namespace {
 
 constexpr int kDate = 2, kText = 3, kCustomer = 4, kGoods = 5, kIncome = 6;
@@ -72,9 +74,9 @@ protected:
     }
 
     // Page and book without the selection, which each fill sets anew.
-    static PageAndBook State()
+    static PageAndBook State(const std::string& table = "1")
     {
-        PageAndBook state = TakePageAndBook();
+        PageAndBook state = TakePageAndBook(table);
         for (EntryRecord& entry : state.page)
             entry.Selected = FlagFalse;
         return state;
@@ -248,6 +250,97 @@ TEST_F(BatchFillWindowTest, BalancesAndTotalsFollowAndOneUndoRestoresEveryEntry)
     EXPECT_EQ(PageTexts(kIncome), (std::vector<std::string>{"1000", "", "50", "3000", "", "200", "0.0001"}));
     EXPECT_EQ(PageEntries[7].Balance, lastBalance);
     EXPECT_EQ(BookField("1", 1, "收入"), "1000");
+}
+
+// The formula columns that name the filled column, directly or through
+// another formula column, are recomputed in each filled entry as typing the
+// value into its cell would, in the page and in the book; a column no
+// formula names leaves the others alone; the balances follow the columns
+// their formula names. One undo puts every amount back, a redo fills again.
+TEST_F(BatchFillWindowTest, FormulaColumnsNamingTheFilledColumnFollowInPageBookAndUndo)
+{
+    constexpr int kCount = 5, kPrice = 6, kAmount = 7; // 销售记录: 数量, 单价, 金额
+    constexpr int kSpending = 7, kDifference = 8;      // 日常收支: 支出, 差额
+    // Every amount stored, as the whole-row writes of fill and undo store an
+    // empty one (0), so that book rows compare before and after.
+    TheBookDatabase().Execute("UPDATE 1 SET 收入=IFNULL(收入,0), 支出=IFNULL(支出,0)");
+    const struct {
+        const char* name;
+        int page;
+        std::vector<std::pair<std::string, std::string>> formulas; // column name, formula
+        Fill fill;
+        std::map<int, std::vector<std::string>> columns; // every entry's cell after the fill
+        std::vector<std::string> balances;               // every entry's balance; empty: none
+    } cases[] = {
+        {"金额 = [5]*[6], 数量 filled", 2, {{"金额", "[5]*[6]"}}, {kCount, {1, 2}, "4"},
+         {{kCount, {"4", "5", "1"}}, {kAmount, {"10", "500", "1"}}}, {}},
+        {"a column no formula names", 2, {{"金额", "[5]*2"}}, {kPrice, {1, 2}, "7"},
+         {{kPrice, {"7", "8", "1"}}, {kAmount, {"25", "300", "1"}}}, {}},
+        {"a chain: 支出 = [6]*2, 差额 = [7]+1, 收入 filled", 0,
+         {{"支出", "[6]*2"}, {"差额", "[7]+1"}, {"余额", "[6]-[7]"}}, {kIncome, {1, 2}, "1"},
+         {{kIncome, {"1", "2", "50", "3000", "0", "200", "0.0001"}},
+          {kSpending, {"2", "4", "0", "0", "800", "0", "9999.9999"}},
+          {kDifference, {"3", "5", "50", "3000", "-800", "200", "-9999.9998"}}},
+         {"-1", "-3", "-3", "2997", "2197", "2397", "-7602.9998"}},
+        {"余额 = [8] through 差额 = [6]*2, 收入 filled", 0, {{"支出", ""}, {"差额", "[6]*2"}, {"余额", "[8]"}},
+         {kIncome, {2, 7}, "5"},
+         {{kIncome, {"1000", "5", "50", "3000", "0", "200", "6"}},
+          {kSpending, {"0", "120.5", "0", "0", "800", "0", "9999.9999"}},
+          {kDifference, {"1000", "10", "50", "3000", "-800", "200", "12"}}},
+         {"1000", "1010", "1010", "4010", "3210", "3410", "3422"}},
+    };
+    const auto bookTexts = [](int column) {
+        std::vector<std::string> texts;
+        for (int row = 1; row <= EntryCount(); ++row)
+            texts.push_back(BookField(std::to_string(CurrentCategoryId), PageEntries[row].ID,
+                                      ColumnAttributes[column].栏目名));
+        return texts;
+    };
+    const auto balanceTexts = [] {
+        std::vector<std::string> texts;
+        for (int row = 1; row <= EntryCount(); ++row)
+            texts.push_back(PageEntries[row].Balance.toText());
+        return texts;
+    };
+    // Every number column of the page and the book, the balances and the totals.
+    const auto amounts = [&] {
+        std::vector<std::vector<std::string>> all{balanceTexts()};
+        for (int column = 2; column <= ColumnCount(); ++column)
+            if (ColumnAttributes[column].类型 == ColumnType::数字) {
+                all.push_back(PageTexts(column));
+                all.push_back(bookTexts(column));
+                all.push_back({ColumnAttributes[column].Total.toText()});
+            }
+        return all;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int category = c.page == 2 ? Fixture::SalesCategory : Fixture::DailyCategory;
+        for (const auto& [column, formula] : c.formulas)
+            TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?",
+                                      {formula, category, column});
+        显示页内容(c.page); // its columns read with the formulas above
+        const auto before = amounts();
+        EXPECT_TRUE(Run(c.fill).empty());
+        const auto expectFilled = [&] {
+            for (const auto& [column, texts] : c.columns) {
+                EXPECT_EQ(PageTexts(column), texts) << ColumnAttributes[column].栏目名;
+                EXPECT_EQ(bookTexts(column), texts) << ColumnAttributes[column].栏目名;
+            }
+            if (!c.balances.empty()) {
+                EXPECT_EQ(balanceTexts(), c.balances);
+            }
+            EXPECT_EQ(StaleTotals(), std::vector<std::string>{});
+        };
+        expectFilled();
+        const auto filled = amounts();
+        Menu("工具恢复");
+        EXPECT_EQ(amounts(), before);
+        Menu("工具重做");
+        expectFilled();
+        EXPECT_EQ(amounts(), filled);
+        Menu("工具恢复"); // the fixture's entries for the next case
+    }
 }
 
 TEST_F(BatchFillWindowTest, AColumnGoneOrABookFailureChangesNothing)

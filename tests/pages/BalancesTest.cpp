@@ -203,6 +203,7 @@ TEST(Balances, FormulaNamingAMissingColumnLeavesTheBalanceOrFailsTheRun)
     EXPECT_EQ(entries[1].Balance, Money("42"));
     EXPECT_THROW(SettleDependentColumns(entries, columns, 1, 2), PageComputationError);
     EXPECT_THROW(SettleDependentColumns(entries, columns, 5, 2), PageComputationError);
+    EXPECT_THROW(DependentCells(columns, 2).Settle(entries, 1), PageComputationError);
 }
 
 TEST(Balances, DependentColumnsAreRecomputedDepthFirstOncePerRun)
@@ -244,7 +245,25 @@ TEST(Balances, DependentColumnsAreRecomputedDepthFirstOncePerRun)
         SettleDependentColumns(entries, c.columns, 1, c.changed);
         for (const auto& [column, text] : c.expected)
             EXPECT_EQ(entries[1].Cells[column], text) << c.name << ", column " << column;
+        // The formulas read once for many entries give the same cells.
+        std::vector<EntryRecord> many = {EntryRecord(), c.entry};
+        DependentCells(c.columns, c.changed).Settle(many, 1);
+        EXPECT_TRUE(many[1].Cells == entries[1].Cells) << c.name;
     }
+}
+
+TEST(Balances, DependentCellsLeaveTheBalancesToTheCaller)
+{
+    const auto columns = Columns({{"数字"}, {"数字", "[2]*2"}, {"余额", "[3]"}});
+    std::vector<EntryRecord> entries = {EntryRecord(), Entry({{2, "1"}, {3, "2"}}), Entry({{2, "1"}, {3, "2"}})};
+    SettleBalancesFrom(entries, columns, 1);
+    entries[1].Cells[2] = "5";
+    DependentCells(columns, 2).Settle(entries, 1);
+    EXPECT_EQ(entries[1].Cells[3], "10");
+    EXPECT_EQ(entries[2].Balance, Money("4"));
+    SettleBalancesFrom(entries, columns, 1);
+    EXPECT_EQ(entries[1].Balance, Money("10"));
+    EXPECT_EQ(entries[2].Balance, Money("12"));
 }
 
 TEST(Balances, TotalsCountEveryEntryButVoidedOnes)
