@@ -183,7 +183,9 @@ void RequirePageOrderInBook(const NotedOrderChanges& changes)
     }
     // The rows a page of part of the book does not show are not compared:
     // one of those carried across the range elsewhere since the page was
-    // read now stands on the other side of the page's entries there.
-    if (!PageWhere().empty() && PageOrderMovedAcross(range))
+    // read now stands on the other side of the page's entries there, and
+    // one carried past the row of an entry made live again (a move inside
+    // the range may do that) on the other side of that entry.
+    if (!PageWhere().empty() && (PageOrderMovedAcross(range) || PageOrderMovedPast(SortedIds(changes.revived))))
         Refuse(RowWriteRefused::Reason::AddedElsewhere);
 }

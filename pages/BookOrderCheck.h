@@ -6,8 +6,9 @@
 // page shows there (on a page of part of the book, the rows there its filter
 // selects), and those the record of content moves cannot vouch for must hold
 // what the page shows; on a page of part of the book, no entry it does not
-// show may have been moved across that range elsewhere since the page was
-// read. Rows the write added itself are its own.
+// show may have been moved across that range, nor past the row of an entry
+// made live again, elsewhere since the page was read. Rows the write added
+// itself are its own.
 #include "pages/OrderChanges.h"
 
 // Throws RowWriteRefused: AddedElsewhere when the book holds a live row there

@@ -230,6 +230,22 @@ bool RaiseCrosses(const std::vector<RowIdRange>& touched, const RowIdRange& rang
     return (inside && (below || above)) || (below && above);
 }
 
+// Whether the raise touched rows on both sides of one of the rows (sorted),
+// or the row and others: one of those lies between the least and the
+// greatest row the raise touched, when these differ.
+bool RaisePasses(const std::vector<RowIdRange>& touched, const std::vector<std::int32_t>& sortedIds)
+{
+    if (touched.empty())
+        return false;
+    RowIdRange span = touched.front();
+    for (const RowIdRange& rows : touched) {
+        span.first = std::min(span.first, rows.first);
+        span.last = std::max(span.last, rows.last);
+    }
+    const auto first = std::lower_bound(sortedIds.begin(), sortedIds.end(), span.first);
+    return span.first < span.last && first != sortedIds.end() && *first <= span.last;
+}
+
 } // namespace
 
 bool PageRowMovedElsewhere(std::int32_t id)
@@ -242,6 +258,15 @@ bool PageOrderMovedAcross(const RowIdRange& range)
     const PageOrderState& state = PageOrderMark;
     const auto crosses = [&range](const std::vector<RowIdRange>& raise) { return RaiseCrosses(raise, range); };
     return state.unknown || std::any_of(state.moved.begin(), state.moved.end(), crosses);
+}
+
+bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds)
+{
+    const PageOrderState& state = PageOrderMark;
+    if (sortedIds.empty())
+        return false;
+    const auto passes = [&sortedIds](const std::vector<RowIdRange>& raise) { return RaisePasses(raise, sortedIds); };
+    return state.unknown || std::any_of(state.moved.begin(), state.moved.end(), passes);
 }
 
 bool PageBehindBookOrder() { return PageOrderMark.unknown || !PageOrderMark.moved.empty(); }

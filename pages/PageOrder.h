@@ -83,6 +83,11 @@ bool PageRowMovedElsewhere(std::int32_t id);
 // both sides of it). True too when some of those raises are no longer
 // recorded.
 bool PageOrderMovedAcross(const RowIdRange& range);
+// Whether such a raise may have carried an entry from one side of one of
+// these rows (row IDs, sorted) to the other, wherever else it lay: it
+// touched rows on both sides of the row, or the row and others. True too
+// when some of those raises are no longer recorded.
+bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds);
 // Whether any row of the page may stand for another entry now.
 bool PageBehindBookOrder();
 // The same, knowing the page's greatest row ID: rows added elsewhere after

@@ -3,12 +3,14 @@
 // that adds, deletes, brings back or moves entries lands where its user
 // meant it among the book's live entries, or is refused with a word and the
 // page read again. The book: category 日常 with 甲 (张三公司, 收入 1000),
-// 乙 (李四商行, 支出 120), 丙 (张三公司, 支出 30), 丁 (李四商行, 支出 8); each
+// 乙 (李四商行, 支出 120), 丙 (张三公司, 支出 30), 丁 (李四商行, 支出 8), for
+// some tests followed by 己 (李四商行, 支出 60) and 戊 (张三公司, 支出 50); each
 // computer opened it at the start and reads it again only where a step says.
 #include "TwoPeersFixture.h"
 
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "pages/PageSync.h"
 
 #include <gtest/gtest.h>
 
@@ -26,23 +28,36 @@ std::string Contents(const std::string& row) { return row.substr(row.find('|') +
 
 class SyncPeersOrderTest : public TwoPeersTest {
 protected:
-    // Peers A and B on the book of 甲 乙 丙 丁.
-    void StartOnFixture()
+    struct BookEntry {
+        const char* summary;
+        int customer;
+        int income;
+        int spending;
+    };
+    // The daily entries of row IDs 1, 2, ... hold these.
+    static void Fill(const std::vector<BookEntry>& entries)
     {
-        ReplaceDailyEntries({1, 2, 3, 4});
-        const struct {
-            const char* summary;
-            int customer;
-            int income;
-            int spending;
-        } rows[] = {{"甲", 1, 1000, 0}, {"乙", 2, 0, 120}, {"丙", 1, 0, 30}, {"丁", 2, 0, 8}};
-        for (int id = 1; id <= 4; ++id) {
-            const auto& row = rows[id - 1];
+        for (int id = 1; id <= static_cast<int>(entries.size()); ++id) {
+            const BookEntry& row = entries[static_cast<std::size_t>(id - 1)];
             TheBookDatabase().Execute("UPDATE 1 SET 摘要=?,客户=?,收入=?,支出=? WHERE ID=?",
                                       {FieldValue(row.summary), FieldValue(row.customer),
                                        FieldValue(Currency::fromInteger(row.income)),
                                        FieldValue(Currency::fromInteger(row.spending)), FieldValue(id)});
         }
+    }
+    // Peers A and B on the book of 甲 乙 丙 丁.
+    void StartOnFixture()
+    {
+        ReplaceDailyEntries({1, 2, 3, 4});
+        Fill({{"甲", 1, 1000, 0}, {"乙", 2, 0, 120}, {"丙", 1, 0, 30}, {"丁", 2, 0, 8}});
+        OpenPeers();
+    }
+    // Peers A and B on the book of 甲 乙 丙 丁 己 戊 (甲 丙 戊 张三公司's, 乙 丁 己 李四商行's).
+    void StartOnSixEntries()
+    {
+        ReplaceDailyEntries({1, 2, 3, 4, 5, 6});
+        Fill({{"甲", 1, 1000, 0}, {"乙", 2, 0, 120}, {"丙", 1, 0, 30}, {"丁", 2, 0, 8}, {"己", 2, 0, 60},
+              {"戊", 1, 0, 50}});
         OpenPeers();
     }
     void InsertAt(Peer& peer, int row)
@@ -181,6 +196,93 @@ TEST_F(SyncPeersOrderTest, AnUndoOfADeleteBringsTheEntryBackOnlyBetweenTheEntrie
         const std::string undo = (*a)("do undo");
         ExpectMeantOrRefused(*a, "甲,_,乙,丁", "甲,_,乙,丙,丁", c.refusal, ToldBy(undo));
         EXPECT_EQ((*a)("count"), std::to_string(LiveOrder() == "甲,_,乙,丁" ? c.countRefused : c.countDone));
+        EndPeers();
+    }
+}
+
+// A deletes 丙, which stood between 乙 and 丁; B, read again on the whole
+// book's page, moves 己 up twice: 己 passes 丁, then 乙, which is carried
+// from row ID 2 past 丙's row ID 3 to 4. A undoes its delete before its page
+// is read again (no tick, or a tick that leaves the page alone while a text
+// is typed in 甲's row): 丙 comes back between 乙 and 丁, or the undo is
+// refused and A's page read again. On a page of part of the book both of
+// B's moves lie among the entries it does not show.
+TEST_F(SyncPeersOrderTest, AnUndoOfADeleteDoesNotBringTheEntryBackAheadOfOneCarriedPastItsRow)
+{
+    const struct {
+        const char* page; // the step that shows A's page
+        int row;          // 丙's row there
+        const char* refusal;
+        int countRefused; // the entries A's page shows when refused
+    } cases[] = {
+        {"filter 全部的帐目", 3, "moved elsewhere", 5},
+        {"filter 全部的帐目，排序∧：支出", 3, "moved elsewhere", 5},
+        {"customer 1", 2, "added elsewhere", 2},
+        {"filter 客户：＝张三公司", 2, "added elsewhere", 2},
+        {"filter 客户：＝张三公司，排序∧：支出", 2, "added elsewhere", 2},
+    };
+    const std::string moved = "甲,己,乙,丁,戊";
+    for (const auto& c : cases)
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(c.page) + (typed ? ", a text typed in 甲's row" : ""));
+            StartOnSixEntries();
+            (*a)(c.page);
+            EXPECT_EQ(ToldBy((*a)("do delete " + std::to_string(c.row))), "nothing");
+            ASSERT_EQ(LiveOrder(), "甲,乙,丁,己,戊");
+            ASSERT_EQ((*b)("filter 全部的帐目"), "5");
+            EXPECT_EQ(ToldBy((*b)("do up 4")), "nothing");
+            ASSERT_EQ(LiveOrder(), "甲,乙,己,丁,戊");
+            EXPECT_EQ(ToldBy((*b)("do up 3")), "nothing");
+            ASSERT_EQ(LiveOrder(), moved);
+            if (typed) {
+                // The tick leaves the page as it is for the typed text; the
+                // undo commits the text and takes it back first.
+                (*a)("typed " + Cell(Income, 1) + " 7");
+                EXPECT_EQ((*a)("tick"), std::to_string(static_cast<int>(SyncOutcome::Unchanged)));
+                EXPECT_EQ(ToldBy((*a)("keep undo")), "nothing");
+                ASSERT_EQ(LiveOrder(), moved);
+                EXPECT_EQ(Stored(1, "收入"), "1000");
+            }
+            const std::string undo = (*a)("do undo");
+            ExpectMeantOrRefused(*a, moved, "甲,己,乙,丙,丁,戊", c.refusal, ToldBy(undo));
+            EXPECT_EQ((*a)("count"), std::to_string(c.countRefused + (LiveOrder() == moved ? 0 : 1)));
+            EndPeers();
+        }
+}
+
+// A adds a blank after 戊 and takes it back; B, read again on the whole
+// book's page, adds X and moves it up, which carries X from the row ID
+// after the blank's past it, and 戊 the other way. A redoes its new entry:
+// there is no place left between 戊 and X, so the redo is refused and A's
+// page read again.
+TEST_F(SyncPeersOrderTest, ARedoOfANewEntryIsRefusedWhenAnEntryWasCarriedPastItsRow)
+{
+    const struct {
+        const char* page;
+        const char* refusal;
+        const char* count; // the entries A's page shows when refused
+    } cases[] = {
+        {"filter 全部的帐目", "moved elsewhere", "7"},
+        {"customer 2", "added elsewhere", "3"},
+        {"filter 客户：＝李四商行", "added elsewhere", "3"},
+    };
+    const std::string moved = "甲,乙,丙,丁,己,X,戊";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        StartOnSixEntries();
+        (*a)(c.page);
+        (*a)("new");
+        ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,己,戊,_");
+        EXPECT_EQ(ToldBy((*a)("do undo")), "nothing");
+        ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,己,戊");
+        ASSERT_EQ((*b)("filter 全部的帐目"), "6");
+        AddNew(*b, 7, "X");
+        EXPECT_EQ(ToldBy((*b)("do up 7")), "nothing");
+        ASSERT_EQ(LiveOrder(), moved);
+        EXPECT_EQ(ToldBy((*a)("do redo")), c.refusal);
+        EXPECT_EQ(LiveOrder(), moved);
+        EXPECT_EQ((*a)("count"), c.count);
+        EXPECT_EQ((*a)("check"), "ok");
         EndPeers();
     }
 }

@@ -158,6 +158,36 @@ TEST_F(PageOrderTest, AMovedRowStandsForItsEntryOnlyWhileItsStampsHold)
     }
 }
 
+// An entry made live again goes back at its own row: another computer's raise
+// may have carried an entry past that row where it touched rows on both
+// sides of it (a move from one side to the other), or the row and others.
+TEST_F(PageOrderTest, ARowIsPassedElsewhereWhereARaiseTouchedRowsOnBothSidesOfItOrItAndOthers)
+{
+    struct Case {
+        std::vector<RowIdRange> raise;
+        std::vector<std::int32_t> rows;
+        bool passed;
+    };
+    const std::vector<Case> cases{
+        {{{2, 2}, {4, 4}}, {3}, true},     // a move across the row
+        {{{4, 5}}, {3}, false},            // a move on one side of it
+        {{{1, 2}}, {3}, false},
+        {{{2, 6}}, {3}, true},             // many scattered rows joined into one range
+        {{{3, 3}, {5, 5}}, {3}, true},     // the row itself and a row beside it
+        {{{3, 3}}, {3}, false},            // the row alone
+        {{{2, 2}, {4, 4}}, {1, 7}, false}, // neither of the rows
+        {{{2, 2}, {4, 4}}, {1, 3, 7}, true},
+        {{{2, 2}, {4, 4}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases.data());
+        PageOrderMark = PageOrderState::At(ReadPageOrderMark());
+        RaiseElsewhere(c.raise);
+        CatchUpWithBookOrder();
+        EXPECT_EQ(PageOrderMovedPast(c.rows), c.passed);
+    }
+}
+
 // Rows added to the table on no page's behalf are a raise every page learns
 // as another computer's: rows beyond the page's own leave its rows standing
 // for their entries.
