@@ -17,8 +17,10 @@
 #include "pages/PageState.h"
 #include "pages/RowCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string_view>
 
 namespace {
 
@@ -89,6 +91,12 @@ bool ChangedRecently(const EntryRecord& entry)
     return changed && changed->secsTo(CurrentDateTime()) < EditableSeconds;
 }
 
+std::string_view ResultName(sqlite3_stmt* handle, int index)
+{
+    const char* name = sqlite3_column_name(handle, index);
+    return name ? name : "";
+}
+
 } // namespace
 
 void ApplyBookRecord(int row, const Recordset& record)
@@ -111,11 +119,36 @@ void ApplyBookRecord(int row, const Recordset& record)
     EditPort().CellEditorEntryRefreshed(row);
 }
 
-BookRowComparison::BookRowComparison(const SqlStatement& statement)
+bool BookRowComparison::FoundFor(const SqlStatement& statement) const
 {
+    const int count = statement.ColumnCount();
+    if (static_cast<std::size_t>(count) != resultNames_.size() ||
+        static_cast<std::size_t>(std::max(ColumnCount() - 1, 0)) != pageColumns_.size())
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (ResultName(statement.handle(), i) != resultNames_[static_cast<std::size_t>(i)])
+            return false;
+    for (std::size_t k = 2; k < ColumnAttributes.size(); ++k) {
+        const auto& [name, type] = pageColumns_[k - 2];
+        if (ColumnAttributes[k].栏目名 != name || ColumnAttributes[k].类型 != type)
+            return false;
+    }
+    return true;
+}
+
+void BookRowComparison::FindFields(const SqlStatement& statement)
+{
+    if (FoundFor(statement))
+        return;
+    *this = BookRowComparison();
     sqlite3_stmt* handle = statement.handle();
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+        pageColumns_.emplace_back(column.栏目名, column.类型);
+    }
     for (int i = 0, n = statement.ColumnCount(); i < n; ++i) {
-        const std::string_view name = sqlite3_column_name(handle, i);
+        const std::string_view name = ResultName(handle, i);
+        resultNames_.emplace_back(name);
         if (SameName(name, "ID"))
             id_ = i;
         else if (SameName(name, "状态"))
