@@ -91,6 +91,32 @@ bool ChangedRecently(const EntryRecord& entry)
     return changed && changed->secsTo(CurrentDateTime()) < EditableSeconds;
 }
 
+bool IsStoredText(const SqlStatement& statement, int index)
+{
+    return sqlite3_column_type(statement.handle(), index) == SQLITE_TEXT;
+}
+
+// Whether the time of change stored in the statement's field `index` (-1:
+// none) differs from the page's; a time stored as text, as the program
+// writes it, is compared where the statement holds it.
+bool TimeDiffers(const SqlStatement& statement, int index, const std::string& pageTime)
+{
+    if (index >= 0 && IsStoredText(statement, index) && statement.ColumnText(index) == pageTime)
+        return false;
+    const std::string time = index >= 0 ? statement.Column(index, 0).ToText() : std::string();
+    return time != pageTime && TimesDiffer(pageTime, time);
+}
+
+// Whether the statement's field `index` holds what a cell of a column of
+// this type shows; a date or text stored as text is compared where the
+// statement holds it.
+bool FieldMatchesCell(const SqlStatement& statement, int index, std::string_view type, std::string_view cell)
+{
+    if ((type == ColumnType::日期 || type == ColumnType::文本) && IsStoredText(statement, index))
+        return StoredTextMatchesCell(type, statement.ColumnText(index), cell);
+    return StoredMatchesCell(type, statement.Column(index, type == ColumnType::数字 ? DaoType::Currency : 0), cell);
+}
+
 std::string_view ResultName(sqlite3_stmt* handle, int index)
 {
     const char* name = sqlite3_column_name(handle, index);
@@ -171,15 +197,11 @@ bool BookRowComparison::Differs(const SqlStatement& statement, const EntryRecord
         return true;
     if (operator_ >= 0 && statement.ColumnInteger(operator_) != entry.操作员)
         return true;
-    const std::string time = time_ >= 0 ? statement.Column(time_, 0).ToText() : std::string();
-    if (time != entry.修改时间 && TimesDiffer(entry.修改时间, time))
+    if (TimeDiffers(statement, time_, entry.修改时间))
         return true;
-    for (const auto& [k, index] : columns_) {
-        const std::string_view type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
-        const FieldValue stored = statement.Column(index, type == ColumnType::数字 ? DaoType::Currency : 0);
-        if (!StoredMatchesCell(type, stored, entry.Cells[k]))
+    for (const auto& [k, index] : columns_)
+        if (!FieldMatchesCell(statement, index, ColumnAttributes[static_cast<std::size_t>(k)].类型, entry.Cells.View(k)))
             return true;
-    }
     return false;
 }
 
