@@ -17,8 +17,10 @@
 #include "pages/PageState.h"
 #include "pages/RowCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string_view>
 
 namespace {
 
@@ -89,6 +91,38 @@ bool ChangedRecently(const EntryRecord& entry)
     return changed && changed->secsTo(CurrentDateTime()) < EditableSeconds;
 }
 
+bool IsStoredText(const SqlStatement& statement, int index)
+{
+    return sqlite3_column_type(statement.handle(), index) == SQLITE_TEXT;
+}
+
+// Whether the time of change stored in the statement's field `index` (-1:
+// none) differs from the page's; a time stored as text, as the program
+// writes it, is compared where the statement holds it.
+bool TimeDiffers(const SqlStatement& statement, int index, const std::string& pageTime)
+{
+    if (index >= 0 && IsStoredText(statement, index) && statement.ColumnText(index) == pageTime)
+        return false;
+    const std::string time = index >= 0 ? statement.Column(index, 0).ToText() : std::string();
+    return time != pageTime && TimesDiffer(pageTime, time);
+}
+
+// Whether the statement's field `index` holds what a cell of a column of
+// this type shows; a date or text stored as text is compared where the
+// statement holds it.
+bool FieldMatchesCell(const SqlStatement& statement, int index, std::string_view type, std::string_view cell)
+{
+    if ((type == ColumnType::日期 || type == ColumnType::文本) && IsStoredText(statement, index))
+        return StoredTextMatchesCell(type, statement.ColumnText(index), cell);
+    return StoredMatchesCell(type, statement.Column(index, type == ColumnType::数字 ? DaoType::Currency : 0), cell);
+}
+
+std::string_view ResultName(sqlite3_stmt* handle, int index)
+{
+    const char* name = sqlite3_column_name(handle, index);
+    return name ? name : "";
+}
+
 } // namespace
 
 void ApplyBookRecord(int row, const Recordset& record)
@@ -111,11 +145,36 @@ void ApplyBookRecord(int row, const Recordset& record)
     EditPort().CellEditorEntryRefreshed(row);
 }
 
-BookRowComparison::BookRowComparison(const SqlStatement& statement)
+bool BookRowComparison::FoundFor(const SqlStatement& statement) const
 {
+    const int count = statement.ColumnCount();
+    if (static_cast<std::size_t>(count) != resultNames_.size() ||
+        static_cast<std::size_t>(std::max(ColumnCount() - 1, 0)) != pageColumns_.size())
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (ResultName(statement.handle(), i) != resultNames_[static_cast<std::size_t>(i)])
+            return false;
+    for (std::size_t k = 2; k < ColumnAttributes.size(); ++k) {
+        const auto& [name, type] = pageColumns_[k - 2];
+        if (ColumnAttributes[k].栏目名 != name || ColumnAttributes[k].类型 != type)
+            return false;
+    }
+    return true;
+}
+
+void BookRowComparison::FindFields(const SqlStatement& statement)
+{
+    if (FoundFor(statement))
+        return;
+    *this = BookRowComparison();
     sqlite3_stmt* handle = statement.handle();
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+        pageColumns_.emplace_back(column.栏目名, column.类型);
+    }
     for (int i = 0, n = statement.ColumnCount(); i < n; ++i) {
-        const std::string_view name = sqlite3_column_name(handle, i);
+        const std::string_view name = ResultName(handle, i);
+        resultNames_.emplace_back(name);
         if (SameName(name, "ID"))
             id_ = i;
         else if (SameName(name, "状态"))
@@ -138,15 +197,11 @@ bool BookRowComparison::Differs(const SqlStatement& statement, const EntryRecord
         return true;
     if (operator_ >= 0 && statement.ColumnInteger(operator_) != entry.操作员)
         return true;
-    const std::string time = time_ >= 0 ? statement.Column(time_, 0).ToText() : std::string();
-    if (time != entry.修改时间 && TimesDiffer(entry.修改时间, time))
+    if (TimeDiffers(statement, time_, entry.修改时间))
         return true;
-    for (const auto& [k, index] : columns_) {
-        const std::string_view type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
-        const FieldValue stored = statement.Column(index, type == ColumnType::数字 ? DaoType::Currency : 0);
-        if (!StoredMatchesCell(type, stored, entry.Cells[k]))
+    for (const auto& [k, index] : columns_)
+        if (!FieldMatchesCell(statement, index, ColumnAttributes[static_cast<std::size_t>(k)].类型, entry.Cells.View(k)))
             return true;
-    }
     return false;
 }
 

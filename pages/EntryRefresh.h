@@ -2,6 +2,7 @@
 // Bringing one entry of the page back in line with its row in the book: after
 // another computer changed the row (the sync timer) or after a write of ours
 // failed (so the page never shows what the book does not hold).
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,18 +22,28 @@ void ApplyBookRecord(int row, const Recordset& record);
 // holds anything other than what a page entry shows: 状态, operator, time of
 // change or any stored column (compared as RowCheck.h says, so a cell typed
 // "12.50" over a stored 12.5 is no difference). The fields are found by name
-// once, on a statement that has run (before its first step a statement may
-// still hold the columns of a table another program has since rebuilt); the
-// values are compared where the statement holds them.
+// on a statement that has run (before its first step a statement may still
+// hold the columns of a table another program has since rebuilt); the values
+// are compared where the statement holds them.
 class BookRowComparison {
 public:
-    explicit BookRowComparison(const SqlStatement& statement);
+    // Finds the fields in the statement's result, unless they were found in
+    // a result of the same columns for the same page columns before: one
+    // comparison serves a statement run again and again, and follows it when
+    // it was prepared again over a rebuilt table or the page's columns changed.
+    void FindFields(const SqlStatement& statement);
     bool Differs(const SqlStatement& statement, const EntryRecord& entry) const;
     int IdIndex() const { return id_; }
 
 private:
+    bool FoundFor(const SqlStatement& statement) const;
+
     int id_ = -1, status_ = -1, operator_ = -1, time_ = -1; // -1: the table has no such field
     std::vector<std::pair<int, int>> columns_;                // column number, field index
+    // What the fields were found from: the names of the result's columns in
+    // their order, and the name and type of each page column.
+    std::vector<std::string> resultNames_;
+    std::vector<std::pair<std::string, std::string>> pageColumns_;
 };
 
 // Reads entry `row`'s row from the book by its ID and applies it. False when

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -135,24 +134,27 @@ VisibleRowsState ReadVisibleRows(const std::unordered_map<std::int32_t, int>& ro
     // The counts come first: a statement prepared before another program
     // changed the fields is prepared again at its first step, and what "*"
     // stands for changes with it. For the same reason the fields are found
-    // by name only once the statement has run.
+    // by name only once the statement has run; the comparison is kept from
+    // tick to tick and finds them again only when they may have moved.
+    static BookRowComparison comparison;
     const LiveRowsQuery query = LiveRows(ids, MarksSql() + ",", MarksValues());
     SqlStatement statement = TheBookDatabase().Prepare(query.sql);
     statement.BindAll(query.values);
-    std::optional<BookRowComparison> comparison;
+    bool read = false;
     while (statement.Step()) {
-        if (!comparison) {
-            comparison.emplace(statement);
+        if (!read) {
+            comparison.FindFields(statement);
             ReadMarks(statement, state);
+            read = true;
         }
         // Each record goes to the row with its own ID, whatever order the
         // result comes in.
-        const auto found = rows.find(static_cast<std::int32_t>(statement.ColumnInteger(comparison->IdIndex())));
-        if (found != rows.end() && comparison->Differs(statement, PageEntries[static_cast<std::size_t>(found->second)]))
+        const auto found = rows.find(static_cast<std::int32_t>(statement.ColumnInteger(comparison.IdIndex())));
+        if (found != rows.end() && comparison.Differs(statement, PageEntries[static_cast<std::size_t>(found->second)]))
             state.changed.push_back(found->first);
     }
     statement.Reset();
-    if (!comparison)
+    if (!read)
         return MarksOnly();
     return state;
 }

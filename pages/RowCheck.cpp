@@ -49,7 +49,7 @@ std::string ComparedFieldSql(std::string_view type, const std::string& quotedFie
     return "coalesce(" + quotedField + ",0)";
 }
 
-bool StoredMatchesCell(std::string_view type, const FieldValue& stored, const std::string& cell)
+bool StoredMatchesCell(std::string_view type, const FieldValue& stored, std::string_view cell)
 {
     if (type == ColumnType::数字) {
         const auto money = ValCurrency(cell);
@@ -59,18 +59,21 @@ bool StoredMatchesCell(std::string_view type, const FieldValue& stored, const st
         const FieldValue number = ComparedCellValue(type, cell);
         return !number.IsNull() && number.ToInteger() == stored.ToInteger();
     }
+    if (type == ColumnType::日期 || type == ColumnType::文本)
+        return StoredTextMatchesCell(type, stored.ToText(), cell);
+    return true;
+}
+
+bool StoredTextMatchesCell(std::string_view type, std::string_view stored, std::string_view cell)
+{
     if (type == ColumnType::日期) {
-        const std::string day = stored.IsNull() ? std::string() : stored.ToText().substr(0, 10);
+        const std::string_view day = stored.substr(0, 10);
         // The page shows a stored date as its day: the usual case needs no reading.
         return cell == day || ComparedCellValue(type, cell) == FieldValue(day);
     }
-    if (type == ColumnType::文本) {
-        std::string text = stored.ToText();
-        if (text.empty())
-            text.assign(1, ' ');
-        return cell == text || StoredTextOf(cell) == text;
-    }
-    return true;
+    if (stored.empty())
+        stored = " ";
+    return cell == stored || StoredTextOf(cell) == stored;
 }
 
 std::string StampCheckSql(std::string_view name, const std::string& quotedField)

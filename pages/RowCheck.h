@@ -29,7 +29,10 @@ std::string ComparedFieldSql(std::string_view type, const std::string& quotedFie
 
 // The same comparison in memory: whether a field as read from the book holds
 // what the cell shows.
-bool StoredMatchesCell(std::string_view type, const FieldValue& stored, const std::string& cell);
+bool StoredMatchesCell(std::string_view type, const FieldValue& stored, std::string_view cell);
+// The same for a "日期" or "文本" field given as the text it stores (Null as
+// ""), which may be read where the statement holds it.
+bool StoredTextMatchesCell(std::string_view type, std::string_view stored, std::string_view cell);
 
 // The condition, in SQL with one "?" for the page's side, that the book's
 // (quoted) stamp field 操作员 or 修改时间 still holds what the page shows. A

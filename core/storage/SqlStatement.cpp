@@ -84,6 +84,12 @@ int SqlStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
 
 std::int64_t SqlStatement::ColumnInteger(int index) const { return sqlite3_column_int64(stmt_, index); }
 
+std::string_view SqlStatement::ColumnText(int index) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index))) : std::string_view();
+}
+
 FieldValue SqlStatement::Column(int index, int daoType) const
 {
     const int stored = sqlite3_column_type(stmt_, index);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -43,6 +44,9 @@ public:
     // what is stored).
     FieldValue Column(int index, int daoType) const;
     std::int64_t ColumnInteger(int index) const;
+    // A column of the current row read as text where the statement holds it:
+    // valid until the statement steps or is reset.
+    std::string_view ColumnText(int index) const;
 
     sqlite3_stmt* handle() const { return stmt_; }
 

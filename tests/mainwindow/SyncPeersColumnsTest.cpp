@@ -289,4 +289,23 @@ TEST_F(SyncPeersColumnsTest, FieldsMovedElsewhereStayUnderTheirNames)
     EXPECT_EQ((*a)("check"), "ok");
 }
 
+// Another computer moves 支出 before 收入 among the category's columns; the
+// entry table keeps its fields. A's page, read again, shows each value in
+// its column's new place, and A's sync tick, on its statement kept from
+// before, compares them there and sees no change.
+TEST_F(SyncPeersColumnsTest, AColumnMovedElsewhereIsComparedInItsNewPlace)
+{
+    ReplaceDailyEntries({11, 12, 13, 14, 15});
+    TheBookDatabase().Execute("UPDATE 1 SET 支出=? WHERE ID=11", {FieldValue(Currency::fromInteger(7))});
+    OpenPeers();
+    EXPECT_EQ((*a)("tick"), Outcome(SyncOutcome::Unchanged));
+    MoveColumn(Daily, Spending, Income);
+
+    (*a)("categorypage 日常收支");
+    EXPECT_EQ((*a)("cell " + Cell(Income, 1)), "7");
+    EXPECT_EQ((*a)("cell " + Cell(Spending, 1)), "11");
+    EXPECT_EQ((*a)("tick"), Outcome(SyncOutcome::Unchanged));
+    EXPECT_EQ((*a)("check"), "ok");
+}
+
 } // namespace
