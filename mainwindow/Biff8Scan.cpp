@@ -147,15 +147,8 @@ GlobalsScan ScanGlobals(std::string_view stream)
                 return scan;
             }
             scan.sharedStrings = Read32(record.body, 4);
-            std::vector<std::string_view> segments{record.body};
-            RecordWalker ahead = walker;
-            Record next;
-            while (ahead.Next(next) && next.id == ContinueRecord) {
-                segments.push_back(next.body);
-                walker = ahead;
-            }
             SharedStringTable table;
-            scan.problem = ReadSharedStrings(segments, table);
+            scan.problem = ReadSharedStrings(SharedStringSegments(walker, record.body), table);
             if (scan.problem != WorkbookProblem::None)
                 return scan;
             break;

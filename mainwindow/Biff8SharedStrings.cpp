@@ -1,12 +1,14 @@
 #include "mainwindow/Biff8SharedStrings.h"
 
 #include "mainwindow/Biff8RecordWalk.h"
+#include "mainwindow/Biff8Records.h"
 #include "mainwindow/Biff8Writer.h"
 
 #include <algorithm>
 
 namespace {
 
+using namespace Biff8Records;
 using namespace Biff8Walk;
 
 // The strings walked exactly as the format lays them out: a string's
@@ -107,6 +109,18 @@ private:
 };
 
 } // namespace
+
+std::vector<std::string_view> SharedStringSegments(RecordWalker& walker, std::string_view sstBody)
+{
+    std::vector<std::string_view> segments{sstBody};
+    RecordWalker ahead = walker;
+    Record next;
+    while (ahead.Next(next) && next.id == ContinueRecord) {
+        segments.push_back(next.body);
+        walker = ahead;
+    }
+    return segments;
+}
 
 WorkbookProblem ReadSharedStrings(const std::vector<std::string_view>& segments, SharedStringTable& table)
 {

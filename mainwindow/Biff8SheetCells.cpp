@@ -43,15 +43,9 @@ struct Globals {
 
 WorkbookProblem ReadSharedStringTable(RecordWalker& walker, const Record& sst, std::vector<std::string>& strings)
 {
-    std::vector<std::string_view> segments{sst.body};
-    RecordWalker ahead = walker;
-    Record next;
-    while (ahead.Next(next) && next.id == ContinueRecord) {
-        segments.push_back(next.body);
-        walker = ahead;
-    }
     SharedStringTable table;
-    if (WorkbookProblem problem = ReadSharedStrings(segments, table); problem != WorkbookProblem::None)
+    if (WorkbookProblem problem = ReadSharedStrings(SharedStringSegments(walker, sst.body), table);
+        problem != WorkbookProblem::None)
         return problem;
     strings.reserve(table.strings.size());
     for (const std::u16string& units : table.strings)
