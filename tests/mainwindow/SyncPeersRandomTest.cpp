@@ -2416,6 +2416,10 @@ void RandomRun::BroughtBackElsewhere(PeerState& peer)
         ChangeStatus(other, shown, command == 0, rows);
     if (last_.acknowledged || last_.told.find("elsewhere") == std::string::npos || !lastUnmoved_)
         return;
+    // A column added or deleted elsewhere since the page read its columns
+    // refuses every write of that page, whatever entry was brought back.
+    if (last_.told.find("columns changed elsewhere") != std::string::npos)
+        return;
     // Entries it changes on both sides of the entry brought back, which the
     // page does not show: the book may refuse on the safe side there.
     if (!changesEntry && first < at && at < last) {
