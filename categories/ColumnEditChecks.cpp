@@ -32,7 +32,7 @@ bool NameRefused(const ColumnRow& stored, const std::string& name)
 // does not convert is named, and the type stays.
 bool TypeChangeRefused(const ColumnRow& stored, const std::string& type)
 {
-    const auto cell = FirstUnconvertibleCell(stored.categoryId, stored.name, type);
+    const auto cell = FirstUnconvertibleCell(stored.categoryId, stored.name, stored.type, type);
     if (!cell)
         return false;
     ShowWarning("警告！\r\n\r\nID为" + std::to_string(cell->entryId) + "的帐目，【" + stored.name + "】栏目的内容“" + cell->text
@@ -61,6 +61,11 @@ void WarnEmptyColumnName(const char* title, const char* verb)
 void WarnDuplicateColumnName(const std::string& name, const char* title)
 {
     ShowWarning("警告！【" + name + "】有存在了\r\n\r\n栏目名是不允许有2个相同名称的。", title);
+}
+
+void WarnColumnNamedByFormulas(const ColumnNamedByFormulas& refusal)
+{
+    ShowWarning(std::string("警告！\r\n\r\n") + refusal.what() + "\r\n\r\n请先修改这些栏目的计算公式，再删除他。", "不能删除");
 }
 
 void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit)

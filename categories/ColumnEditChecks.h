@@ -16,6 +16,10 @@ bool ColumnRoleAllows();
 // take, a new position for the 序号 column.
 void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit);
 
+// The refusal of a delete while formulas of other columns name the column:
+// it names those columns, so the user changes their formulas first.
+void WarnColumnNamedByFormulas(const ColumnNamedByFormulas& refusal);
+
 // The name warnings, with the add's title "没有新增" or the save's "没有修改".
 void WarnEmptyColumnName(const char* title, const char* verb);
 void WarnDuplicateColumnName(const std::string& name, const char* title);

@@ -1,18 +1,16 @@
 #include "categories/ColumnStore.h"
 
 #include "categories/ColumnNumbering.h"
-#include "categories/ColumnTypes.h"
 #include "categories/StoredRow.h"
 #include "core/storage/BookDatabase.h"
-#include "core/storage/BookError.h"
 #include "core/storage/BookSchema.h"
-#include "core/storage/JetConvert.h"
-#include "core/storage/JetSql.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/TableDef.h"
 #include "core/storage/Transaction.h"
+#include "pages/Balances.h"
 #include "pages/ColumnMark.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -40,21 +38,6 @@ ColumnRow RowOf(const Recordset& rs)
 }
 
 std::string EntryTable(int categoryId) { return BookSchema::EntryTableName(categoryId); }
-
-bool TableHasField(int categoryId, const std::string& field)
-{
-    BookDatabase& db = TheBookDatabase();
-    const std::string table = EntryTable(categoryId);
-    return db.TableExists(table) && db.GetTableDef(table).Find(field) != nullptr;
-}
-
-JetType FieldType(const std::string& word)
-{
-    const auto type = ParseJetType(word);
-    if (!type)
-        throw std::invalid_argument("未知的字段类型：" + word);
-    return *type;
-}
 
 // Rewrites each row's formula by `renumber` and gives it the position `place`
 // returns for its index (1-based) in position order.
@@ -102,7 +85,7 @@ bool ColumnNameTaken(int categoryId, const std::string& name, int ownId, const s
                                                    {FieldValue(categoryId), FieldValue(name), FieldValue(ownId)});
     if (!rs.Eof())
         return true;
-    return TableHasField(categoryId, name) && (ownName.empty() || !SameName(name, ownName));
+    return EntryTableHasField(categoryId, name) && (ownName.empty() || !SameName(name, ownName));
 }
 
 int InsertColumnRow(int categoryId, const ColumnRow& column)
@@ -125,10 +108,46 @@ int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType)
     column.total = true;
     const int id = InsertColumnRow(categoryId, column);
     if (!fieldType.empty())
-        db.AddField(EntryTable(categoryId), FieldDef{column.name, FieldType(fieldType)});
+        db.AddField(EntryTable(categoryId), FieldDef{column.name, FieldTypeOfWord(fieldType)});
     RaiseColumnMark(categoryId);
     transaction.Commit();
     return id;
+}
+
+namespace {
+
+std::string JoinedColumnNames(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "【" : "、【") + name + "】";
+    return joined;
+}
+
+} // namespace
+
+std::vector<std::string> ColumnsWhoseFormulasName(int categoryId, int columnId)
+{
+    const std::vector<ColumnRow> rows = ReadColumnRows(categoryId);
+    const auto named = std::find_if(rows.begin(), rows.end(), [columnId](const ColumnRow& row) { return row.id == columnId; });
+    std::vector<std::string> users;
+    if (named == rows.end())
+        return users;
+    // Formulas name columns by their place in position order, as the page
+    // numbers them.
+    const int position = static_cast<int>(named - rows.begin()) + 1;
+    for (const ColumnRow& row : rows) {
+        const std::vector<int> references = FormulaReferences(row.formula);
+        if (row.id != columnId && std::find(references.begin(), references.end(), position) != references.end())
+            users.push_back(row.name);
+    }
+    return users;
+}
+
+ColumnNamedByFormulas::ColumnNamedByFormulas(std::string column_, std::vector<std::string> users_)
+    : std::runtime_error("【" + column_ + "】栏目被" + JoinedColumnNames(users_) + "栏目的计算公式用到，不能删除。"),
+      column(std::move(column_)), users(std::move(users_))
+{
 }
 
 void DeleteColumn(int categoryId, int columnId)
@@ -138,6 +157,8 @@ void DeleteColumn(int categoryId, int columnId)
     const auto deleted = ReadColumnRow(columnId);
     if (!deleted)
         throw RowGone(kColumns);
+    if (auto users = ColumnsWhoseFormulasName(categoryId, columnId); !users.empty())
+        throw ColumnNamedByFormulas(deleted->name, std::move(users));
     std::vector<ColumnRow> rows = ReadColumnRows(categoryId);
     const int count = static_cast<int>(rows.size());
     std::erase_if(rows, [columnId](const ColumnRow& row) { return row.id == columnId; });
@@ -145,7 +166,7 @@ void DeleteColumn(int categoryId, int columnId)
         rows, [&](const std::string& formula) { return RenumberAfterDelete(formula, deleted->position, count); },
         [](int index) { return index; });
     db.Execute("DELETE FROM 类别属性 WHERE ID=?", {FieldValue(columnId)});
-    if (TableHasField(categoryId, deleted->name))
+    if (EntryTableHasField(categoryId, deleted->name))
         db.DropField(EntryTable(categoryId), deleted->name);
     RaiseColumnMark(categoryId);
     transaction.Commit();
@@ -162,24 +183,6 @@ void MoveColumn(int categoryId, int from, int to)
         rows, [&](const std::string& formula) { return RenumberFormula(formula, map); },
         [&](int index) { return map[static_cast<std::size_t>(index)]; });
     transaction.Commit();
-}
-
-std::optional<UnconvertibleCell> FirstUnconvertibleCell(int categoryId, const std::string& field, const std::string& type)
-{
-    const std::string ddl = ColumnTypeDdl(type);
-    if (ddl.empty() || !TableHasField(categoryId, field))
-        return std::nullopt;
-    const JetType target = FieldType(ddl);
-    Recordset rs = TheBookDatabase().OpenRecordset("select ID, " + JetName(field) + " from "
-                                                   + JetName(EntryTable(categoryId)) + " order by ID");
-    for (; !rs.Eof(); rs.MoveNext()) {
-        try {
-            ConvertForField(rs.Field(1), target, field);
-        } catch (const BookError&) {
-            return UnconvertibleCell{Integer(rs, "ID"), rs.Field(1).ToText()};
-        }
-    }
-    return std::nullopt;
 }
 
 void SaveColumn(int categoryId, int columnId, const ColumnEdit& edit)
@@ -210,12 +213,12 @@ void SaveColumn(int categoryId, int columnId, const ColumnEdit& edit)
 
     const std::string table = EntryTable(categoryId);
     std::string fieldName = stored->name;
-    if (edit.name && TableHasField(categoryId, stored->name)) {
+    if (edit.name && EntryTableHasField(categoryId, stored->name)) {
         db.RenameField(table, stored->name, *edit.name);
         fieldName = *edit.name;
     }
     if (edit.type)
-        db.AlterFieldType(table, fieldName, FieldType(ColumnTypeDdl(*edit.type)));
+        RetypeColumnField(categoryId, fieldName, stored->type, *edit.type);
     // Pages elsewhere write fields by the columns' names and types.
     if (edit.name || edit.type)
         RaiseColumnMark(categoryId);

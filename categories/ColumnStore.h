@@ -8,7 +8,10 @@
 // deleting a column raise the category's count of column changes in the same
 // transaction (see pages/ColumnMark.h), so no page elsewhere writes through
 // the old columns.
+#include "categories/ColumnRetype.h"
+
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,8 +50,22 @@ int InsertColumnRow(int categoryId, const ColumnRow& column);
 // Returns the new row's ID.
 int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType);
 
+// The names, in position order, of the category's other columns whose
+// formulas name the column as a formula is computed ("[k]" with k its
+// position): deleting it would leave those formulas computing from another
+// column.
+std::vector<std::string> ColumnsWhoseFormulasName(int categoryId, int columnId);
+
+// A delete refused while formulas of other columns still name the column.
+struct ColumnNamedByFormulas : std::runtime_error {
+    ColumnNamedByFormulas(std::string column, std::vector<std::string> users);
+    std::string column;             // the column that was to go
+    std::vector<std::string> users; // the columns whose formulas name it
+};
+
 // Removes the column's row and field, closes the gap in the positions and
-// renumbers every formula of the category.
+// renumbers every formula of the category. Throws ColumnNamedByFormulas, and
+// changes nothing, while another column's formula names the column.
 void DeleteColumn(int categoryId, int columnId);
 
 // The changes a save makes; an empty optional leaves the field as it is.
@@ -61,18 +78,9 @@ struct ColumnEdit {
     std::optional<int> position;
     bool Empty() const;
 };
-// A stored value of a column that another type cannot hold.
-struct UnconvertibleCell {
-    int entryId = 0;  // the entry's ID
-    std::string text; // the value as stored
-};
-// The first entry (by ID) whose value in the column's field the ordinary
-// type `type` cannot hold; none when every value converts, when the column
-// has no field or when `type` is not an ordinary type.
-std::optional<UnconvertibleCell> FirstUnconvertibleCell(int categoryId, const std::string& field, const std::string& type);
-
 // Stores the changes of one column as one transaction: the row, the field's
-// rename and type change (values converted by the book), then the move.
+// rename and type change (values converted as RetypeColumnField does), then
+// the move.
 void SaveColumn(int categoryId, int columnId, const ColumnEdit& edit);
 
 // Moves the column at `from` to `to` among the category's columns and

@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -514,6 +515,11 @@ void Form15::DeleteColumnClicked()
             command_[7]->SetEnabled(false);
             return;
         }
+        // Refused before the user is asked to confirm what would not happen.
+        if (auto users = ColumnsWhoseFormulasName(SelectedCategoryId, SelectedColumnId); !users.empty()) {
+            WarnColumnNamedByFormulas(ColumnNamedByFormulas(column->name, std::move(users)));
+            return;
+        }
         if (!ConfirmDelete("你确定要删除《" + column->name + "》栏目吗？\r\n\r\n这样会把所有帐目中此栏目的内容也删除掉了，"
                            "\r\n\r\n而且是不可以恢复的，必须要慎重！！！！",
                            "删除栏目确定"))
@@ -523,6 +529,11 @@ void Form15::DeleteColumnClicked()
             return;
         }
         DeleteColumn(SelectedCategoryId, SelectedColumnId);
+    } catch (const ColumnNamedByFormulas& refusal) {
+        // A formula that names it was stored meanwhile on another computer.
+        WarnColumnNamedByFormulas(refusal);
+        CategoryClicked();
+        return;
     } catch (const std::exception& error) {
         Report("Form15.Command6_Click", "删除栏目", error);
         return;

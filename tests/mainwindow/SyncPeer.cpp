@@ -412,6 +412,10 @@ std::string SyncPeerSide::ChangeColumn(std::istringstream& args)
             if (kind == "delete") {
                 if (IsSystemColumnType(stored->type))
                     return "kept";
+                if (auto users = ColumnsWhoseFormulasName(category, stored->id); !users.empty()) {
+                    WarnColumnNamedByFormulas(ColumnNamedByFormulas(name, std::move(users)));
+                    return "kept";
+                }
                 DeleteColumn(category, stored->id);
                 changed = true;
             } else {
