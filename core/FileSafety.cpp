@@ -30,7 +30,6 @@ public:
     {
         switch (static_cast<FileSafetyError>(code)) {
         case FileSafetyError::SameFile: return "the target is the source file itself";
-        case FileSafetyError::NoTrash: return "the file could not be moved to the trash";
         }
         return "file safety error";
     }
@@ -285,18 +284,4 @@ bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarg
     if (!done)
         ::unlink(temporary.c_str());
     return done;
-}
-
-bool MoveToTrash(const std::string& path, std::error_code& error, std::string* whereInTrash)
-{
-    error.clear();
-    const QFileInfo info(Q(path));
-    if (!info.exists() && !info.isSymLink())
-        return Fail(error, std::make_error_code(std::errc::no_such_file_or_directory));
-    QString trashed;
-    if (!QFile::moveToTrash(Q(path), &trashed))
-        return Fail(error, FileSafetyError::NoTrash);
-    if (whereInTrash)
-        *whereInTrash = trashed.toStdString();
-    return true;
 }

@@ -10,7 +10,8 @@
 //   - an existing target is replaced only when the caller asks, and then in
 //     one rename once the new file is complete;
 //   - a copy or move onto the source itself is refused;
-//   - removing means the trash (QFile::moveToTrash), never a permanent delete.
+//   - removing means the desktop's trash (core/DesktopTrash.h), never a
+//     permanent delete.
 // Paths are UTF-8.
 #include <string>
 #include <system_error>
@@ -19,7 +20,6 @@
 // Errors of these helpers that the system has no code for.
 enum class FileSafetyError {
     SameFile = 1, // the target is the source itself
-    NoTrash,      // the file system offers no trash for the file; it stays
 };
 const std::error_category& FileSafetyCategory();
 std::error_code make_error_code(FileSafetyError error);
@@ -73,8 +73,11 @@ bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarge
 // `path` ignoring letter case, preferring the exact spelling; empty when none.
 std::string ExistingNameIgnoringCase(const std::string& path);
 
-// Moves the file to the trash of its file system (QFile::moveToTrash). When
-// there is none, or the move fails, the file stays where it is and the result
-// is false (FileSafetyError::NoTrash or the system's error); it is never
-// deleted for good. `whereInTrash`, when given, receives the trashed path.
+// Moves the file into the desktop's home trash (HomeTrashFolder), making the
+// trash when it is missing; a name already in the trash gives the file a
+// unique one there. A file on another file system is copied in whole and only
+// then removed. When the trash cannot be made or the move fails, the file
+// stays where it is and the result is false with the system's error; it is
+// never deleted for good. The one way the program trashes a file.
+// `whereInTrash`, when given, receives the trashed path.
 bool MoveToTrash(const std::string& path, std::error_code& error, std::string* whereInTrash = nullptr);

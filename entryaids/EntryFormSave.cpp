@@ -13,6 +13,7 @@
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
 #include "pages/ReferenceNotFound.h"
+#include "pages/RowFields.h"
 #include "pages/RowWrite.h"
 #include "pages/StatusCycle.h"
 #include "pages/UndoHistory.h"
@@ -76,6 +77,13 @@ bool IsPlainField(const ColumnRecord& column)
     return !IsReferenceColumn(column) && !IsSystemFilledColumn(column.类型);
 }
 
+// Whether a plain field shows its cell unchanged: the same text, or for a
+// "文本" cell the text as typed (an empty field for the blank of an empty text).
+bool FieldShowsCell(const ColumnRecord& column, const std::string& text, const std::string& cell)
+{
+    return text == cell || (column.类型 == ColumnType::文本 && text == TypedTextOf(cell));
+}
+
 // Whether the save would change a stored value: a customer or goods looked up
 // anew, or a plain field whose text is not its cell's.
 bool ChangesEntry(const EntryRecord& entry, const std::vector<std::string>& texts, const std::map<int, int>& references)
@@ -83,7 +91,8 @@ bool ChangesEntry(const EntryRecord& entry, const std::vector<std::string>& text
     if (!references.empty())
         return true;
     for (int k = 2; k <= ColumnCount(); ++k)
-        if (IsPlainField(ColumnAttributes[static_cast<std::size_t>(k)]) && FieldText(texts, k) != entry.Cells[k])
+        if (const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+            IsPlainField(column) && !FieldShowsCell(column, FieldText(texts, k), entry.Cells[k]))
             return true;
     return false;
 }
@@ -93,7 +102,7 @@ bool ChangesEntry(const EntryRecord& entry, const std::vector<std::string>& text
 bool TakePlainField(int row, int k, const std::string& text)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-    if (text == entry.Cells[k])
+    if (FieldShowsCell(ColumnAttributes[static_cast<std::size_t>(k)], text, entry.Cells[k]))
         return false;
     entry.Cells[k] = text;
     StampChange(entry);

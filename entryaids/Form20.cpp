@@ -20,6 +20,7 @@
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
+#include "pages/RowFields.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -85,7 +86,9 @@ std::optional<std::string> ShownText(const EntryRecord& entry, int row, int colu
             return std::string();
         }
     }
-    if (type == ColumnType::数字 || type == ColumnType::日期 || type == ColumnType::文本)
+    if (type == ColumnType::文本)
+        return std::string(TypedTextOf(entry.Cells[column]));
+    if (type == ColumnType::数字 || type == ColumnType::日期)
         return entry.Cells[column];
     return std::nullopt;
 }

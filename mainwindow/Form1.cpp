@@ -648,8 +648,12 @@ bool Form1::IsShortcutOfEnabledCommand(const QKeyEvent& key) const
 
 bool Form1::TextBoxKeepsKey(const QWidget& widget, const QKeyEvent& key) const
 {
-    // A box of the grid (the cell editor) leaves these keys to the entry commands.
-    return !picture1_->isAncestorOf(&widget) && TakesTyping(widget) && IsTextEditingKey(key);
+    // The grid's cell editor is a text box too: select all selects its text
+    // (also in a locked cell, whose text may still be selected and copied);
+    // its copy, cut, paste and undo keys stay the entry commands.
+    if (picture1_->isAncestorOf(&widget))
+        return IsTextBox(widget) && key.matches(QKeySequence::SelectAll);
+    return TakesTyping(widget) && IsTextEditingKey(key);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -657,12 +661,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto& key = *static_cast<QKeyEvent*>(event);
-        if (widget && widget != this && isAncestorOf(widget) && !TextBoxKeepsKey(*widget, key) &&
-            IsShortcutOfEnabledCommand(key)) {
+        if (!widget || widget == this || !isAncestorOf(widget) || !IsShortcutOfEnabledCommand(key))
+            return false;
+        // A key the box keeps goes to the box (a read-only box would let the
+        // command have it); any other goes to the command.
+        if (TextBoxKeepsKey(*widget, key))
+            event->accept();
+        else
             event->ignore();
-            return true;
-        }
-        return false;
+        return true;
     }
     if (watched == picture4_) {
         switch (event->type()) {

@@ -23,6 +23,12 @@ bool TakesTyping(const QWidget& widget)
     return false;
 }
 
+bool IsTextBox(const QWidget& widget)
+{
+    return qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QPlainTextEdit*>(&widget)
+        || qobject_cast<const QTextEdit*>(&widget);
+}
+
 bool IsTextEditingKey(const QKeyEvent& key)
 {
     for (const QKeySequence::StandardKey standard :

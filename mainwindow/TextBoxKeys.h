@@ -6,4 +6,6 @@ class QKeyEvent;
 class QWidget;
 
 bool TakesTyping(const QWidget& widget);
+// A box that shows text to be selected, whether or not it takes typing now.
+bool IsTextBox(const QWidget& widget);
 bool IsTextEditingKey(const QKeyEvent& key);

@@ -94,6 +94,8 @@ std::string StoredTextOf(std::string_view cell)
     return FitsTextField(cell) ? std::string(cell) : GbkCut(cell, TextFieldBytes);
 }
 
+std::string_view TypedTextOf(std::string_view cell) { return cell == " " ? std::string_view() : cell; }
+
 std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std::string& cell)
 {
     const std::string_view type = column.类型;

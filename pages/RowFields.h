@@ -40,6 +40,10 @@ std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std
 // cell over 200 GBK bytes cut to its longest leading whole characters.
 std::string StoredTextOf(std::string_view cell);
 
+// The text a "文本" cell holds as the user typed it: the one blank a write
+// keeps for an empty text is empty again; any other cell is itself.
+std::string_view TypedTextOf(std::string_view cell);
+
 // The fields of a change of status: 状态, 操作员 and 修改时间 of the entry.
 std::vector<StoredField> StatusFields(const EntryRecord& entry);
 

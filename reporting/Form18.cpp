@@ -105,6 +105,16 @@ std::string TodayText() { return QDate::currentDate().toString(QStringLiteral("y
 
 int Clamped(const QScrollBar* bar, int value) { return std::clamp(value, bar->minimum(), bar->maximum()); }
 
+// Whether pages cut for one setup and sheet break where they would for the
+// other: everything but the footer text and the view (fit or 1:1) counts.
+bool CutAlike(const PageSetup& a, const PreviewLayout& sheetA, const PageSetup& b, const PreviewLayout& sheetB)
+{
+    return a.scale == b.scale && a.lineSpacing == b.lineSpacing && a.offsetLeft == b.offsetLeft
+        && a.offsetTop == b.offsetTop && a.linesLeftFree == b.linesLeftFree && a.firstSerial == b.firstSerial
+        && a.lastSerial == b.lastSerial && a.printable == b.printable && sheetA.ratio == sheetB.ratio
+        && sheetA.sheet == sheetB.sheet;
+}
+
 } // namespace
 
 void SetPageHeaderSource(PageHeaderSource source) { HeaderSource() = std::move(source); }
@@ -408,6 +418,9 @@ PageSetup Form18::Setup() const
 void Form18::测页行()
 {
     BusyPointer busy;
+    paginated_ = true;
+    paginatedSetup_ = Setup();
+    paginatedLayout_ = layout_;
     try {
         table_ = PaginatePrint(Setup(), layout_, PageEntries, ColumnAttributes, names_ ? *names_ : BookNames());
     } catch (const std::exception& error) {
@@ -420,8 +433,28 @@ void Form18::测页行()
     SetLabel(Label1[7], "页：" + std::to_string(HScroll3->value()) + "/" + std::to_string(HScroll3->maximum()));
 }
 
+// The options panel applies its changes when it is folded; a page drawn or
+// printed while it is still open (or after a change of orientation) would
+// otherwise follow the old cut: a landscape sheet with pages cut for
+// portrait, or the whole page when a range was set. So the pages are cut
+// anew first whenever the options moved since the last cut; the page chosen
+// stays chosen as far as the new cut has it. True when they were cut anew.
+bool Form18::RepaginateIfOptionsMoved()
+{
+    if (paginated_ && CutAlike(paginatedSetup_, paginatedLayout_, Setup(), layout_))
+        return false;
+    const int chosen = HScroll3->value();
+    测页行();
+    const QSignalBlocker blocker(HScroll3);
+    HScroll3->setValue(std::clamp(chosen, 1, HScroll3->maximum()));
+    SetLabel(Label1[7], "页：" + std::to_string(HScroll3->value()) + "/" + std::to_string(HScroll3->maximum()));
+    return true;
+}
+
 void Form18::预览(int page)
 {
+    if (RepaginateIfOptionsMoved())
+        page = HScroll3->value();
     BusyPointer busy;
     Picture2->ClearReduced();
     const PageHeaderContent header = HeaderSource() ? HeaderSource()() : PageHeaderContent{};
@@ -465,15 +498,26 @@ bool Form18::PrintPages(int first, int last)
     return true;
 }
 
-void Form18::PrintAll() { PrintPages(1, HScroll3->maximum()); }
+void Form18::PrintAll()
+{
+    if (RepaginateIfOptionsMoved())
+        预览(HScroll3->value());
+    PrintPages(1, HScroll3->maximum());
+}
 
-void Form18::PrintCurrentPage() { PrintPages(HScroll3->value(), HScroll3->value()); }
+void Form18::PrintCurrentPage()
+{
+    if (RepaginateIfOptionsMoved())
+        预览(HScroll3->value());
+    PrintPages(HScroll3->value(), HScroll3->value());
+}
 
 void Form18::PrintToFiles()
 {
     std::string name;
     if (!ShowSaveDialog(this, FileDialogFlag::SaveWithOverwritePrompt, "请输入一个字即可", name))
         return;
+    RepaginateIfOptionsMoved();
     if (!Option2[1]->isChecked()) {
         Option2[1]->setChecked(true);
         ViewClicked();

@@ -112,6 +112,7 @@ private:
     void ViewClicked();
     void ShowReducedPage();
     PageSetup Setup() const;
+    bool RepaginateIfOptionsMoved();
     bool PrintPages(int first, int last);
     void Closing();
     bool closed_ = false;
@@ -120,4 +121,8 @@ private:
     NameLookup* names_ = nullptr;
     PreviewLayout layout_;
     PageTable table_;
+    // What the pages of table_ were cut for: the options and the sheet then.
+    bool paginated_ = false;
+    PageSetup paginatedSetup_;
+    PreviewLayout paginatedLayout_;
 };

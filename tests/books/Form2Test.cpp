@@ -15,7 +15,9 @@
 #include "core/SettingsFile.h"
 #include "core/dialogs/FileDialogs.h"
 #include "core/dialogs/InputBox.h"
+#include "core/dialogs/PasswordBox.h"
 #include "core_dialogs/DialogDriver.h"
+#include "support/TemporaryTrash.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -217,6 +219,66 @@ TEST_F(Form2Test, PasswordResetWorksOnTheSelectedBookOnly)
     EXPECT_EQ(during, folder + "家用.kx8");
     EXPECT_TRUE(CurrentBookPath.empty());
     EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes);
+}
+
+TEST_F(Form2Test, DeleteMovesTheBookIntoTheDesktopTrashOrLeavesItWhereItWas)
+{
+    struct Case {
+        const char* what;
+        bool unsetDataHome;
+        std::function<void(const TemporaryTrash&)> before;
+        const char* trashFiles; // relative to the home; empty: nothing trashed
+        QStringList namesInTrash;
+    };
+    const Case cases[] = {
+        {"a trash not made yet", false, [](const TemporaryTrash&) {}, "data/Trash/files", {"家用.kx8"}},
+        {"no XDG_DATA_HOME", true, [](const TemporaryTrash&) {}, ".local/share/Trash/files", {"家用.kx8"}},
+        {"the name already in the trash", false,
+         [](const TemporaryTrash& trash) {
+             QDir().mkpath(trash.dataHome() + "/Trash/files");
+             QDir().mkpath(trash.dataHome() + "/Trash/info");
+             WriteBytes(trash.filesFolder() + "家用.kx8", "older");
+             WriteBytes((trash.dataHome() + "/Trash/info/家用.kx8.trashinfo").toStdString(), "[Trash Info]\n");
+         },
+         "data/Trash/files", {"家用.2.kx8", "家用.kx8"}},
+        {"no trash can be made", false,
+         [](const TemporaryTrash& trash) { WriteBytes(trash.dataHome().toStdString(), "a file, not a folder"); }, "",
+         {}},
+    };
+    for (const Case& c : cases) {
+        TemporaryTrash trash;
+        ScopedEnvironment dataHome("XDG_DATA_HOME", c.unsetDataHome ? QByteArray() : trash.dataHome().toUtf8());
+        c.before(trash);
+        messages->shown.clear();
+        auto form = Shown();
+        form->SelectBookRow(RowOf(*form, "家用.kx8"));
+        WhenShown<PasswordBox>([](PasswordBox& box) {
+            box.passwordBox()->setText(QString::fromStdString(Fixture::UserPassword));
+            ClickOn(box.okButton());
+        });
+        ClickOn(form->Command2(5));
+        ASSERT_FALSE(messages->shown.empty()) << c.what;
+        EXPECT_NE(messages->shown[0].text.find("帐本将被移到回收站"), std::string::npos) << c.what;
+        const std::string trashed = trash.home().toStdString() + "/" + c.trashFiles + "/" + "家用.kx8";
+        if (*c.trashFiles == '\0') {
+            ASSERT_EQ(messages->shown.size(), 2u) << c.what;
+            EXPECT_NE(messages->shown[1].text.find("移到回收站，帐本没有删除。"), std::string::npos) << c.what;
+            EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes) << c.what;
+            EXPECT_NE(RowOf(*form, "家用.kx8"), -1) << c.what;
+        } else {
+            EXPECT_EQ(messages->shown.size(), 1u) << c.what;
+            EXPECT_FALSE(Names().contains("家用.kx8")) << c.what;
+            EXPECT_EQ(RowOf(*form, "家用.kx8"), -1) << c.what;
+            const QString files = trash.home() + "/" + c.trashFiles;
+            EXPECT_EQ(QDir(files).entryList(QDir::Files), c.namesInTrash) << c.what;
+            const std::string name = c.namesInTrash.front().toStdString();
+            EXPECT_EQ(ReadBytes(files.toStdString() + "/" + name), bookBytes) << c.what;
+            EXPECT_NE(ReadBytes(files.toStdString() + "/../info/" + name + ".trashinfo").find("Path=" + folder),
+                      std::string::npos) << c.what;
+            WriteBytes(Book("家用.kx8"), bookBytes); // the next case deletes it again
+        }
+        EXPECT_FALSE(QDir(QDir::currentPath() + "/files").exists()) << c.what;
+    }
 }
 
 class FakeConverter : public BookUpgradePort {

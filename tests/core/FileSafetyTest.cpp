@@ -2,9 +2,12 @@
 // temporary behind for good, and removing a file means the trash.
 #include "core/FileSafety.h"
 
+#include "core/DesktopTrash.h"
+
 #include "support/TemporaryTrash.h"
 
 #include <QDir>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -141,18 +145,117 @@ TEST_F(FileSafetyTest, MovingIntoPlaceChangesLetterCaseButNeverMergesTwoFiles)
     EXPECT_EQ(ReadFile(folder + "旧.kx8"), "other");
 }
 
-TEST_F(FileSafetyTest, RemovingMovesToTheTrashAndNeverDeletesForGood)
+// The trash's info file of a trashed name.
+std::string TrashInfoOf(const QString& dataHome, const std::string& name)
+{
+    return ReadFile((dataHome + "/Trash/info/").toStdString() + name + ".trashinfo");
+}
+
+TEST_F(FileSafetyTest, RemovingMovesToTheDesktopTrashMadeWhereTheEnvironmentPlacesIt)
+{
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const TemporaryTrash&)> dataHome; // null: unset
+        std::function<QString(const TemporaryTrash&)> trash;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME", [](const TemporaryTrash& t) { return t.dataHome().toUtf8(); },
+         [](const TemporaryTrash& t) { return t.dataHome() + "/Trash"; }},
+        {"unset", [](const TemporaryTrash&) { return QByteArray(); },
+         [](const TemporaryTrash& t) { return t.home() + "/.local/share/Trash"; }},
+        {"empty", [](const TemporaryTrash&) { return QByteArray(""); },
+         [](const TemporaryTrash& t) { return t.home() + "/.local/share/Trash"; }},
+        {"relative", [](const TemporaryTrash&) { return QByteArray("data"); },
+         [](const TemporaryTrash& t) { return t.home() + "/.local/share/Trash"; }},
+    };
+    for (const Case& c : cases) {
+        WriteFile(source, bytes);
+        TemporaryTrash trash;
+        ScopedEnvironment dataHome("XDG_DATA_HOME", c.dataHome(trash));
+        const QString trashFolder = c.trash(trash);
+        EXPECT_EQ(HomeTrashFolder(), trashFolder.toStdString()) << c.what;
+        ASSERT_FALSE(QDir(trashFolder).exists()) << c.what;
+        std::error_code error;
+        std::string trashed;
+        ASSERT_TRUE(MoveToTrash(source, error, &trashed)) << c.what << ": " << error.message();
+        EXPECT_EQ(trashed, (trashFolder + "/files/家用.kx8").toStdString()) << c.what;
+        EXPECT_EQ(Names(), QStringList()) << c.what;
+        EXPECT_EQ(ReadFile(trashed), bytes) << c.what;
+        const std::string info = ReadFile((trashFolder + "/info/家用.kx8.trashinfo").toStdString());
+        const std::string encoded = QUrl::toPercentEncoding(QString::fromStdString(source), "/").toStdString();
+        EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + encoded + "\nDeletionDate=", 0), 0u) << c.what << ": " << info;
+        for (const QString& made : {trashFolder, trashFolder + "/files", trashFolder + "/info"}) {
+            struct stat status {};
+            ASSERT_EQ(::stat(made.toUtf8().constData(), &status), 0) << made.toStdString();
+            EXPECT_EQ(status.st_mode & 077, 0u) << made.toStdString() << " is the user's alone";
+        }
+        EXPECT_FALSE(QDir(QDir::currentPath() + "/files").exists()) << "nothing beside the working folder";
+    }
+}
+
+TEST_F(FileSafetyTest, ANameAlreadyInTheTrashGivesTheNextOneAUniqueName)
 {
     TemporaryTrash trash;
-    std::error_code error;
-    std::string trashed;
-    ASSERT_TRUE(MoveToTrash(source, error, &trashed)) << error.message();
-    EXPECT_EQ(Names(), QStringList());
-    EXPECT_EQ(ReadFile(trashed), bytes);
-    EXPECT_EQ(trash.trashedNames(), QStringList({"家用.kx8"}));
+    std::vector<std::string> trashed;
+    for (int copy = 0; copy < 3; ++copy) {
+        WriteFile(source, "book " + std::to_string(copy));
+        std::error_code error;
+        std::string where;
+        ASSERT_TRUE(MoveToTrash(source, error, &where)) << error.message();
+        trashed.push_back(where);
+    }
+    EXPECT_EQ(trash.trashedNames(), QStringList({"家用.2.kx8", "家用.3.kx8", "家用.kx8"}));
+    for (int copy = 0; copy < 3; ++copy)
+        EXPECT_EQ(ReadFile(trashed[static_cast<std::size_t>(copy)]), "book " + std::to_string(copy));
+    EXPECT_NE(TrashInfoOf(trash.dataHome(), "家用.3.kx8").find("Path=" + QUrl::toPercentEncoding(QString::fromStdString(source), "/").toStdString()),
+              std::string::npos);
+}
 
+TEST_F(FileSafetyTest, ATrashThatCannotBeMadeLeavesTheFileAndNeverDeletesIt)
+{
+    TemporaryTrash trash;
+    // A file where the data folder would be, a file named Trash, a file named Trash/info.
+    const std::vector<std::function<void()>> blockers = {
+        [&] { WriteFile(trash.dataHome().toStdString(), "x"); },
+        [&] {
+            QDir().mkpath(trash.dataHome());
+            WriteFile((trash.dataHome() + "/Trash").toStdString(), "x");
+        },
+        [&] {
+            QDir().mkpath(trash.dataHome() + "/Trash/files");
+            WriteFile((trash.dataHome() + "/Trash/info").toStdString(), "x");
+        },
+    };
+    for (std::size_t i = 0; i < blockers.size(); ++i) {
+        std::filesystem::remove_all(trash.dataHome().toStdString());
+        blockers[i]();
+        std::error_code error;
+        EXPECT_FALSE(MoveToTrash(source, error)) << i;
+        EXPECT_TRUE(error) << i;
+        EXPECT_EQ(ReadFile(source), bytes) << i;
+    }
+    std::error_code error;
+    std::filesystem::remove(source);
     EXPECT_FALSE(MoveToTrash(source, error));
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+TEST_F(FileSafetyTest, AFileOnAnotherFileSystemIsCopiedIntoTheTrashWholeAndThenRemoved)
+{
+    QTemporaryDir memory(QStringLiteral("/dev/shm/trash-test-XXXXXX"));
+    struct stat here {}, there {};
+    if (!memory.isValid() || ::stat(folder.c_str(), &here) != 0 || ::stat(memory.path().toUtf8().constData(), &there) != 0
+        || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system to trash from";
+    TemporaryTrash trash;
+    const std::string away = memory.path().toStdString() + "/家用.kx8";
+    WriteFile(away, bytes);
+    std::error_code error;
+    std::string trashed;
+    ASSERT_TRUE(MoveToTrash(away, error, &trashed)) << error.message();
+    EXPECT_FALSE(std::filesystem::exists(away));
+    EXPECT_EQ(ReadFile(trashed), bytes);
+    EXPECT_EQ(trash.trashedNames(), QStringList({"家用.kx8"}));
 }
 
 } // namespace

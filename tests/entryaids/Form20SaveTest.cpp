@@ -392,3 +392,61 @@ TEST_F(Form20Save, AnEntryAnotherProgramChangedOrDeletedMeanwhileIsShownAsTheBoo
 }
 
 } // namespace
+
+namespace {
+
+// An empty text is held in the book as one blank (the row write's rule); the
+// form shows it empty, so a click into the field and typing give the text
+// typed, stored as typed, and a field left alone changes nothing.
+TEST_F(Form20Save, AnEmptyTextShowsEmptyAndTheTypedTextIsStoredAsTyped)
+{
+    struct Case {
+        const char* what;
+        bool newEntry;       // 新增 first; otherwise entry 2 ("第2条")
+        bool clear;          // the field emptied first (select all, Backspace)
+        int typedColumn;     // where the user types
+        const char* typed;
+        const char* stored;  // the book's 摘要 afterwards
+        const char* shown;   // the 摘要 field when the entry is shown again
+    };
+    const Case cases[] = {
+        {"typed into a new entry", true, false, Summary, "abc", "abc", "abc"},
+        {"typed with blanks of its own", true, false, Summary, "  a b ", "  a b ", "  a b "},
+        {"another field typed", true, false, Income, "5", " ", ""},
+        {"emptied", false, true, Summary, "", " ", ""},
+        {"emptied and typed", false, true, Summary, "xyz", "xyz", "xyz"},
+    };
+    ReplaceDailyEntries({1, 2, 3});
+    OpenBook();
+    SwitchOn();
+    for (const Case& c : cases) {
+        int row = 2;
+        EditRow(2, [&](Form20& editor) {
+            if (c.newEntry) {
+                Click(editor.Command4);
+                row = editor.ShownEntryRow;
+                EXPECT_EQ(Text(editor, Summary), "") << c.what << ": an empty text shows empty";
+                EXPECT_FALSE(editor.Command3->Enabled()) << c.what;
+            }
+            EntryFieldBox* field = Field(editor, c.typedColumn);
+            Click(field);
+            if (c.clear) {
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_Backspace);
+            }
+            TypeKeys(field, QString::fromUtf8(c.typed));
+            Save(editor);
+            EXPECT_FALSE(editor.Command3->Enabled()) << c.what;
+        });
+        const int id = PageEntries[static_cast<std::size_t>(row)].ID;
+        ASSERT_GT(id, 0) << c.what;
+        EXPECT_EQ(BookField("1", id, ColumnAttributes[Summary].栏目名), c.stored) << c.what;
+        EditRow(row, [&](Form20& editor) {
+            EXPECT_EQ(Text(editor, Summary), c.shown) << c.what;
+            EXPECT_FALSE(editor.Command3->Enabled()) << c.what;
+        });
+        EXPECT_EQ(BookField("1", id, ColumnAttributes[Summary].栏目名), c.stored) << c.what << ": shown again, unchanged";
+    }
+}
+
+} // namespace

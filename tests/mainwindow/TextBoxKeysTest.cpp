@@ -1,7 +1,7 @@
 // Select all, copy, cut, paste and undo typed through the main window: in
 // the page tree's search box they edit its text and leave the entries, the
-// book and the undo history alone; in the grid's cell editor they stay the
-// entry commands.
+// book and the undo history alone; in the grid's cell editor select all
+// selects its text and the others stay the entry commands.
 #include "EntryCommandsFixture.h"
 
 #include "grid/CellEditor.h"
@@ -59,6 +59,8 @@ protected:
     {
         QTest::keyClick(window->windowHandle(), key, modifiers);
     }
+    void CtrlAInTheCellEditor(bool locked);
+    static constexpr int DeleteButton = 14;
     std::string SearchText() const { return window->Text3()->text().toStdString(); }
     static bool AnyEntrySelected()
     {
@@ -104,21 +106,47 @@ TEST_F(TextBoxKeysTest, ClipboardKeysInTheSearchBoxEditItsTextAndLeaveTheEntries
     EXPECT_EQ(QApplication::focusWidget(), window->Text3());
 }
 
-TEST_F(TextBoxKeysTest, TheSameKeysInTheCellEditorActOnTheEntries)
+// The cell editor is a text box: Ctrl+A selects its text, in an editable
+// cell and in a locked one alike, and selects no entry (so the toolbar's
+// delete that follows removes none); copy, cut, paste and undo stay the
+// entry commands.
+void TextBoxKeysTest::CtrlAInTheCellEditor(bool locked)
 {
     ASSERT_NO_FATAL_FAILURE(OpenAndClickTheSearchBox());
-    ClickThroughWindow(window->PageView1().Picture6, CellPoint(*window, Summary, 1));
+    if (locked)
+        Button(8); // the allow-modification switch off again
+    ClickThroughWindow(window->PageView1().Picture6, CellPoint(*window, Summary, 2));
     const CellEditor& editor = editing->Editor();
     ASSERT_EQ(QApplication::focusWidget(), editor.Text1);
+    ASSERT_EQ(editor.Text1->isReadOnly(), locked);
+    const PageAndBook before = TakePageAndBook();
 
     Key(Qt::Key_A);
-    EXPECT_TRUE(PageEntries[1].Selected && PageEntries[2].Selected && PageEntries[3].Selected);
+    EXPECT_TRUE(editor.Text1->AllSelected());
+    EXPECT_EQ(editor.Text1->textCursor().selectedText().toStdString(), "第13条");
+    EXPECT_FALSE(AnyEntrySelected());
+    Button(DeleteButton);
+    EXPECT_TRUE(TakePageAndBook() == before) << "nothing selected, nothing deleted";
+    EXPECT_EQ(PageTexts(Summary), MovedSummaries);
+
+    Menu("帐目全选");
     Key(Qt::Key_C);
     EXPECT_EQ(Clipboard().rfind("澄岚记簿8\r", 0), 0u) << "the entries are on the clipboard";
-    EXPECT_FALSE(ShownTexts().empty());
+    for (EntryRecord& entry : PageEntries)
+        entry.Selected = FlagFalse;
     Key(Qt::Key_Z);
     EXPECT_EQ(UndoCount, 0);
     EXPECT_EQ(PageTexts(Summary), (std::vector<std::string>{"第11条", "第12条", "第13条"})) << "the move is undone";
+}
+
+TEST_F(TextBoxKeysTest, CtrlAInAnEditableCellSelectsItsTextAndTheOtherKeysActOnTheEntries)
+{
+    CtrlAInTheCellEditor(false);
+}
+
+TEST_F(TextBoxKeysTest, CtrlAInALockedCellSelectsItsTextAndTheOtherKeysActOnTheEntries)
+{
+    CtrlAInTheCellEditor(true);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace {
@@ -419,6 +420,41 @@ void PutPageOf130Entries()
     }
 }
 
+// The PDF files "<name>_001.pdf" .. of a print of the 130-entry page cut as
+// `table`: each page one A4 sheet in `orientation` (0 纸张纵向, 1 纸张横向)
+// with all its text on it, its number, its totals, and every serial of
+// first..last printed exactly once over all pages, no other.
+void ExpectEveryPageWhole(const std::function<std::string(const std::string&)>& out, const std::string& name,
+                          const PageTable& table, int orientation, int first, int last)
+{
+    ASSERT_GE(table.PageCount(), 1) << name;
+    std::map<std::string, int> printed;
+    for (int page = 1; page <= table.PageCount(); ++page) {
+        char file[16];
+        std::snprintf(file, sizeof file, "_%03d.pdf", page);
+        const PdfFacts pdf = ReadPdf(out(name + file));
+        const std::string where = name + " page " + std::to_string(page);
+        ASSERT_EQ(pdf.pages, 1) << where;
+        EXPECT_NE(pdf.pageSize.find("(A4)"), std::string::npos) << where << ": " << pdf.pageSize;
+        EXPECT_EQ(pdf.sheetWidth < pdf.sheetHeight, orientation == 0) << where << ": " << pdf.pageSize;
+        EXPECT_TRUE(pdf.TextOnTheSheet()) << where << ": text down to " << pdf.textBottom << " of " << pdf.sheetHeight
+                                          << ", right to " << pdf.textRight << " of " << pdf.sheetWidth;
+        EXPECT_NE(pdf.text.find("第" + std::to_string(page) + "页，共" + std::to_string(table.PageCount()) + "页"),
+                  std::string::npos) << where << "\n" << pdf.text;
+        int total = 0;
+        for (int j = table.ends[static_cast<std::size_t>(page - 1)] + 1; j <= table.ends[static_cast<std::size_t>(page)];
+             ++j)
+            total += j;
+        EXPECT_NE(pdf.text.find(WithoutBlanks(FormatCellNumber(Currency::fromInteger(total), 10, 2, 2))),
+                  std::string::npos) << where << ": total " << total << "\n" << pdf.text;
+        for (int j = 1; j <= 130; ++j)
+            for (std::size_t at = pdf.text.find(Marker(j)); at != std::string::npos; at = pdf.text.find(Marker(j), at + 1))
+                ++printed[Marker(j)];
+    }
+    for (int j = 1; j <= 130; ++j)
+        EXPECT_EQ(printed[Marker(j)], j >= first && j <= last ? 1 : 0) << name << " " << Marker(j);
+}
+
 } // namespace
 
 TEST_F(PrintWindowTest, EveryPrintedPageHoldsItsTotalsAndFooterAndEveryEntryOnce)
@@ -442,33 +478,104 @@ TEST_F(PrintWindowTest, EveryPrintedPageHoldsItsTotalsAndFooterAndEveryEntryOnce
             ClickThroughWindow(form.Command1);
         })) << name;
         ASSERT_GT(table.PageCount(), 1) << name;
-        std::map<std::string, int> printed;
-        for (int page = 1; page <= table.PageCount(); ++page) {
-            char file[16];
-            std::snprintf(file, sizeof file, "_%03d.pdf", page);
-            const PdfFacts pdf = ReadPdf(Out((name + file).c_str()));
-            const std::string where = name + " page " + std::to_string(page);
-            ASSERT_EQ(pdf.pages, 1) << where;
-            EXPECT_NE(pdf.pageSize.find("(A4)"), std::string::npos) << where << ": " << pdf.pageSize;
-            EXPECT_EQ(pdf.sheetWidth < pdf.sheetHeight, print.orientation == 0) << where << ": " << pdf.pageSize;
-            EXPECT_TRUE(pdf.TextOnTheSheet()) << where << ": text down to " << pdf.textBottom << " of "
-                                              << pdf.sheetHeight;
-            EXPECT_NE(pdf.text.find("第" + std::to_string(page) + "页，共" + std::to_string(table.PageCount()) + "页"),
-                      std::string::npos) << where << "\n" << pdf.text;
-            int total = 0;
-            for (int j = table.ends[static_cast<std::size_t>(page - 1)] + 1; j <= table.ends[static_cast<std::size_t>(page)];
-                 ++j)
-                total += j;
-            EXPECT_NE(pdf.text.find(WithoutBlanks(FormatCellNumber(Currency::fromInteger(total), 10, 2, 2))),
-                      std::string::npos) << where << ": total " << total << "\n" << pdf.text;
-            for (int j = 1; j <= 130; ++j)
-                for (std::size_t at = pdf.text.find(Marker(j)); at != std::string::npos;
-                     at = pdf.text.find(Marker(j), at + 1))
-                    ++printed[Marker(j)];
-        }
-        for (int j = 1; j <= 130; ++j)
-            EXPECT_EQ(printed[Marker(j)], 1) << name << " " << Marker(j);
+        ExpectEveryPageWhole([this](const std::string& file) { return Out(file.c_str()); }, name, table,
+                             print.orientation, 1, 130);
     }
+}
+
+// The options changed with the panel still open, then printed at once: the
+// print follows the options, not the cut the panel's last folding made, and
+// the preview shows the same cut.
+TEST_F(PrintWindowTest, OptionsChangedWithThePanelOpenAreWhatIsPrinted)
+{
+    PutPageOf130Entries();
+    struct Print {
+        const char* name;
+        std::function<void(Form18&)> options;
+        int orientation;
+        int first, last;
+    };
+    const Print prints[] = {
+        {"横向", [](Form18& form) { ClickThroughWindow(form.Option1[1]); }, 1, 1, 130},
+        {"范围", [](Form18& form) {
+             form.HScroll7[0]->setValue(5);
+             form.HScroll7[1]->setValue(20);
+         }, 0, 5, 20},
+        {"横向范围", [](Form18& form) {
+             ClickThroughWindow(form.Option1[1]);
+             form.HScroll7[0]->setValue(5);
+             form.HScroll7[1]->setValue(20);
+         }, 1, 5, 20},
+        {"比例行距", [](Form18& form) {
+             form.HScroll4->setValue(150);
+             form.HScroll5->setValue(30);
+             form.HScroll6->setValue(4);
+         }, 0, 1, 130},
+        {"上下偏向", [](Form18& form) { form.VScroll2->setValue(60); }, 0, 1, 130},
+    };
+    for (const Print& print : prints) {
+        AnswerSaveDialog(Out(print.name));
+        PageTable before, printed;
+        ASSERT_TRUE(CtrlP([&](Form18& form) {
+            before = form.Pages();
+            ClickThroughWindow(form.Command5); // the options, left open
+            print.options(form);
+            ClickThroughWindow(form.Command1);
+            printed = form.Pages();
+            // The page shown stays the one chosen, within the new count.
+            const int chosen = std::min(before.PageCount(), printed.PageCount());
+            EXPECT_EQ(form.HScroll3->value(), chosen) << print.name;
+            EXPECT_EQ(form.Label1[7]->text().toStdString(),
+                      "页：" + std::to_string(chosen) + "/" + std::to_string(printed.PageCount())) << print.name;
+            EXPECT_EQ(form.Command5->Caption(), "∧") << print.name;
+        })) << print.name;
+        EXPECT_NE(printed.ends, before.ends) << print.name;
+        EXPECT_EQ(printed.ends.front(), print.first - 1) << print.name;
+        EXPECT_EQ(printed.ends.back(), print.last) << print.name;
+        ExpectEveryPageWhole([this](const std::string& file) { return Out(file.c_str()); }, print.name, printed,
+                             print.orientation, print.first, print.last);
+    }
+}
+
+TEST_F(PrintWindowTest, TheCurrentPageAndTheBitmapsFollowOptionsChangedWithThePanelOpen)
+{
+    PutPageOf130Entries();
+    AnswerSaveDialog(Out("当前"));
+    AnswerSaveDialog(Out("图"));
+    PageTable printed;
+    ASSERT_TRUE(CtrlP([&](Form18& form) {
+        form.HScroll3->setValue(2);
+        ClickThroughWindow(form.Command5);
+        form.HScroll7[0]->setValue(5);
+        form.HScroll7[1]->setValue(60);
+        ClickThroughWindow(form.Option1[1]);
+        ClickThroughWindow(form.Command3); // 打印当前页: page 2 of the new cut
+        printed = form.Pages();
+        EXPECT_EQ(form.HScroll3->value(), 2);
+        ClickThroughWindow(form.Command4); // 打印到文件
+        EXPECT_EQ(form.Pages().ends, printed.ends);
+    }));
+    ASSERT_GE(printed.PageCount(), 2);
+    EXPECT_EQ(printed.ends.front(), 4);
+    EXPECT_EQ(printed.ends.back(), 60);
+    const PdfFacts pdf = ReadPdf(Out("当前_001.pdf"));
+    EXPECT_GT(pdf.sheetWidth, pdf.sheetHeight);
+    EXPECT_NE(pdf.text.find("第2页，共" + std::to_string(printed.PageCount()) + "页"), std::string::npos) << pdf.text;
+    for (int j = 1; j <= 130; ++j) {
+        const bool onPage2 = j > printed.ends[1] && j <= printed.ends[2];
+        EXPECT_EQ(pdf.text.find(Marker(j)) != std::string::npos, onPage2) << Marker(j);
+    }
+    for (int page = 1; page <= printed.PageCount() + 1; ++page) {
+        char file[16];
+        std::snprintf(file, sizeof file, "图_%03d.BMP", page);
+        const QImage bitmap(QString::fromStdString(Out(file)));
+        if (page > printed.PageCount())
+            EXPECT_TRUE(bitmap.isNull()) << file;
+        else
+            EXPECT_EQ(bitmap.size(), QSize(1123, 794)) << file << " is a landscape sheet";
+    }
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[1].text, "    已将所有资料保存在磁盘中，\r\n\r\n请查看你所选的文件夹");
 }
 
 TEST_F(PrintWindowTest, ATenColumnPageFitsAnUprightA4SheetAtScaleOne)

@@ -1,7 +1,8 @@
 #pragma once
-// A trash of its own for a test: XDG_DATA_HOME points into a temporary folder
-// for the object's lifetime, so files moved to the trash land there (on the
-// same file system as the test's temporary folders) and never in the user's.
+// A home and a trash of its own for a test: HOME and XDG_DATA_HOME point into
+// a temporary folder for the object's lifetime, so files moved to the trash
+// land there (on the same file system as the test's temporary folders) and
+// never in the user's.
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,29 +10,51 @@
 
 #include <string>
 
-class TemporaryTrash {
+// An environment variable set (or, with a null value, unset) for the object's
+// lifetime, then put back as it was.
+class ScopedEnvironment {
 public:
-    TemporaryTrash() : saved_(qgetenv("XDG_DATA_HOME")), hadValue_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : name_(name), saved_(qgetenv(name)), hadValue_(qEnvironmentVariableIsSet(name))
     {
-        qputenv("XDG_DATA_HOME", home_.path().toUtf8());
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
     }
-    ~TemporaryTrash()
+    ~ScopedEnvironment()
     {
         if (hadValue_)
-            qputenv("XDG_DATA_HOME", saved_);
+            qputenv(name_, saved_);
         else
-            qunsetenv("XDG_DATA_HOME");
+            qunsetenv(name_);
     }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    QByteArray saved_;
+    bool hadValue_;
+};
+
+class TemporaryTrash {
+public:
+    TemporaryTrash() = default;
     TemporaryTrash(const TemporaryTrash&) = delete;
     TemporaryTrash& operator=(const TemporaryTrash&) = delete;
 
+    // The temporary home and the data folder the trash lies in (the folder
+    // XDG_DATA_HOME names; Trash itself is made by the first file trashed).
+    QString home() const { return home_.path(); }
+    QString dataHome() const { return home_.path() + "/data"; }
     // Where trashed files end up.
-    std::string filesFolder() const { return (home_.path() + "/Trash/files/").toStdString(); }
+    std::string filesFolder() const { return (dataHome() + "/Trash/files/").toStdString(); }
     // The trashed files' names.
-    QStringList trashedNames() const { return QDir(home_.path() + "/Trash/files").entryList(QDir::Files | QDir::Hidden); }
+    QStringList trashedNames() const { return QDir(dataHome() + "/Trash/files").entryList(QDir::Files | QDir::Hidden); }
 
 private:
     QTemporaryDir home_;
-    QByteArray saved_;
-    bool hadValue_;
+    ScopedEnvironment homeVariable_{"HOME", home_.path().toUtf8()};
+    ScopedEnvironment dataHomeVariable_{"XDG_DATA_HOME", (home_.path() + "/data").toUtf8()};
 };

@@ -1,0 +1,179 @@
+#include "core/DesktopTrash.h"
+
+#include "core/DateText.h"
+#include "core/FileRename.h"
+#include "core/FileSafety.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QUrl>
+
+#include <cerrno>
+#include <filesystem>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Enough tries for any trash that holds many files of one name.
+constexpr int MaxNameTries = 10000;
+
+bool Fail(std::error_code& error, std::error_code code)
+{
+    error = code;
+    return false;
+}
+
+bool FailErrno(std::error_code& error) { return Fail(error, std::error_code(errno, std::system_category())); }
+
+bool Exists(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The trash and its two folders, made when missing and then private to the
+// user, as the specification asks; the folders above are made as any other.
+bool MakeTrashFolders(const std::string& trash, std::error_code& error)
+{
+    std::filesystem::create_directories(std::filesystem::path(trash).parent_path(), error);
+    if (error)
+        return false;
+    for (const std::string& folder : {trash, trash + "/files", trash + "/info"}) {
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return FailErrno(error);
+        if (!IsFolder(folder))
+            return Fail(error, std::make_error_code(std::errc::not_a_directory));
+    }
+    return true;
+}
+
+// The name a file takes in the trash on the try `n`: its own name first,
+// then "家用.2.kx8", "家用.3.kx8", ... (the number before the extension).
+std::string NameInTrash(const std::string& name, int n)
+{
+    if (n == 1)
+        return name;
+    const std::size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    const std::string extension = hasExtension ? name.substr(dot) : std::string();
+    return stem + "." + std::to_string(n) + extension;
+}
+
+// "[Trash Info]", the original path percent-encoded, the local time of trashing.
+std::string TrashInfo(const std::string& originalPath)
+{
+    const QByteArray path = QUrl::toPercentEncoding(QString::fromStdString(originalPath), "/");
+    const QString date = CurrentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+    return "[Trash Info]\nPath=" + path.toStdString() + "\nDeletionDate=" + date.toStdString() + "\n";
+}
+
+bool WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Claims a name in the trash by creating its info file exclusively (so two
+// programs trashing at once never take the same name) and writes the info.
+// Gives the name, or empty with `error` set.
+std::string ClaimName(const std::string& trash, const std::string& name, const std::string& originalPath,
+                      std::error_code& error)
+{
+    for (int n = 1; n <= MaxNameTries; ++n) {
+        const std::string candidate = NameInTrash(name, n);
+        const std::string info = trash + "/info/" + candidate + ".trashinfo";
+        const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            FailErrno(error);
+            return {};
+        }
+        const bool written = !Exists(trash + "/files/" + candidate) && WriteAll(fd, TrashInfo(originalPath));
+        const int writeErrno = errno;
+        ::close(fd);
+        if (written)
+            return candidate;
+        ::unlink(info.c_str());
+        if (Exists(trash + "/files/" + candidate))
+            continue; // a file without its info holds this name
+        errno = writeErrno;
+        FailErrno(error);
+        return {};
+    }
+    Fail(error, std::make_error_code(std::errc::file_exists));
+    return {};
+}
+
+// A file on another file system than the trash cannot be renamed into it: a
+// regular file is copied there whole (flushed before it gets its name) and
+// only then removed from its place. Any failure leaves it where it was.
+bool CopyIntoTrash(const std::string& path, const std::string& target, std::error_code& error)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return Fail(error, std::make_error_code(std::errc::cross_device_link));
+    if (!CopyFileSafely(path, target, ExistingTarget::Keep, error))
+        return false;
+    if (::unlink(path.c_str()) != 0) {
+        FailErrno(error);
+        ::unlink(target.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string HomeTrashFolder()
+{
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!dataHome.isEmpty() && QDir::isAbsolutePath(dataHome))
+        return QDir::cleanPath(dataHome).toStdString() + "/Trash";
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty())
+        home = QDir::homePath();
+    return QDir::cleanPath(home).toStdString() + "/.local/share/Trash";
+}
+
+bool MoveToTrash(const std::string& path, std::error_code& error, std::string* whereInTrash)
+{
+    error.clear();
+    if (!Exists(path))
+        return Fail(error, std::make_error_code(std::errc::no_such_file_or_directory));
+    const std::filesystem::path original = std::filesystem::absolute(path).lexically_normal();
+    const std::string trash = HomeTrashFolder();
+    if (!MakeTrashFolders(trash, error))
+        return false;
+    const std::string name = ClaimName(trash, original.filename().string(), original.string(), error);
+    if (name.empty())
+        return false;
+    const std::string target = trash + "/files/" + name;
+    bool moved = RenameWithoutReplacing(original.string(), target, error);
+    if (!moved && error == std::errc::cross_device_link)
+        moved = CopyIntoTrash(original.string(), target, error);
+    if (!moved) {
+        ::unlink((trash + "/info/" + name + ".trashinfo").c_str());
+        return false;
+    }
+    if (whereInTrash)
+        *whereInTrash = target;
+    return true;
+}
