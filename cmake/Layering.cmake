@@ -4,7 +4,7 @@
 function(jibu_check_layering)
   # Rank of each library in the order of building; core's three libraries
   # share the first place.
-  set(order core controls pages grid books mainwindow categories entryaids
+  set(order core controls pages grid books workbook mainwindow categories entryaids
       filters customers reporting legacy)
   set(rank_core_base 0)
   set(rank_storage 0)
@@ -17,6 +17,16 @@ function(jibu_check_layering)
   # The shared dialogs are drawn with the command buttons and progress bar of
   # the controls, which stand on core alone.
   set(allowed "core_dialogs>controls")
+  # The workbook format, a library inside mainwindow/, holds no window: it
+  # links nothing but the windowless part of core.
+  if(TARGET workbook)
+    get_target_property(workbook_deps workbook LINK_LIBRARIES)
+    foreach(dep IN LISTS workbook_deps)
+      if(DEFINED rank_${dep} AND NOT dep STREQUAL "core_base")
+        message(FATAL_ERROR "The workbook library links ${dep}; it may link only core_base")
+      endif()
+    endforeach()
+  endif()
 
   set(faults)
   foreach(lib IN ITEMS core_base core storage core_dialogs ${order})

@@ -1,4 +1,4 @@
-// links: mainwindow
+// links: workbook mainwindow
 // Any bytes as a workbook to import: reading never crashes, hangs or holds
 // more than the reader's bounds, a sheet that reads gives one text per field
 // in every row and no more rows than a sheet holds, and the import's checks

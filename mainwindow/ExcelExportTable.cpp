@@ -1,7 +1,7 @@
 #include "mainwindow/ExcelExportTable.h"
 
-#include "mainwindow/Biff8Writer.h"
-#include "mainwindow/ExcelWorkbookFile.h"
+#include "mainwindow/workbook/Biff8Writer.h"
+#include "mainwindow/workbook/ExcelWorkbookFile.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The workbook that entries are exchanged in: one worksheet "电脑记簿8" whose
 // row 1 holds the field names and every row below one entry, every value a
 // text cell. No widgets, no book: the commands (ExcelCommands.h) fill and read it.
-#include "mainwindow/WorkbookProblem.h"
+#include "mainwindow/workbook/WorkbookProblem.h"
 
 #include <cstddef>
 #include <functional>

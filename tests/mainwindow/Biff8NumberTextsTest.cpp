@@ -1,8 +1,8 @@
 // Number cells as texts: the two date systems with the 1900 system's day
 // that never was, rounding to the second, numbers that have no date, RK
 // values, and which format codes make dates and times.
-#include "mainwindow/Biff8CellFormats.h"
-#include "mainwindow/Biff8NumberTexts.h"
+#include "mainwindow/workbook/Biff8CellFormats.h"
+#include "mainwindow/workbook/Biff8NumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,9 @@ TEST(Biff8NumberTexts, DatesAndTimesInBothSystems)
         {60, Shape::Date, false, "1900-02-29"},
         {61, Shape::Date, false, "1900-03-01"},
         {45000.75, Shape::Date, false, "2023-03-15"},
+        {45000.9999999, Shape::Date, false, "2023-03-16"}, // rounds to the second as a date and time does
+        {45000.999994, Shape::Date, false, "2023-03-15"},
+        {0.9999999, Shape::Date, false, "1900-01-01"},
         {2958465, Shape::Date, false, "9999-12-31"},
         {73051, Shape::Date, false, "2100-01-01"},
         {73110, Shape::Date, false, "2100-03-01"}, // 2100 is no leap year
@@ -98,6 +101,39 @@ TEST(Biff8NumberTexts, FormatCodesOfDatesAndTimes)
     for (const auto& [code, shape] : cases)
         EXPECT_EQ(FormatCodeShape(code), shape) << std::u16string_view(code).size() << " units, case "
                                                 << (&code - &cases[0].first);
+}
+
+// The formats a workbook names by number alone, with no FORMAT record:
+// those Excel has built in, Chinese, Japanese and Korean ones among them
+// (27–36, 50–58, here in their Chinese meanings); a FORMAT record of the
+// same number counts before them.
+TEST(Biff8NumberTexts, BuiltInFormatsWithoutFormatRecords)
+{
+    auto xfNaming = [](std::uint16_t numberFormat) {
+        std::string body(20, '\0');
+        body[2] = static_cast<char>(numberFormat & 0xFF);
+        body[3] = static_cast<char>(numberFormat >> 8);
+        return body;
+    };
+    Biff8CellFormats formats;
+    for (std::uint16_t n = 0; n < 64; ++n)
+        formats.AddXfRecord(xfNaming(n));
+    auto shapeOf = [&formats](std::uint16_t n) { return formats.Shape(n); };
+    for (std::uint16_t n : {14, 15, 16, 17, 27, 28, 29, 30, 31, 36, 50, 51, 52, 53, 54, 57, 58})
+        EXPECT_EQ(shapeOf(n), Shape::Date) << "format " << n;
+    for (std::uint16_t n : {18, 19, 20, 21, 32, 33, 34, 35, 45, 46, 47, 55, 56})
+        EXPECT_EQ(shapeOf(n), Shape::Time) << "format " << n;
+    EXPECT_EQ(shapeOf(22), Shape::DateTime);
+    for (std::uint16_t n : {0, 1, 2, 10, 23, 26, 37, 44, 48, 49, 59, 63})
+        EXPECT_EQ(shapeOf(n), Shape::Number) << "format " << n;
+    EXPECT_EQ(ShapedNumberText(45000, shapeOf(31), false), "2023-03-15");
+    EXPECT_EQ(ShapedNumberText(0.75, shapeOf(33), false), "18:00:00");
+
+    // A FORMAT record of number 31 showing a plain number.
+    std::string general = std::string("\x1F\x00\x07\x00\x00", 5) + "General";
+    ASSERT_TRUE(formats.AddFormatRecord(general));
+    EXPECT_EQ(shapeOf(31), Shape::Number);
+    EXPECT_FALSE(formats.AddFormatRecord(general.substr(0, 8))) << "a code running past its record";
 }
 
 } // namespace

@@ -2,23 +2,19 @@
 // the files we write, what we read from files an independent writer (xlwt)
 // made, and a clear problem for every kind of bad file.
 #include "ExcelPython.h"
-#include "mainwindow/Biff8Writer.h"
+#include "WorkbookStreams.h"
+#include "mainwindow/workbook/Biff8Writer.h"
 #include "mainwindow/ExcelExportTable.h"
-#include "mainwindow/ExcelWorkbookFile.h"
+#include "mainwindow/workbook/ExcelWorkbookFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 
 namespace {
@@ -34,8 +30,7 @@ std::string Repeat(const std::string& piece, int times)
 // Texts that must come back exactly: Chinese, quotes, numbers and dates as
 // written, customers with their number, and enough distinct texts (one of
 // them longer than a record) for the string table to continue over many
-// records. (A text spanning three records or more is refused on reading;
-// the book's texts stay far below that.)
+// records.
 ExcelExportTable SampleTable()
 {
     ExcelExportTable table;
@@ -161,57 +156,6 @@ TEST_F(ExcelFiles, ReadsTimesBooleansErrorsAndTheDatesOfEitherSystem)
 
 // --- bad files ---
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A compound file holding one stream of that name.
-void WriteCompoundFile(const std::string& path, const char* streamName, const std::string& bytes)
-{
-    gsf_init();
-    GsfOutput* output = gsf_output_stdio_new(path.c_str(), nullptr);
-    ASSERT_NE(output, nullptr);
-    GsfOutfile* ole = gsf_outfile_msole_new(output);
-    GsfOutput* stream = gsf_outfile_new_child(ole, streamName, FALSE);
-    gsf_output_write(stream, bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
-    gsf_output_close(stream);
-    g_object_unref(stream);
-    gsf_output_close(GSF_OUTPUT(ole));
-    g_object_unref(ole);
-    g_object_unref(output);
-}
-
-std::uint32_t Get16(const std::string& s, std::size_t at)
-{
-    return static_cast<std::uint8_t>(s[at]) | (static_cast<std::uint8_t>(s[at + 1]) << 8);
-}
-void Set16(std::string& s, std::size_t at, std::uint32_t v)
-{
-    s[at] = static_cast<char>(v & 0xFF);
-    s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void Set32(std::string& s, std::size_t at, std::uint32_t v)
-{
-    Set16(s, at, v & 0xFFFF);
-    Set16(s, at + 2, v >> 16);
-}
-
-// Calls fn(position of the record header, id) for every record of the stream.
-void ForEachRecord(const std::string& stream, const std::function<void(std::size_t, std::uint32_t)>& fn)
-{
-    for (std::size_t at = 0; at + 4 <= stream.size() && Get16(stream, at) != 0;) {
-        fn(at, Get16(stream, at));
-        at += 4 + Get16(stream, at + 2);
-    }
-}
-
 std::string SmallStream()
 {
     return BuildBiff8Workbook(ExcelSheetName, {{"日期", "摘要"}, {"2024-01-05", "期初"}});
@@ -270,16 +214,21 @@ std::string StreamRepeating(std::uint32_t recordId)
     return stream;
 }
 
-// The globals name a single-byte code page instead of UTF-16.
-std::string StreamWithCodePage(std::uint32_t codePage)
+// Two cells far apart: the rows and columns between them would all be held.
+std::string StreamWithCellsFarApart()
 {
-    std::string stream = SmallStream();
-    ForEachRecord(stream, [&](std::size_t at, std::uint32_t id) {
-        if (id == 0x0042)
-            Set16(stream, at + 4, codePage);
-    });
-    return stream;
+    std::string number = Body16({65535, 255, 15}) + std::string(8, '\0');
+    return WithRecordsInSheet(StreamDeclaring(65536, 256), 0x0200, Record(0x0203, number));
 }
+
+// The same long text in every cell of a column: little file, much text.
+class OneTextEverywhere : public Biff8Cells {
+public:
+    std::size_t Rows() const override { return 9000; }
+    std::size_t Columns(std::size_t) const override { return 1; }
+    std::string_view Text(std::size_t, std::size_t) const override { return text; }
+    std::string text = Repeat("长", 10000);
+};
 
 struct BadFile {
     const char* what;
@@ -300,6 +249,7 @@ TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
         {"empty", [](const std::string& p) { WriteBytes(p, ""); }, WorkbookProblem::NotCompoundFile},
         {"no workbook", [](const std::string& p) { WriteCompoundFile(p, "Contents", SmallStream()); }, WorkbookProblem::NoWorkbook},
         {"older format", [](const std::string& p) { WriteCompoundFile(p, "Book", SmallStream()); }, WorkbookProblem::NotBiff8},
+        {"older format in capitals", [](const std::string& p) { WriteCompoundFile(p, "BOOK", SmallStream()); }, WorkbookProblem::NotBiff8},
         {"truncated", [&](const std::string& p) { WriteBytes(p, goodBytes.substr(0, goodBytes.size() / 2)); }, WorkbookProblem::Damaged},
         {"cut stream", [](const std::string& p) { WriteWorkbookFile(p, SmallStream().substr(0, 300)); }, WorkbookProblem::Damaged},
         {"encrypted", [](const std::string& p) { WriteWorkbookFile(p, EncryptedStream()); }, WorkbookProblem::Encrypted},
@@ -307,16 +257,15 @@ TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
         {"other sheet", [](const std::string& p) { WriteWorkbookFile(p, BuildBiff8Workbook("Sheet1", {{"日期"}})); }, WorkbookProblem::NoSheet},
         {"rows beyond", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(70000, 2)); }, WorkbookProblem::BeyondLimits},
         {"columns beyond", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(2, 300)); }, WorkbookProblem::BeyondLimits},
-        {"too many cells", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(65536, 256)); }, WorkbookProblem::TooLarge},
-        {"area beyond its cells", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(65536, 20)); }, WorkbookProblem::TooLarge},
+        {"cells far apart", [](const std::string& p) { WriteWorkbookFile(p, StreamWithCellsFarApart()); }, WorkbookProblem::TooLarge},
+        {"too much text", [](const std::string& p) { WriteWorkbookFile(p, BuildBiff8Workbook(ExcelSheetName, OneTextEverywhere())); }, WorkbookProblem::TooLarge},
+        {"chart without its end", [](const std::string& p) {
+             WriteWorkbookFile(p, WithRecordsInSheet(SmallStream(), 0x0200, Record(0x0809, Body16({0x0600, 0x0020, 0, 0, 0, 0, 0, 0}))));
+         }, WorkbookProblem::Damaged},
         {"cells outside", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(1, 2)); }, WorkbookProblem::Damaged},
         {"huge file", [](const std::string& p) { QFile f(QString::fromStdString(p)); f.open(QIODevice::WriteOnly); f.resize(MaxWorkbookFileBytes + 1); }, WorkbookProblem::TooLarge},
         {"two areas", [](const std::string& p) { WriteWorkbookFile(p, StreamRepeating(0x0200)); }, WorkbookProblem::Damaged},
-        {"code page", [](const std::string& p) { WriteWorkbookFile(p, StreamWithCodePage(1252)); }, WorkbookProblem::Damaged},
         {"a cell twice", [](const std::string& p) { WriteWorkbookFile(p, StreamRepeating(0x00FD)); }, WorkbookProblem::Damaged},
-        {"long text", [](const std::string& p) {
-             WriteExcelExportTable(p, ExcelExportTable{{"摘要"}, {{Repeat("长", 9000)}, {"短"}}});
-         }, WorkbookProblem::LongText},
         {"formula", [&](const std::string& p) {
              WriteWithXlwt(R"({"path": ")" + p + R"(", "sheet": "电脑记簿8", "rows": [)" + xlwtRow + R"(, [{"s": "x"}, {"f": "1+2"}]]})");
          }, WorkbookProblem::Formula},

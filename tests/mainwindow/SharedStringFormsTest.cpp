@@ -3,9 +3,9 @@
 // record, and a string whose characters go on over three records. Each
 // workbook imports its exact texts, also from a stream no longer than the
 // compound file's small-block limit.
-#include "mainwindow/Biff8Writer.h"
+#include "mainwindow/workbook/Biff8Writer.h"
 #include "mainwindow/ExcelExportTable.h"
-#include "mainwindow/ExcelWorkbookFile.h"
+#include "mainwindow/workbook/ExcelWorkbookFile.h"
 
 #include <QTemporaryDir>
 

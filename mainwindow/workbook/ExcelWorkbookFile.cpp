@@ -1,7 +1,7 @@
-#include "mainwindow/ExcelWorkbookFile.h"
+#include "mainwindow/workbook/ExcelWorkbookFile.h"
 
-#include "mainwindow/Biff8Scan.h"
-#include "mainwindow/Biff8SheetCells.h"
+#include "mainwindow/workbook/Biff8Globals.h"
+#include "mainwindow/workbook/Biff8SheetCells.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -104,6 +104,20 @@ ReadBytes ReadBoundedFile(const std::string& path)
     return read;
 }
 
+// The stream of the compound file's root storage named `name`: names in a
+// compound file compare without regard to case ("WORKBOOK" and "workbook"
+// are the workbook stream too).
+GsfInput* ChildByName(GsfInfile* root, const char* name)
+{
+    const int children = gsf_infile_num_children(root);
+    for (int i = 0; i < children; ++i) {
+        const char* childName = gsf_infile_name_by_index(root, i);
+        if (childName && g_ascii_strcasecmp(childName, name) == 0)
+            return gsf_infile_child_by_index(root, i);
+    }
+    return nullptr;
+}
+
 ReadBytes WorkbookStream(const std::string& file)
 {
     if (file.size() < sizeof CompoundFileSignature ||
@@ -118,9 +132,9 @@ ReadBytes WorkbookStream(const std::string& file)
         g_error_free(error);
     if (!ole)
         return {WorkbookProblem::Damaged, {}};
-    GObjectPtr<GsfInput> stream(gsf_infile_child_by_name(ole.get(), WorkbookStreamName));
+    GObjectPtr<GsfInput> stream(ChildByName(ole.get(), WorkbookStreamName));
     if (!stream) {
-        GObjectPtr<GsfInput> older(gsf_infile_child_by_name(ole.get(), OlderWorkbookStreamName));
+        GObjectPtr<GsfInput> older(ChildByName(ole.get(), OlderWorkbookStreamName));
         return {older ? WorkbookProblem::NotBiff8 : WorkbookProblem::NoWorkbook, {}};
     }
     gsf_off_t size = gsf_input_size(stream.get());
@@ -167,10 +181,10 @@ WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std:
     ReadBytes stream = WorkbookStream(bytes);
     if (stream.problem != WorkbookProblem::None)
         return {stream.problem, {}};
-    const Biff8ScanResult scan = ScanBiff8Workbook(stream.bytes, sheetName);
-    if (scan.problem != WorkbookProblem::None)
-        return {scan.problem, {}};
+    Biff8Globals globals;
+    if (WorkbookProblem problem = ReadBiff8Globals(stream.bytes, sheetName, globals); problem != WorkbookProblem::None)
+        return {problem, {}};
     WorkbookSheetReading reading;
-    reading.problem = ReadBiff8SheetCells(stream.bytes, scan.sheetPosition, reading.rows);
+    reading.problem = ReadBiff8SheetCells(stream.bytes, globals, reading.rows);
     return reading;
 }

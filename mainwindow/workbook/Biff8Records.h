@@ -1,6 +1,6 @@
 #pragma once
 // The record numbers of the binary workbook format that the workbook writer
-// and the workbook's readers use.
+// and the workbook reader use.
 #include <cstdint>
 
 namespace Biff8Records {
@@ -32,6 +32,10 @@ enum : std::uint16_t {
     RichStringRecord = 0x00D6,
     MulRkRecord = 0x00BD,
     MulBlankRecord = 0x00BE,
+    FormulaRecord = 0x0006,
+    ArrayRecord = 0x0221,
+    SharedFormulaRecord = 0x04BC,
+    TableRecord = 0x0236,
 };
 
 } // namespace Biff8Records

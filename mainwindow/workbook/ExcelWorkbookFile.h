@@ -1,9 +1,9 @@
 #pragma once
 // Workbook files: the record stream of a workbook (see Biff8Writer.h) inside
 // an OLE2 compound file under the stream name "Workbook", written and taken
-// apart with libgsf; the stream is checked (Biff8Scan.h) and its cells read
-// (Biff8SheetCells.h) by our own code.
-#include "mainwindow/WorkbookProblem.h"
+// apart with libgsf; the stream's globals (Biff8Globals.h) and the cells of
+// the sheet read (Biff8SheetCells.h) are read by our own code.
+#include "mainwindow/workbook/WorkbookProblem.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -26,15 +26,16 @@ inline constexpr std::int64_t MaxWorkbookFileBytes = std::int64_t{64} << 20;
 
 struct WorkbookSheetReading {
     WorkbookProblem problem = WorkbookProblem::None;
-    // The sheet's declared area, row by row; every cell as text ("" = none):
-    // texts as stored, whole numbers in plain decimal, other numbers in their
-    // shortest exact form, dates "yyyy-mm-dd", times "hh:mm:ss".
+    // The sheet's rows from row 0 to the last holding a value, each up to its
+    // last value; every cell as text ("" = none): texts as stored, whole
+    // numbers in plain decimal, other numbers in their shortest exact form,
+    // dates "yyyy-mm-dd", times "hh:mm:ss".
     std::vector<std::vector<std::string>> rows;
 };
 
-// Reads the worksheet of that name. The file is checked whole before any of
-// it is read into cells; memory stays bounded by MaxWorkbookFileBytes and
-// MaxWorkbookCells whatever the file holds.
+// Reads the worksheet of that name (the first of that name); other sheets
+// are not read. Memory stays bounded by MaxWorkbookFileBytes, MaxSheetCells
+// and MaxSheetTextBytes whatever the file holds.
 WorkbookSheetReading ReadWorkbookSheet(const std::string& path, const std::string& sheetName);
 // The same for the bytes of a file.
 WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std::string& sheetName);

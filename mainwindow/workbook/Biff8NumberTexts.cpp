@@ -1,4 +1,4 @@
-#include "mainwindow/Biff8NumberTexts.h"
+#include "mainwindow/workbook/Biff8NumberTexts.h"
 
 #include <charconv>
 #include <chrono>
@@ -85,11 +85,12 @@ std::string ShapedNumberText(double value, Biff8NumberShape shape, bool dates190
         return NumberText(value);
     if (shape == Biff8NumberShape::Time)
         return TimeText(SplitSerial(value - std::floor(value)).second % SecondsPerDay);
-    const std::int64_t wholeDay = static_cast<std::int64_t>(std::floor(value));
-    if (shape == Biff8NumberShape::Date)
-        return DayHasDate(wholeDay, dates1904) ? DateText(wholeDay, dates1904) : NumberText(value);
+    // A date alone is the day of the date and time rounded to the second, as
+    // the date and time would show it.
     const DayAndSecond at = SplitSerial(value);
     if (!DayHasDate(at.day, dates1904))
         return NumberText(value);
+    if (shape == Biff8NumberShape::Date)
+        return DateText(at.day, dates1904);
     return DateText(at.day, dates1904) + " " + TimeText(at.second);
 }

@@ -3,7 +3,7 @@
 // of them show a cell's number as a date, a time or both. A cell names its
 // format by the number of its XF record; an XF record names a number format,
 // either one of the format's built-in ones or one a FORMAT record defines.
-#include "mainwindow/Biff8NumberTexts.h"
+#include "mainwindow/workbook/Biff8NumberTexts.h"
 
 #include <cstdint>
 #include <string_view>
@@ -12,8 +12,9 @@
 
 class Biff8CellFormats {
 public:
-    // Records in the order of the globals; a body too short is left out.
-    void AddFormatRecord(std::string_view body);
+    // Records in the order of the globals. False for a FORMAT record whose
+    // code runs past it.
+    bool AddFormatRecord(std::string_view body);
     void AddXfRecord(std::string_view body);
 
     std::size_t Count() const { return numberFormats_.size(); }

@@ -1,7 +1,7 @@
-#include "mainwindow/Biff8Writer.h"
+#include "mainwindow/workbook/Biff8Writer.h"
 
 #include "core/Utf8Text.h"
-#include "mainwindow/Biff8Records.h"
+#include "mainwindow/workbook/Biff8Records.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "mainwindow/Biff8SharedStrings.h"
+#include "mainwindow/workbook/Biff8SharedStrings.h"
 
-#include "mainwindow/Biff8RecordWalk.h"
-#include "mainwindow/Biff8Records.h"
-#include "mainwindow/Biff8Writer.h"
+#include "mainwindow/workbook/Biff8Records.h"
+#include "mainwindow/workbook/Biff8Text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -18,19 +18,23 @@ class SharedStringReader {
 public:
     explicit SharedStringReader(const std::vector<std::string_view>& segments) : segments_(segments) {}
 
-    WorkbookProblem Read(std::uint32_t count, std::vector<std::u16string>& strings)
+    bool Read(std::uint32_t count, std::vector<std::string>& strings)
     {
-        strings.reserve(std::min<std::size_t>(count, 1u << 16));
+        // Every string takes at least three bytes (its length and flags):
+        // a count beyond that is refused before anything is reserved.
+        std::size_t bytes = 0;
+        for (std::string_view segment : segments_)
+            bytes += segment.size();
+        if (count > bytes / 3)
+            return false;
+        strings.reserve(count);
+        std::u16string units;
         for (std::uint32_t n = 0; n < count; ++n) {
-            std::u16string units;
-            bool wide = false;
-            if (!OneString(units, wide))
-                return WorkbookProblem::Damaged;
-            if (!Biff8StringFitsTwoRecords(units.size(), wide))
-                return WorkbookProblem::LongText;
-            strings.push_back(std::move(units));
+            if (!OneString(units))
+                return false;
+            strings.push_back(Biff8Text::Utf8FromUnits(units.size(), [&units](std::size_t i) { return units[i]; }));
         }
-        return WorkbookProblem::None;
+        return true;
     }
 
 private:
@@ -68,9 +72,9 @@ private:
         }
         return true;
     }
-    // `wide`: whether any character needs two bytes (as the writer would store it).
-    bool OneString(std::u16string& units, bool& wide)
+    bool OneString(std::u16string& units)
     {
+        units.clear();
         std::uint32_t characters = 0, flags = 0, runs = 0, extension = 0;
         if (!ReadBytes(2, &characters) || !ReadBytes(1, &flags))
             return false;
@@ -79,7 +83,6 @@ private:
         if ((flags & 0x04) && !ReadBytes(4, &extension))
             return false;
         std::size_t width = (flags & 1) ? 2 : 1;
-        units.reserve(characters);
         while (characters > 0) {
             if (Available() == 0) {
                 std::uint32_t continued = 0;
@@ -91,12 +94,9 @@ private:
             if (fit == 0)
                 return false; // a character split between two records
             const std::string_view bytes = segments_[segment_].substr(at_, fit * width);
-            for (std::size_t i = 0; i < fit; ++i) {
-                const char16_t unit = width == 2 ? static_cast<char16_t>(Read16(bytes, 2 * i))
-                                                 : static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]));
-                wide = wide || unit > 0xFF;
-                units.push_back(unit);
-            }
+            for (std::size_t i = 0; i < fit; ++i)
+                units.push_back(width == 2 ? static_cast<char16_t>(Read16(bytes, 2 * i))
+                                           : static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i])));
             at_ += fit * width;
             characters -= static_cast<std::uint32_t>(fit);
         }
@@ -110,26 +110,18 @@ private:
 
 } // namespace
 
-std::vector<std::string_view> SharedStringSegments(RecordWalker& walker, std::string_view sstBody)
+bool ReadSharedStrings(RecordWalker& walker, std::string_view sstBody, std::vector<std::string>& strings)
 {
-    std::vector<std::string_view> segments{sstBody};
+    strings.clear();
+    if (sstBody.size() < 8)
+        return false;
+    const std::uint32_t count = Read32(sstBody, 4);
+    std::vector<std::string_view> segments{sstBody.substr(8)};
     RecordWalker ahead = walker;
     Record next;
     while (ahead.Next(next) && next.id == ContinueRecord) {
         segments.push_back(next.body);
         walker = ahead;
     }
-    return segments;
-}
-
-WorkbookProblem ReadSharedStrings(const std::vector<std::string_view>& segments, SharedStringTable& table)
-{
-    table = {};
-    if (segments.empty() || segments[0].size() < 8)
-        return WorkbookProblem::Damaged;
-    table.references = Read32(segments[0], 0);
-    const std::uint32_t count = Read32(segments[0], 4);
-    std::vector<std::string_view> strings = segments;
-    strings[0] = strings[0].substr(8);
-    return SharedStringReader(strings).Read(count, table.strings);
+    return SharedStringReader(segments).Read(count, strings);
 }

@@ -16,7 +16,6 @@ enum class WorkbookProblem {
     TooLarge,        // a file or sheet too large to read
     Formula,         // formula cells
     Merged,          // merged cells
-    LongText,        // a text longer than the reader takes
 };
 
 std::string WorkbookProblemText(WorkbookProblem problem);

@@ -1,4 +1,4 @@
-#include "mainwindow/WorkbookProblem.h"
+#include "mainwindow/workbook/WorkbookProblem.h"
 
 std::string WorkbookProblemText(WorkbookProblem problem)
 {
@@ -27,8 +27,6 @@ std::string WorkbookProblemText(WorkbookProblem problem)
         return "工作表中含有公式，请把公式转换为数值后再输入。";
     case WorkbookProblem::Merged:
         return "工作表中含有合并的单元格，请取消合并后再输入。";
-    case WorkbookProblem::LongText:
-        return "工作表中有单元格的文字太长（几千个字），无法输入。";
     }
     return {};
 }

@@ -1,6 +1,6 @@
-#include "mainwindow/Biff8CellFormats.h"
+#include "mainwindow/workbook/Biff8CellFormats.h"
 
-#include "mainwindow/Biff8RecordWalk.h"
+#include "mainwindow/workbook/Biff8RecordWalk.h"
 
 #include <string>
 
@@ -8,11 +8,17 @@ namespace {
 
 using Biff8Walk::Read16;
 
+// The built-in formats a workbook names by number alone. 27–36 and 50–58
+// are those of Chinese, Japanese and Korean Excel; in their Chinese meanings
+// 32–35, 55 and 56 show a time (h"时"mm"分", 上午/下午h"时"mm"分"ss"秒", ...)
+// and the others a date (31 is yyyy"年"m"月"d"日").
 Biff8NumberShape BuiltInShape(std::uint16_t numberFormat)
 {
-    if (numberFormat >= 14 && numberFormat <= 17)
+    if ((numberFormat >= 14 && numberFormat <= 17) || (numberFormat >= 27 && numberFormat <= 31) || numberFormat == 36 ||
+        (numberFormat >= 50 && numberFormat <= 54) || numberFormat == 57 || numberFormat == 58)
         return Biff8NumberShape::Date;
-    if ((numberFormat >= 18 && numberFormat <= 21) || (numberFormat >= 45 && numberFormat <= 47))
+    if ((numberFormat >= 18 && numberFormat <= 21) || (numberFormat >= 32 && numberFormat <= 35) ||
+        (numberFormat >= 45 && numberFormat <= 47) || numberFormat == 55 || numberFormat == 56)
         return Biff8NumberShape::Time;
     if (numberFormat == 22)
         return Biff8NumberShape::DateTime;
@@ -34,21 +40,22 @@ bool IsElapsedTime(std::u16string_view inside)
 
 } // namespace
 
-void Biff8CellFormats::AddFormatRecord(std::string_view body)
+bool Biff8CellFormats::AddFormatRecord(std::string_view body)
 {
     // The format's number, then its code: two-byte length, flags, characters.
     if (body.size() < 5)
-        return;
+        return false;
     const std::size_t count = Read16(body, 2);
     const std::size_t width = (static_cast<std::uint8_t>(body[4]) & 1) ? 2 : 1;
     if (count * width > body.size() - 5)
-        return;
+        return false;
     std::u16string code;
     code.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         code.push_back(width == 2 ? static_cast<char16_t>(Read16(body, 5 + 2 * i))
                                   : static_cast<char16_t>(static_cast<std::uint8_t>(body[5 + i])));
     defined_[static_cast<std::uint16_t>(Read16(body, 0))] = FormatCodeShape(code);
+    return true;
 }
 
 void Biff8CellFormats::AddXfRecord(std::string_view body)
