@@ -41,6 +41,11 @@ bool AppendEntries(std::vector<EntryRecord>& entries)
     const int first = EntryCount() + 1;
     for (EntryRecord& entry : entries)
         PageEntries.push_back(std::move(entry));
+    // The formula cells follow this category's formulas, whatever the
+    // category the entries were copied from held there.
+    const ArrivedEntryFormulas formulas(ColumnAttributes);
+    for (int row = first; row <= EntryCount(); ++row)
+        formulas.Settle(PageEntries, row);
     SettleBalancesFrom(PageEntries, ColumnAttributes, first);
     RowWriter().AddAll(PageEntries, static_cast<std::size_t>(first));
     std::string payload;

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
+#include "core/Utf8Text.h"
 #include "core/MessageBoxes.h"
 #include "core/dialogs/OpenSaveDialogs.h"
 #include "mainwindow/workbook/Biff8Writer.h"
@@ -49,6 +50,35 @@ std::string MismatchText(const std::string& fileName)
 
 std::string ImportTitle(const std::string& fileName) { return "无法打开［" + fileName + "］文件"; }
 
+// The cells named in the refusal of a workbook; the rest are counted.
+constexpr std::size_t RefusedCellsNamed = 5;
+// Texts longer than this are shown cut, with "…".
+constexpr int RefusedTextShown = 20;
+
+std::string RefusedCellLine(const RefusedCell& cell)
+{
+    const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(cell.column)];
+    const std::string text =
+        CharCount(cell.text) > RefusedTextShown ? CharLeft(cell.text, RefusedTextShown) + "…" : cell.text;
+    const std::string where = "第 " + std::to_string(cell.entry) + " 条帐目的［" + column.栏目名 + "］：";
+    if (column.类型 == ColumnType::数字)
+        return where + "“" + text + "”不是数字";
+    if (column.类型 == ColumnType::日期)
+        return where + "“" + text + "”不是日期";
+    return where + "没有“" + text + "”这个" + (column.类型 == ColumnType::客户 ? "客户" : "物品");
+}
+
+std::string RefusedCellsText(const std::string& fileName, const std::vector<RefusedCell>& refused)
+{
+    std::string text = "［" + fileName + "］文件中有 " + std::to_string(refused.size()) +
+                       " 处内容不能输入，所以没有输入任何帐目：\r\n";
+    for (std::size_t i = 0; i < refused.size() && i < RefusedCellsNamed; ++i)
+        text += "\r\n" + RefusedCellLine(refused[i]);
+    if (refused.size() > RefusedCellsNamed)
+        text += "\r\n……";
+    return text + "\r\n\r\n请在文件中更正以后再输入。";
+}
+
 // The hourglass from here until the end of the command, after the pending
 // window events ran once.
 class BusyPointer {
@@ -72,6 +102,9 @@ void AppendImportedEntries(std::vector<EntryRecord>& entries)
     PageEntries.reserve(PageEntries.size() + entries.size());
     UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + entries.size());
     std::move(entries.begin(), entries.end(), std::back_inserter(PageEntries));
+    const ArrivedEntryFormulas formulas(ColumnAttributes);
+    for (int row = first; row <= EntryCount(); ++row)
+        formulas.Settle(PageEntries, row);
     SettleBalancesFrom(PageEntries, ColumnAttributes, first);
     RowWriter().AddAll(PageEntries, static_cast<std::size_t>(first));
     std::string payload = ImportStepText;
@@ -150,15 +183,20 @@ bool ImportEntriesFromWorkbook(QWidget* owner, bool allowModification)
     // freeing 65,535 small lists just before the rows are written scatters
     // the allocations of the writes and their undo copies, which measurably
     // slows them.
-    std::vector<EntryRecord> entries;
+    ImportedEntries imported;
     try {
         BookReferenceNames names(ShowGoodsNumbers);
-        entries = EntriesFromTable(std::move(reading.table), ColumnAttributes, names, CurrentCategoryId,
-                                   ImportStamp{CurrentUserId, LocalDateTimeText()});
+        imported = EntriesFromTable(std::move(reading.table), ColumnAttributes, names, CurrentCategoryId,
+                                    ImportStamp{CurrentUserId, LocalDateTimeText()});
     } catch (const std::exception& error) {
         出错报告::报告("480", ImportPlace, ImportTitle(fileName), error.what());
         return false;
     }
+    if (!imported.refused.empty()) {
+        ShowHint(RefusedCellsText(fileName, imported.refused));
+        return false;
+    }
+    std::vector<EntryRecord>& entries = imported.entries;
     // The rows go into the page and the book together: on any failure the
     // book rolls back and the page and its undo history are as before.
     const bool done = RunAsOneEntryChange(ErrorContext{"480", ImportPlace, ImportTitle(fileName)}, EntryCount() + 1,

@@ -1,12 +1,17 @@
 #include "mainwindow/ExcelTransfer.h"
 
+#include "core/TrimBlanks.h"
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
+#include "grid/CellInputFilter.h"
 #include "grid/RowText.h"
+#include "pages/CellCommit.h"
+#include "pages/DateCellText.h"
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -73,7 +78,7 @@ const std::string& BookReferenceNames::ExportText(std::string_view type, std::in
     return texts.emplace(id, std::move(text)).first->second;
 }
 
-std::int64_t BookReferenceNames::IdByName(std::string_view type, const std::string& name, int categoryId)
+std::int64_t BookReferenceNames::IdByName(std::string_view type, const std::string& text, int categoryId)
 {
     if (categoryId != idsCategory_) {
         customerIds_.clear();
@@ -81,13 +86,17 @@ std::int64_t BookReferenceNames::IdByName(std::string_view type, const std::stri
         idsCategory_ = categoryId;
     }
     auto& ids = type == ColumnType::客户 ? customerIds_ : goodsIds_;
-    if (auto found = ids.find(name); found != ids.end())
+    if (auto found = ids.find(text); found != ids.end())
         return found->second;
+    // The category's own row of that name comes first: a name that several
+    // categories use names this category's customer.
     Recordset row = TheBookDatabase().OpenRecordset(
         std::string("select ID from ") + ReferenceTable(type) + " where 名称=? and 类别ID=?",
-        {FieldValue(name), FieldValue(categoryId)});
+        {FieldValue(NameAfterNumber(text)), FieldValue(categoryId)});
     std::int64_t id = row.Eof() ? 0 : static_cast<std::int64_t>(Val(row.Text("ID")));
-    ids.emplace(name, id);
+    if (id == 0)
+        id = LookupReferenceRow(ReferenceTable(type), text).value_or(0);
+    ids.emplace(text, id);
     return id;
 }
 
@@ -171,28 +180,55 @@ bool FieldsMatchColumns(const std::vector<std::string>& fieldNames, const std::v
     return true;
 }
 
-std::vector<EntryRecord> EntriesFromTable(ExcelExportTable&& table, const std::vector<ColumnRecord>& columns,
-                                          ReferenceNames& names, int categoryId, const ImportStamp& stamp)
+namespace {
+
+// The cell an imported text gives in a column of that type, as the cell
+// editor would take the text typed there (the text moves into it); nullopt
+// when it would refuse it, the text left as it was.
+std::optional<std::string> ImportedCell(std::string& text, const ColumnRecord& column, ReferenceNames& names,
+                                        int categoryId)
+{
+    const std::string_view type = column.类型;
+    if (type == ColumnType::数字)
+        return TextAsTyped(type, TrimSpaces(text));
+    if (type == ColumnType::日期) {
+        if (!IsStorableDateText(text))
+            return std::nullopt;
+        return std::move(text);
+    }
+    if (!IsReferenceColumn(type))
+        return std::move(text);
+    const std::string name(TrimSpaces(text));
+    if (name.empty())
+        return std::string(); // no customer, as exported
+    const std::int64_t id = names.IdByName(type, name, categoryId);
+    if (id <= 0)
+        return std::nullopt;
+    return std::to_string(id);
+}
+
+} // namespace
+
+ImportedEntries EntriesFromTable(ExcelExportTable&& table, const std::vector<ColumnRecord>& columns,
+                                 ReferenceNames& names, int categoryId, const ImportStamp& stamp)
 {
     const std::vector<int> exchanged = ExchangedColumns(columns);
-    std::vector<EntryRecord> entries;
+    ImportedEntries imported;
+    std::vector<EntryRecord>& entries = imported.entries;
     entries.reserve(table.rows.size());
     for (std::vector<std::string>& row : table.rows) {
         EntryRecord& entry = entries.emplace_back();
         entry.Cells.reserve(exchanged.empty() ? 0 : exchanged.back() + 1);
         for (std::size_t i = 0; i < exchanged.size() && i < row.size(); ++i) {
             const int k = exchanged[i];
-            const std::string& type = columns[static_cast<std::size_t>(k)].类型;
-            if (!IsReferenceColumn(type)) {
-                entry.Cells[k] = std::move(row[i]);
-                continue;
-            }
-            const std::int64_t id = row[i].empty() ? 0 : names.IdByName(type, NameAfterNumber(row[i]), categoryId);
-            entry.Cells[k] = id > 0 ? std::to_string(id) : std::string();
+            if (std::optional<std::string> cell = ImportedCell(row[i], columns[static_cast<std::size_t>(k)], names, categoryId))
+                entry.Cells[k] = std::move(*cell);
+            else
+                imported.refused.push_back({entries.size(), k, row[i]});
         }
         entry.操作员 = stamp.userId;
         entry.修改时间 = stamp.time;
         entry.EditableFlag = FlagTrue;
     }
-    return entries;
+    return imported;
 }

@@ -23,9 +23,11 @@ public:
     // name, or with goods numbers shown its 编号 in four digits, "_" and the
     // name; "" when no row has that ID. The text stays valid as long as the source.
     virtual const std::string& ExportText(std::string_view type, std::int64_t id) = 0;
-    // The row ID of the customer or goods item of that name in the category
-    // (rows kept for every category are not matched); 0 when there is none.
-    virtual std::int64_t IdByName(std::string_view type, const std::string& name, int categoryId) = 0;
+    // The row ID of the customer or goods item a workbook's text names: the
+    // one of the category named by the text after its first "_" (or the whole
+    // text), else the one the cell editor takes for that text typed into the
+    // cell; 0 when neither names one.
+    virtual std::int64_t IdByName(std::string_view type, const std::string& text, int categoryId) = 0;
 };
 
 // The open book's customers and goods, looked up with bound values, each
@@ -67,11 +69,28 @@ struct ImportStamp {
     std::string time; // "yyyy-mm-dd hh:mm:ss"
 };
 
-// One new entry per row of a table whose fields match the columns: numbers,
-// texts and dates as read, customers and goods by the name after the first
-// "_" looked up in the category (empty when not found); normal, unselected,
-// editable and stamped.
+// A workbook cell its column cannot take: the entry's number among the
+// table's rows (from 1), the column's number and the cell's text.
+struct RefusedCell {
+    std::size_t entry = 0;
+    int column = 0;
+    std::string text;
+};
+
+// The entries a table gives, and the cells that keep it from being imported.
+struct ImportedEntries {
+    std::vector<EntryRecord> entries;
+    std::vector<RefusedCell> refused; // in table order; empty when every cell was taken
+};
+
+// One new entry per row of a table whose fields match the columns, every cell
+// taken as the cell editor takes a typed text: numbers as typing turns them
+// (a "三" is 3; a text with another letter is refused), dates that the commit
+// stores (empty, a day of the month, a date with or without its time of day),
+// texts as they are, customers and goods by name (IdByName; empty stays
+// empty, a name of none is refused). The entries are normal, unselected,
+// editable and stamped; their formula cells are not yet computed.
 // The table's texts move into the entries; its emptied rows stay with the
 // caller, who may drop them when it suits (see ImportEntriesFromWorkbook).
-std::vector<EntryRecord> EntriesFromTable(ExcelExportTable&& table, const std::vector<ColumnRecord>& columns,
-                                          ReferenceNames& names, int categoryId, const ImportStamp& stamp);
+ImportedEntries EntriesFromTable(ExcelExportTable&& table, const std::vector<ColumnRecord>& columns,
+                                 ReferenceNames& names, int categoryId, const ImportStamp& stamp);

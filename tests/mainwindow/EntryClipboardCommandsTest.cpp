@@ -12,6 +12,8 @@
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 #include "pages/UndoHistory.h"
+#include "core/storage/BookSchema.h"
+#include "support/SimpleCategory.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -144,6 +146,41 @@ TEST_F(EntryClipboardTest, PasteLeavesACustomerTheBookNoLongerHasEmptyAndSaysSo)
     EXPECT_EQ(PageEntries[static_cast<std::size_t>(n + 1)].Cells[Customer], "");
     Recordset naming = TheBookDatabase().OpenRecordset("select count(*) as n from 1 where 客户=1");
     EXPECT_EQ(naming.Field("n").ToInteger(), 0);
+}
+
+// Entries of a category whose amount is typed, pasted into one with the same
+// columns where the amount follows the quantity and the price.
+TEST_F(EntryClipboardTest, PastedEntriesComputeTheTargetsFormulaColumns)
+{
+    BookDatabase& db = TheBookDatabase();
+    const int typed = AddPriceCategory(db, "手填菜价");
+    db.Execute("UPDATE 类别属性 SET 公式='' WHERE 类别ID=? AND (栏目名='金额' OR 栏目名='税')", {typed});
+    const int computed = AddPriceCategory(db, "菜价");
+    db.Execute("INSERT INTO " + std::to_string(typed) +
+                   " ([状态],[品名],[数量],[单价],[金额],[税],[操作员],[修改时间]) VALUES (0,'冬瓜',?,?,?,?,3,?)",
+               {Currency::fromInteger(2), Currency::fromInteger(3), Currency::fromInteger(100), Currency(),
+                FieldValue::StoredDateTime("2024-01-05 10:00:00")});
+    for (const auto& [page, category] : {std::pair{3, typed}, std::pair{4, computed}})
+        db.Execute("UPDATE 配置 SET 内容=? WHERE 名称=?",
+                   {std::to_string(category), BookSchema::SettingKey::PageCategoryId(page)});
+    Open(3);
+    ASSERT_EQ(EntryCount(), 1);
+    Select({1});
+    Menu("帐目复制");
+    显示页内容(4);
+    SwitchOn();
+
+    Menu("帐目粘贴");
+
+    ASSERT_EQ(EntryCount(), 1);
+    const EntryRecord& pasted = PageEntries[1];
+    EXPECT_EQ(pasted.Cells[5], "6");
+    EXPECT_EQ(pasted.Cells[6], "0.6");
+    EXPECT_EQ(pasted.Balance, Currency::fromInteger(6));
+    EXPECT_EQ(ColumnAttributes[5].Total, Currency::fromInteger(6));
+    EXPECT_TRUE(StaleTotals().empty());
+    EXPECT_EQ(BookField(std::to_string(computed), pasted.ID, "金额"), "6");
+    EXPECT_EQ(BookField(std::to_string(computed), pasted.ID, "税"), "0.6");
 }
 
 TEST_F(EntryClipboardTest, PasteIntoASecondBookWithTheSameColumnNames)

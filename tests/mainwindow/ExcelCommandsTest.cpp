@@ -326,8 +326,8 @@ TEST_F(ExcelCommandsTest, ImportAppendsTheRowsOfAnIndependentWriterAsOneUndoStep
                                                    "2024-03-05", "2024-03-07", "2024-03-08", "2024-03-09"}));
     const std::vector<std::string> customers = Column(3);
     EXPECT_EQ((std::vector<std::string>(customers.begin() + 4, customers.end())),
-              (std::vector<std::string>{std::to_string(zhangA), std::to_string(obrienA), "", ""}))
-        << "by name after the number, within the category; the general customer is not matched";
+              (std::vector<std::string>{std::to_string(zhangA), std::to_string(obrienA), std::to_string(GeneralCustomer), ""}))
+        << "by name after the number, within the category first; the general customer as the cell editor takes it";
     const std::vector<std::string> amounts = Column(5);
     EXPECT_EQ(Val(amounts[4]), 12.5);
     EXPECT_EQ(Val(amounts[6]), -1.25);
@@ -401,8 +401,9 @@ TEST_F(ExcelCommandsTest, ExportThenImportIntoAnotherCategoryGivesTheEntriesBack
     EXPECT_EQ(Column(2), dates);
     EXPECT_EQ(Column(4), texts);
     EXPECT_EQ(Column(5), amounts);
-    EXPECT_EQ(Column(3), (std::vector<std::string>{std::to_string(zhangB), "", "", std::to_string(obrienB)}))
-        << "the other category's customers of those names; the general customer is not matched";
+    EXPECT_EQ(Column(3), (std::vector<std::string>{std::to_string(zhangB), "", std::to_string(GeneralCustomer),
+                                                   std::to_string(obrienB)}))
+        << "the other category's customers of those names; the general customer comes back";
     EXPECT_EQ(DiskRows(CategoryB).size(), 4u);
 }
 
@@ -434,7 +435,7 @@ TEST_F(ExcelCommandsTest, GoodsTravelByNumberAndNameAndComeBackWithinTheCategory
     EXPECT_EQ(first.Cells[4], "1");
     EXPECT_EQ(first.Cells[5], "1");
     EXPECT_EQ(second.Cells[4], "2");
-    EXPECT_EQ(second.Cells[5], "") << "goods kept for every category are not matched";
+    EXPECT_EQ(second.Cells[5], "3") << "goods kept for every category come back, as typing takes them";
     EXPECT_EQ(first.Cells[3], PageEntries[1].Cells[3]);
 }
 
@@ -554,6 +555,162 @@ TEST_F(ExcelCommandsTest, ARowTheBookCannotStoreUndoesTheWholeImport)
     EXPECT_EQ(RecordedErrorReports()[0].context.title, "无法打开［太大.xls］文件");
     EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before);
     EXPECT_EQ(DiskRows(CategoryA), diskBefore);
+}
+
+// The workbook of one table through our own writer: row 1 the field names.
+void WriteOwnWorkbook(const std::string& path, std::vector<std::vector<std::string>> rows)
+{
+    WriteExcelExportTable(path, ExcelExportTable{{"日期", "客户", "摘要", "金额"}, std::move(rows)});
+}
+
+TEST_F(ExcelCommandsTest, ImportTakesEveryCellAsTheCellEditorTakesIt)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    struct Case {
+        const char* what;
+        int column; // 2 日期, 3 客户, 4 摘要, 5 金额
+        std::string text;
+        std::string cell; // the page's cell after the import
+    };
+    const std::vector<Case> cases = {
+        {"a Chinese digit, as the editor types it", 5, "三", "3"},
+        {"full-width digits", 5, "１２。５", "12.5"},
+        {"blanks around a number", 5, " 12.5 ", "12.5"},
+        {"a negative number", 5, "-1.25", "-1.25"},
+        {"no number", 5, "", ""},
+        {"no date: today", 2, "", "2030-01-02"},
+        {"a day of this month", 2, "5", "2030-01-05"},
+        {"a date with its time of day", 2, "2024-03-05 10:30:00", "2024-03-05"},
+        {"a date with slashes", 2, "2024/3/7", "2024-03-07"},
+        {"a date in Chinese", 2, "2024年3月8日", "2024-03-08"},
+        {"a customer by number and name", 3, "0012_张三", std::to_string(zhangA)},
+        {"a customer with blanks around", 3, " 李四 ", std::to_string(liA)},
+        {"the customer kept for every category", 3, "通用客户", std::to_string(GeneralCustomer)},
+        {"no customer", 3, "", ""},
+        {"any text", 4, "随便 abc 123", "随便 abc 123"},
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (const Case& c : cases) {
+        std::vector<std::string> row{"2024-03-01", "", "摘要", "1"};
+        row[static_cast<std::size_t>(c.column - 2)] = c.text;
+        rows.push_back(row);
+    }
+    const std::string path = Path("各种.xls");
+    WriteOwnWorkbook(path, rows);
+    const int before = EntryCount();
+
+    Import(path);
+
+    ASSERT_TRUE(RecordedErrorReports().empty());
+    ASSERT_TRUE(ShownTexts().empty()) << ShownTexts().front();
+    ASSERT_EQ(EntryCount(), before + static_cast<int>(cases.size()));
+    const std::vector<std::string> disk = DiskRows(CategoryA);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(before) + 1 + i];
+        EXPECT_EQ(entry.Cells[c.column], c.cell) << c.what;
+        const std::string stored = BookField(std::to_string(CategoryA), entry.ID, ColumnAttributes[static_cast<std::size_t>(c.column)].栏目名);
+        if (c.column == 2)
+            EXPECT_EQ(stored.substr(0, 10), c.cell) << c.what;
+        else
+            EXPECT_EQ(Val(stored), Val(c.cell)) << c.what << ": " << stored;
+    }
+    EXPECT_TRUE(StaleTotals().empty());
+}
+
+TEST_F(ExcelCommandsTest, ACellTheEditorRefusesRefusesTheWholeWorkbookNamingIt)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    SwitchOn();
+    struct Case {
+        int column;
+        std::string text;
+        std::string line; // in the warning
+    };
+    const std::vector<Case> cases = {
+        {5, "abc", "第 2 条帐目的［金额］：“abc”不是数字"},
+        {5, "1,234", "第 2 条帐目的［金额］：“1,234”不是数字"},
+        {5, "12元", "第 2 条帐目的［金额］：“12元”不是数字"},
+        {2, "明天", "第 2 条帐目的［日期］：“明天”不是日期"},
+        {2, "2026-13-45", "第 2 条帐目的［日期］：“2026-13-45”不是日期"},
+        {2, "45000", "第 2 条帐目的［日期］：“45000”不是日期"},
+        {2, "32", "第 2 条帐目的［日期］：“32”不是日期"},
+        {3, "无此客户", "第 2 条帐目的［客户］：没有“无此客户”这个客户"},
+    };
+    const PageAndBook before = TakePageAndBook(std::to_string(CategoryA));
+    const std::vector<std::string> diskBefore = DiskRows(CategoryA);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> bad{"2024-03-02", "张三", "第二条", "2"};
+        bad[static_cast<std::size_t>(c.column - 2)] = c.text;
+        const std::string path = Path("有错.xls");
+        WriteOwnWorkbook(path, {{"2024-03-01", "张三", "第一条", "1"}, bad});
+        ForgetShown();
+        ClearRecordedErrorReports();
+        Import(path);
+        EXPECT_TRUE(RecordedErrorReports().empty());
+        ASSERT_EQ(ShownTexts().size(), 1u);
+        EXPECT_EQ(ShownTexts()[0], "［有错.xls］文件中有 1 处内容不能输入，所以没有输入任何帐目：\r\n\r\n" + c.line +
+                                       "\r\n\r\n请在文件中更正以后再输入。");
+        EXPECT_EQ(messages->shown[0].title, "提示");
+        EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before);
+    }
+    EXPECT_EQ(DiskRows(CategoryA), diskBefore);
+
+    // Many: the first five are named, in the table's order, long texts cut.
+    ForgetShown();
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r <= 7; ++r)
+        rows.push_back({"2024-03-01", "", "", r == 1 ? std::string(30, '9') + "x" : "x" + std::to_string(r)});
+    rows[1][0] = "昨天";
+    WriteOwnWorkbook(Path("多处.xls"), rows);
+    Import(Path("多处.xls"));
+    ASSERT_EQ(ShownTexts().size(), 1u);
+    EXPECT_EQ(ShownTexts()[0], "［多处.xls］文件中有 8 处内容不能输入，所以没有输入任何帐目：\r\n"
+                               "\r\n第 1 条帐目的［金额］：“99999999999999999999…”不是数字"
+                               "\r\n第 2 条帐目的［日期］：“昨天”不是日期"
+                               "\r\n第 2 条帐目的［金额］：“x2”不是数字"
+                               "\r\n第 3 条帐目的［金额］：“x3”不是数字"
+                               "\r\n第 4 条帐目的［金额］：“x4”不是数字"
+                               "\r\n……\r\n\r\n请在文件中更正以后再输入。");
+    EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before);
+    EXPECT_EQ(DiskRows(CategoryA), diskBefore);
+}
+
+TEST_F(ExcelCommandsTest, ImportComputesFormulaColumnsAsACommitDoes)
+{
+    const int category = AddPriceCategory(TheBookDatabase(), "菜价");
+    ShowCategoryOnPage(TheBookDatabase(), PageB, category);
+    OpenPage(PageB);
+    ASSERT_EQ(EntryCount(), 0);
+    const std::string path = Path("菜价.xls");
+    WriteExcelExportTable(path, ExcelExportTable{{"品名", "数量", "单价", "金额", "税"},
+                                                 {{"冬瓜", "2", "3", "100", "0"}, {"南瓜", "1.5", "4", "", ""}}});
+    const PageAndBook before = TakePageAndBook(std::to_string(category));
+
+    Import(path);
+
+    ASSERT_TRUE(RecordedErrorReports().empty());
+    ASSERT_TRUE(ShownTexts().empty()) << ShownTexts().front();
+    ASSERT_EQ(EntryCount(), 2);
+    EXPECT_EQ(Column(5), (std::vector<std::string>{"6", "6"})) << "金额 = 数量 × 单价";
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"0.6", "0.6"})) << "税 follows 金额";
+    EXPECT_EQ(PageEntries[1].Balance, Currency::fromInteger(6));
+    EXPECT_EQ(PageEntries[2].Balance, Currency::fromInteger(12));
+    EXPECT_EQ(ColumnAttributes[5].Total, Currency::fromInteger(12));
+    EXPECT_TRUE(StaleTotals().empty());
+    const std::string table = std::to_string(category);
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(BookField(table, PageEntries[static_cast<std::size_t>(r)].ID, "金额"), "6");
+        EXPECT_EQ(BookField(table, PageEntries[static_cast<std::size_t>(r)].ID, "税"), "0.6");
+    }
+    EXPECT_EQ(UndoCount, before.undoCount + 1);
+
+    Menu("工具恢复");
+    EXPECT_EQ(EntryCount(), 0) << "one undo step removes the import";
+    EXPECT_EQ(ColumnAttributes[5].Total, Currency());
 }
 
 } // namespace

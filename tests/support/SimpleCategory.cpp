@@ -18,3 +18,14 @@ int AddSimpleCategory(BookDatabase& db, const std::string& name, const std::vect
     db.Execute(BookSchema::EntryTableCreateSql(id, columns));
     return id;
 }
+
+int AddPriceCategory(BookDatabase& db, const std::string& name)
+{
+    const int id = AddSimpleCategory(db, name,
+                                     {{"序号", "序号"}, {"品名", "文本"}, {"数量", "数字"}, {"单价", "数字"}, {"金额", "数字"},
+                                      {"税", "数字"}, {"余额", "余额"}, {"操作员", "操作员"}, {"修改时间", "修改时间"}},
+                                     10, "[5]");
+    db.Execute("UPDATE 类别属性 SET 公式='[3]*[4]' WHERE 类别ID=? AND 栏目名='金额'", {id});
+    db.Execute("UPDATE 类别属性 SET 公式='[5]/10' WHERE 类别ID=? AND 栏目名='税'", {id});
+    return id;
+}

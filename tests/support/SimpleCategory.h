@@ -13,3 +13,8 @@ class BookDatabase;
 // Returns the new category's ID.
 int AddSimpleCategory(BookDatabase& db, const std::string& name, const std::vector<BookSchema::EntryColumn>& columns,
                       int width, const std::string& balanceFormula = "");
+
+// Columns of the category whose values follow others: 金额 = 数量 × 单价 and 税
+// = a tenth of 金额, the balance the sum of 金额: 序号 品名 (文本) 数量 单价 金额
+// 税 (数字) 余额 操作员 修改时间. Returns the new category's ID.
+int AddPriceCategory(BookDatabase& db, const std::string& name);
