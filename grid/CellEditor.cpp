@@ -18,7 +18,9 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTextCursor>
 
 #include <cmath>
@@ -145,11 +147,26 @@ void CellEditor::CloseEditor()
     HideList();
     closed_ = true;
     Tag.clear();
+    lastOpening_.reset();
+    gestureCell_.reset();
 }
+
+namespace {
+
+// The tolerance of a click: a release this close to its press opens the cell.
+bool CloseTogether(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) < 5 && std::abs(a.y() - b.y()) < 10; }
+
+} // namespace
 
 void CellEditor::GridPressed(QMouseEvent* event)
 {
-    pressPoint_ = event->position().toPoint();
+    const QPoint at = event->position().toPoint();
+    const auto interval = static_cast<ulong>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const bool secondClick = lastOpening_ && event->timestamp() - lastOpening_->time <= interval
+        && CloseTogether(at, lastOpening_->press);
+    gestureCell_ = secondClick ? std::optional<Cell>(lastOpening_->cell) : std::nullopt;
+    pressPoint_ = at;
+    pressTime_ = event->timestamp();
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
         DragPoint = event->position();
         context_.view.Picture6->setCursor(Qt::SizeAllCursor);
@@ -161,20 +178,64 @@ void CellEditor::GridReleased(QMouseEvent* event)
     context_.view.Picture6->unsetCursor();
     if (!pressPoint_)
         return;
-    const QPoint at = event->position().toPoint();
-    if (std::abs(at.x() - pressPoint_->x()) < 5 && std::abs(at.y() - pressPoint_->y()) < 10)
+    if (CloseTogether(event->position().toPoint(), *pressPoint_))
         OpenAtPressPoint();
 }
 
-void CellEditor::GridDoubleClicked() { OpenAtPressPoint(); }
+void CellEditor::GridDoubleClicked(QMouseEvent* event)
+{
+    if (lastOpening_ && CloseTogether(event->position().toPoint(), lastOpening_->press))
+        gestureCell_ = lastOpening_->cell;
+    OpenAtPressPoint();
+}
 
+// A double click is one gesture: its second click goes to the cell its first
+// click opened, also where that click added an entry and the scroll bar's
+// rule moved the rows under the pointer.
 void CellEditor::OpenAtPressPoint()
 {
     if (!pressPoint_) {
         Close();
         return;
     }
-    OpenAt(pressPoint_->x(), pressPoint_->y());
+    if (gestureCell_) {
+        const Cell cell = *gestureCell_;
+        OpenEntry(cell.column, cell.row);
+        return;
+    }
+    const QPoint press = *pressPoint_;
+    OpenAt(press.x(), press.y());
+    Cell cell;
+    if (!closed_ && CurrentCell(cell))
+        lastOpening_ = Opening{press, cell, pressTime_};
+    else
+        lastOpening_.reset();
+}
+
+void CellEditor::OpenEntry(int column, int entry)
+{
+    if (entry < 1 || entry > EntryCount() + 1)
+        return;
+    BringIntoView(std::min(entry, std::max(EntryCount(), 1)));
+    模拟按下(column, entry - context_.VerticalValue());
+}
+
+void CellEditor::BringIntoView(int entry)
+{
+    const int maximum = std::max(context_.VerticalMaximum(), 0);
+    int value = context_.VerticalValue();
+    if (entry <= value) {
+        context_.SetVerticalValue(std::clamp(entry - 1, 0, maximum));
+        return;
+    }
+    // Each step draws the rows (rows of two or three lines show fewer), and
+    // a hidden bar moves nothing.
+    while (value < maximum && entry - value > std::max(context_.view.WhollyShownRows(), 1)) {
+        context_.SetVerticalValue(std::min(maximum, std::max(value + 1, entry - context_.view.WhollyShownRows())));
+        if (context_.VerticalValue() <= value)
+            return;
+        value = context_.VerticalValue();
+    }
 }
 
 void CellEditor::OpenAt(int x, int y)
@@ -200,6 +261,10 @@ void CellEditor::OpenAt(int x, int y)
         if (row == EntryCount() + 1) {
             新增一条帐目();
             view.显示();
+            // The new entry may lie under the totals strip, or the bar's
+            // rule may have moved the rows: it is brought into view.
+            if (row <= EntryCount())
+                BringIntoView(row);
         }
         const int r = row - context_.VerticalValue();
         if (r < 1 || r > context_.DrawnRows() || row > EntryCount()) {
@@ -364,7 +429,9 @@ void CellEditor::模拟按下(int& column, int row)
             return;
         const int y = context_.view.RowBottoms[static_cast<std::size_t>(row - 1)] + 2;
         pressPoint_ = QPoint(x, y);
-        OpenAtPressPoint();
+        gestureCell_.reset();
+        lastOpening_.reset();
+        OpenAt(x, y);
     } catch (const std::exception&) {
         // Every step that fails is skipped.
     }
@@ -372,13 +439,9 @@ void CellEditor::模拟按下(int& column, int row)
 
 void CellEditor::OfferText(int column, int row, const QString& text)
 {
-    const int shown = std::max(context_.DrawnRows() - 1, 1);
-    const int value = context_.VerticalValue();
-    // A page without a scroll bar shows every row, and could not be
-    // scrolled back by the user.
-    if (EntryCount() >= ScrollBarFromEntries && (row <= value || row > value + shown))
-        context_.SetVerticalValue(std::clamp(row - 1, 0, std::max(context_.VerticalMaximum(), 0)));
-    模拟按下(column, row - context_.VerticalValue());
+    if (row < 1 || row > EntryCount())
+        return;
+    OpenEntry(column, row);
     Cell cell;
     if (!closed_ && CurrentCell(cell) && cell.row == row && !locked_)
         Text1->SetText(text); // typed again: the editor is dirty

@@ -61,6 +61,10 @@ public:
     // 模拟按下: opens the editor on column `column` of drawn row `row`; a column
     // beyond the last becomes the last, written back.
     void 模拟按下(int& column, int row);
+    // Opens the editor on column `column` of entry `entry` wherever the rows
+    // now draw it, scrolled into view first; entry count + 1 is the band
+    // under the last entry (a press there adds one).
+    void OpenEntry(int column, int entry);
     // Opens the editor on entry `row` of the page (scrolled into view) with a
     // text typed earlier that was not stored, ready to be committed again.
     void OfferText(int column, int row, const QString& text);
@@ -97,7 +101,7 @@ public:
     // Picture6 mouse handlers (press, release, double click).
     void GridPressed(QMouseEvent* event);
     void GridReleased(QMouseEvent* event);
-    void GridDoubleClicked();
+    void GridDoubleClicked(QMouseEvent* event);
 
     // The date picker of a date cell's double click (left, top in screen
     // twips, start text) → the picked text; replaceable for tests.
@@ -123,6 +127,9 @@ private:
     bool CellEditable(const Cell& cell) const;
     void ShowLook(bool editable);
     void Place(int drawnRow, int left, int right);
+    // Scrolls, where the bar can, until entry `entry` stands whole above the
+    // totals strip.
+    void BringIntoView(int entry);
     void ScrollIntoView();
     void SetHidden(bool hidden);
     static bool HoldsFocus(const QWidget* box);
@@ -144,6 +151,17 @@ private:
     EditingContext context_;
     // The last press point in the grid; none before the first press.
     std::optional<QPoint> pressPoint_;
+    unsigned long pressTime_ = 0;
+    // The cell the last click in the grid opened, and its press: a second
+    // click close to it in time and place (the rest of a double click)
+    // goes to that cell, `gestureCell_` while it does.
+    struct Opening {
+        QPoint press;
+        Cell cell;
+        unsigned long time = 0;
+    };
+    std::optional<Opening> lastOpening_;
+    std::optional<Cell> gestureCell_;
     bool locked_ = false;
     bool closed_ = true;
     // The cell the editor was filled for and what the entry held there.

@@ -38,6 +38,8 @@ public:
         context_.SetVerticalValue(std::clamp(value, 0, std::max(0, context_.VerticalMaximum())));
     }
     int DrawnRows() override { return context_.DrawnRows(); }
+    int WhollyShownRows() override { return context_.view.WhollyShownRows(); }
+    int WhollyShownRowsFrom(int top) override { return context_.view.WhollyShownRowsFrom(top); }
     int EntryCount() override { return ::EntryCount(); }
     int ColumnCount() override { return ::ColumnCount(); }
     int EditorTop() override { return editor_.Text1->y(); }
@@ -47,7 +49,7 @@ public:
         新增一条帐目();
         context_.view.显示();
     }
-    void PressCell(int column, int drawnRow) override { editor_.模拟按下(column, drawnRow); }
+    void OpenEntry(int column, int entry) override { editor_.OpenEntry(column, entry); }
 
 private:
     CellEditor& editor_;
@@ -168,7 +170,7 @@ bool CellEditor::KeyDown(QKeyEvent* event)
         return false;
     bool swallowed = false;
     try {
-        const int c = cell.column, r = cell.row - context_.VerticalValue();
+        const int c = cell.column, e = cell.row;
         const bool listOpen = !List1->isHidden();
         const auto modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         GridMoves grid(*this, context_);
@@ -178,10 +180,10 @@ bool CellEditor::KeyDown(QKeyEvent* event)
             if (listOpen && List1->currentRow() >= 0)
                 AcceptSelectedCandidate();
             else
-                MoveEditor(grid, EditorMoveKey::Enter, c, r);
+                MoveEditor(grid, EditorMoveKey::Enter, c, e);
         } else if (modifiers == Qt::ControlModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
             swallowed = true;
-            MoveEditor(grid, key == Qt::Key_Left ? EditorMoveKey::CtrlLeft : EditorMoveKey::CtrlRight, c, r);
+            MoveEditor(grid, key == Qt::Key_Left ? EditorMoveKey::CtrlLeft : EditorMoveKey::CtrlRight, c, e);
         } else if (listOpen && ListKey(event)) {
             swallowed = true;
         } else if (listOpen && (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home
@@ -189,13 +191,13 @@ bool CellEditor::KeyDown(QKeyEvent* event)
             swallowed = false;
         } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
             swallowed = true;
-            MoveEditor(grid, key == Qt::Key_Up ? EditorMoveKey::Up : EditorMoveKey::Down, c, r);
+            MoveEditor(grid, key == Qt::Key_Up ? EditorMoveKey::Up : EditorMoveKey::Down, c, e);
         } else if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End) {
             const EditorMoveKey move = key == Qt::Key_PageUp ? EditorMoveKey::PageUp
                 : key == Qt::Key_PageDown                    ? EditorMoveKey::PageDown
                 : key == Qt::Key_Home                        ? EditorMoveKey::Home
                                                              : EditorMoveKey::End;
-            MoveEditor(grid, move, c, r);
+            MoveEditor(grid, move, c, e);
             swallowed = true; // the editor has moved: its old caret is gone
         } else if (locked_ && (key == Qt::Key_Delete || (!event->text().isEmpty() && event->text().at(0).unicode() > 31))) {
             // Keys that would change a locked cell are answered by the warning.

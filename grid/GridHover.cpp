@@ -31,6 +31,24 @@ void GridHover::Hide()
     Label1->hide();
 }
 
+// The band lies under the last entry: an entry added there, or the scroll
+// bar's rule, moves it, and scrolling can take it out of the drawn rows. Its
+// box and hint follow it, and go with it, never standing over an entry.
+void GridHover::RowsDrawn()
+{
+    if (Label1->isHidden())
+        return;
+    const auto& bottoms = context_.view.RowBottoms;
+    const int n = static_cast<int>(bottoms.size()) - 1;
+    if (n < 1 || context_.VerticalValue() + n != EntryCount()) {
+        Hide();
+        return;
+    }
+    const int top = bottoms[static_cast<std::size_t>(n)] + 1;
+    Shape1->move(Shape1->x(), top);
+    Label1->move(Label1->x(), top + 4);
+}
+
 // The mouse has left the grid area of the window: the marks go.
 void GridHover::Tick()
 {

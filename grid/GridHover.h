@@ -24,6 +24,8 @@ public:
 
     void Moved(QMouseEvent* event);
     void Hide();
+    // The rows were drawn again: the add-entry band's marks go with the band.
+    void RowsDrawn();
 
 private:
     void Drag(QMouseEvent* event);

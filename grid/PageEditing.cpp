@@ -43,8 +43,10 @@ PageEditing::PageEditing(PageView& view, QWidget* window) : view_(view), context
             editor_->HideList();
     };
     view.host.afterRowsPainted = [this, alive] {
-        if (!alive.expired())
-            editor_->FollowRow();
+        if (alive.expired())
+            return;
+        editor_->FollowRow();
+        hover_->RowsDrawn();
     };
     view.host.focusEditor = [this, alive] {
         if (!alive.expired())
@@ -54,7 +56,7 @@ PageEditing::PageEditing(PageView& view, QWidget* window) : view_(view), context
     PictureBox* grid = view.Picture6;
     QObject::connect(grid, &PictureBox::mousePressed, &guard_, [this](QMouseEvent* e) { editor_->GridPressed(e); });
     QObject::connect(grid, &PictureBox::mouseReleased, &guard_, [this](QMouseEvent* e) { editor_->GridReleased(e); });
-    QObject::connect(grid, &PictureBox::doubleClicked, &guard_, [this](QMouseEvent*) { editor_->GridDoubleClicked(); });
+    QObject::connect(grid, &PictureBox::doubleClicked, &guard_, [this](QMouseEvent* e) { editor_->GridDoubleClicked(e); });
     QObject::connect(grid, &PictureBox::mouseMoved, &guard_, [this](QMouseEvent* e) { hover_->Moved(e); });
     QObject::connect(view.Picture2, &PictureBox::mousePressed, &guard_, [this](QMouseEvent* e) { rowStrip_->Pressed(e); });
     QObject::connect(view.Picture2, &PictureBox::mouseMoved, &guard_, [this](QMouseEvent* e) { rowStrip_->Moved(e); });

@@ -92,6 +92,13 @@ public:
     // row strip. A failed paint writes the error text into the grid; the next
     // call paints again.
     void 显示();
+    // The grid's height above the totals strip, which covers its lower edge.
+    int ShownGridHeight() const;
+    // The drawn rows that stand whole above the totals strip (the line under
+    // each included): of the rows drawn now, and of those 显示 would draw
+    // from entry top + 1 on.
+    int WhollyShownRows() const;
+    int WhollyShownRowsFrom(int top);
     // 显示序号: the row strip from RowBottoms.
     void 显示序号();
     // 显示帐头: the title area's texts, picture and places.
@@ -126,6 +133,10 @@ private:
     QSize ClientSize() const;
     NameLookup& Names();
     void PaintRows(QPainter& dc, int top);
+    // Whether 显示 draws its row j (0-based) for entry r at y.
+    bool RowDrawnAt(int j, int r, int y) const;
+    // The height entry r's second and third lines add, its cache built first.
+    int ExtraRowHeight(int r);
     void PaintFailure();
     void PaintColumnBand(QPainter& dc, int horizontal);
     void PaintTotals(QPainter& dc, int horizontal);

@@ -8,7 +8,6 @@
 
 void PageView::PaintRows(QPainter& dc, int top)
 {
-    const int n = EntryCount();
     const int rowsRight = TotalEntryWidth + 4;
     // Right of the rows nothing stays of an earlier drawing (a smaller
     // window's rule, wider columns): as far as the window can show.
@@ -17,15 +16,13 @@ void PageView::PaintRows(QPainter& dc, int top)
     int y = 4;
     for (int j = 0; j < VisibleRowCount; ++j) {
         const int r = top + j + 1;
-        if (Picture2->height() - 27 < y || r > n) {
+        if (!RowDrawnAt(j, r, y)) {
             RowBottoms.resize(static_cast<std::size_t>(j) + 1);
             GridFill(dc, 0, y - 2, rowsRight, Picture6->height(), GridColour::GridBack);
             break;
         }
-        EntryRecord& entry = PageEntries.at(static_cast<std::size_t>(r));
-        if (entry.RowText.empty())
-            entry.RowText = BuildRowText(entry, r, ColumnAttributes, Names());
-        const int f = LineHeight * RowTextExtraLines(entry.RowText);
+        const int f = ExtraRowHeight(r);
+        const EntryRecord& entry = PageEntries.at(static_cast<std::size_t>(r));
         GridFill(dc, 0, y - 2, rowsRight, y + f + 18,
              RowFillColour(entry.EditableFlag != FlagFalse, entry.Selected != FlagFalse, r));
         dc.setPen(ToQColor(StatusTextColour(entry.状态)));
@@ -43,6 +40,51 @@ void PageView::PaintRows(QPainter& dc, int top)
     for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, GridStartX()))
         GridLine(dc, span.right, 0, span.right, height, GridColour::Grey);
     GridLine(dc, 0, height - 148, 4000, height - 149, GridColour::LowRule);
+}
+
+bool PageView::RowDrawnAt(int j, int r, int y) const
+{
+    return j < VisibleRowCount && Picture2->height() - 27 >= y && r <= EntryCount();
+}
+
+int PageView::ExtraRowHeight(int r)
+{
+    EntryRecord& entry = PageEntries.at(static_cast<std::size_t>(r));
+    if (entry.RowText.empty())
+        entry.RowText = BuildRowText(entry, r, ColumnAttributes, Names());
+    return LineHeight * RowTextExtraLines(entry.RowText);
+}
+
+int PageView::ShownGridHeight() const
+{
+    const QWidget* area = Picture6->parentWidget();
+    if (area && Picture5->parentWidget() == area && Picture5->isVisibleTo(area) && Picture5->y() > Picture6->y())
+        return Picture5->y() - Picture6->y();
+    return Picture6->height();
+}
+
+int PageView::WhollyShownRows() const
+{
+    const int limit = ShownGridHeight();
+    int shown = 0;
+    for (std::size_t i = 1; i < RowBottoms.size() && RowBottoms[i] < limit; ++i)
+        ++shown;
+    return shown;
+}
+
+int PageView::WhollyShownRowsFrom(int top)
+{
+    const int limit = ShownGridHeight();
+    int shown = 0;
+    int y = 4;
+    for (int j = 0; RowDrawnAt(j, top + j + 1, y); ++j) {
+        const int f = ExtraRowHeight(top + j + 1);
+        if (y + f + 17 >= limit)
+            break;
+        ++shown;
+        y += f + 20;
+    }
+    return shown;
 }
 
 void PageView::PaintFailure()

@@ -30,20 +30,30 @@ void Form1::CloseCellEditor()
 
 void Form1::ClearGrid() { pageView_->Picture6->Cls(); }
 
+// The page being read has left the grid: nothing is drawn until it is whole.
 void Form1::HideVerticalScroll()
 {
+    const bool suppressed = pageView_->RedrawSuppressed;
+    pageView_->RedrawSuppressed = true;
     SetVerticalScroll(false, vscroll_->Max(), 0);
+    pageView_->RedrawSuppressed = suppressed;
 }
 
 void Form1::SetVerticalScroll(bool visible, int maximum, int value)
 {
-    // The callers draw the page themselves once it is whole.
     const bool suppressed = pageView_->RedrawSuppressed;
+    const int before = vscroll_->value();
     pageView_->RedrawSuppressed = true;
     vscroll_->SetMax(std::max(maximum, 0));
     vscroll_->SetValue(std::clamp(value, 0, std::max(maximum, 0)));
     vscroll_->setVisible(visible);
     pageView_->RedrawSuppressed = suppressed;
+    // The rows moved: they are drawn at once, and the cell editor stands over
+    // its entry again (or hides while that is not drawn), so that no click,
+    // key or offered text acts on rows the screen no longer shows. A caller
+    // that holds the drawing back draws the page itself once it is whole.
+    if (!suppressed && vscroll_->value() != before && BookIsOpen())
+        pageView_->显示();
 }
 
 void Form1::ShowProgress(const std::string& caption, int minimum, int maximum)

@@ -105,7 +105,6 @@ bool 新增一条帐目()
         PageEntries.resize(1);
     const int n = EntryCount() + 1;
     PageEntries.emplace_back();
-    FitVerticalScrollToEntries(n);
 
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
     StampChange(entry);
@@ -123,9 +122,11 @@ bool 新增一条帐目()
         // The book holds no such entry, so neither does the page.
         CountInTotals(PageEntries[static_cast<std::size_t>(n)], ColumnAttributes, false);
         PageEntries.pop_back();
-        FitVerticalScrollToEntries(n - 1);
         return false;
     }
     创建为撤消插入操作(n);
+    // The bar's rule for the new count may move the rows, which are then
+    // drawn at once: the entry is whole by now.
+    FitVerticalScrollToEntries(n);
     return true;
 }

@@ -355,14 +355,17 @@ TEST_F(CellEditorWidgetTest, ArrowsPagingHomeAndEndScrollAndOpenTheRightRow)
     Key(Qt::Key_Home);
     EXPECT_EQ(port.verticalValue, 0);
     EXPECT_EQ(Tag(), "031");
-    const int shown = DrawnRows();
+    // The paging keys step by the rows shown whole above the totals strip
+    // (the last drawn one is cut off by it), the editor keeping its row.
+    const int whole = view->WhollyShownRows();
+    ASSERT_LT(whole, DrawnRows());
     Key(Qt::Key_PageDown);
     Key(Qt::Key_PageDown);
-    EXPECT_EQ(port.verticalValue, 2 * shown);
-    EXPECT_EQ(Tag(), "03" + std::to_string(2 * shown + 1));
-    Key(Qt::Key_PageUp); // up by the rows drawn now (fewer at the page's end)
+    EXPECT_EQ(port.verticalValue, 2 * whole);
+    EXPECT_EQ(Tag(), "03" + std::to_string(2 * whole + 1));
+    Key(Qt::Key_PageUp);
     const int value = port.verticalValue;
-    EXPECT_LT(value, 2 * shown);
+    EXPECT_EQ(value, whole);
     EXPECT_EQ(Tag(), "03" + std::to_string(value + 1));
     Key(Qt::Key_Up); // on the first drawn row: three entries up, the entry just above opens
     EXPECT_EQ(port.verticalValue, value - 3);

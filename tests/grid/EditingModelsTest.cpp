@@ -117,52 +117,69 @@ TEST(CandidateAcceptTest, ListKeysMoveTheSelection)
 }
 
 // A grid of `entries` rows, `fit` of which are drawn at a time.
+// A page of `entries` rows of which `fit` are drawn from the top one and
+// `whole` of those stand whole above the totals strip.
 class FakeGrid : public EditorGrid {
 public:
-    FakeGrid(int entries, int fit, int columns) : entries_(entries), fit_(fit), columns_(columns) {}
+    FakeGrid(int entries, int fit, int columns, int whole = 0)
+        : entries_(entries), fit_(fit), whole_(whole > 0 ? whole : fit), columns_(columns)
+    {
+    }
     int ScrollValue() override { return value; }
-    int ScrollMaximum() override { return std::max(0, entries_ - 3); }
+    int ScrollMaximum() override { return std::max(0, entries_ - 1); }
     void SetScrollValue(int v) override
     {
         if (!barHidden)
-            value = v;
+            value = std::clamp(v, 0, ScrollMaximum());
     }
     int DrawnRows() override { return std::min(fit_, entries_ - value); }
+    int WhollyShownRows() override { return WhollyShownRowsFrom(value); }
+    int WhollyShownRowsFrom(int top) override { return std::min(whole_, entries_ - top); }
     int EntryCount() override { return entries_; }
     int ColumnCount() override { return columns_; }
     int EditorTop() override { return editorTop; }
     int PageAreaHeight() override { return 400; }
     void AppendEntry() override { ++entries_, ++appended; }
-    void PressCell(int column, int row) override { presses.push_back({column, row}); }
+    void OpenEntry(int column, int entry) override { opened.push_back({column, entry}); }
 
     int value = 0;
     bool barHidden = false; // the rows stay where they are drawn
     int editorTop = 0;
     int appended = 0;
-    std::vector<std::pair<int, int>> presses;
+    std::vector<std::pair<int, int>> opened; // column, entry
 
 private:
-    int entries_, fit_, columns_;
+    int entries_, fit_, whole_, columns_;
 };
 
-TEST(EditorNavigationTest, EnterWalksRightToThreeBeforeTheEndThenToTheNextRow)
+TEST(EditorNavigationTest, EnterWalksRightToThreeBeforeTheEndThenToTheNextEntry)
 {
     FakeGrid grid(7, 10, 11);
     MoveEditor(grid, EditorMoveKey::Enter, 2, 3);
     MoveEditor(grid, EditorMoveKey::Enter, 7, 3);
     MoveEditor(grid, EditorMoveKey::Enter, 8, 3);
-    MoveEditor(grid, EditorMoveKey::Enter, 11, 3); // the last column: next row, nothing appended
-    EXPECT_EQ(grid.presses, (std::vector<std::pair<int, int>>{{3, 3}, {8, 3}, {1, 4}, {1, 4}}));
+    MoveEditor(grid, EditorMoveKey::Enter, 11, 3); // the last column: next entry, nothing appended
+    EXPECT_EQ(grid.opened, (std::vector<std::pair<int, int>>{{3, 3}, {8, 3}, {1, 4}, {1, 4}}));
     EXPECT_EQ(grid.appended, 0);
-    // On the last drawn row at the page's end an entry is appended first.
+    // On the page's last entry an entry is appended first.
     MoveEditor(grid, EditorMoveKey::Enter, 8, 7);
     EXPECT_EQ(grid.appended, 1);
-    EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{1, 8}));
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{1, 8}));
+}
+
+// Enter on the last drawn row appends nothing while entries follow below:
+// the editor goes on to the next one.
+TEST(EditorNavigationTest, EnterOnTheLastDrawnRowAppendsOnlyAtThePagesEnd)
+{
+    FakeGrid grid(30, 10, 11);
+    grid.value = 5;
+    MoveEditor(grid, EditorMoveKey::Enter, 8, 15);
+    EXPECT_EQ(grid.appended, 0);
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{1, 16}));
 }
 
 // Enter at a row's end low on the page scrolls two entries up first where the
-// bar shows; where it is hidden the rows stay and the editor goes to the row
-// drawn below.
+// bar shows; either way the editor goes to the entry below.
 TEST(EditorNavigationTest, EnterLowOnThePageGoesToTheEntryBelowWhetherOrNotTheRowsScroll)
 {
     for (const bool hidden : {false, true}) {
@@ -171,9 +188,8 @@ TEST(EditorNavigationTest, EnterLowOnThePageGoesToTheEntryBelowWhetherOrNotTheRo
         grid.barHidden = hidden;
         grid.editorTop = 300;
         MoveEditor(grid, EditorMoveKey::Enter, 10, 3);
-        const int scrolled = hidden ? 0 : 2;
-        EXPECT_EQ(grid.value, scrolled);
-        EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{1, 4 - scrolled})); // entry 4
+        EXPECT_EQ(grid.value, hidden ? 0 : 2);
+        EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{1, 4}));
     }
 }
 
@@ -181,38 +197,66 @@ TEST(EditorNavigationTest, VerticalKeysScrollWhereTheRowLeavesTheView)
 {
     FakeGrid grid(40, 10, 11);
     grid.value = 5;
-    MoveEditor(grid, EditorMoveKey::Up, 4, 1);
+    MoveEditor(grid, EditorMoveKey::Up, 4, 6); // the top row
     EXPECT_EQ(grid.value, 2);
-    EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{4, 3})); // the entry just above: 6 - 1 = 5 = 2 + 3
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 5}));
     grid.value = 2;
-    MoveEditor(grid, EditorMoveKey::Up, 4, 1);
+    MoveEditor(grid, EditorMoveKey::Up, 4, 3);
     EXPECT_EQ(grid.value, 1);
-    EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{4, 1}));
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 2}));
     grid.value = 0;
-    grid.presses.clear();
+    grid.opened.clear();
     MoveEditor(grid, EditorMoveKey::Up, 4, 1);
-    EXPECT_TRUE(grid.presses.empty());
+    EXPECT_TRUE(grid.opened.empty());
     // Down on one of the last three drawn rows scrolls four and opens the entry below.
     MoveEditor(grid, EditorMoveKey::Down, 4, 8);
     EXPECT_EQ(grid.value, 4);
-    EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{4, 5}));
-    MoveEditor(grid, EditorMoveKey::PageDown, 4, 5);
-    EXPECT_EQ(grid.value, 14);
-    MoveEditor(grid, EditorMoveKey::PageUp, 4, 5);
-    EXPECT_EQ(grid.value, 4);
-    MoveEditor(grid, EditorMoveKey::Home, 4, 5);
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 9}));
+    MoveEditor(grid, EditorMoveKey::Home, 4, 9);
     EXPECT_EQ(grid.value, 0);
-    EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{4, 1}));
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 1}));
     MoveEditor(grid, EditorMoveKey::End, 4, 1);
+    EXPECT_EQ(grid.value, 38);
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 40}));
+    // Down on the last entry goes nowhere, and adds nothing.
+    grid.opened.clear();
+    MoveEditor(grid, EditorMoveKey::Down, 4, 40);
+    EXPECT_TRUE(grid.opened.empty());
+    EXPECT_EQ(grid.appended, 0);
+}
+
+// Page Down makes the first entry not shown whole the top one; Page Up makes
+// the entry above the top one the last shown whole. The editor keeps its
+// place on screen, and at either end goes to the first or the last entry.
+TEST(EditorNavigationTest, PageKeysStepByTheRowsShownWhole)
+{
+    FakeGrid grid(46, 20, 11, 18);
+    MoveEditor(grid, EditorMoveKey::PageDown, 4, 3);
+    EXPECT_EQ(grid.value, 18);
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 21}));
+    MoveEditor(grid, EditorMoveKey::PageDown, 4, 21);
+    EXPECT_EQ(grid.value, 36); // entries 37 to 46 shown: the last one too
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 39}));
+    MoveEditor(grid, EditorMoveKey::PageDown, 4, 39);
     EXPECT_EQ(grid.value, 36);
-    EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{4, 4})); // entry 40
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 46}));
+    MoveEditor(grid, EditorMoveKey::PageUp, 4, 46);
+    EXPECT_EQ(grid.value, 18); // entries 19 to 36 above the old top
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 28}));
+    MoveEditor(grid, EditorMoveKey::PageUp, 4, 28);
+    EXPECT_EQ(grid.value, 0);
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 10}));
+    MoveEditor(grid, EditorMoveKey::PageUp, 4, 10);
+    EXPECT_EQ(grid.value, 0);
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 1}));
 }
 
 TEST(EditorNavigationTest, EndOnAShortPageOpensTheLastEntry)
 {
-    FakeGrid grid(3, 10, 11); // the bar's maximum is 0: nothing scrolls
+    FakeGrid grid(3, 10, 11);
+    grid.barHidden = true; // nothing scrolls
     MoveEditor(grid, EditorMoveKey::End, 4, 1);
-    EXPECT_EQ(grid.presses.back(), (std::pair<int, int>{4, 3}));
+    EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{4, 3}));
 }
 
 ColumnRecord Column(const char* name, const char* type, int width)

@@ -1,0 +1,242 @@
+// The cell editor stands on an entry, not on a screen row. On a page just
+// opened (the loader shows the scroll bar from four entries on, scrolled
+// down), an entry added at the page's end — Enter through the last cell, a
+// double click or a click on the band under the last row — moves the rows by
+// the bar's rule for the new count; the editor opens on the new entry, text
+// typed there is stored in it and every other entry stays as it was, and the
+// band's hint never stands over an entry. The paging keys step by the rows
+// shown whole: repeated presses show every entry and reach the first and the
+// last one.
+#include "EntryCommandsFixture.h"
+
+#include "controls/TreeView.h"
+#include "controls/VScroll.h"
+#include "core/AppGlobals.h"
+#include "core/storage/BookDatabase.h"
+#include "grid/CellEditor.h"
+#include "grid/CellTextBox.h"
+#include "grid/GridHover.h"
+#include "grid/PageEditing.h"
+#include "grid/PageView.h"
+#include "grid/PictureBox.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/PageTreeWindow.h"
+#include "pages/PageModel.h"
+#include "pages/PageState.h"
+#include "support/TypeText.h"
+#include "windowsupport/WindowClicks.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr int Summary = 3; // 摘要, a text column 20 wide
+
+enum class Gesture { EnterThroughLastCell, DoubleClickOnBand, ClickOnBand };
+
+const char* NameOf(Gesture gesture)
+{
+    switch (gesture) {
+    case Gesture::EnterThroughLastCell: return "EnterThroughLastCell";
+    case Gesture::DoubleClickOnBand: return "DoubleClickOnBand";
+    case Gesture::ClickOnBand: return "ClickOnBand";
+    }
+    return "?";
+}
+
+class EditorFollowsEntryTest : public EntryCommandsTest {
+protected:
+    // The daily page of `count` entries as the user opens it from the page
+    // tree; every `tallEvery`-th entry (0: none) has a 摘要 of three lines.
+    void OpenPage(int count, int tallEvery = 0)
+    {
+        std::vector<int> ids;
+        for (int id = 11; id < 11 + count; ++id)
+            ids.push_back(id);
+        ReplaceDailyEntries(ids);
+        for (int k = 1; tallEvery > 0 && k <= count; ++k)
+            if (k % tallEvery == 0)
+                TheBookDatabase().Execute("UPDATE 1 SET [摘要]=? WHERE ID=?",
+                                          {std::string(45, 'x'), ids[static_cast<std::size_t>(k - 1)]});
+        Open();
+        InstallPageTreeCommands(*window);
+        SwitchOn();
+        window->resize(1100, 600);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        for (const int page : {5, 0}) {
+            ClickTreeNode(*window, window->TreeView1()->F_查Key(PageNodeKeyBase + page));
+            ASSERT_TRUE(WaitUntil([page] { return CurrentPage == page; }));
+        }
+        ASSERT_EQ(EntryCount(), count);
+        ASSERT_EQ(Bar().value(), count > 3 ? count - 3 : 0) << "as the loader leaves a page just read";
+    }
+
+    VScroll& Bar() const { return *window->VScroll1(); }
+    QWindow* Typing() const { return window->windowHandle(); }
+    PictureBox* Grid() const { return window->PageView1().Picture6; }
+    int DrawnRows() const { return static_cast<int>(window->PageView1().RowBottoms.size()) - 1; }
+    QPoint Band() const { return CellPoint(*window, Summary, DrawnRows() + 1); }
+    int EditedEntry() const { return std::stoi(editing->Editor().Tag.substr(2)); }
+    int EditedColumn() const { return std::stoi(editing->Editor().Tag.substr(0, 2)); }
+
+    // The entries drawn whole above the totals strip, read from the window's
+    // boxes as they stand on screen.
+    std::set<int> WhollyShown() const
+    {
+        const PageView& view = window->PageView1();
+        const int totalsTop = view.Picture5->mapTo(window.get(), QPoint(0, 0)).y() -
+                              Grid()->mapTo(window.get(), QPoint(0, 0)).y();
+        std::set<int> shown;
+        for (int i = 1; i <= DrawnRows(); ++i)
+            if (view.RowBottoms[static_cast<std::size_t>(i)] < totalsTop)
+                shown.insert(Bar().value() + i);
+        return shown;
+    }
+
+    // The open editor is shown over the entry it edits.
+    void ExpectEditorOver(int entry)
+    {
+        ASSERT_TRUE(editing->Editor().IsOpen());
+        EXPECT_EQ(EditedEntry(), entry);
+        const std::vector<std::int32_t>& bottoms = window->PageView1().RowBottoms;
+        const int drawn = entry - Bar().value();
+        ASSERT_GE(drawn, 1);
+        ASSERT_LE(drawn, DrawnRows());
+        EXPECT_EQ(editing->Editor().Label3->y(), bottoms[static_cast<std::size_t>(drawn - 1)]);
+    }
+
+    // The mouse comes to the band under the last row, which shows its hint.
+    void HoverOverTheBand()
+    {
+        MoveThroughWindow(Grid(), CellPoint(*window, Summary, 1)); // from elsewhere: a move, whatever came before
+        MoveThroughWindow(Grid(), Band());
+        ASSERT_FALSE(editing->Hover().Label1->isHidden());
+    }
+
+    // The add-entry hint is hidden, or stands in the band under the last entry.
+    void ExpectHintOnlyInTheBand()
+    {
+        const QLabel* hint = editing->Hover().Label1;
+        if (hint->isHidden())
+            return;
+        EXPECT_EQ(Bar().value() + DrawnRows(), EntryCount()) << "the band is drawn under the last entry";
+        EXPECT_GT(hint->y(), window->PageView1().RowBottoms.back()) << "the hint stands over an entry";
+    }
+};
+
+class AddEntryTest : public EditorFollowsEntryTest, public testing::WithParamInterface<std::tuple<int, Gesture>> {};
+
+TEST_P(AddEntryTest, TextTypedAfterTheAddLandsInTheNewEntryAlone)
+{
+    const auto [count, gesture] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenPage(count));
+    const std::vector<std::string> before = BookRows("1");
+    switch (gesture) {
+    case Gesture::EnterThroughLastCell:
+        ClickThroughWindow(Grid(), CellPoint(*window, Summary, count - Bar().value()));
+        ASSERT_EQ(EditedEntry(), count);
+        for (int presses = 0; presses < 12 && EntryCount() == count; ++presses)
+            QTest::keyClick(Typing(), Qt::Key_Return);
+        ASSERT_EQ(EntryCount(), count + 1);
+        ExpectEditorOver(count + 1);
+        EXPECT_EQ(EditedColumn(), 2) << "the new entry's first column";
+        QTest::keyClick(Typing(), Qt::Key_Return);
+        break;
+    case Gesture::DoubleClickOnBand:
+        ASSERT_NO_FATAL_FAILURE(HoverOverTheBand());
+        DoubleClickThroughWindow(Grid(), Band());
+        break;
+    case Gesture::ClickOnBand:
+        ASSERT_NO_FATAL_FAILURE(HoverOverTheBand());
+        ClickThroughWindow(Grid(), Band());
+        break;
+    }
+    ASSERT_EQ(EntryCount(), count + 1);
+    ExpectEditorOver(count + 1);
+    EXPECT_EQ(EditedColumn(), Summary);
+    ExpectHintOnlyInTheBand();
+
+    TypeText(Typing(), QStringLiteral("新帐目"));
+    QTest::keyClick(Typing(), Qt::Key_Return);
+
+    const std::vector<std::string> after = BookRows("1");
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), before) << "the other entries are unchanged";
+    EXPECT_EQ(BookField("1", PageEntries.at(static_cast<std::size_t>(count + 1)).ID, "摘要"), "新帐目");
+    ExpectHintOnlyInTheBand();
+}
+
+INSTANTIATE_TEST_SUITE_P(PagesOfOneToEightEntries, AddEntryTest,
+                         testing::Combine(testing::Range(1, 9),
+                                          testing::Values(Gesture::EnterThroughLastCell, Gesture::DoubleClickOnBand,
+                                                          Gesture::ClickOnBand)),
+                         [](const testing::TestParamInfo<std::tuple<int, Gesture>>& info) {
+                             return std::to_string(std::get<0>(info.param)) + "Entries" +
+                                    NameOf(std::get<1>(info.param));
+                         });
+
+struct PageCase {
+    int entries;
+    int tallEvery; // every so many entries one of three lines; 0: none
+};
+
+class PageKeysTest : public EditorFollowsEntryTest, public testing::WithParamInterface<std::tuple<PageCase, bool>> {};
+
+// From the top (Page Down) or the end (Page Up), each press moves by the rows
+// shown whole and the editor stays on an entry shown whole, until it stands
+// on the last (the first) entry; by then every entry has been shown whole.
+TEST_P(PageKeysTest, RepeatedPressesShowEveryEntryAndReachTheOtherEnd)
+{
+    const auto [page, down] = GetParam();
+    const int n = page.entries;
+    ASSERT_NO_FATAL_FAILURE(OpenPage(n, page.tallEvery));
+    ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1));
+    QTest::keyClick(Typing(), down ? Qt::Key_Home : Qt::Key_End);
+    const int goal = down ? n : 1;
+    ExpectEditorOver(down ? 1 : n);
+    std::set<int> seen = WhollyShown();
+    int presses = 0;
+    while (!(EditedEntry() == goal && WhollyShown().count(goal) != 0) && presses <= n) {
+        QTest::keyClick(Typing(), down ? Qt::Key_PageDown : Qt::Key_PageUp);
+        ++presses;
+        const std::set<int> shown = WhollyShown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.count(EditedEntry()), 1u) << "press " << presses << ": the editor's entry is shown whole";
+        ExpectEditorOver(EditedEntry());
+        seen.insert(shown.begin(), shown.end());
+    }
+    EXPECT_EQ(EditedEntry(), goal) << "after " << presses << " presses";
+    std::set<int> every;
+    for (int k = 1; k <= n; ++k)
+        every.insert(k);
+    EXPECT_EQ(seen, every);
+    // Pressed once more at the end, the key leaves the editor where it is.
+    const int top = Bar().value();
+    QTest::keyClick(Typing(), down ? Qt::Key_PageDown : Qt::Key_PageUp);
+    EXPECT_EQ(Bar().value(), top);
+    EXPECT_EQ(EditedEntry(), goal);
+}
+
+INSTANTIATE_TEST_SUITE_P(PageLengths, PageKeysTest,
+                         testing::Combine(testing::Values(PageCase{1, 0}, PageCase{4, 0}, PageCase{5, 0},
+                                                          PageCase{6, 0}, PageCase{20, 0}, PageCase{46, 0},
+                                                          PageCase{100, 0}, PageCase{46, 4}, PageCase{100, 3}),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<PageCase, bool>>& info) {
+                             const PageCase& page = std::get<0>(info.param);
+                             return std::to_string(page.entries) + "Entries" +
+                                    (page.tallEvery ? "TallEvery" + std::to_string(page.tallEvery) : "") +
+                                    (std::get<1>(info.param) ? "PageDownFromTop" : "PageUpFromEnd");
+                         });
+
+} // namespace
