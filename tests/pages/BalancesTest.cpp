@@ -266,6 +266,19 @@ TEST(Balances, DependentCellsLeaveTheBalancesToTheCaller)
     EXPECT_EQ(entries[2].Balance, Money("12"));
 }
 
+TEST(Balances, AnEntryThatArrivesWholeComputesTheFormulaCellsItsTypedCellsName)
+{
+    // 数量 单价 金额 = 数量 × 单价, 税 = 金额 / 10, a formula naming no column, the balance.
+    const auto columns = Columns({{"数字"}, {"数字"}, {"数字", "[2]*[3]"}, {"数字", "[4]/10"}, {"数字", "[2]+[99]"},
+                                  {"余额", "[4]"}});
+    std::vector<EntryRecord> entries = {EntryRecord(), Entry({{2, "2"}, {3, "3"}, {4, "100"}, {5, "0"}, {6, "7"}})};
+    ArrivedEntryFormulas(columns).Settle(entries, 1);
+    EXPECT_EQ(entries[1].Cells[4], "6");
+    EXPECT_EQ(entries[1].Cells[5], "0.6") << "a formula cell that follows another one";
+    EXPECT_EQ(entries[1].Cells[6], "7") << "a formula that cannot be computed leaves its cell";
+    EXPECT_EQ(entries[1].Balance, Currency()) << "balances are the caller's";
+}
+
 TEST(Balances, TotalsCountEveryEntryButVoidedOnes)
 {
     auto columns = Columns({{"数字"}, {"文本"}, {"数字"}});
