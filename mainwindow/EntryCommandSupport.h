@@ -6,6 +6,7 @@
 #include "pages/Balances.h"
 #include "pages/PageModel.h"
 #include "pages/PageOrder.h"
+#include "pages/PageState.h"
 
 #include <cstdint>
 #include <functional>
@@ -63,7 +64,7 @@ private:
     bool changed_ = false;
     PageOrderState orderMark_;
     std::uint32_t load_ = 0;
-    std::vector<std::uint32_t> undoMarks_;
+    std::vector<StepAppliedMark> undoMarks_;
 };
 
 // The entries a command picked before it may show a box, held to be written

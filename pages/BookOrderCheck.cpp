@@ -137,10 +137,66 @@ bool LiveRowBesides(const std::vector<std::int32_t>& written, const std::vector<
     return CountLiveRows(range) != static_cast<std::int64_t>(pageIds);
 }
 
+// The page rows next to each entry made live again (its neighbours on the
+// page), other than such entries themselves.
+std::vector<const EntryRecord*> NeighboursOfRevived(const std::vector<std::int32_t>& revived)
+{
+    std::vector<const EntryRecord*> neighbours;
+    const auto take = [&](int row) {
+        if (row >= 1 && row <= EntryCount() && Entry(row).ID != 0 && !Contains(revived, Entry(row).ID))
+            neighbours.push_back(&Entry(row));
+    };
+    for (int row = 1; row <= EntryCount(); ++row)
+        if (Contains(revived, Entry(row).ID)) {
+            take(row - 1);
+            take(row + 1);
+        }
+    return neighbours;
+}
+
+// Entries made live again and nothing else moved (an undo of a delete, a
+// redo of new or pasted entries): each comes back into its own row, so it
+// stands where it stood when its step was applied unless a move since then
+// carried an entry from one side of its row to the other; then it is
+// refused (an entry would land out of order). Rows added, deleted or
+// brought back elsewhere move no entry past it.
+//
+// A neighbour the page shows beside it may have been moved elsewhere. The
+// page then still shows the entry in its right place when no move since the
+// page was read carried an entry past its row (every entry the page shows
+// is still on its side of it) and the moves of that neighbour passed no
+// other entry the page shows (the page's order stays as the book's). Where
+// the record cannot tell that, the page is read again: it would show the
+// entry beside a neighbour that stands elsewhere in the book now.
+void RequireRevivedInPlace(const NotedOrderChanges& changes)
+{
+    const std::vector<std::int32_t> revived = SortedIds(changes.revived);
+    std::optional<RowWriter> writer;
+    std::optional<std::vector<std::int32_t>> pageIds;
+    for (const EntryRecord* neighbour : NeighboursOfRevived(revived)) {
+        if (!PageRowMovedElsewhere(neighbour->ID))
+            continue;
+        if (!writer)
+            writer.emplace();
+        if (writer->HoldsShown(*neighbour))
+            continue;
+        if (!pageIds)
+            pageIds = SortedIds(PageRowIds());
+        if (PageOrderMovedPast(revived) || !PageRowMovedAloneAmong(neighbour->ID, *pageIds))
+            Refuse(RowWriteRefused::Reason::Reordered);
+    }
+    if (PageOrderMovedPast(revived, changes.revivedSince))
+        Refuse(RowWriteRefused::Reason::AddedElsewhere);
+}
+
 } // namespace
 
 void RequirePageOrderInBook(const NotedOrderChanges& changes)
 {
+    if (changes.OnlyRevives()) {
+        RequireRevivedInPlace(changes);
+        return;
+    }
     const RowIdRange range = JudgedRange(changes);
     if (range.first > range.last)
         return;
@@ -186,6 +242,7 @@ void RequirePageOrderInBook(const NotedOrderChanges& changes)
     // read now stands on the other side of the page's entries there, and
     // one carried past the row of an entry made live again (a move inside
     // the range may do that) on the other side of that entry.
-    if (!PageWhere().empty() && (PageOrderMovedAcross(range) || PageOrderMovedPast(SortedIds(changes.revived))))
+    if (!PageWhere().empty() &&
+        (PageOrderMovedAcross(range) || PageOrderMovedPast(SortedIds(changes.revived), changes.revivedSince)))
         Refuse(RowWriteRefused::Reason::AddedElsewhere);
 }

@@ -9,6 +9,14 @@
 // show may have been moved across that range, nor past the row of an entry
 // made live again, elsewhere since the page was read. Rows the write added
 // itself are its own.
+//
+// A write that only makes entries live again (an undo of a delete, a redo
+// of new or pasted entries) moves no other entry: each goes back into its
+// own row. It is refused only where a move elsewhere after its step was last
+// applied carried an entry past such a row (or the record of moves no longer
+// reaches back to then), or where a neighbour the page shows beside it was
+// moved elsewhere and the record cannot tell that the page still shows it
+// in its place (see RequireRevivedInPlace in the source).
 #include "pages/OrderChanges.h"
 
 // Throws RowWriteRefused: AddedElsewhere when the book holds a live row there

@@ -4,6 +4,8 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Transaction.h"
 #include "pages/BookOrderCheck.h"
+#include "pages/PageState.h"
+#include "pages/UndoHistory.h"
 
 #include <optional>
 
@@ -19,6 +21,19 @@ struct PendingChanges {
 };
 
 PendingChanges pending;
+std::optional<std::int64_t> revivalsJudgedSince;
+
+// Where the transaction carried entries: among the rows it wrote other
+// contents into and, with those, the rows it added (an insert's last
+// contents go into its new row).
+std::vector<RowIdRange> Carried(const NotedOrderChanges& changes)
+{
+    if (changes.moved.empty())
+        return {};
+    std::vector<std::int32_t> rows = changes.moved;
+    rows.insert(rows.end(), changes.added.begin(), changes.added.end());
+    return CarriedSpans(std::move(rows), PageRowIds());
+}
 
 // Judged and raised just before the commit, so that every row of the
 // transaction is in, and once only.
@@ -37,9 +52,10 @@ void JudgeAndRaise()
         return;
     }
     CatchUpWithBookOrder();
+    pending.changes.revivedSince = revivalsJudgedSince;
     RequirePageOrderInBook(pending.changes);
     pending.beforeRaise = PageOrderMark;
-    RecordOwnRaise(touched);
+    RecordOwnRaise(touched, Carried(pending.changes));
 }
 
 class OrderChangeListener : public TransactionListener {
@@ -50,6 +66,7 @@ public:
         if (!committed && pending.beforeRaise)
             PageOrderMark = std::move(*pending.beforeRaise);
         pending = {};
+        SettleUndoStepOrderMarks(committed);
     }
 };
 
@@ -76,6 +93,18 @@ void NoteOrderChange(OrderChange kind, std::int32_t id)
         changes.revived.push_back(id);
     if (kind == OrderChange::Deleted)
         changes.deleted.push_back(id);
-    if (kind == OrderChange::Added && (changes.firstAdded == 0 || id < changes.firstAdded))
-        changes.firstAdded = id;
+    if (kind == OrderChange::Moved)
+        changes.moved.push_back(id);
+    if (kind == OrderChange::Added) {
+        changes.added.push_back(id);
+        if (changes.firstAdded == 0 || id < changes.firstAdded)
+            changes.firstAdded = id;
+    }
 }
+
+RevivalsJudgedSince::RevivalsJudgedSince(std::optional<std::int64_t> count) : before_(revivalsJudgedSince)
+{
+    revivalsJudgedSince = count;
+}
+
+RevivalsJudgedSince::~RevivalsJudgedSince() { revivalsJudgedSince = before_; }

@@ -10,6 +10,7 @@
 #include "pages/PageOrder.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 enum class OrderChange {
@@ -26,6 +27,31 @@ struct NotedOrderChanges {
     std::vector<std::int32_t> written; // every row noted, in the order noted
     std::vector<std::int32_t> revived;
     std::vector<std::int32_t> deleted;
+    std::vector<std::int32_t> moved;   // rows that took another entry's contents
+    std::vector<std::int32_t> added;
     std::int32_t firstAdded = 0;        // the least row added, 0 when none
+    // The count of content moves after which a move counts against the
+    // entries the transaction makes live again (nullopt: every move since
+    // the page was read).
+    std::optional<std::int64_t> revivedSince;
     bool empty() const { return written.empty(); }
+    // Entries made live again and nothing else: no contents move, no row is
+    // added or deleted.
+    bool OnlyRevives() const { return moved.empty() && added.empty() && deleted.empty() && !revived.empty(); }
+};
+
+// While one lives, the entries an undo or redo makes live again are judged
+// only against the moves made after its step was last applied, at the
+// book's count of content moves `count` (nullopt: not known; every move
+// since the page was read counts): a move before it is in the book the step
+// took its entries from.
+class RevivalsJudgedSince {
+public:
+    explicit RevivalsJudgedSince(std::optional<std::int64_t> count);
+    ~RevivalsJudgedSince();
+    RevivalsJudgedSince(const RevivalsJudgedSince&) = delete;
+    RevivalsJudgedSince& operator=(const RevivalsJudgedSince&) = delete;
+
+private:
+    std::optional<std::int64_t> before_;
 };

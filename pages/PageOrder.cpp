@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ constexpr std::size_t RangesPerRaise = 16;
 std::string RaiseRecordKey(int categoryId) { return "帐目次序记录" + std::to_string(categoryId); }
 
 std::string OrderKey(int categoryId) { return "帐目次序" + std::to_string(categoryId); }
+
+// The setting that records, for the same raises, the spans each carried
+// entries within, in the same form. Kept apart so that older programs,
+// which read and rewrite the record above, go on reading it as they wrote it.
+std::string CarriedRecordKey(int categoryId) { return "帐目次序跨越记录" + std::to_string(categoryId); }
 
 struct RecordedRaise {
     std::int64_t count = 0;
@@ -55,7 +61,8 @@ bool Skip(std::string_view& text, char mark)
 }
 
 // The record as stored; an entry that cannot be read ends it (what follows is
-// then unknown, and pages behind it take every row as moved).
+// then unknown, and pages behind it take every row as moved). A raise of the
+// record of spans may hold none ("count:;").
 std::vector<RecordedRaise> ParseRecord(std::string_view text)
 {
     std::vector<RecordedRaise> raises;
@@ -64,12 +71,13 @@ std::vector<RecordedRaise> ParseRecord(std::string_view text)
         if (!ReadNumber(text, raise.count) || !Skip(text, ':'))
             break;
         bool whole = true;
-        do {
-            RowIdRange range;
-            whole = ReadNumber(text, range.first) && Skip(text, '-') && ReadNumber(text, range.last);
-            if (whole)
-                raise.ranges.push_back(range);
-        } while (whole && Skip(text, ','));
+        if (text.empty() || text.front() != ';')
+            do {
+                RowIdRange range;
+                whole = ReadNumber(text, range.first) && Skip(text, '-') && ReadNumber(text, range.last);
+                if (whole)
+                    raise.ranges.push_back(range);
+            } while (whole && Skip(text, ','));
         if (!whole)
             break;
         raises.push_back(std::move(raise));
@@ -113,18 +121,52 @@ void WriteSetting(const std::string& key, const std::string& text)
         db.RunSql("INSERT INTO \"配置\" (\"名称\",\"内容\") VALUES (?,?)", {FieldValue(key), FieldValue(text)});
 }
 
-std::vector<RecordedRaise> ReadRecord(int categoryId = CurrentCategoryId)
-{
-    return ParseRecord(ReadSetting(RaiseRecordKey(categoryId)).value_or(""));
-}
+std::vector<RecordedRaise> ReadRecord(const std::string& key) { return ParseRecord(ReadSetting(key).value_or("")); }
 
-void AppendToRecord(std::int64_t count, const std::vector<RowIdRange>& touched, int categoryId = CurrentCategoryId)
+// `replacesLater`: records of a count not below this one came with a copy
+// of the book put back meanwhile and belong to no raise; they go.
+void AppendTo(const std::string& key, RecordedRaise raise, bool replacesLater)
 {
-    std::vector<RecordedRaise> raises = ReadRecord(categoryId);
-    raises.push_back({count, touched});
+    std::vector<RecordedRaise> raises = ReadRecord(key);
+    if (replacesLater)
+        std::erase_if(raises, [&raise](const RecordedRaise& recorded) { return recorded.count >= raise.count; });
+    raises.push_back(std::move(raise));
     if (raises.size() > RecordedRaises)
         raises.erase(raises.begin(), raises.end() - static_cast<std::ptrdiff_t>(RecordedRaises));
-    WriteSetting(RaiseRecordKey(categoryId), FormatRecord(raises));
+    WriteSetting(key, FormatRecord(raises));
+}
+
+void AppendToRecord(std::int64_t count, const std::vector<RowIdRange>& touched,
+                    const std::optional<std::vector<RowIdRange>>& carried, int categoryId = CurrentCategoryId)
+{
+    AppendTo(RaiseRecordKey(categoryId), {count, touched}, false);
+    if (carried)
+        AppendTo(CarriedRecordKey(categoryId), {count, *carried}, true);
+}
+
+// The least and the greatest row the raise touched, as one span: where a
+// raise that recorded no spans may have carried entries.
+std::vector<RowIdRange> Hull(const std::vector<RowIdRange>& touched)
+{
+    if (touched.empty())
+        return {};
+    RowIdRange span = touched.front();
+    for (const RowIdRange& rows : touched) {
+        span.first = std::min(span.first, rows.first);
+        span.last = std::max(span.last, rows.last);
+    }
+    return {span};
+}
+
+// The spans of the raise of this count, from the record of spans (sorted by
+// count); where it holds none for the count, the hull of the rows touched.
+std::vector<RowIdRange> CarriedBy(const RecordedRaise& raise, const std::vector<RecordedRaise>& carried)
+{
+    const auto found = std::lower_bound(carried.begin(), carried.end(), raise.count,
+                                        [](const RecordedRaise& entry, std::int64_t count) { return entry.count < count; });
+    if (found != carried.end() && found->count == raise.count)
+        return found->ranges;
+    return Hull(raise.ranges);
 }
 
 // Once no other computer's raise lies between, the page follows the book's
@@ -178,21 +220,28 @@ void CatchUpWithBookOrder(std::int64_t bookCount)
         // The count went back (the book was put back from a copy): nothing
         // the page holds can be trusted to stand where it was.
         state.unknown = true;
+        state.unknownThrough = std::numeric_limits<std::int64_t>::max();
         state.checkedTo = bookCount;
         return;
     }
+    const std::vector<RecordedRaise> carried = ReadRecord(CarriedRecordKey(CurrentCategoryId));
     std::int64_t expected = state.checkedTo + 1;
-    for (const RecordedRaise& raise : ReadRecord()) {
+    for (const RecordedRaise& raise : ReadRecord(RaiseRecordKey(CurrentCategoryId))) {
         if (raise.count < expected || raise.count > bookCount)
             continue;
-        if (raise.count != expected)
-            break;
+        if (raise.count != expected) {
+            // The raises between are no longer recorded.
+            state.unknown = true;
+            state.unknownThrough = std::max(state.unknownThrough, raise.count - 1);
+        }
         if (std::find(state.own.begin(), state.own.end(), raise.count) == state.own.end())
-            state.moved.push_back(raise.ranges);
-        ++expected;
+            state.moved.push_back({raise.count, raise.ranges, CarriedBy(raise, carried)});
+        expected = raise.count + 1;
     }
-    if (expected <= bookCount)
+    if (expected <= bookCount) {
         state.unknown = true;
+        state.unknownThrough = std::max(state.unknownThrough, bookCount);
+    }
     state.checkedTo = bookCount;
     SettleIfCurrent(state);
 }
@@ -214,36 +263,36 @@ template <typename Condition>
 bool AnyMovedRange(Condition&& condition)
 {
     const PageOrderState& state = PageOrderMark;
-    return std::any_of(state.moved.begin(), state.moved.end(), [&condition](const std::vector<RowIdRange>& raise) {
-        return std::any_of(raise.begin(), raise.end(), condition);
+    return std::any_of(state.moved.begin(), state.moved.end(), [&condition](const MovedRaise& raise) {
+        return std::any_of(raise.touched.begin(), raise.touched.end(), condition);
     });
 }
 
-bool RaiseCrosses(const std::vector<RowIdRange>& touched, const RowIdRange& range)
+// A span carries entries only when it holds more than one row.
+bool Carries(const RowIdRange& span) { return span.first < span.last; }
+
+// Whether the raise carried an entry into the range, out of it or across
+// it: one of its spans meets the range and reaches beyond it.
+bool RaiseCrosses(const MovedRaise& raise, const RowIdRange& range)
 {
-    bool inside = false, below = false, above = false;
-    for (const RowIdRange& rows : touched) {
-        inside = inside || rows.Meets(range);
-        below = below || rows.first < range.first;
-        above = above || rows.last > range.last;
-    }
-    return (inside && (below || above)) || (below && above);
+    return std::any_of(raise.carried.begin(), raise.carried.end(), [&range](const RowIdRange& span) {
+        return Carries(span) && span.Meets(range) && (span.first < range.first || span.last > range.last);
+    });
 }
 
-// Whether the raise touched rows on both sides of one of the rows (sorted),
-// or the row and others: one of those lies between the least and the
-// greatest row the raise touched, when these differ.
-bool RaisePasses(const std::vector<RowIdRange>& touched, const std::vector<std::int32_t>& sortedIds)
+// The first of the rows (sorted) that the span holds; end when none.
+std::vector<std::int32_t>::const_iterator FirstHeld(const RowIdRange& span, const std::vector<std::int32_t>& sortedIds)
 {
-    if (touched.empty())
-        return false;
-    RowIdRange span = touched.front();
-    for (const RowIdRange& rows : touched) {
-        span.first = std::min(span.first, rows.first);
-        span.last = std::max(span.last, rows.last);
-    }
     const auto first = std::lower_bound(sortedIds.begin(), sortedIds.end(), span.first);
-    return span.first < span.last && first != sortedIds.end() && *first <= span.last;
+    return first != sortedIds.end() && *first <= span.last ? first : sortedIds.end();
+}
+
+// Whether one of the raise's spans holds one of the rows (sorted).
+bool RaisePasses(const MovedRaise& raise, const std::vector<std::int32_t>& sortedIds)
+{
+    return std::any_of(raise.carried.begin(), raise.carried.end(), [&sortedIds](const RowIdRange& span) {
+        return Carries(span) && FirstHeld(span, sortedIds) != sortedIds.end();
+    });
 }
 
 } // namespace
@@ -256,17 +305,43 @@ bool PageRowMovedElsewhere(std::int32_t id)
 bool PageOrderMovedAcross(const RowIdRange& range)
 {
     const PageOrderState& state = PageOrderMark;
-    const auto crosses = [&range](const std::vector<RowIdRange>& raise) { return RaiseCrosses(raise, range); };
+    const auto crosses = [&range](const MovedRaise& raise) { return RaiseCrosses(raise, range); };
     return state.unknown || std::any_of(state.moved.begin(), state.moved.end(), crosses);
 }
 
-bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds)
+bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds, std::optional<std::int64_t> since)
 {
     const PageOrderState& state = PageOrderMark;
     if (sortedIds.empty())
         return false;
-    const auto passes = [&sortedIds](const std::vector<RowIdRange>& raise) { return RaisePasses(raise, sortedIds); };
-    return state.unknown || std::any_of(state.moved.begin(), state.moved.end(), passes);
+    if (state.unknown && (!since || state.unknownThrough > *since))
+        return true;
+    return std::any_of(state.moved.begin(), state.moved.end(), [&](const MovedRaise& raise) {
+        return (!since || raise.count > *since) && RaisePasses(raise, sortedIds);
+    });
+}
+
+bool PageRowsStandForTheirEntries(const std::vector<std::int32_t>& pageIds)
+{
+    if (PageOrderMark.unknown)
+        return false;
+    return std::none_of(pageIds.begin(), pageIds.end(), PageRowMovedElsewhere);
+}
+
+bool PageRowMovedAloneAmong(std::int32_t id, const std::vector<std::int32_t>& sortedPageIds)
+{
+    const PageOrderState& state = PageOrderMark;
+    const auto holdsOtherPageRow = [&](const RowIdRange& span) {
+        if (!span.Holds(id))
+            return false;
+        for (auto row = FirstHeld(span, sortedPageIds); row != sortedPageIds.end() && *row <= span.last; ++row)
+            if (*row != id)
+                return true;
+        return false;
+    };
+    return !state.unknown && std::none_of(state.moved.begin(), state.moved.end(), [&](const MovedRaise& raise) {
+        return std::any_of(raise.carried.begin(), raise.carried.end(), holdsOtherPageRow);
+    });
 }
 
 bool PageBehindBookOrder() { return PageOrderMark.unknown || !PageOrderMark.moved.empty(); }
@@ -277,7 +352,7 @@ bool PageBehindBookOrder(std::int32_t greatestPageId)
            AnyMovedRange([greatestPageId](const RowIdRange& range) { return range.first <= greatestPageId; });
 }
 
-void RecordOwnRaise(const std::vector<RowIdRange>& touched)
+void RecordOwnRaise(const std::vector<RowIdRange>& touched, const std::optional<std::vector<RowIdRange>>& carried)
 {
     BookDatabase& db = TheBookDatabase();
     PageOrderState& state = PageOrderMark;
@@ -296,7 +371,7 @@ void RecordOwnRaise(const std::vector<RowIdRange>& touched)
     }
     // The book's count is the one the page checked: every raise before this
     // one is taken in.
-    AppendToRecord(state.checkedTo + 1, touched);
+    AppendToRecord(state.checkedTo + 1, touched, carried);
     state.checkedTo += 1;
     state.own.push_back(state.checkedTo);
     SettleIfCurrent(state);
@@ -306,5 +381,51 @@ void RecordRowsAddedTo(int categoryId, const std::vector<RowIdRange>& added)
 {
     const std::int64_t count = ReadStoredCount(OrderKey(categoryId)) + 1;
     WriteSetting(OrderKey(categoryId), std::to_string(count));
-    AppendToRecord(count, added, categoryId);
+    AppendToRecord(count, added, std::vector<RowIdRange>{}, categoryId);
+}
+
+namespace {
+
+// Whether the IDs other than 0 (entries not yet in the book) ascend.
+bool InIdOrder(const std::vector<std::int32_t>& ids)
+{
+    std::int32_t previous = 0;
+    for (const std::int32_t id : ids) {
+        if (id == 0)
+            continue;
+        if (id <= previous)
+            return false;
+        previous = id;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<RowIdRange> CarriedSpans(std::vector<std::int32_t> moved, const std::vector<std::int32_t>& pageIds)
+{
+    if (!std::is_sorted(moved.begin(), moved.end()))
+        std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    if (moved.size() < 2)
+        return {};
+    // A row of the page that took no part lies between two groups: contents
+    // passed only between neighbouring rows of the page, so none passed it.
+    // Out of row ID order, such a row tells nothing.
+    if (!InIdOrder(pageIds))
+        return {{moved.front(), moved.back()}};
+    std::vector<RowIdRange> spans{{moved.front(), moved.front()}};
+    std::size_t page = 0;
+    for (std::size_t k = 0; k + 1 < moved.size(); ++k) {
+        while (page < pageIds.size() && (pageIds[page] == 0 || pageIds[page] <= moved[k]))
+            ++page;
+        if (page < pageIds.size() && pageIds[page] < moved[k + 1])
+            spans.push_back({moved[k + 1], moved[k + 1]});
+        else
+            spans.back().last = moved[k + 1];
+    }
+    std::erase_if(spans, [](const RowIdRange& span) { return !Carries(span); });
+    if (spans.size() > RangesPerRaise)
+        spans = Hull(spans);
+    return spans;
 }

@@ -21,6 +21,7 @@
 #include "core/storage/SqlStatement.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,25 @@ struct RowIdRange {
 // range from the least to the greatest, so that a raise stays small.
 std::vector<RowIdRange> RowIdRangesOf(std::vector<std::int32_t> ids);
 
+// A raise of another computer: the rows it touched and the spans within
+// which it carried entries.
+struct MovedRaise {
+    std::int64_t count = 0;
+    std::vector<RowIdRange> touched;
+    std::vector<RowIdRange> carried;
+    bool operator==(const MovedRaise&) const = default;
+};
+
 // What the page knows of the book's count of content moves.
 struct PageOrderState {
     std::int64_t readAt = 0;          // the count the page's rows follow
     std::int64_t checkedTo = 0;       // the book's count as last looked at
     std::vector<std::int64_t> own;    // raises after readAt made by this page
-    // For each raise of another computer since readAt, the rows it touched.
-    std::vector<std::vector<RowIdRange>> moved;
+    // Each raise of another computer since readAt.
+    std::vector<MovedRaise> moved;
     bool unknown = false;             // some of those raises are no longer recorded
-    static PageOrderState At(std::int64_t count) { return {count, count, {}, {}, false}; }
+    std::int64_t unknownThrough = 0;  // the greatest count among those
+    static PageOrderState At(std::int64_t count) { return {count, count, {}, {}, false, 0}; }
 };
 
 // The page on screen (saved and restored with it: a change rolled back takes
@@ -83,11 +94,19 @@ bool PageRowMovedElsewhere(std::int32_t id);
 // both sides of it). True too when some of those raises are no longer
 // recorded.
 bool PageOrderMovedAcross(const RowIdRange& range);
-// Whether such a raise may have carried an entry from one side of one of
-// these rows (row IDs, sorted) to the other, wherever else it lay: it
-// touched rows on both sides of the row, or the row and others. True too
-// when some of those raises are no longer recorded.
-bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds);
+// Whether such a raise with a count above `since` (every one since the
+// page was read: nullopt) may have carried an entry from one side of one of
+// these rows (row IDs, sorted) to the other: one of its spans holds the row.
+// True too when some of those raises are no longer recorded.
+bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds, std::optional<std::int64_t> since = std::nullopt);
+// Whether every row of the page (row IDs) still stands for its entry: no
+// raise of another computer since the page was read touched it, and the
+// record reaches back that far.
+bool PageRowsStandForTheirEntries(const std::vector<std::int32_t>& pageIds);
+// Whether no raise since the page was read that touched this row carried
+// entries through any other of the page's rows (sorted): a move of the row's
+// entry kept it in its place among the page's entries.
+bool PageRowMovedAloneAmong(std::int32_t id, const std::vector<std::int32_t>& sortedPageIds);
 // Whether any row of the page may stand for another entry now.
 bool PageBehindBookOrder();
 // The same, knowing the page's greatest row ID: rows added elsewhere after
@@ -95,8 +114,17 @@ bool PageBehindBookOrder();
 bool PageBehindBookOrder(std::int32_t greatestPageId);
 
 // The raise of a transaction of this computer, just before it commits:
-// the count goes up by one, recording `touched`, as the page's own.
-void RecordOwnRaise(const std::vector<RowIdRange>& touched);
+// the count goes up by one, recording `touched` and where it carried
+// entries (`carried`; nullopt records none, as an older program does), as
+// the page's own.
+void RecordOwnRaise(const std::vector<RowIdRange>& touched,
+                    const std::optional<std::vector<RowIdRange>>& carried = std::nullopt);
+// The spans a transaction carried entries within: the rows it wrote another
+// entry's contents into or added (`moved`), grouped where no other row of
+// the page lies between them (the page's rows `pageIds`, in page order; in
+// row ID order, else every moved row makes one group). Contents pass only
+// between neighbouring rows of the page. Empty when nothing moved.
+std::vector<RowIdRange> CarriedSpans(std::vector<std::int32_t> moved, const std::vector<std::int32_t>& pageIds);
 // The same for rows added to a category's table on no page's behalf (a
 // customer copy): every page takes them as added elsewhere.
 void RecordRowsAddedTo(int categoryId, const std::vector<RowIdRange>& added);

@@ -12,7 +12,7 @@ std::vector<EntryRecord> UndoStore(1);
 std::vector<std::string> UndoOperationList(1);
 std::int32_t UndoCount = 0;
 std::int32_t RedoCount = 0;
-std::vector<std::uint32_t> UndoStepMarks;
+std::vector<StepAppliedMark> UndoStepMarks;
 std::uint32_t OutsideChangeCount = 0;
 std::uint32_t PageLoadCount = 0;
 
@@ -32,6 +32,15 @@ SqlFragment& PageWhereSlot()
 SqlFragment PageWhere() { return PageWhereSlot(); }
 
 void SetPageWhere(SqlFragment where) { PageWhereSlot() = std::move(where); }
+
+std::vector<std::int32_t> PageRowIds()
+{
+    std::vector<std::int32_t> ids;
+    ids.reserve(PageEntries.size());
+    for (int row = 1; row <= EntryCount(); ++row)
+        ids.push_back(PageEntries[static_cast<std::size_t>(row)].ID);
+    return ids;
+}
 
 int PageRowOfId(int id)
 {

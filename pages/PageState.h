@@ -21,9 +21,18 @@ extern std::vector<EntryRecord> UndoStore;          // slots 1..: entry copies o
 extern std::vector<std::string> UndoOperationList;  // 1..: the step texts
 extern std::int32_t UndoCount;                      // steps that can be undone
 extern std::int32_t RedoCount;                      // undone steps that can be redone
-// 1..: per step, OutsideChangeCount when it was last done, undone or redone;
-// a missing mark counts as 0.
-extern std::vector<std::uint32_t> UndoStepMarks;
+// When a step was last done, undone or redone: OutsideChangeCount then, and
+// the book's count of content moves as the page had checked it once that
+// change had committed (PendingOrder while its transaction is still open,
+// UnknownOrder when not known).
+struct StepAppliedMark {
+    static constexpr std::int64_t UnknownOrder = -1;
+    static constexpr std::int64_t PendingOrder = -2;
+    std::uint32_t outsideChanges = 0;
+    std::int64_t order = UnknownOrder;
+};
+// 1..: per step; a missing mark counts as 0 and an unknown order.
+extern std::vector<StepAppliedMark> UndoStepMarks;
 // Counts the entries of the page that took in another computer's change (see
 // EntryRecord::RefreshedAt); it only grows.
 extern std::uint32_t OutsideChangeCount;
@@ -52,7 +61,7 @@ struct PageCacheSlot {
     std::vector<std::string> undoTexts{1};
     std::int32_t undoCount = 0;
     std::int32_t redoCount = 0;
-    std::vector<std::uint32_t> undoMarks;
+    std::vector<StepAppliedMark> undoMarks;
     PageOrderState orderMark; // PageOrderMark of the page
     std::int64_t columnMark = 0; // PageColumnMark the entries were read with
     std::int32_t verticalPosition = 0;
@@ -68,6 +77,9 @@ inline int ColumnCount() { return static_cast<int>(ColumnAttributes.size()) - 1;
 
 // The page row of the entry with this row ID; 0 when the page has none.
 int PageRowOfId(int id);
+// The row IDs of the page's entries in page order (0 for an entry not yet
+// in the book).
+std::vector<std::int32_t> PageRowIds();
 
 // Recreates an array with upper bound n: element 0 and n fresh elements.
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include "pages/MainWindowPort.h"
 #include "pages/PageState.h"
+#include "core/storage/BookDatabase.h"
 
 #include <stdexcept>
 
@@ -52,9 +53,22 @@ void PushUndoStep(const std::string& stepText)
     MarkUndoStepApplied(UndoCount);
 }
 
-std::uint32_t UndoStepMark(int step)
+namespace {
+
+StepAppliedMark MarkOf(int step)
 {
-    return step >= 1 && step < static_cast<int>(UndoStepMarks.size()) ? UndoStepMarks[static_cast<std::size_t>(step)] : 0;
+    return step >= 1 && step < static_cast<int>(UndoStepMarks.size()) ? UndoStepMarks[static_cast<std::size_t>(step)]
+                                                                       : StepAppliedMark{};
+}
+
+} // namespace
+
+std::uint32_t UndoStepMark(int step) { return MarkOf(step).outsideChanges; }
+
+std::optional<std::int64_t> UndoStepOrderMark(int step)
+{
+    const std::int64_t order = MarkOf(step).order;
+    return order >= 0 ? std::optional<std::int64_t>(order) : std::nullopt;
 }
 
 void MarkUndoStepApplied(int step)
@@ -62,8 +76,18 @@ void MarkUndoStepApplied(int step)
     if (step < 1)
         return;
     if (static_cast<int>(UndoStepMarks.size()) <= step)
-        UndoStepMarks.resize(static_cast<std::size_t>(step) + 1, 0);
-    UndoStepMarks[static_cast<std::size_t>(step)] = OutsideChangeCount;
+        UndoStepMarks.resize(static_cast<std::size_t>(step) + 1);
+    const BookDatabase& db = TheBookDatabase();
+    const bool inTransaction = db.IsOpen() && db.transactionDepth() > 0;
+    UndoStepMarks[static_cast<std::size_t>(step)] = {
+        OutsideChangeCount, inTransaction ? StepAppliedMark::PendingOrder : PageOrderMark.checkedTo};
+}
+
+void SettleUndoStepOrderMarks(bool committed)
+{
+    for (StepAppliedMark& mark : UndoStepMarks)
+        if (mark.order == StepAppliedMark::PendingOrder)
+            mark.order = committed ? PageOrderMark.checkedTo : StepAppliedMark::UnknownOrder;
 }
 
 void 创建为撤消修改操作(int row)

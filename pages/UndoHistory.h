@@ -8,6 +8,7 @@
 #include "pages/PageModel.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ void PushUndoStep(const std::string& stepText);
 // (0 when not known); and marking it applied now.
 std::uint32_t UndoStepMark(int step);
 void MarkUndoStepApplied(int step);
+// The book's count of content moves once step `step` was last applied
+// (nullopt when not known). A step marked inside a transaction takes the
+// count once that transaction has ended (committed: the count the page has
+// checked then, its own raise included; rolled back: not known).
+std::optional<std::int64_t> UndoStepOrderMark(int step);
+void SettleUndoStepOrderMarks(bool committed);
 
 // A 修改 step for one entry, taken before it changes.
 void 创建为撤消修改操作(int row);

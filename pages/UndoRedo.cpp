@@ -10,6 +10,7 @@
 #include "pages/CellCommit.h"
 #include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
+#include "pages/OrderChanges.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
@@ -31,8 +32,33 @@ namespace {
 // was last applied. An entry that took in another computer's change after it
 // is not written by the step (that would undo the other computer's work).
 std::uint32_t stepAppliedAt = std::numeric_limits<std::uint32_t>::max();
-// The last change was refused by the book (another computer's change).
-bool refusedByBook = false;
+
+// A step refused for the order of the entries costs that step alone: the
+// page stays as it was, with its history, while each of its rows still
+// stands for its entry (only the step could not be applied; the user sees
+// the book's entries there already). Once another computer moved contents
+// through rows the page shows, those rows may stand for other entries: the
+// page is read again, and like every load that empties the history, whose
+// steps name rows of the page as it was.
+bool PageRowsStillStand()
+{
+    try {
+        // The refused transaction took back what it had learnt of the book.
+        CatchUpWithBookOrder();
+        return PageRowsStandForTheirEntries(PageRowIds());
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void FollowBookAfterStepRefused(const RowWriteRefused& refusal)
+{
+    if (refusal.reordered() && PageRowsStillStand()) {
+        TellRefusal(refusal);
+        return;
+    }
+    TakeBookRowAfterRefusal(refusal);
+}
 
 template <typename Change>
 bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
@@ -45,7 +71,6 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
     // back first and then shows the book's rows: the failure goes up to it,
     // which tells it once its transaction has ended.
     const bool insideCommand = TheBookDatabase().IsOpen() && TheBookDatabase().transactionDepth() > 0;
-    refusedByBook = false;
     try {
         if (touchesBook) {
             Transaction transaction(TheBookDatabase());
@@ -64,8 +89,7 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
         if (insideCommand)
             throw;
         if (const auto* refusal = dynamic_cast<const RowWriteRefused*>(&error)) {
-            refusedByBook = true;
-            TakeBookRowAfterRefusal(*refusal);
+            FollowBookAfterStepRefused(*refusal);
         } else
             TellWriteFailure(error, ErrorContext{"480", title, title});
         return false;
@@ -452,18 +476,23 @@ bool RunStep(const std::string& step, bool reversed)
 }
 
 // Runs step number `index` with the entries it may write held to those that
-// took in no other computer's change since it was last applied. A step the
-// book refused can never be applied again: the history is emptied (the
-// user has been told why).
+// took in no other computer's change since it was last applied, and the
+// entries it brings back judged against the moves made elsewhere since then.
+// A step the book refused stays where it was, and so does the rest of the
+// history, unless the refusal read the page again (every load empties it) or
+// dropped an entry from the page (the steps name rows by number): the user
+// has been told why.
 bool ApplyStep(int index, bool reversed)
 {
     stepAppliedAt = UndoStepMark(index);
-    const bool done = RunStep(StepText(index), reversed);
+    bool done = false;
+    {
+        const RevivalsJudgedSince since(UndoStepOrderMark(index));
+        done = RunStep(StepText(index), reversed);
+    }
     stepAppliedAt = std::numeric_limits<std::uint32_t>::max();
     if (done)
         MarkUndoStepApplied(index);
-    else if (refusedByBook)
-        ClearUndoHistory();
     return done;
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,112 @@ TEST_F(SyncPeersOrderTest, AnUndoOfADeleteDoesNotBringTheEntryBackAheadOfOneCarr
             EXPECT_EQ((*a)("count"), std::to_string(c.countRefused + (LiveOrder() == moved ? 0 : 1)));
             EndPeers();
         }
+}
+
+// An undo of a delete on A's page, against what B and a third computer C
+// did on the book of 甲 乙 丙 丁 己 戊 (甲 丙 戊 张三公司's, 乙 丁 己 李四商行's),
+// their pages read as each case says. The undo is refused only where a move
+// after the delete carried an entry from one side of a returning row to the
+// other, or the record of moves no longer reaches back to the delete, or (as
+// judged) a neighbour the page shows was moved past another entry the page
+// shows: the page would show them in an order the book no longer has.
+// Otherwise every entry comes back where it stood. A refused undo costs
+// that step alone where the page's rows still stand for their entries: the
+// page is not read again and its history stays; a page read again (its rows
+// moved elsewhere, or the record not reaching back) starts a new history, as
+// every load does.
+TEST_F(SyncPeersOrderTest, AnUndoIsRefusedOnlyWhereAMoveAfterItsStepCarriedAnEntryPastItsRow)
+{
+    const auto run = [](Peer& peer, const std::vector<std::string>& commands) {
+        for (const std::string& command : commands) {
+            const std::string answer = peer(command);
+            ASSERT_TRUE(command.rfind("do ", 0) != 0 || ToldBy(answer) == "nothing") << command << ": " << answer;
+        }
+    };
+    const std::vector<std::string> onBsPage = {"customer 2"};
+    const std::vector<std::string> onTheWholeBook = {"filter 全部的帐目"};
+    const auto then = [](std::vector<std::string> first, const std::vector<std::string>& more) {
+        first.insert(first.end(), more.begin(), more.end());
+        return first;
+    };
+    std::vector<std::string> manyRaises = onBsPage; // 102 deletes and undos of 己, none carrying an entry
+    for (int i = 0; i < 51; ++i) {
+        manyRaises.push_back("do delete 3");
+        manyRaises.push_back("do undo");
+    }
+    const struct {
+        const char* name;
+        const char* page;    // A's page
+        int row;             // 丙's row there
+        std::vector<std::string> before; // B's steps before A's delete (A deletes all its entries after them)
+        std::vector<std::string> after;  // B's steps between A's delete and its undo
+        bool third;          // C takes B's steps
+        const char* meant;   // the book after the undo; empty: refused with
+        const char* refusal;
+        const char* countRefused; // the entries A's page shows when refused
+        const char* history;      // A's undo and redo steps after the refusal
+    } cases[] = {
+        // Go through.
+        {"B moved 丁 above 乙 before the delete", "customer 1", 0, then(onBsPage, {"do up 2"}), {}, false,
+         "甲,丁,丙,乙,己,戊"},
+        {"B deleted 乙 and 丁 in one command", "customer 1", 2, {}, then(onBsPage, {"do delete 1 2"}), false,
+         "甲,丙,己,戊"},
+        {"B deleted 乙, then 丁", "customer 1", 2, {}, then(onBsPage, {"do delete 1", "do delete 1"}), false,
+         "甲,丙,己,戊"},
+        {"B deleted 乙 and 丁, shown beside 丙 on A's page", "filter 全部的帐目", 3, {},
+         then(onBsPage, {"do delete 1 2"}), false, "甲,丙,己,戊"},
+        {"C moved 戊, shown on A's page, above 己", "customer 1", 2, {}, then(onTheWholeBook, {"do up 5"}), true,
+         "甲,乙,丙,丁,戊,己"},
+        {"B moved 甲, shown on A's page, below 乙", "filter 客户：＝张三公司", 2, {},
+         then(onTheWholeBook, {"do down 1"}), false, "乙,甲,丙,丁,己,戊"},
+        // Refused.
+        {"B moved 丁 above 乙 after the delete", "customer 1", 2, {}, then(onBsPage, {"do up 2"}), false, "",
+         "added elsewhere", "2", "1,0"},
+        {"B moved 丁 above 乙 after the delete, on a filter", "filter 客户：＝张三公司", 2, {},
+         then(onBsPage, {"do up 2"}), false, "", "added elsewhere", "2", "1,0"},
+        {"B moved 丁 above 乙 after the delete, on a sorted filter", "filter 客户：＝张三公司，排序∧：支出", 2, {},
+         then(onBsPage, {"do up 2"}), false, "", "added elsewhere", "2", "1,0"},
+        {"C moved 丁 above 乙 after the delete", "customer 1", 2, {}, then(onBsPage, {"do up 2"}), true, "",
+         "added elsewhere", "2", "1,0"},
+        {"B inserted an entry above 乙", "customer 1", 2, {}, then(onBsPage, {"do insert 1"}), false, "",
+         "added elsewhere", "2", "1,0"},
+        {"A's page more than 100 moves behind", "customer 1", 2, {}, manyRaises, false, "", "added elsewhere", "2",
+         "0,0"},
+        {"B moved 己 above 丁, both shown on A's page", "filter 全部的帐目", 3, {}, then(onTheWholeBook, {"do up 4"}),
+         false, "", "moved elsewhere", "5", "0,0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnSixEntries();
+        std::unique_ptr<Peer> third;
+        if (c.third) {
+            third = std::make_unique<Peer>(book.path(), "C");
+            ASSERT_TRUE(third->ready());
+        }
+        Peer& other = c.third ? *third : *b;
+        (*a)(c.page);
+        run(other, c.before);
+        const std::string deleted = c.row != 0 ? std::to_string(c.row) : "1 2 3";
+        EXPECT_EQ(ToldBy((*a)("do delete " + deleted)), "nothing");
+        run(other, c.after);
+        const std::string before = LiveOrder();
+        const std::string undo = (*a)("do undo");
+        if (*c.meant != '\0') {
+            EXPECT_EQ(ToldBy(undo), "nothing");
+            EXPECT_EQ(LiveOrder(), c.meant);
+            EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "0,1");
+        } else {
+            EXPECT_EQ(ToldBy(undo), c.refusal);
+            EXPECT_EQ(LiveOrder(), before);
+            EXPECT_EQ((*a)("count"), c.countRefused);
+            EXPECT_EQ(undo.substr(undo.rfind('#') + 1), c.history);
+        }
+        EXPECT_EQ((*a)("check"), "ok");
+        if (third) {
+            EXPECT_TRUE(third->Finish());
+        }
+        EndPeers();
+    }
 }
 
 // A adds a blank after 戊 and takes it back; B, read again on the whole

@@ -18,7 +18,6 @@ namespace {
 std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
 
 constexpr const char* NothingToUndo = "当前没有可撤消的，";
-constexpr const char* NothingToRedo = "当前没有可重做的，";
 
 class SyncPeersUndoTest : public TwoPeersTest {
 protected:
@@ -109,9 +108,9 @@ TEST_F(SyncPeersUndoTest, AReadingAgainAfterAMoveElsewhereLeavesNothingToUndo)
 
 // A refresh reads no page again: A's history stays. B's change to an entry
 // one of A's steps would write (wherever A's later steps moved it) is never
-// written over: that undo or redo is refused with a word, and the history,
-// which can no longer be followed, is emptied. Steps whose entries B left
-// alone go through.
+// written over: that undo or redo is refused with a word each time it is
+// tried, and costs no more than that step: it stays where it was, and so
+// does the rest of the history. Steps whose entries B left alone go through.
 TEST_F(SyncPeersUndoTest, AfterARefreshAnUndoOrRedoLeavesTheRefreshedEntryAlone)
 {
     struct Case {
@@ -125,11 +124,12 @@ TEST_F(SyncPeersUndoTest, AfterARefreshAnUndoOrRedoLeavesTheRefreshedEntryAlone)
     };
     const Case cases[] = {
         {"the entry of A's change", {"type 6 3 500", "commit"}, 3, {"工具恢复", "工具恢复"},
-         {"changed elsewhere", NothingToUndo}, "第11条,第12条,第13条,第14条,第15条", "500/9"},
+         {"changed elsewhere", "changed elsewhere"}, "第11条,第12条,第13条,第14条,第15条", "500/9"},
         {"the entry of A's undone change", {"type 6 3 500", "commit", "menu 工具恢复"}, 3, {"工具重做", "工具重做"},
-         {"changed elsewhere", NothingToRedo}, "第11条,第12条,第13条,第14条,第15条", "13/9"},
+         {"changed elsewhere", "changed elsewhere"}, "第11条,第12条,第13条,第14条,第15条", "13/9"},
         {"the entry of A's change, shifted by A's insert", {"type 6 3 500", "commit", "open 3 2", "menu 帐目插入"}, 4,
-         {"工具恢复", "工具恢复"}, {"changed elsewhere", NothingToUndo}, "第11条,_,第12条,第13条,第14条,第15条", "500/9"},
+         {"工具恢复", "工具恢复"}, {"changed elsewhere", "changed elsewhere"}, "第11条,_,第12条,第13条,第14条,第15条",
+         "500/9"},
         {"an entry no step of A's touches", {"type 6 3 500", "commit", "open 3 5", "menu 帐目插入"}, 2,
          {"工具恢复", "工具恢复"}, {"nothing", "nothing"}, "第11条,第12条,第13条,第14条,第15条", "12/9"},
     };
@@ -146,9 +146,12 @@ TEST_F(SyncPeersUndoTest, AfterARefreshAnUndoOrRedoLeavesTheRefreshedEntryAlone)
         EXPECT_EQ((*a)("tick"), Outcome(SyncOutcome::Refreshed));
         EXPECT_EQ((*a)("history"), history);
         for (std::size_t i = 0; i < c.undoRedo.size(); ++i) {
+            const std::string held = (*a)("history");
             (*a)("menu " + c.undoRedo[i]);
             EXPECT_EQ((*a)("told"), c.told[i]);
             EXPECT_EQ(Stored(std::stoi(id), "支出"), "9");
+            if (c.told[i] != std::string("nothing"))
+                EXPECT_EQ((*a)("history"), held) << "a refused step stays, and the history with it";
         }
         EXPECT_EQ(LiveOrder(), c.order);
         EXPECT_EQ(Amounts(std::stoi(id)), c.amounts);

@@ -24,13 +24,16 @@ protected:
         EditablePageTest::SetUp();
         port.allowModification = true;
     }
-    // A computer whose page is current raises the count over these rows.
-    static void RaiseElsewhere(const std::vector<RowIdRange>& touched)
+    // A computer whose page is current raises the count over these rows,
+    // recording where it carried entries (nullopt: nothing recorded, as an
+    // older program raises).
+    static void RaiseElsewhere(const std::vector<RowIdRange>& touched,
+                               const std::optional<std::vector<RowIdRange>>& carried = std::nullopt)
     {
         const PageOrderState ours = PageOrderMark;
         PageOrderMark = PageOrderState::At(ReadPageOrderMark());
         Transaction transaction(TheBookDatabase());
-        RecordOwnRaise(touched);
+        RecordOwnRaise(touched, carried);
         transaction.Commit();
         PageOrderMark = ours;
     }
@@ -159,8 +162,9 @@ TEST_F(PageOrderTest, AMovedRowStandsForItsEntryOnlyWhileItsStampsHold)
 }
 
 // An entry made live again goes back at its own row: another computer's raise
-// may have carried an entry past that row where it touched rows on both
-// sides of it (a move from one side to the other), or the row and others.
+// that recorded no spans (an older program's) may have carried an entry past
+// that row where it touched rows on both sides of it (a move from one side
+// to the other), or the row and others.
 TEST_F(PageOrderTest, ARowIsPassedElsewhereWhereARaiseTouchedRowsOnBothSidesOfItOrItAndOthers)
 {
     struct Case {
@@ -188,6 +192,95 @@ TEST_F(PageOrderTest, ARowIsPassedElsewhereWhereARaiseTouchedRowsOnBothSidesOfIt
     }
 }
 
+// Where a raise recorded the spans it carried entries within, an entry made
+// live again counts as passed only where a span holds its row: rows only
+// added, deleted or brought back near it pass nothing, nor do two moves on
+// either side of it in one raise. Only raises after the given count count,
+// and a page whose record no longer reaches back to that count takes the
+// row as passed.
+TEST_F(PageOrderTest, ARowIsPassedElsewhereOnlyWhereASpanOfARaiseAfterTheStepHoldsIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<RowIdRange> touched, carried;
+        std::vector<std::int32_t> rows;
+        bool passed;
+    };
+    const std::vector<Case> cases{
+        {"a move across the row", {{2, 2}, {4, 4}}, {{2, 4}}, {3}, true},
+        {"rows deleted on both sides of it", {{2, 2}, {4, 4}}, {}, {3}, false},
+        {"rows added after it", {{7, 9}}, {}, {3}, false},
+        {"moves on either side of it in one raise", {{1, 2}, {5, 6}}, {{1, 2}, {5, 6}}, {3}, false},
+        {"an insert above it", {{2, 2}, {4, 5}, {7, 7}}, {{2, 7}}, {3, 6}, true},
+        {"a move beside it", {{4, 5}}, {{4, 5}}, {3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageOrderMark = PageOrderState::At(ReadPageOrderMark());
+        const std::int64_t stepAt = PageOrderMark.checkedTo;
+        RaiseElsewhere(c.touched, c.carried);
+        CatchUpWithBookOrder();
+        EXPECT_EQ(PageOrderMovedPast(c.rows), c.passed);
+        EXPECT_EQ(PageOrderMovedPast(c.rows, stepAt), c.passed);
+        EXPECT_FALSE(PageOrderMovedPast(c.rows, PageOrderMark.checkedTo)) << "a raise before the step";
+    }
+
+    // More raises than the record keeps: a step applied before the first
+    // one it no longer holds cannot be judged; one applied after can.
+    PageOrderMark = PageOrderState::At(ReadPageOrderMark());
+    const std::int64_t read = PageOrderMark.checkedTo;
+    for (int i = 0; i < 101; ++i)
+        RaiseElsewhere({{100 + i, 100 + i}}, std::vector<RowIdRange>{});
+    CatchUpWithBookOrder();
+    EXPECT_TRUE(PageOrderMovedPast({3}, read));
+    EXPECT_TRUE(PageOrderMovedPast({3}));
+    EXPECT_FALSE(PageOrderMovedPast({3}, read + 1));
+    EXPECT_TRUE(PageBehindBookOrder());
+}
+
+// The spans a transaction carried entries within: the rows it wrote other
+// contents into (and added), split wherever a row of its page that took no
+// part lies between them; on a page out of row ID order nothing splits.
+TEST_F(PageOrderTest, ATransactionCarriesEntriesWithinItsMovedRowsBetweenTheRowsOfItsPageLeftAlone)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> moved, page;
+        std::vector<RowIdRange> spans;
+    };
+    const std::vector<Case> cases{
+        {"a move on a customer's page, past a row it does not show", {4, 2}, {2, 4, 5}, {{2, 4}}},
+        {"an insert there, into its new row", {2, 4, 5, 7}, {2, 4, 5, 7}, {{2, 7}}},
+        {"two moves apart on the whole book's page", {1, 2, 5, 6}, {1, 2, 3, 4, 5, 6}, {{1, 2}, {5, 6}}},
+        {"the same on a sorted page", {1, 2, 5, 6}, {2, 1, 3, 4, 6, 5}, {{1, 6}}},
+        {"one row alone", {5}, {1, 5}, {}},
+        {"nothing", {}, {1}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CarriedSpans(c.moved, c.page), c.spans);
+    }
+}
+
+// The spans go into a record of their own beside the record of the rows
+// touched, which keeps the form older programs read and rewrite: a raise
+// that recorded no spans (an older program's) counts as carrying entries
+// anywhere between the least and the greatest row it touched.
+TEST_F(PageOrderTest, TheSpansAreRecordedBesideTheRecordOlderProgramsRead)
+{
+    RaiseElsewhere({{2, 2}, {4, 4}}, std::vector<RowIdRange>{{2, 4}});
+    RaiseElsewhere({{2, 2}, {4, 4}}, std::vector<RowIdRange>{});
+    RaiseElsewhere({{5, 5}, {9, 9}});
+    const std::string category = std::to_string(CurrentCategoryId);
+    EXPECT_EQ(Setting("帐目次序记录" + category), "1:2-2,4-4;2:2-2,4-4;3:5-5,9-9;");
+    EXPECT_EQ(Setting("帐目次序跨越记录" + category), "1:2-4;2:;");
+    CatchUpWithBookOrder();
+    EXPECT_TRUE(PageOrderMovedPast({3}, 0));
+    EXPECT_FALSE(PageOrderMovedPast({3}, 1));
+    EXPECT_TRUE(PageOrderMovedPast({7}, 1)) << "the older program's raise";
+    EXPECT_FALSE(PageOrderMovedPast({10}, 1));
+}
+
 // Rows added to the table on no page's behalf are a raise every page learns
 // as another computer's: rows beyond the page's own leave its rows standing
 // for their entries.
@@ -205,6 +298,7 @@ TEST_F(PageOrderTest, RowsAddedOnNoPagesBehalfLeaveThePageBehindOnlyBeyondItsRow
     EXPECT_TRUE(PageBehindBookOrder(20));
     RaiseHere({{1, 19}});
     EXPECT_EQ(Setting("帐目次序记录" + std::to_string(CurrentCategoryId)), "1:20-22;2:1-19;");
+    EXPECT_EQ(Setting("帐目次序跨越记录" + std::to_string(CurrentCategoryId)), "1:;") << "added rows carry nothing";
 }
 
 } // namespace
