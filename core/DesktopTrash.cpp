@@ -41,7 +41,8 @@ bool IsFolder(const std::string& path)
 }
 
 // The trash and its two folders, made when missing and then private to the
-// user, as the specification asks; the folders above are made as any other.
+// user, so others on the machine cannot read what was thrown away; the
+// folders above are made as any other.
 bool MakeTrashFolders(const std::string& trash, std::error_code& error)
 {
     std::filesystem::create_directories(std::filesystem::path(trash).parent_path(), error);
