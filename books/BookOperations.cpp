@@ -3,6 +3,7 @@
 #include "books/BookFolder.h"
 #include "core/BookPresence.h"
 #include "core/ErrorReport.h"
+#include "core/FileErrorText.h"
 #include "core/FileSafety.h"
 #include "core/MessageBoxes.h"
 #include "core/NameAndPath.h"
@@ -31,7 +32,7 @@ std::string TakenText(const std::string& path) { return Quoted(path) + CrLf + "�
 
 std::string ReasonOf(const std::error_code& error, const std::string& path)
 {
-    return error == std::errc::file_exists ? TakenText(path) : error.message();
+    return error == std::errc::file_exists ? TakenText(path) : FileErrorText(error);
 }
 
 // The deleted entries of every category go for good, in the compacted copy
@@ -98,6 +99,24 @@ void KeepPermissions(const std::string& book, const std::string& compacted)
         ::chmod(compacted.c_str(), status.st_mode & 07777);
 }
 
+// Takes the book alone for its deletion, after the user's answers: a computer
+// that opened it while they were on screen is found now (and the book stays),
+// and one that comes later is kept out until the book is in the trash. A file
+// this user may not write cannot be locked so (a write lock needs writing),
+// nor opened by the program (it refuses read-only books): the check just made
+// stands for the hold, and the move says whatever else keeps it in place.
+bool HoldAloneForDeleting(const std::string& book, BookPresence& alone)
+{
+    if (alone.HoldExclusive(book))
+        return true;
+    if (RefuseOpenElsewhere(book, "删除"))
+        return false;
+    if (::access(book.c_str(), W_OK) != 0)
+        return true;
+    Report("删除帐本", book + CrLf + "无法独占此帐本");
+    return false;
+}
+
 bool ConfirmTrash(const std::string& book)
 {
     MessageRequest request;
@@ -151,7 +170,7 @@ bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
     std::error_code error;
     // A compacted book left by an earlier attempt is of no use; it goes to the trash, not for good.
     if (ExistingNameIgnoringCase(compacted) == compacted && !MoveToTrash(compacted, error)) {
-        Report("优化帐本", compacted + CrLf + error.message());
+        Report("优化帐本", compacted + CrLf + FileErrorText(error));
         return false;
     }
     if (!CopyFileSafely(book, safety, ExistingTarget::Replace, error)) {
@@ -177,7 +196,7 @@ bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
     };
     if (!replace(compacted, book, error)) {
         RemoveFile(compacted);
-        Report("优化帐本", book + CrLf + error.message());
+        Report("优化帐本", book + CrLf + FileErrorText(error));
         return false;
     }
     RemoveFile(safety);
@@ -221,10 +240,14 @@ bool DeleteBookFile(const std::string& book, QWidget* owner)
     }
     if (!ConfirmTrash(book))
         return false;
+    BookPresence alone;
+    if (!HoldAloneForDeleting(book, alone))
+        return false;
     std::error_code error;
     if (!MoveToTrash(book, error)) {
+        alone.Release(); // no one is kept out while the user reads why
         ShowMessage("无法将帐本" + Quoted(book) + "移到回收站，帐本没有删除。" + CrLf + CrLf + "错误原因：" +
-                        error.message(),
+                        FileErrorText(error),
                     "出错", MessageIcon::Warning);
         return false;
     }

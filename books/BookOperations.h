@@ -9,7 +9,8 @@
 //     place with one rename, the safety copy going last;
 //   - a rename never takes the name of another file, in any letter case;
 //   - deleting moves the book to the trash after the 总裁's password and the
-//     user's own confirmation.
+//     user's own confirmation, holding it alone from the last check that no
+//     other computer has it open until it is in the trash.
 #include <functional>
 #include <string>
 #include <system_error>
@@ -47,5 +48,7 @@ bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps = {});
 bool RenameBookFile(const std::string& book, const std::string& answer);
 
 // Deletes the book into the trash: for a ".KX8" book with a 总裁 the password
-// question comes first (PasswordBox), then the user's confirmation.
+// question comes first (PasswordBox), then the user's confirmation. A book
+// another program has open, before the questions or once they are answered,
+// is refused with a message and stays.
 bool DeleteBookFile(const std::string& book, QWidget* owner);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,20 @@ struct flock PresenceLock(short type)
 // No open-file-description locks here (some network file systems).
 bool LocksUnsupported(int code) { return code == EINVAL || code == ENOLCK || code == ENOSYS || code == EOPNOTSUPP; }
 
+// Between the open and the lock, the holder of the book alone may have
+// moved it away (deleted into the trash) or put another file in its place
+// (the optimised book) and let go: a hold on the file opened then would keep
+// no one out of the book at the path. The path is opened again when it names
+// another file; a book replaced over and over is given up after a few tries.
+constexpr int MaxHoldTries = 5;
+
+bool NamesTheFile(const std::string& path, int fd)
+{
+    struct stat atPath {}, held {};
+    return ::stat(path.c_str(), &atPath) == 0 && ::fstat(fd, &held) == 0 && atPath.st_dev == held.st_dev &&
+           atPath.st_ino == held.st_ino;
+}
+
 int SystemLock(int fd, struct flock* lock) { return ::fcntl(fd, F_OFD_SETLK, lock); }
 
 PresenceLockCall& LockCall()
@@ -37,19 +52,25 @@ PresenceLockCall& LockCall()
 bool BookPresence::Hold(const std::string& path, bool exclusive)
 {
     Release();
-    // A write lock needs a descriptor open for writing.
-    const int fd = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock = PresenceLock(exclusive ? F_WRLCK : F_RDLCK);
-    const bool locked = LockCall()(fd, &lock) == 0;
-    if (!locked && !LocksUnsupported(errno)) {
-        ::close(fd);
-        return false;
+    for (int attempt = 0; attempt < MaxHoldTries; ++attempt) {
+        // A write lock needs a descriptor open for writing.
+        const int fd = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct flock lock = PresenceLock(exclusive ? F_WRLCK : F_RDLCK);
+        const bool locked = LockCall()(fd, &lock) == 0;
+        if (!locked && !LocksUnsupported(errno)) {
+            ::close(fd);
+            return false;
+        }
+        if (NamesTheFile(path, fd)) {
+            fd_ = fd;
+            locksWork_ = locked;
+            return true;
+        }
+        ::close(fd); // held a file no longer at the path: try the one there now
     }
-    fd_ = fd;
-    locksWork_ = locked;
-    return true;
+    return false;
 }
 
 bool BookPresence::HoldShared(const std::string& path) { return Hold(path, false); }

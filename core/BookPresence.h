@@ -5,7 +5,10 @@
 // long as the book is open: a shared lock on one byte of the book file, far
 // beyond the bytes the database engine locks. Operations that replace the
 // file (optimising) take the same byte exclusively, which fails while anyone
-// holds the book open, and keeps others from opening it meanwhile.
+// holds the book open, and keeps others from opening it meanwhile; so does
+// deleting it, until it is in the trash. A hold is always on the file the
+// path names once the lock is granted, never on one moved away or replaced
+// meanwhile.
 //
 // Locks are open-file-description locks: they end with the holder (also when
 // the program dies) and are not dropped when another descriptor of the same

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fcntl.h>
 #include <string_view>
@@ -57,17 +59,47 @@ bool MakeTrashFolders(const std::string& trash, std::error_code& error)
     return true;
 }
 
+constexpr std::string_view InfoSuffix = ".trashinfo";
+
+// The longest file name both trash folders take (255 bytes on most file
+// systems, fewer on some encrypted ones).
+std::size_t LongestName(const std::string& trash)
+{
+    std::size_t longest = NAME_MAX;
+    for (const std::string& folder : {trash + "/files", trash + "/info"})
+        if (const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX); limit > 0)
+            longest = std::min(longest, static_cast<std::size_t>(limit));
+    return longest;
+}
+
+// The first `bytes` bytes of `text`, less the start of a character they would cut.
+std::string CutAtCharacter(const std::string& text, std::size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    return text.substr(0, bytes);
+}
+
 // The name a file takes in the trash on the try `n`: its own name first,
 // then "家用.2.kx8", "家用.3.kx8", ... (the number before the extension).
-std::string NameInTrash(const std::string& name, int n)
+// Its info file's name (the name + ".trashinfo") must fit in `longest`
+// bytes, so a longer name loses the end of its stem and keeps the number and
+// the extension (an extension too long to keep is cut with the rest); the
+// info file still records the whole original path.
+std::string NameInTrash(const std::string& name, int n, std::size_t longest)
 {
-    if (n == 1)
-        return name;
     const std::size_t dot = name.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > 0;
-    const std::string stem = hasExtension ? name.substr(0, dot) : name;
-    const std::string extension = hasExtension ? name.substr(dot) : std::string();
-    return stem + "." + std::to_string(n) + extension;
+    const std::string number = n == 1 ? std::string() : "." + std::to_string(n);
+    std::string stem = hasExtension ? name.substr(0, dot) : name;
+    std::string tail = number + (hasExtension ? name.substr(dot) : std::string());
+    if (tail.size() + InfoSuffix.size() >= longest) {
+        stem = name;
+        tail = number;
+    }
+    return CutAtCharacter(stem, longest - InfoSuffix.size() - tail.size()) + tail;
 }
 
 // "[Trash Info]", the original path percent-encoded, the local time of trashing.
@@ -97,9 +129,10 @@ bool WriteAll(int fd, std::string_view text)
 std::string ClaimName(const std::string& trash, const std::string& name, const std::string& originalPath,
                       std::error_code& error)
 {
+    const std::size_t longest = LongestName(trash);
     for (int n = 1; n <= MaxNameTries; ++n) {
-        const std::string candidate = NameInTrash(name, n);
-        const std::string info = trash + "/info/" + candidate + ".trashinfo";
+        const std::string candidate = NameInTrash(name, n, longest);
+        const std::string info = trash + "/info/" + candidate + std::string(InfoSuffix);
         const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -171,7 +204,7 @@ bool MoveToTrash(const std::string& path, std::error_code& error, std::string* w
     if (!moved && error == std::errc::cross_device_link)
         moved = CopyIntoTrash(original.string(), target, error);
     if (!moved) {
-        ::unlink((trash + "/info/" + name + ".trashinfo").c_str());
+        ::unlink((trash + "/info/" + name + std::string(InfoSuffix)).c_str());
         return false;
     }
     if (whereInTrash)

@@ -2,9 +2,9 @@
 // open by another program is never replaced, and a source written meanwhile
 // is never copied torn.
 #include "BookManagerFixture.h"
+#include "OtherProgram.h"
 
 #include "books/BookOperations.h"
-#include "core/BookPresence.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookDatabase.h"
@@ -13,76 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-// Another program: runs `body` in a child process and waits for it.
-class OtherProgram {
-public:
-    // The child holds the book open (as a program that opened it does) until Stop().
-    static OtherProgram HoldingOpen(const std::string& book)
-    {
-        int ready[2], stop[2];
-        if (::pipe(ready) != 0 || ::pipe(stop) != 0)
-            return OtherProgram(-1, -1);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(ready[0]);
-            ::close(stop[1]);
-            BookPresence presence;
-            const char held = presence.HoldShared(book) ? '1' : '0';
-            (void)::write(ready[1], &held, 1);
-            char ignored;
-            (void)::read(stop[0], &ignored, 1); // returns once the parent closes its end
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(stop[0]);
-        char held = '0';
-        (void)::read(ready[0], &held, 1);
-        ::close(ready[0]);
-        return OtherProgram(pid, held == '1' ? stop[1] : -1);
-    }
-    // The child writes the whole table `载荷` in `rounds` separate commits.
-    static OtherProgram Writing(const std::string& book, int rounds)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            try {
-                BookDatabase db;
-                db.Open(book, FixtureBook::password());
-                for (int round = 1; round <= rounds; ++round)
-                    db.RunSql("UPDATE 载荷 SET 轮 = " + std::to_string(round));
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        return OtherProgram(pid, -1);
-    }
-    OtherProgram(OtherProgram&& other) noexcept : pid_(std::exchange(other.pid_, -1)), stop_(std::exchange(other.stop_, -1)) {}
-    ~OtherProgram() { Stop(); }
-
-    bool holding() const { return stop_ >= 0; }
-    // Ends the hold (if any) and waits for the child; its exit code.
-    int Stop()
-    {
-        if (stop_ >= 0)
-            ::close(std::exchange(stop_, -1));
-        if (pid_ <= 0)
-            return -1;
-        int status = 0;
-        ::waitpid(std::exchange(pid_, -1), &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    OtherProgram(pid_t pid, int stop) : pid_(pid), stop_(stop) {}
-    pid_t pid_;
-    int stop_;
-};
 
 ino_t InodeOf(const std::string& path)
 {

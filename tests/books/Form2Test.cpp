@@ -1,5 +1,6 @@
 // The book manager window driven as a user drives it, on a folder of real books.
 #include "BookManagerFixture.h"
+#include "OtherProgram.h"
 
 #include "books/BookFolder.h"
 #include "books/BookUpgradePort.h"
@@ -11,12 +12,16 @@
 #include "controls/Command.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
+#include "core/BookPresence.h"
 #include "core/MessageBoxes.h"
 #include "core/SettingsFile.h"
 #include "core/dialogs/FileDialogs.h"
 #include "core/dialogs/InputBox.h"
 #include "core/dialogs/PasswordBox.h"
 #include "core_dialogs/DialogDriver.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/FieldValue.h"
+#include "core/storage/Recordset.h"
 #include "support/TemporaryTrash.h"
 
 #include <QCheckBox>
@@ -26,8 +31,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QUrl>
 
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +77,17 @@ protected:
         for (int i = 0; i < 8; ++i)
             marks += form.Command2(i)->Enabled() ? '1' : '0';
         return marks;
+    }
+
+    // Selects the book and clicks 删除, giving the 总裁's password when asked.
+    static void ClickDelete(Form2& form, const std::string& name)
+    {
+        form.SelectBookRow(RowOf(form, name));
+        WhenShown<PasswordBox>([](PasswordBox& box) {
+            box.passwordBox()->setText(QString::fromStdString(Fixture::UserPassword));
+            ClickOn(box.okButton());
+        });
+        ClickOn(form.Command2(5));
     }
 
     ScopedMessageRecorder messages;
@@ -251,18 +271,18 @@ TEST_F(Form2Test, DeleteMovesTheBookIntoTheDesktopTrashOrLeavesItWhereItWas)
         c.before(trash);
         messages->shown.clear();
         auto form = Shown();
-        form->SelectBookRow(RowOf(*form, "家用.kx8"));
-        WhenShown<PasswordBox>([](PasswordBox& box) {
-            box.passwordBox()->setText(QString::fromStdString(Fixture::UserPassword));
-            ClickOn(box.okButton());
-        });
-        ClickOn(form->Command2(5));
+        ClickDelete(*form, "家用.kx8");
         ASSERT_FALSE(messages->shown.empty()) << c.what;
         EXPECT_NE(messages->shown[0].text.find("帐本将被移到回收站"), std::string::npos) << c.what;
         const std::string trashed = trash.home().toStdString() + "/" + c.trashFiles + "/" + "家用.kx8";
         if (*c.trashFiles == '\0') {
             ASSERT_EQ(messages->shown.size(), 2u) << c.what;
             EXPECT_NE(messages->shown[1].text.find("移到回收站，帐本没有删除。"), std::string::npos) << c.what;
+            // The reason in the words of the program's messages, not the system's English.
+            const std::string text = messages->shown[1].text;
+            const std::size_t reason = text.find("错误原因：");
+            ASSERT_NE(reason, std::string::npos) << c.what << ": " << text;
+            EXPECT_EQ(text.substr(reason), "错误原因：路径中应是文件夹的地方是一个文件") << c.what;
             EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes) << c.what;
             EXPECT_NE(RowOf(*form, "家用.kx8"), -1) << c.what;
         } else {
@@ -278,6 +298,134 @@ TEST_F(Form2Test, DeleteMovesTheBookIntoTheDesktopTrashOrLeavesItWhereItWas)
             WriteBytes(Book("家用.kx8"), bookBytes); // the next case deletes it again
         }
         EXPECT_FALSE(QDir(QDir::currentPath() + "/files").exists()) << c.what;
+    }
+}
+
+constexpr const char* OtherEntry = "另一台电脑记的";
+
+// Another computer on the shelf's book: told 'o', it opens the book as the
+// program does (its presence held, then the database); told 'w', it adds an
+// entry and answers how many such entries the book holds.
+OtherProgram OtherComputer(const std::string& book)
+{
+    auto presence = std::make_shared<BookPresence>();
+    auto db = std::make_shared<BookDatabase>();
+    return OtherProgram::Answering([=](char command) -> std::string {
+        try {
+            if (command == 'o') {
+                if (!presence->HoldShared(book))
+                    return ::access(book.c_str(), F_OK) == 0 ? "refused" : "missing";
+                db->Open(book, FixtureBook::password());
+                return "opened";
+            }
+            db->Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue(OtherEntry)});
+            return db->OpenRecordset("select count(*) as n from [1] where 摘要=?", {FieldValue(OtherEntry)}).Text("n");
+        } catch (const std::exception& failure) {
+            return std::string("failed: ") + failure.what();
+        }
+    });
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(Form2Test, ABookOpenedElsewhereWhileTheConfirmationIsShownStaysInPlace)
+{
+    TemporaryTrash trash;
+    OtherProgram other = OtherComputer(Book("家用.kx8"));
+    const ino_t inode = InodeOf(Book("家用.kx8"));
+    std::string openedMeanwhile;
+    messages->onShown = [&](const MessageRequest& request) {
+        if (request.text.find("帐本将被移到回收站") != std::string::npos)
+            openedMeanwhile = other.Ask('o');
+    };
+    auto form = Shown();
+    ClickDelete(*form, "家用.kx8");
+    EXPECT_EQ(openedMeanwhile, "opened");
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_NE(messages->shown[1].text.find("此帐本正在被其他电脑打开使用，不能删除。"), std::string::npos);
+    EXPECT_EQ(InodeOf(Book("家用.kx8")), inode);
+    EXPECT_NE(RowOf(*form, "家用.kx8"), -1);
+    EXPECT_TRUE(trash.trashedNames().isEmpty());
+
+    // The other computer goes on with the book in its place.
+    EXPECT_EQ(other.Ask('w'), "1");
+    EXPECT_EQ(other.Stop(), 0);
+    {
+        BookDatabase book;
+        book.Open(Book("家用.kx8"), FixtureBook::password());
+        EXPECT_EQ(book.OpenRecordset("select count(*) as n from [1] where 摘要=?", {FieldValue(OtherEntry)}).Text("n"),
+                  "1");
+    }
+    // Closed there, the book is deleted when asked again.
+    messages->onShown = nullptr;
+    ClickDelete(*form, "家用.kx8");
+    EXPECT_EQ(trash.trashedNames(), QStringList{"家用.kx8"});
+    EXPECT_EQ(RowOf(*form, "家用.kx8"), -1);
+}
+
+// The computer that tries to open the book once the delete holds it alone.
+OtherProgram* newcomer = nullptr;
+std::string newcomerAnswer;
+
+int LockThenLetTheNewcomerTry(int fd, struct flock* lock)
+{
+    const int result = ::fcntl(fd, F_OFD_SETLK, lock);
+    if (result == 0 && lock->l_type == F_WRLCK && newcomer)
+        newcomerAnswer = newcomer->Ask('o');
+    return result;
+}
+
+TEST_F(Form2Test, AComputerOpeningTheBookWhileTheDeleteHoldsItIsKeptOut)
+{
+    TemporaryTrash trash;
+    OtherProgram other = OtherComputer(Book("家用.kx8"));
+    newcomer = &other;
+    newcomerAnswer.clear();
+    const PresenceLockCall saved = SetPresenceLockCall(LockThenLetTheNewcomerTry);
+    auto form = Shown();
+    ClickDelete(*form, "家用.kx8");
+    SetPresenceLockCall(saved);
+    newcomer = nullptr;
+    EXPECT_EQ(newcomerAnswer, "refused");
+    EXPECT_EQ(messages->ShownTexts().size(), 1u); // the confirmation alone
+    EXPECT_EQ(trash.trashedNames(), QStringList{"家用.kx8"});
+    EXPECT_EQ(ReadBytes(trash.filesFolder() + "家用.kx8"), bookBytes);
+    EXPECT_EQ(other.Ask('o'), "missing");
+    EXPECT_EQ(other.Stop(), 0);
+}
+
+// The new-book check takes a name of 82 Chinese characters (250 bytes with
+// ".kx8"); its info file in the trash would pass the file system's 255 bytes.
+TEST_F(Form2Test, ABookOfTheLongestNameIsDeletedAgainAndAgain)
+{
+    TemporaryTrash trash;
+    std::string name;
+    for (int i = 0; i < 82; ++i)
+        name += "帐";
+    name += ".kx8";
+    ASSERT_EQ(name.size(), 250u);
+    auto form = Shown();
+    for (int time = 1; time <= 3; ++time) {
+        WriteBytes(Book(name), bookBytes);
+        form->加载帐本();
+        messages->shown.clear();
+        ClickDelete(*form, name);
+        const std::vector<std::string> shown = messages->ShownTexts(); // the confirmation alone
+        EXPECT_EQ(shown.size(), 1u) << time << ": " << (shown.empty() ? std::string() : shown.back());
+        EXPECT_FALSE(Names().contains(QString::fromStdString(name))) << time;
+    }
+    const QStringList trashed = trash.trashedNames();
+    ASSERT_EQ(trashed.size(), 3);
+    const std::string path = QUrl::toPercentEncoding(QString::fromStdString(Book(name)), "/").toStdString();
+    for (const QString& inTrash : trashed) {
+        EXPECT_TRUE(inTrash.endsWith(QStringLiteral(".kx8"))) << inTrash.toStdString();
+        EXPECT_EQ(ReadBytes(trash.filesFolder() + inTrash.toStdString()), bookBytes);
+        const std::string info = trash.filesFolder() + "../info/" + inTrash.toStdString() + ".trashinfo";
+        EXPECT_NE(ReadBytes(info).find("\nPath=" + path + "\n"), std::string::npos) << inTrash.toStdString();
     }
 }
 

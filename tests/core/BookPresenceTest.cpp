@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,4 +92,62 @@ TEST(BookPresence, AFileSystemWithoutLocksHoldsTheBookButSaysLocksDoNotWork)
         presence.Release();
         EXPECT_TRUE(presence.LocksWork());
     }
+}
+
+namespace {
+
+// What the program holding a book alone may do between another's open of the
+// book and its lock, and then let go: move the book into the trash, or put
+// the optimised book in its place.
+struct Race {
+    std::string book, elsewhere;
+    int locks = 0;
+};
+Race race;
+
+int MovedAwayBeforeTheLock(int fd, struct flock* lock)
+{
+    if (race.locks++ == 0)
+        std::rename(race.book.c_str(), race.elsewhere.c_str());
+    return ::fcntl(fd, F_OFD_SETLK, lock);
+}
+
+int ReplacedBeforeTheLock(int fd, struct flock* lock)
+{
+    if (race.locks++ == 0) {
+        std::ofstream(race.elsewhere) << "optimised";
+        std::rename(race.elsewhere.c_str(), race.book.c_str());
+    }
+    return ::fcntl(fd, F_OFD_SETLK, lock);
+}
+
+} // namespace
+
+// A hold is on the file the path names once the lock is granted: a book moved
+// away meanwhile is not held at all (its writes would go to the trash), a
+// book replaced meanwhile is held in its new file.
+TEST(BookPresence, AHoldIsOnTheFileThePathNamesOnceLocked)
+{
+    QTemporaryDir dir;
+    race.book = dir.path().toStdString() + "/帐本.kx8";
+    race.elsewhere = dir.path().toStdString() + "/别处.kx8";
+
+    std::ofstream(race.book) << "book";
+    race.locks = 0;
+    PresenceLockCall saved = SetPresenceLockCall(MovedAwayBeforeTheLock);
+    BookPresence opener;
+    EXPECT_FALSE(opener.HoldShared(race.book));
+    EXPECT_FALSE(opener.Holding());
+    EXPECT_FALSE(IsBookOpenElsewhere(race.elsewhere));
+    SetPresenceLockCall(saved);
+
+    std::ofstream(race.book) << "book";
+    race.locks = 0;
+    saved = SetPresenceLockCall(ReplacedBeforeTheLock);
+    EXPECT_TRUE(opener.HoldShared(race.book));
+    SetPresenceLockCall(saved);
+    EXPECT_EQ(race.locks, 2);
+    EXPECT_TRUE(IsBookOpenElsewhere(race.book));
+    BookPresence alone;
+    EXPECT_FALSE(alone.HoldExclusive(race.book));
 }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,55 @@ TEST_F(FileSafetyTest, ANameAlreadyInTheTrashGivesTheNextOneAUniqueName)
         EXPECT_EQ(ReadFile(trashed[static_cast<std::size_t>(copy)]), "book " + std::to_string(copy));
     EXPECT_NE(TrashInfoOf(trash.dataHome(), "家用.3.kx8").find("Path=" + QUrl::toPercentEncoding(QString::fromStdString(source), "/").toStdString()),
               std::string::npos);
+}
+
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// A name whose info file ("<name>.trashinfo") would pass the file system's
+// 255 bytes is shortened in the trash, at a character's end, keeping the
+// number of a taken name and the extension; the info file still records the
+// whole original path.
+TEST_F(FileSafetyTest, ANameTooLongForItsInfoFileIsShortenedInTheTrash)
+{
+    const std::string han = "帐"; // 3 bytes
+    struct Case {
+        const char* what;
+        std::string name;
+        std::vector<std::string> inTrash; // after trashing it three times, in order
+    };
+    const Case cases[] = {
+        {"82 characters and .kx8 (250 bytes)", Repeated(han, 82) + ".kx8",
+         {Repeated(han, 80) + ".kx8", Repeated(han, 79) + ".2.kx8", Repeated(han, 79) + ".3.kx8"}},
+        {"85 characters, no extension (255 bytes)", Repeated(han, 85),
+         {Repeated(han, 81), Repeated(han, 81) + ".2", Repeated(han, 81) + ".3"}},
+        {"an extension of 253 bytes", "a." + Repeated(han, 84),
+         {"a." + Repeated(han, 81), "a." + Repeated(han, 80) + ".2", "a." + Repeated(han, 80) + ".3"}},
+        {"245 bytes: its info file just fits", std::string(241, 'a') + ".kx8",
+         {std::string(241, 'a') + ".kx8", std::string(239, 'a') + ".2.kx8", std::string(239, 'a') + ".3.kx8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryTrash trash;
+        const std::string original = folder + c.name;
+        const std::string encoded = QUrl::toPercentEncoding(QString::fromStdString(original), "/").toStdString();
+        for (std::size_t copy = 0; copy < c.inTrash.size(); ++copy) {
+            WriteFile(original, "book " + std::to_string(copy));
+            std::error_code error;
+            std::string where;
+            ASSERT_TRUE(MoveToTrash(original, error, &where)) << error.message();
+            EXPECT_EQ(where, trash.filesFolder() + c.inTrash[copy]);
+            EXPECT_EQ(ReadFile(where), "book " + std::to_string(copy));
+            EXPECT_LE(c.inTrash[copy].size() + std::strlen(".trashinfo"), 255u);
+            EXPECT_EQ(TrashInfoOf(trash.dataHome(), c.inTrash[copy]).rfind("[Trash Info]\nPath=" + encoded + "\n", 0), 0u);
+        }
+        EXPECT_FALSE(std::filesystem::exists(original));
+    }
 }
 
 TEST_F(FileSafetyTest, ATrashThatCannotBeMadeLeavesTheFileAndNeverDeletesIt)
