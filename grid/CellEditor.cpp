@@ -85,6 +85,7 @@ CellEditor::CellEditor(EditingContext context) : context_(context)
     QObject::connect(Text1, &QPlainTextEdit::textChanged, [this] { TextChanged(); });
     Text1->keyDown = [this](QKeyEvent* event) { return KeyDown(event); };
     Text1->typed = [this](const QString& text) { Typed(text); };
+    Text1->pasted = [this](const QString& text) { Pasted(text); };
     Text1->doubleClicked = [this] { DoubleClicked(); };
     Text1->mouseMoved = [this](QMouseEvent*) { MouseMoved(); };
     QObject::connect(List1, &QListWidget::itemClicked, [this] { Text1->setFocus(); });
@@ -214,7 +215,7 @@ void CellEditor::OpenAtPressPoint()
 
 void CellEditor::OpenEntry(int column, int entry)
 {
-    if (entry < 1 || entry > EntryCount() + 1)
+    if (!CommitBeforeLeaving() || entry < 1 || entry > EntryCount() + 1)
         return;
     BringIntoView(std::min(entry, std::max(EntryCount(), 1)));
     模拟按下(column, entry - context_.VerticalValue());
@@ -244,16 +245,12 @@ void CellEditor::OpenAt(int x, int y)
     BusyPointer busy;
     try {
         HideList();
+        // The press names its entry (or the band under the last one) by the
+        // rows as the user saw them; a commit that goes through leaves them so.
         int drawn = DrawnRowAt(view.RowBottoms, y);
         int row = drawn == 0 ? 0 : drawn + context_.VerticalValue();
-        // A text the commit refused (a date that is no date, a name that
-        // matches nothing, an entry another computer changed meanwhile) stays
-        // in the editor on its own cell, to be corrected or offered again:
-        // what the user types next goes there.
-        if (!保存帐条()) {
-            FocusWhenShown();
+        if (!CommitBeforeLeaving())
             return;
-        }
         if (row < 1 || row > kMostEntries || row > EntryCount() + 1) {
             Close();
             return;
@@ -292,6 +289,22 @@ void CellEditor::OpenAt(int x, int y)
     } catch (const std::exception& error) {
         出错报告::报告(ErrorContext{"480", "Picture6_DblClick", "编辑帐目"}, error.what());
     }
+}
+
+// A text the commit refused (a date that is no date, a name that matches
+// nothing, an entry another computer changed meanwhile) stays in the editor
+// on its own cell, to be corrected or offered again: what the user types next
+// goes there. An entry deleted or moved elsewhere leaves the page with the
+// editor closed, and the page may have been read again.
+bool CellEditor::CommitBeforeLeaving()
+{
+    const bool wasOpen = !closed_;
+    const std::string tag = Tag;
+    if (!保存帐条()) {
+        FocusWhenShown();
+        return false;
+    }
+    return !wasOpen || (!closed_ && Tag == tag);
 }
 
 bool CellEditor::FillEditor(const Cell& cell)
@@ -453,8 +466,10 @@ void CellEditor::FollowRow()
     if (closed_ || !CurrentCell(cell))
         return;
     const auto& bottoms = context_.view.RowBottoms;
+    // Drawn rows 1..n have their top lines at bottoms[0..n-1]; the line
+    // bottoms[n] is the top of no drawn row.
     const int k = cell.row - context_.VerticalValue() - 1;
-    if (k < 0 || k > static_cast<int>(bottoms.size()) - 1) {
+    if (k < 0 || k > static_cast<int>(bottoms.size()) - 2) {
         Label3->move(Label3->x(), -100);
         Text1->move(Text1->x(), -100);
         SetHidden(true);

@@ -5,8 +5,9 @@
 // it on the cell under the press point: the open edit is committed first
 // (保存帐条), a press just under the last row adds an entry, and a cell that
 // may not be changed opens grey and locked. Typing is filtered by the
-// column's type, candidates come from the book, and the keys move the editor
-// through the grid.
+// column's type (pasted text too), candidates come from the book, and the
+// keys move the editor through the grid. The editor is shown while its
+// entry's row is drawn.
 #include "grid/EditingContext.h"
 #include "grid/OwnedWidgets.h"
 #include "pages/CandidateQuery.h"
@@ -122,6 +123,11 @@ private:
     bool EditedCell(Cell& cell) const;
     std::string ColumnType(int column) const;
     void OpenAt(int x, int y);
+    // Commits the open edit before the editor leaves its cell, ahead of any
+    // scroll or added entry. False when the editor must go nowhere: its text
+    // was refused and stays, or the refusal took its entry off the page (the
+    // rows a click or key was aimed by then stand for other entries).
+    bool CommitBeforeLeaving();
     void Close();
     bool FillEditor(const Cell& cell);
     bool CellEditable(const Cell& cell) const;
@@ -142,6 +148,7 @@ private:
     bool KeyDown(QKeyEvent* event);
     bool ListKey(QKeyEvent* event);
     void Typed(const QString& text);
+    void Pasted(const QString& text);
     void TypeOne(const std::string& type, char32_t character);
     void DoubleClicked();
     void MouseMoved();

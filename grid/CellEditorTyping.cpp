@@ -11,6 +11,7 @@
 #include "grid/CellTextBox.h"
 #include "grid/EditorNavigation.h"
 #include "grid/PageView.h"
+#include "grid/PastedText.h"
 #include "pages/CandidateSearchKey.h"
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
@@ -174,16 +175,22 @@ bool CellEditor::KeyDown(QKeyEvent* event)
         const bool listOpen = !List1->isHidden();
         const auto modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         GridMoves grid(*this, context_);
+        // The open edit is committed before the move scrolls or adds an
+        // entry; where the commit refuses, nothing moves.
+        auto move = [&](EditorMoveKey moveKey) {
+            if (CommitBeforeLeaving())
+                MoveEditor(grid, moveKey, c, e);
+        };
         const int key = event->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             swallowed = true;
             if (listOpen && List1->currentRow() >= 0)
                 AcceptSelectedCandidate();
             else
-                MoveEditor(grid, EditorMoveKey::Enter, c, e);
+                move(EditorMoveKey::Enter);
         } else if (modifiers == Qt::ControlModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
             swallowed = true;
-            MoveEditor(grid, key == Qt::Key_Left ? EditorMoveKey::CtrlLeft : EditorMoveKey::CtrlRight, c, e);
+            move(key == Qt::Key_Left ? EditorMoveKey::CtrlLeft : EditorMoveKey::CtrlRight);
         } else if (listOpen && ListKey(event)) {
             swallowed = true;
         } else if (listOpen && (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home
@@ -191,13 +198,12 @@ bool CellEditor::KeyDown(QKeyEvent* event)
             swallowed = false;
         } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
             swallowed = true;
-            MoveEditor(grid, key == Qt::Key_Up ? EditorMoveKey::Up : EditorMoveKey::Down, c, e);
+            move(key == Qt::Key_Up ? EditorMoveKey::Up : EditorMoveKey::Down);
         } else if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End) {
-            const EditorMoveKey move = key == Qt::Key_PageUp ? EditorMoveKey::PageUp
-                : key == Qt::Key_PageDown                    ? EditorMoveKey::PageDown
-                : key == Qt::Key_Home                        ? EditorMoveKey::Home
-                                                             : EditorMoveKey::End;
-            MoveEditor(grid, move, c, e);
+            move(key == Qt::Key_PageUp       ? EditorMoveKey::PageUp
+                 : key == Qt::Key_PageDown ? EditorMoveKey::PageDown
+                 : key == Qt::Key_Home     ? EditorMoveKey::Home
+                                           : EditorMoveKey::End);
             swallowed = true; // the editor has moved: its old caret is gone
         } else if (locked_ && (key == Qt::Key_Delete || (!event->text().isEmpty() && event->text().at(0).unicode() > 31))) {
             // Keys that would change a locked cell are answered by the warning.
@@ -229,6 +235,21 @@ void CellEditor::Typed(const QString& text)
     const std::u32string characters = text.toStdU32String();
     for (char32_t character : characters)
         TypeOne(type, character);
+}
+
+// Pasted or dropped text goes in as the same keys typed would put it, or not
+// at all: a character the column refuses refuses the whole text.
+void CellEditor::Pasted(const QString& text)
+{
+    Cell cell;
+    if (!CurrentCell(cell))
+        return;
+    const PastedText pasted = JudgePastedText(ColumnType(cell.column), text.toStdString());
+    if (!pasted.warning.empty()) {
+        ShowMessage(pasted.warning, ProgramTitle, MessageIcon::Warning);
+        return;
+    }
+    Text1->InsertPasted(QString::fromStdString(pasted.text));
 }
 
 void CellEditor::TypeOne(const std::string& type, char32_t character)

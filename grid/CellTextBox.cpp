@@ -163,7 +163,15 @@ void CellTextBox::insertFromMimeData(const QMimeData* source)
 {
     if (!source || !source->hasText() || isReadOnly())
         return;
-    QString text = source->text();
+    if (pasted)
+        pasted(source->text());
+    else
+        InsertPasted(source->text());
+}
+
+void CellTextBox::InsertPasted(const QString& pastedText)
+{
+    QString text = pastedText;
     if (maxLength > 0) {
         const QTextCursor cursor = textCursor();
         const int room = maxLength - (toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart()));

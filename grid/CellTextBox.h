@@ -1,8 +1,9 @@
 #pragma once
 // Text1, the in-place editor's text box: multi-line, borderless, wrapping.
 // It keeps no rules of its own: keys, typed characters (also those an input
-// method commits), double clicks, mouse moves and the wheel go to the hooks
-// the cell editor sets; what is left is the plain text box.
+// method commits), pasted and dropped text, double clicks, mouse moves and
+// the wheel go to the hooks the cell editor sets; what is left is the plain
+// text box.
 #include <QPlainTextEdit>
 
 #include <functional>
@@ -16,6 +17,9 @@ public:
     // KeyPress: printable text typed or committed by an input method, and
     // Enter and Esc; the hook decides what is inserted.
     std::function<void(const QString&)> typed;
+    // Text pasted (Shift+Insert, the context menu) or dropped on the box: the
+    // hook decides what is inserted; without one, all of it is.
+    std::function<void(const QString&)> pasted;
     std::function<void()> doubleClicked;
     std::function<void(QMouseEvent*)> mouseMoved;
     std::function<void(QWheelEvent*)> wheelTurned;
@@ -28,6 +32,8 @@ public:
     // Inserts at the caret in place of the selection unless the text would
     // pass MaxLength; false when refused.
     bool InsertTyped(const QString& text);
+    // Inserts at the caret in place of the selection, cut to MaxLength.
+    void InsertPasted(const QString& text);
     bool AllSelected() const;
     void SelectAll();
     void CaretToEnd();

@@ -6,7 +6,9 @@
 // typed there is stored in it and every other entry stays as it was, and the
 // band's hint never stands over an entry. The paging keys step by the rows
 // shown whole: repeated presses show every entry and reach the first and the
-// last one.
+// last one. The editor is shown exactly while its entry's row is drawn, and
+// a key that leaves a text the commit refuses moves neither the editor nor
+// the rows.
 #include "EntryCommandsFixture.h"
 
 #include "controls/TreeView.h"
@@ -39,6 +41,7 @@
 
 namespace {
 
+constexpr int Date = 2;    // 日期
 constexpr int Summary = 3; // 摘要, a text column 20 wide
 
 enum class Gesture { EnterThroughLastCell, DoubleClickOnBand, ClickOnBand };
@@ -238,5 +241,96 @@ INSTANTIATE_TEST_SUITE_P(PageLengths, PageKeysTest,
                                     (page.tallEvery ? "TallEvery" + std::to_string(page.tallEvery) : "") +
                                     (std::get<1>(info.param) ? "PageDownFromTop" : "PageUpFromEnd");
                          });
+
+// Scrolled up notch by notch with the wheel, the entry under the editor
+// moves down the rows and below them: the editor shows over it while its row
+// is drawn and hides once it is not, the first row below the drawn ones (the
+// one under the totals strip) included, where a key typed reaches no entry.
+// Scrolled back, the editor shows again with the text it had.
+TEST_F(EditorFollowsEntryTest, TheEditorIsShownExactlyWhileItsEntryIsDrawn)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPage(50));
+    const int entry = Bar().value() + 1;
+    ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1));
+    ExpectEditorOver(entry);
+    const QString text = editing->Editor().Text1->toPlainText();
+    const std::vector<std::string> book = BookRows("1");
+    PictureBox* strip = window->PageView1().Picture2;
+    const QPoint notch(10, window->PageView1().RowBottoms.at(1) + 5);
+    MoveThroughWindow(strip, notch);
+    bool typedBelow = false;
+    // One notch, handed on by the window's hook a little later.
+    auto turn = [&](int delta) {
+        const int before = Bar().value();
+        WheelThroughWindow(strip, notch, delta);
+        ASSERT_TRUE(WaitUntil([&] { return Bar().value() == before - delta / 120; }));
+    };
+    while (entry - Bar().value() <= DrawnRows() + 2 && Bar().value() > 0) {
+        ASSERT_NO_FATAL_FAILURE(turn(120));
+        const int drawn = entry - Bar().value();
+        SCOPED_TRACE("entry " + std::to_string(entry) + " as row " + std::to_string(drawn) + " of " +
+                     std::to_string(DrawnRows()) + " drawn");
+        const bool rowDrawn = drawn <= DrawnRows();
+        ASSERT_EQ(editing->Editor().IsOpen(), rowDrawn);
+        if (rowDrawn) {
+            ExpectEditorOver(entry);
+        } else if (!typedBelow) {
+            QTest::keyClick(Typing(), Qt::Key_9);
+            typedBelow = true;
+        }
+    }
+    ASSERT_TRUE(typedBelow);
+    while (entry - Bar().value() > DrawnRows())
+        ASSERT_NO_FATAL_FAILURE(turn(-120));
+    ExpectEditorOver(entry);
+    EXPECT_EQ(editing->Editor().Text1->toPlainText(), text);
+    EXPECT_FALSE(EditorDirty);
+    ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1)); // commits whatever the editor holds
+    EXPECT_EQ(BookRows("1"), book);
+}
+
+// 2024-13-45 typed into 日期 of entry 12: every key that would leave the
+// cell commits first, and the refused commit leaves the rows, the editor and
+// its text where they are. Corrected, the text is stored and the key goes on.
+TEST_F(EditorFollowsEntryTest, AKeyLeavingARefusedTextMovesNothing)
+{
+    constexpr int entry = 12;
+    ASSERT_NO_FATAL_FAILURE(OpenPage(80));
+    ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1));
+    QTest::keyClick(Typing(), Qt::Key_Home);
+    ASSERT_EQ(Bar().value(), 0);
+    ASSERT_EQ(WhollyShown().count(entry), 1u);
+    ClickThroughWindow(Grid(), CellPoint(*window, Date, entry));
+    ExpectEditorOver(entry);
+    TypeText(Typing(), QStringLiteral("2024-13-45"));
+    const std::vector<std::string> book = BookRows("1");
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    for (const Key& key : {Key{"Page Down", Qt::Key_PageDown}, Key{"End", Qt::Key_End}, Key{"Page Up", Qt::Key_PageUp},
+                           Key{"Home", Qt::Key_Home}, Key{"Down", Qt::Key_Down}, Key{"Up", Qt::Key_Up},
+                           Key{"Enter", Qt::Key_Return}, Key{"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+                           Key{"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier}}) {
+        SCOPED_TRACE(key.name);
+        ForgetShown();
+        QTest::keyClick(Typing(), key.key, key.modifiers);
+        EXPECT_EQ(ShownTexts().size(), 1u) << "the refusal is told once";
+        EXPECT_EQ(Bar().value(), 0);
+        ExpectEditorOver(entry);
+        EXPECT_EQ(EditedColumn(), Date);
+        EXPECT_EQ(editing->Editor().Text1->toPlainText(), QStringLiteral("2024-13-45"));
+        EXPECT_EQ(BookRows("1"), book);
+    }
+    QTest::keyClick(Typing(), Qt::Key_A, Qt::ControlModifier);
+    TypeText(Typing(), QStringLiteral("2024-03-05"));
+    ForgetShown();
+    QTest::keyClick(Typing(), Qt::Key_PageDown);
+    EXPECT_EQ(ShownTexts().size(), 0u);
+    EXPECT_GT(Bar().value(), 0);
+    EXPECT_GT(EditedEntry(), entry);
+    EXPECT_EQ(BookField("1", PageEntries.at(entry).ID, "日期"), "2024-03-05");
+}
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
+#include "grid/PageView.h"
 #include "grid/PictureBox.h"
 #include "mainwindow/PageTreeWindow.h"
 #include "pages/CellCommit.h"
@@ -47,6 +48,7 @@
 #include "pages/PageTreePort.h"
 #include "pages/RowWrite.h"
 #include "pages/StatusCycle.h"
+#include "windowsupport/WindowClicks.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -54,6 +56,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QMenu>
@@ -125,6 +128,11 @@ protected:
     // first button); each answers with "editorshown": "closed", or the entry
     // shown and its 摘要 and 收入 fields.
     std::optional<std::string> RunEntryEditor(const std::string& command, std::istringstream& args);
+    // The mouse and the keys as they reach the window, each answered with
+    // the editor: "click <column> <row>" on the cell of page row `row` where
+    // it is drawn now (the entry count + 1: the band under the last entry),
+    // "key <name>" a key by its name ("Return", "Down", "PgDown", "End").
+    std::optional<std::string> RunThroughWindow(const std::string& command, std::istringstream& args);
     std::string OpenEntryEditor();
     void AnswerWhileEntryEditorShows();
     std::string EntryEditorShown();
@@ -1191,7 +1199,28 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return *reply;
     if (const std::optional<std::string> reply = RunEntryEditor(command, args))
         return *reply;
+    if (const std::optional<std::string> reply = RunThroughWindow(command, args))
+        return *reply;
     return "unknown " + command;
+}
+
+std::optional<std::string> SyncPeerSide::RunThroughWindow(const std::string& command, std::istringstream& args)
+{
+    if (command != "click" && command != "key")
+        return std::nullopt;
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        return "the window is not active";
+    if (command == "click") {
+        int column = 0, row = 0;
+        args >> column >> row;
+        ClickThroughWindow(window->PageView1().Picture6,
+                           CellPoint(*window, column, row - window->VScroll1()->value()));
+    } else {
+        const QKeyCombination key = QKeySequence::fromString(QString::fromStdString(Rest(args)))[0];
+        QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
+    }
+    return EditorText();
 }
 
 Form20* ShownEntryEditor(Form1& window)

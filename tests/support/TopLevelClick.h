@@ -6,6 +6,8 @@
 // own coordinates; without one, the control's middle.
 #include <QPoint>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -68,4 +70,24 @@ inline void WheelThroughWindow(QWidget* control, QPoint at, int delta)
         if (wheel.isAccepted() || widget == top)
             return;
     }
+}
+
+// Text dragged in from another program and dropped at `at` inside `control`:
+// the drag enters, moves and drops, each event to the widget the window shows
+// under the point.
+inline void DropThroughWindow(QWidget* control, QPoint at, const QString& text)
+{
+    QWidget* top = control->window();
+    const QPoint inWindow = PointOnWindow(control, at);
+    QWidget* under = top->childAt(inWindow);
+    QWidget* target = under ? under : top;
+    const QPoint local = target->mapFrom(top, inWindow);
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(local), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }

@@ -1,0 +1,127 @@
+// Text pasted into the cell editor by Shift+Insert or the text box's own
+// context menu, or dropped on it from another program, passes the filter
+// typed keys pass: the column takes it as typing would (full-width digits as
+// digits), the line break a copied cell ends with is left off, and a text
+// holding a character the column refuses is refused whole, with the warning
+// a typed one gets. The book read back holds what the editor showed.
+#include "EntryCommandsFixture.h"
+
+#include "grid/CellEditor.h"
+#include "grid/CellTextBox.h"
+#include "grid/PageEditing.h"
+#include "grid/PageView.h"
+#include "grid/PictureBox.h"
+#include "mainwindow/Form1.h"
+#include "support/TypeText.h"
+#include "windowsupport/WindowClicks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Date = 2, Summary = 3, Income = 6;
+
+enum class Path { ShiftInsert, ContextMenu, Drop };
+
+struct PasteCase {
+    const char* name;
+    int column;
+    const char* field;
+    const char* typed;  // typed first, the caret after it
+    const char* pasted;
+    const char* shown;  // the editor's text after the paste: the typed text alone when refused
+    const char* stored; // the book's field once committed
+};
+
+class CellEditorPasteTest : public EntryCommandsTest, public testing::WithParamInterface<Path> {
+protected:
+    void SetUp() override
+    {
+        EntryCommandsTest::SetUp();
+        ReplaceDailyEntries({11, 12, 13});
+        Open();
+        SwitchOn();
+        window->resize(1100, 600);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    CellTextBox* Text1() const { return editing->Editor().Text1; }
+    PictureBox* Grid() const { return window->PageView1().Picture6; }
+    QPoint CaretPoint() const { return Text1()->cursorRect().center(); }
+
+    void Paste(const QString& text)
+    {
+        switch (GetParam()) {
+        case Path::ShiftInsert:
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+            return;
+        case Path::ContextMenu: {
+            QGuiApplication::clipboard()->setText(text);
+            ClickThroughWindow(Text1()->viewport(), CaretPoint(), Qt::RightButton);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+            ASSERT_NE(paste, nullptr);
+            ClickMenuItem(menu, paste);
+            return;
+        }
+        case Path::Drop:
+            DropThroughWindow(Text1()->viewport(), CaretPoint(), text);
+            return;
+        }
+    }
+};
+
+TEST_P(CellEditorPasteTest, PastedTextPassesTheFilterOfTypedKeys)
+{
+    const std::vector<PasteCase> cases = {
+        {"收入, a thousands comma", Income, "收入", "5", "1,234", "5", "5"},
+        {"收入, a space", Income, "收入", "5", "1 234", "5", "5"},
+        {"收入, letters", Income, "收入", "5", "abc", "5", "5"},
+        {"收入, two cells copied side by side", Income, "收入", "5", "3\t4", "5", "5"},
+        {"收入, a decimal number", Income, "收入", "5", "12.5", "512.5", "512.5"},
+        {"收入, full-width digits and 。", Income, "收入", "5", "１２。５", "512.5", "512.5"},
+        {"收入, a copied cell ending in a line break", Income, "收入", "5", "34\r\n", "534", "534"},
+        {"日期, a slash", Date, "日期", "2024-03-06", "/1", "2024-03-06", "2024-03-06"},
+        {"日期, digits", Date, "日期", "2024-03-", "07", "2024-03-07", "2024-03-07"},
+        {"摘要 takes any text", Summary, "摘要", "x", "1,234", "x1,234", "x1,234"},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickThroughWindow(Grid(), CellPoint(*window, c.column, 2));
+        ASSERT_EQ(editing->Editor().Tag, "0" + std::to_string(c.column) + "2");
+        TypeText(window->windowHandle(), QString::fromUtf8(c.typed));
+        ForgetShown();
+        ASSERT_NO_FATAL_FAILURE(Paste(QString::fromUtf8(c.pasted)));
+        EXPECT_EQ(Text1()->toPlainText().toStdString(), c.shown);
+        const bool refused = std::string(c.shown) == c.typed;
+        EXPECT_EQ(ShownTexts().size(), refused ? 1u : 0u) << "a refused paste is told";
+        ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1)); // commits
+        EXPECT_EQ(ShownTexts().size(), refused ? 1u : 0u) << "the commit refuses nothing";
+        EXPECT_EQ(BookField("1", 12, c.field), c.stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CellEditorPasteTest, testing::Values(Path::ShiftInsert, Path::ContextMenu, Path::Drop),
+                         [](const testing::TestParamInfo<Path>& info) {
+                             switch (info.param) {
+                             case Path::ShiftInsert: return "ShiftInsert";
+                             case Path::ContextMenu: return "ContextMenuPaste";
+                             case Path::Drop: return "Drop";
+                             }
+                             return "?";
+                         });
+
+} // namespace
