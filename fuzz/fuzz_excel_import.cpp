@@ -73,11 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
 
     // The import builds entries for a matching sheet; any sheet's rows are
-    // built against its own field names to reach that path every time.
+    // built against its own field names to reach that path every time, the
+    // fields taking the exchanged types in turn.
     FakeNames names;
+    constexpr std::string_view Types[] = {ColumnType::文本, ColumnType::客户, ColumnType::数字, ColumnType::日期};
     std::vector<ColumnRecord> columns{{}};
     for (std::size_t i = 0; i < reading.table.fieldNames.size() && i < 100; ++i)
-        columns.push_back(Column(reading.table.fieldNames[i], i % 2 ? ColumnType::客户 : ColumnType::文本));
+        columns.push_back(Column(reading.table.fieldNames[i], Types[i % 4]));
     FieldsMatchColumns(reading.table.fieldNames, Columns());
     if (!FieldsMatchColumns(reading.table.fieldNames, columns) && reading.table.fieldNames.size() <= 100)
         std::abort();

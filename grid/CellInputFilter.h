@@ -44,8 +44,8 @@ TypedCharacterOutcome JudgeTypedCharacter(std::string_view columnType, std::stri
 // The text a cell editor of that column type holds once `text` has been
 // typed into it, empty, character by character, each character judged as a
 // key typed there (a number cell takes "三" as "3"); nullopt when the editor
-// refuses a character. Another way a text reaches a cell (an import) checks
-// it so, and takes the cell the editor would have held.
+// refuses a character. A typing aid: values that arrive whole (an import, a
+// paste of entries) are checked as values instead (ArrivingCellValues.h).
 std::optional<std::string> TextAsTyped(std::string_view columnType, std::string_view text);
 
 // What a text box does with a judged character: `type` it at the caret, take

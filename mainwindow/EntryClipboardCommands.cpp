@@ -1,6 +1,7 @@
 #include "mainwindow/EntryClipboardCommands.h"
 
 #include "core/AppGlobals.h"
+#include "mainwindow/ArrivingCellValues.h"
 #include "mainwindow/EntryClipboardText.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/Balances.h"
@@ -17,6 +18,15 @@ constexpr const char* NoEntriesOnClipboardText = "Windeow粘贴板中没有澄�
 constexpr const char* ColumnMismatchText =
     "帐目类别不匹配！！！！\r\n\r\nWindeow粘贴板中的帐目类别与当前编辑的\r\n\r\n帐目类别对不上。不同类别的帐目\r\n\r\n"
     "存在栏目区别，所以只有相同类别的帐目\r\n\r\n才能互相复制粘贴。";
+
+// Values a column of the same name but another type cannot take (a text
+// pasted into a date or number column) refuse the whole paste.
+std::string RefusedValuesText(const std::vector<RefusedCell>& refused)
+{
+    return "Windows粘贴板中有 " + std::to_string(refused.size()) +
+           " 处内容不能粘贴到当前编辑的帐目中，所以没有粘贴任何帐目：\r\n" + RefusedCellLines(refused, ColumnAttributes) +
+           "\r\n\r\n请更正复制的帐目以后再粘贴。";
+}
 
 // Customer cells naming a customer the book no longer has are emptied (the
 // entries were copied before it was deleted): no entry is stored naming it.
@@ -101,6 +111,12 @@ bool PasteEntries(bool allowModification, const std::optional<std::string>& clip
         port.ShowNormalPointer();
         ShowHint(reading.result == EntryClipboardReading::Result::ColumnMismatch ? ColumnMismatchText
                                                                                  : NoEntriesOnClipboardText);
+        return false;
+    }
+    if (const std::vector<RefusedCell> refused = TakeArrivingValues(reading.entries, ColumnAttributes);
+        !refused.empty()) {
+        port.ShowNormalPointer();
+        ShowHint(RefusedValuesText(refused));
         return false;
     }
     bool emptied = false;

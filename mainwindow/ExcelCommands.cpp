@@ -3,7 +3,6 @@
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
-#include "core/Utf8Text.h"
 #include "core/MessageBoxes.h"
 #include "core/dialogs/OpenSaveDialogs.h"
 #include "mainwindow/workbook/Biff8Writer.h"
@@ -50,33 +49,11 @@ std::string MismatchText(const std::string& fileName)
 
 std::string ImportTitle(const std::string& fileName) { return "无法打开［" + fileName + "］文件"; }
 
-// The cells named in the refusal of a workbook; the rest are counted.
-constexpr std::size_t RefusedCellsNamed = 5;
-// Texts longer than this are shown cut, with "…".
-constexpr int RefusedTextShown = 20;
-
-std::string RefusedCellLine(const RefusedCell& cell)
-{
-    const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(cell.column)];
-    const std::string text =
-        CharCount(cell.text) > RefusedTextShown ? CharLeft(cell.text, RefusedTextShown) + "…" : cell.text;
-    const std::string where = "第 " + std::to_string(cell.entry) + " 条帐目的［" + column.栏目名 + "］：";
-    if (column.类型 == ColumnType::数字)
-        return where + "“" + text + "”不是数字";
-    if (column.类型 == ColumnType::日期)
-        return where + "“" + text + "”不是日期";
-    return where + "没有“" + text + "”这个" + (column.类型 == ColumnType::客户 ? "客户" : "物品");
-}
-
 std::string RefusedCellsText(const std::string& fileName, const std::vector<RefusedCell>& refused)
 {
-    std::string text = "［" + fileName + "］文件中有 " + std::to_string(refused.size()) +
-                       " 处内容不能输入，所以没有输入任何帐目：\r\n";
-    for (std::size_t i = 0; i < refused.size() && i < RefusedCellsNamed; ++i)
-        text += "\r\n" + RefusedCellLine(refused[i]);
-    if (refused.size() > RefusedCellsNamed)
-        text += "\r\n……";
-    return text + "\r\n\r\n请在文件中更正以后再输入。";
+    return "［" + fileName + "］文件中有 " + std::to_string(refused.size()) +
+           " 处内容不能输入，所以没有输入任何帐目：\r\n" + RefusedCellLines(refused, ColumnAttributes) +
+           "\r\n\r\n请在文件中更正以后再输入。";
 }
 
 // The hourglass from here until the end of the command, after the pending

@@ -4,10 +4,8 @@
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
-#include "grid/CellInputFilter.h"
 #include "grid/RowText.h"
 #include "pages/CellCommit.h"
-#include "pages/DateCellText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -182,22 +180,21 @@ bool FieldsMatchColumns(const std::vector<std::string>& fieldNames, const std::v
 
 namespace {
 
-// The cell an imported text gives in a column of that type, as the cell
-// editor would take the text typed there (the text moves into it); nullopt
-// when it would refuse it, the text left as it was.
+// The cell an imported text gives in a column of that type (the text moves
+// into it): a value as every arriving value is taken (ArrivingCellValues.h),
+// a customer or goods item by name; nullopt when the column refuses it,
+// `refusal` saying why and the text left as it was.
 std::optional<std::string> ImportedCell(std::string& text, const ColumnRecord& column, ReferenceNames& names,
-                                        int categoryId)
+                                        int categoryId, CellRefusal& refusal)
 {
     const std::string_view type = column.类型;
-    if (type == ColumnType::数字)
-        return TextAsTyped(type, TrimSpaces(text));
-    if (type == ColumnType::日期) {
-        if (!IsStorableDateText(text))
+    if (!IsReferenceColumn(type)) {
+        refusal = TakeArrivingValue(text, type);
+        if (refusal != CellRefusal::None)
             return std::nullopt;
         return std::move(text);
     }
-    if (!IsReferenceColumn(type))
-        return std::move(text);
+    refusal = CellRefusal::NoSuchName; // the one way a name is refused
     const std::string name(TrimSpaces(text));
     if (name.empty())
         return std::string(); // no customer, as exported
@@ -221,10 +218,12 @@ ImportedEntries EntriesFromTable(ExcelExportTable&& table, const std::vector<Col
         entry.Cells.reserve(exchanged.empty() ? 0 : exchanged.back() + 1);
         for (std::size_t i = 0; i < exchanged.size() && i < row.size(); ++i) {
             const int k = exchanged[i];
-            if (std::optional<std::string> cell = ImportedCell(row[i], columns[static_cast<std::size_t>(k)], names, categoryId))
+            CellRefusal refusal = CellRefusal::None;
+            if (std::optional<std::string> cell =
+                    ImportedCell(row[i], columns[static_cast<std::size_t>(k)], names, categoryId, refusal))
                 entry.Cells[k] = std::move(*cell);
             else
-                imported.refused.push_back({entries.size(), k, row[i]});
+                imported.refused.push_back({entries.size(), k, row[i], refusal});
         }
         entry.操作员 = stamp.userId;
         entry.修改时间 = stamp.time;

@@ -4,6 +4,7 @@
 // entries, the check of a workbook's fields, and the new entries built from
 // its rows. Customers and goods travel by name; the names and IDs come from
 // a source the book answers (BookReferenceNames) and tests may replace.
+#include "mainwindow/ArrivingCellValues.h"
 #include "mainwindow/ExcelExportTable.h"
 #include "pages/PageModel.h"
 
@@ -69,27 +70,19 @@ struct ImportStamp {
     std::string time; // "yyyy-mm-dd hh:mm:ss"
 };
 
-// A workbook cell its column cannot take: the entry's number among the
-// table's rows (from 1), the column's number and the cell's text.
-struct RefusedCell {
-    std::size_t entry = 0;
-    int column = 0;
-    std::string text;
-};
-
 // The entries a table gives, and the cells that keep it from being imported.
 struct ImportedEntries {
     std::vector<EntryRecord> entries;
     std::vector<RefusedCell> refused; // in table order; empty when every cell was taken
 };
 
-// One new entry per row of a table whose fields match the columns, every cell
-// taken as the cell editor takes a typed text: numbers as typing turns them
-// (a "三" is 3; a text with another letter is refused), dates that the commit
-// stores (empty, a day of the month, a date with or without its time of day),
-// texts as they are, customers and goods by name (IdByName; empty stays
-// empty, a name of none is refused). The entries are normal, unselected,
-// editable and stamped; their formula cells are not yet computed.
+// One new entry per row of a table whose fields match the columns: numbers,
+// dates and texts as every arriving value is taken (TakeArrivingValue: a
+// plain number rounded to money, a date or a day in digits, a text cut to its
+// field), customers and goods by name (IdByName; empty stays empty, a name of
+// none is refused). A cell its column cannot take is named in `refused`.
+// The entries are normal, unselected, editable and stamped; their formula
+// cells are not yet computed.
 // The table's texts move into the entries; its emptied rows stay with the
 // caller, who may drop them when it suits (see ImportEntriesFromWorkbook).
 ImportedEntries EntriesFromTable(ExcelExportTable&& table, const std::vector<ColumnRecord>& columns,

@@ -7,17 +7,20 @@
 #include "core/ValText.h"
 #include "pages/PageModel.h"
 
-#include <cmath>
+#include <algorithm>
 
 bool IsStorableDateText(const std::string& typed)
 {
     if (TrimSpaces(typed).empty())
         return true;
     if (CharCount(typed) <= 2) {
-        const double day = Val(typed);
+        // Digits alone: "3月" or "3x" would be read as the 3rd.
+        const std::string_view digits = TrimSpaces(typed);
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        const double day = Val(digits);
         const QDate today = Today();
-        return day >= 1 && day <= 31 && day == std::floor(day) &&
-               QDate(today.year(), today.month(), static_cast<int>(day)).isValid();
+        return day >= 1 && day <= 31 && QDate(today.year(), today.month(), static_cast<int>(day)).isValid();
     }
     return ReadDate(typed).has_value();
 }

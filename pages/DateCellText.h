@@ -7,8 +7,8 @@
 struct ColumnRecord;
 
 // Whether `typed` can be stored in a date cell: empty or blank (the row write
-// gives today), one or two characters naming a day of the current month, or a
-// text that reads as a date ("2026-2-28", "2024/3/7").
+// gives today), one or two digits (blanks around them) naming a day of the
+// current month, or a text that reads as a date ("2026-2-28", "2024/3/7").
 bool IsStorableDateText(const std::string& typed);
 
 // For a date column: when `typed` differs from the cell and is not storable,

@@ -38,10 +38,21 @@ std::string NormalisedDate(const std::string& cell)
 
 // No character is wider in GBK than in UTF-8 (one byte for one, "?" or two
 // bytes for two to four), so a cell of at most 200 UTF-8 bytes fits without
-// being encoded.
+// being encoded. Nor is any narrower than in UTF-16 (a byte or two for a
+// unit), so a cell of more than 200 UTF-16 units never fits: only the
+// beginning of a long cell is encoded.
 bool FitsTextField(std::string_view cell)
 {
-    return cell.size() <= TextFieldBytes || GbkWidth(cell) <= TextFieldBytes;
+    if (cell.size() <= TextFieldBytes)
+        return true;
+    const std::string head = CharLeft(cell, TextFieldBytes + 1);
+    return head.size() == cell.size() && GbkWidth(head) <= TextFieldBytes;
+}
+
+// The longest leading whole characters of the cell that the field holds.
+std::string CutToField(std::string_view cell)
+{
+    return GbkCut(CharLeft(cell, TextFieldBytes), TextFieldBytes);
 }
 
 FieldValue MoneyFieldValue(const std::string& cell)
@@ -91,7 +102,13 @@ std::string StoredTextOf(std::string_view cell)
 {
     if (cell.empty())
         return " ";
-    return FitsTextField(cell) ? std::string(cell) : GbkCut(cell, TextFieldBytes);
+    return FitsTextField(cell) ? std::string(cell) : CutToField(cell);
+}
+
+void CutToTextField(std::string& cell)
+{
+    if (!FitsTextField(cell))
+        cell = CutToField(cell); // a new string: the long one's memory goes
 }
 
 std::string_view TypedTextOf(std::string_view cell) { return cell == " " ? std::string_view() : cell; }
@@ -106,7 +123,7 @@ std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std
     if (type == ColumnType::日期)
         return StoredField{column.栏目名, FieldValue::DateTimeFromText(cell)};
     if (type == ColumnType::文本)
-        return StoredField{column.栏目名, FitsTextField(cell) ? FieldValue(cell) : FieldValue(GbkCut(cell, TextFieldBytes))};
+        return StoredField{column.栏目名, FitsTextField(cell) ? FieldValue(cell) : FieldValue(CutToField(cell))};
     return std::nullopt;
 }
 

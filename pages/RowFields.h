@@ -40,6 +40,10 @@ std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std
 // cell over 200 GBK bytes cut to its longest leading whole characters.
 std::string StoredTextOf(std::string_view cell);
 
+// Cuts a "文本" cell, in place, to what its field stores: at most 200 GBK
+// bytes of whole characters (an empty cell stays empty).
+void CutToTextField(std::string& cell);
+
 // The text a "文本" cell holds as the user typed it: the one blank a write
 // keeps for an empty text is empty again; any other cell is itself.
 std::string_view TypedTextOf(std::string_view cell);

@@ -62,12 +62,17 @@ WorkbookProblem ReadBiff8Globals(std::string_view stream, const std::string& she
                 return WorkbookProblem::Damaged;
             break;
         }
-        case SstRecord:
+        case SstRecord: {
             // One table: cells index it, a second would make them ambiguous.
-            if (sharedStringsSeen || !ReadSharedStrings(walker, record.body, globals.strings))
+            if (sharedStringsSeen)
                 return WorkbookProblem::Damaged;
+            const WorkbookProblem problem =
+                ReadSharedStrings(walker, record.body, globals.strings, MaxWorkbookTextMemory, globals.stringsMemory);
+            if (problem != WorkbookProblem::None)
+                return problem;
             sharedStringsSeen = true;
             break;
+        }
         case FormatRecord:
             if (!globals.formats.AddFormatRecord(record.body))
                 return WorkbookProblem::Damaged;

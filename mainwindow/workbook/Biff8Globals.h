@@ -16,8 +16,13 @@
 #include <string_view>
 #include <vector>
 
+// The most memory the texts read from a workbook take: the shared string
+// table's entries and the sheet's cells together (see TextMemory).
+inline constexpr std::size_t MaxWorkbookTextMemory = std::size_t{256} << 20;
+
 struct Biff8Globals {
     std::vector<std::string> strings; // the shared string table, UTF-8
+    std::size_t stringsMemory = 0;    // what the table takes, at most MaxWorkbookTextMemory
     Biff8CellFormats formats;
     bool dates1904 = false;
     std::size_t sheetPosition = 0; // of the BOF record of the sheet to read

@@ -59,10 +59,10 @@ std::string TimeText(std::int64_t second)
 
 std::string NumberText(double value)
 {
+    // The longest text, 327 characters, is that of the negative number
+    // nearest zero ("-0.", 323 zeros and "5").
     char buffer[400];
-    double size = value < 0 ? -value : value;
-    auto format = (size == 0 || (size >= 1e-10 && size < 1e16)) ? std::chars_format::fixed : std::chars_format::general;
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 

@@ -1,15 +1,18 @@
 #pragma once
-// The texts a workbook's number cells are read as: whole numbers in plain
-// decimal, other numbers in their shortest exact form, and numbers shown in a
-// date or time format as "yyyy-mm-dd", "hh:mm:ss" or "yyyy-mm-dd hh:mm:ss".
+// The texts a workbook's number cells are read as: numbers in plain decimal
+// (the shortest digits that read back exactly, never an exponent: a number
+// cell reads as a plain number wherever a column checks one), and numbers
+// shown in a date or time format as "yyyy-mm-dd", "hh:mm:ss" or
+// "yyyy-mm-dd hh:mm:ss".
 #include <cstdint>
 #include <string>
 
 // How a cell's number format shows its number.
 enum class Biff8NumberShape { Number, Date, Time, DateTime };
 
-// A number as a user types it ("0.0001", not "1e-04"); exponents only far
-// outside the range of money.
+// A number as a user types it ("0.0001", not "1e-04"; 5.551115123125783e-17
+// as "0.00000000000000005551115123125783"); "nan", "inf" or "-inf" for what
+// is no number.
 std::string NumberText(double value);
 
 // A number stored in four bytes (an RK value): a 30-bit whole number or the

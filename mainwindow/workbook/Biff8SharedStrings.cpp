@@ -18,23 +18,31 @@ class SharedStringReader {
 public:
     explicit SharedStringReader(const std::vector<std::string_view>& segments) : segments_(segments) {}
 
-    bool Read(std::uint32_t count, std::vector<std::string>& strings)
+    WorkbookProblem Read(std::uint32_t count, std::vector<std::string>& strings, std::size_t maxMemory,
+                         std::size_t& memory)
     {
         // Every string takes at least three bytes (its length and flags):
-        // a count beyond that is refused before anything is reserved.
+        // a count beyond that is refused before anything is reserved, and so
+        // is a list whose places alone pass the bound.
         std::size_t bytes = 0;
         for (std::string_view segment : segments_)
             bytes += segment.size();
         if (count > bytes / 3)
-            return false;
+            return WorkbookProblem::Damaged;
+        memory = std::size_t{count} * sizeof(std::string);
+        if (memory > maxMemory)
+            return WorkbookProblem::TooLarge;
         strings.reserve(count);
         std::u16string units;
         for (std::uint32_t n = 0; n < count; ++n) {
             if (!OneString(units))
-                return false;
+                return WorkbookProblem::Damaged;
             strings.push_back(Biff8Text::Utf8FromUnits(units.size(), [&units](std::size_t i) { return units[i]; }));
+            memory += TextMemory(strings.back()) - sizeof(std::string);
+            if (memory > maxMemory)
+                return WorkbookProblem::TooLarge;
         }
-        return true;
+        return WorkbookProblem::None;
     }
 
 private:
@@ -110,11 +118,21 @@ private:
 
 } // namespace
 
-bool ReadSharedStrings(RecordWalker& walker, std::string_view sstBody, std::vector<std::string>& strings)
+std::size_t TextMemory(const std::string& text)
+{
+    // A text within the capacity of an empty string is kept inside the
+    // string itself.
+    static const std::size_t inside = std::string().capacity();
+    return sizeof(std::string) + (text.capacity() <= inside ? 0 : text.capacity() + 1);
+}
+
+WorkbookProblem ReadSharedStrings(RecordWalker& walker, std::string_view sstBody, std::vector<std::string>& strings,
+                                  std::size_t maxMemory, std::size_t& memory)
 {
     strings.clear();
+    memory = 0;
     if (sstBody.size() < 8)
-        return false;
+        return WorkbookProblem::Damaged;
     const std::uint32_t count = Read32(sstBody, 4);
     std::vector<std::string_view> segments{sstBody.substr(8)};
     RecordWalker ahead = walker;
@@ -123,5 +141,8 @@ bool ReadSharedStrings(RecordWalker& walker, std::string_view sstBody, std::vect
         segments.push_back(next.body);
         walker = ahead;
     }
-    return SharedStringReader(segments).Read(count, strings);
+    const WorkbookProblem problem = SharedStringReader(segments).Read(count, strings, maxMemory, memory);
+    if (problem != WorkbookProblem::None)
+        strings = {};
+    return problem;
 }

@@ -2,6 +2,7 @@
 
 #include "mainwindow/workbook/Biff8RecordWalk.h"
 #include "mainwindow/workbook/Biff8Records.h"
+#include "mainwindow/workbook/Biff8SharedStrings.h"
 #include "mainwindow/workbook/Biff8Text.h"
 
 #include <algorithm>
@@ -26,10 +27,26 @@ double Double(std::string_view body, std::size_t at)
     return value;
 }
 
+// An error value as a cell shows it; a code no spreadsheet writes shows as
+// the value that is not available.
+std::string ErrorText(std::uint8_t code)
+{
+    switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    default: return "#N/A";
+    }
+}
+
 // Puts the texts of the sheet's records into its rows, judging each record.
 class SheetReader {
 public:
-    SheetReader(const Biff8Globals& globals, std::vector<std::vector<std::string>>& rows) : globals_(globals), rows_(rows)
+    SheetReader(const Biff8Globals& globals, std::vector<std::vector<std::string>>& rows)
+        : globals_(globals), rows_(rows), textMemory_(globals.stringsMemory)
     {
     }
 
@@ -92,7 +109,8 @@ private:
             // The value, then whether it is an error code rather than a boolean.
             if (body.size() < 8 || !FormatKnown(body, 4))
                 return WorkbookProblem::Damaged;
-            return Put(row, column, body[7] != 0 ? std::string() : std::string(body[6] != 0 ? "1" : "0"));
+            return Put(row, column, body[7] != 0 ? ErrorText(static_cast<std::uint8_t>(body[6]))
+                                                 : std::string(body[6] != 0 ? "1" : "0"));
         case BlankRecord:
             return FormatKnown(body, 4) ? Put(row, column, std::string()) : WorkbookProblem::Damaged;
         case MulRkRecord:
@@ -126,8 +144,10 @@ private:
         if (text.empty())
             return WorkbookProblem::None;
         extentColumns_ = std::max(extentColumns_, column + 1);
-        textBytes_ += text.size();
-        if (std::max(rows_.size(), row + 1) * extentColumns_ > MaxSheetCells || textBytes_ > MaxSheetTextBytes)
+        // The cell's place is bounded by the count of cells; its text by the
+        // memory of texts, which the shared string table has begun to fill.
+        textMemory_ += TextMemory(text) - sizeof(std::string);
+        if (std::max(rows_.size(), row + 1) * extentColumns_ > MaxSheetCells || textMemory_ > MaxWorkbookTextMemory)
             return WorkbookProblem::TooLarge;
         if (row >= rows_.size())
             rows_.resize(row + 1);
@@ -173,7 +193,7 @@ private:
     std::uint32_t declaredRows_ = 0, declaredColumns_ = 0;
     std::vector<bool> filled_; // the declared area, cell by cell
     std::size_t extentColumns_ = 0;
-    std::size_t textBytes_ = 0;
+    std::size_t textMemory_; // of the shared strings and the cells' texts
 };
 
 // Past the EOF of a substream whose BOF was just read, over any nested in it.

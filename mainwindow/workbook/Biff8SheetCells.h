@@ -2,8 +2,9 @@
 // The cells of the worksheet to be read in a workbook's record stream
 // (BIFF8), walked once from its BOF to its EOF and read as texts: texts as
 // stored (UTF-8), numbers as Biff8NumberTexts.h gives them by the cell's
-// format, booleans as "1" or "0"; error values (#DIV/0! and the like) hold no
-// value and read as "". The walk judges what it reads, each record where it
+// format, booleans as "1" or "0", error values as the cell shows them
+// ("#DIV/0!", "#N/A" and the like), so a column that takes no such text can
+// name them. The walk judges what it reads, each record where it
 // is read: every index a record holds — row, column, string, format — against
 // the record, the sheet's declared area (its DIMENSIONS record) and the
 // globals; a cell given twice; formulas and merged cells, which are not read.
@@ -19,10 +20,10 @@
 
 // Memory follows the values a sheet holds, not the area it declares: at most
 // this many cells (the rows up to the last holding a value times the columns
-// up to the last holding one) and this many bytes of texts are read; a sheet
-// beyond either is TooLarge.
+// up to the last holding one) are read, and their texts with the shared
+// string table's take at most MaxWorkbookTextMemory; a sheet beyond either is
+// TooLarge.
 inline constexpr std::size_t MaxSheetCells = std::size_t{1} << 22;
-inline constexpr std::size_t MaxSheetTextBytes = std::size_t{256} << 20;
 
 // The sheet whose BOF record lies at globals.sheetPosition: `rows` from row 0
 // to the last row holding a value, each up to its own last value ("" for a

@@ -27,15 +27,15 @@ inline constexpr std::int64_t MaxWorkbookFileBytes = std::int64_t{64} << 20;
 struct WorkbookSheetReading {
     WorkbookProblem problem = WorkbookProblem::None;
     // The sheet's rows from row 0 to the last holding a value, each up to its
-    // last value; every cell as text ("" = none): texts as stored, whole
-    // numbers in plain decimal, other numbers in their shortest exact form,
-    // dates "yyyy-mm-dd", times "hh:mm:ss".
+    // last value; every cell as text ("" = none): texts as stored, numbers
+    // in plain decimal (their shortest exact digits, never an exponent),
+    // dates "yyyy-mm-dd", times "hh:mm:ss", error values as shown ("#N/A").
     std::vector<std::vector<std::string>> rows;
 };
 
 // Reads the worksheet of that name (the first of that name); other sheets
 // are not read. Memory stays bounded by MaxWorkbookFileBytes, MaxSheetCells
-// and MaxSheetTextBytes whatever the file holds.
+// and MaxWorkbookTextMemory whatever the file holds.
 WorkbookSheetReading ReadWorkbookSheet(const std::string& path, const std::string& sheetName);
 // The same for the bytes of a file.
 WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std::string& sheetName);

@@ -51,13 +51,15 @@ TEST(Biff8NumberTexts, DatesAndTimesInBothSystems)
         {2957004, Shape::Date, true, "2957004"},
         {-0.5, Shape::Time, false, "-0.5"},
         {0.5, Shape::DateTime, false, "0.5"},
-        {1e300, Shape::DateTime, false, "1e+300"},
+        {1e20, Shape::DateTime, false, "100000000000000000000"},
         {nan, Shape::Date, false, "nan"},
         // plain numbers
         {12.5, Shape::Number, false, "12.5"},
         {-0.0001, Shape::Number, false, "-0.0001"},
         {123456789012, Shape::Number, false, "123456789012"},
-        {1e20, Shape::Number, false, "1e+20"},
+        {1e20, Shape::Number, false, "100000000000000000000"}, // never an exponent
+        {5.551115123125783e-17, Shape::Number, false, "0.00000000000000005551115123125783"},
+        {0.1 + 0.2, Shape::Number, false, "0.30000000000000004"},
     };
     for (const ShapedCase& c : cases)
         EXPECT_EQ(ShapedNumberText(c.value, c.shape, c.dates1904), c.text)

@@ -19,6 +19,9 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,6 +184,119 @@ TEST_F(EntryClipboardTest, PastedEntriesComputeTheTargetsFormulaColumns)
     EXPECT_TRUE(StaleTotals().empty());
     EXPECT_EQ(BookField(std::to_string(computed), pasted.ID, "金额"), "6");
     EXPECT_EQ(BookField(std::to_string(computed), pasted.ID, "税"), "0.6");
+}
+
+// Two categories whose columns have the same names, 序号 日期 交货 单号 操作员
+// 修改时间: in the first 交货 and 单号 are texts, in the second 交货 is a date
+// and 单号 a number. Each page holds the entries given as (交货, 单号).
+class PasteBetweenTypesTest : public EntryClipboardTest {
+protected:
+    void SetUp() override
+    {
+        EntryClipboardTest::SetUp();
+        BookDatabase& db = TheBookDatabase();
+        texts = AddOrders(db, "订单原稿", "文本", "文本", {{"下周三", "A-17"}, {"2024-03-09", "－１７。５"}});
+        typed = AddOrders(db, "订单", "日期", "数字", {{"2024-03-01", "1"}});
+        for (const auto& [page, category] : {std::pair{3, texts}, std::pair{4, typed}})
+            db.Execute("UPDATE 配置 SET 内容=? WHERE 名称=?",
+                       {std::to_string(category), BookSchema::SettingKey::PageCategoryId(page)});
+    }
+
+    static int AddOrders(BookDatabase& db, const char* name, const char* delivery, const char* number,
+                         const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        const int category = AddSimpleCategory(db, name,
+                                               {{"序号", "序号"}, {"日期", "日期"}, {"交货", delivery}, {"单号", number},
+                                                {"操作员", "操作员"}, {"修改时间", "修改时间"}},
+                                               12);
+        for (const auto& [deliveryText, numberText] : entries)
+            db.Execute("INSERT INTO " + std::to_string(category) +
+                           " ([状态],[日期],[交货],[单号],[操作员],[修改时间]) VALUES (0,?,?,?,3,?)",
+                       {FieldValue::DateTimeFromText("2024-03-01"),
+                        std::string(delivery) == "日期" ? FieldValue::DateTimeFromText(deliveryText) : FieldValue(deliveryText),
+                        std::string(number) == "数字" ? FieldValue(*Currency::parse(numberText)) : FieldValue(numberText),
+                        FieldValue::StoredDateTime("2024-01-05 10:00:00")});
+        return category;
+    }
+
+    // Copies entry `row` of the text category, then pastes it onto the typed
+    // category's page by `paste`.
+    void CopyAndPaste(int row, const std::function<void()>& paste)
+    {
+        显示页内容(3);
+        for (int r = 1; r <= EntryCount(); ++r)
+            PageEntries[static_cast<std::size_t>(r)].Selected = r == row ? FlagTrue : FlagFalse;
+        Menu("帐目复制");
+        显示页内容(4);
+        ForgetShown();
+        paste();
+    }
+
+    const std::vector<std::pair<const char*, std::function<void()>>> pastes = {
+        {"the menu", [this] { Menu("帐目粘贴"); }},
+        {"Ctrl+V in the open cell editor", [this] {
+             OpenEditor(3, 1);
+             Shortcut(Qt::Key_V);
+         }},
+    };
+    int texts = 0, typed = 0;
+};
+
+TEST_F(PasteBetweenTypesTest, ValuesTheTargetColumnsCannotHoldRefuseTheWholePasteNamingThem)
+{
+    Open(4);
+    SwitchOn();
+    for (const auto& [how, paste] : pastes) {
+        SCOPED_TRACE(how);
+        const PageAndBook before = TakePageAndBook(std::to_string(typed));
+        CopyAndPaste(1, paste);
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{
+                                    "Windows粘贴板中有 2 处内容不能粘贴到当前编辑的帐目中，所以没有粘贴任何帐目：\r\n"
+                                    "\r\n第 1 条帐目的［交货］：“下周三”不是日期"
+                                    "\r\n第 1 条帐目的［单号］：“A-17”不是数字"
+                                    "\r\n\r\n请更正复制的帐目以后再粘贴。"});
+        EXPECT_EQ(TakePageAndBook(std::to_string(typed)), before);
+    }
+}
+
+TEST_F(PasteBetweenTypesTest, ValuesTheTargetColumnsHoldAreStoredAsTheyHoldThem)
+{
+    Open(4);
+    SwitchOn();
+    const std::string table = std::to_string(typed);
+    for (const auto& [how, paste] : pastes) {
+        SCOPED_TRACE(how);
+        const int n = EntryCount();
+        CopyAndPaste(2, paste);
+        EXPECT_TRUE(ShownTexts().empty()) << ShownTexts().front();
+        ASSERT_EQ(EntryCount(), n + 1);
+        const EntryRecord& pasted = PageEntries[static_cast<std::size_t>(n + 1)];
+        EXPECT_EQ(pasted.Cells[3], "2024-03-09");
+        EXPECT_EQ(pasted.Cells[4], "-17.5");
+        EXPECT_EQ(BookField(table, pasted.ID, "交货").substr(0, 10), "2024-03-09");
+        EXPECT_EQ(BookField(table, pasted.ID, "单号"), "-17.5");
+        EXPECT_TRUE(StaleTotals().empty());
+    }
+}
+
+// A text longer than its field (a clipboard text not written by the copy)
+// reaches the page and the undo copy cut as the book keeps it.
+TEST_F(PasteBetweenTypesTest, ATextLongerThanItsFieldIsPastedCutAsTheBookKeepsIt)
+{
+    Open(3);
+    SwitchOn();
+    std::string longText;
+    for (int i = 0; i < 150; ++i)
+        longText += "长";
+    const std::string cut = longText.substr(0, 100 * 3);
+    SetClipboard("澄岚记簿8\r序号日期交货单号操作员修改时间\r\r2024-03-01\r" + longText + "\rA-18\r3\r2024-01-05 10:00:00\r\n");
+    const int n = EntryCount();
+    Menu("帐目粘贴");
+    ASSERT_EQ(EntryCount(), n + 1);
+    const EntryRecord& pasted = PageEntries[static_cast<std::size_t>(n + 1)];
+    EXPECT_EQ(pasted.Cells[3], cut);
+    EXPECT_EQ(UndoStore.back().Cells[3], cut);
+    EXPECT_EQ(BookField(std::to_string(texts), pasted.ID, "交货"), cut);
 }
 
 TEST_F(EntryClipboardTest, PasteIntoASecondBookWithTheSameColumnNames)

@@ -61,6 +61,14 @@ void ShowCategoryOnPage(BookDatabase& db, int page, int category)
 
 constexpr int GeneralCustomer = 4; // the fixture's "通用客户", kept for every category
 
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 class ExcelCommandsTest : public EntryCommandsTest {
 protected:
     void SetUp() override
@@ -545,7 +553,9 @@ TEST_F(ExcelCommandsTest, ARowTheBookCannotStoreUndoesTheWholeImport)
     const std::string path = Path("太大.xls");
     WriteWorkbook(path, std::string(Signature) + R"(,
         [{"s": "2024-03-05"}, null, {"s": "first"}, {"n": 1}],
-        [{"s": "2024-03-06"}, null, {"s": "second"}, {"s": "99999999999999999"}])");
+        [{"s": "2024-03-06"}, null, {"s": "second"}, {"n": 2}])");
+    TheBookDatabase().RunSql("CREATE TRIGGER 失败 BEFORE INSERT ON \"" + std::to_string(CategoryA) +
+                             "\" WHEN NEW.摘要 = 'second' BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
     const PageAndBook before = TakePageAndBook(std::to_string(CategoryA));
     const std::vector<std::string> diskBefore = DiskRows(CategoryA);
 
@@ -553,6 +563,7 @@ TEST_F(ExcelCommandsTest, ARowTheBookCannotStoreUndoesTheWholeImport)
 
     ASSERT_EQ(RecordedErrorReports().size(), 1u);
     EXPECT_EQ(RecordedErrorReports()[0].context.title, "无法打开［太大.xls］文件");
+    EXPECT_NE(RecordedErrorReports()[0].reason.find("磁盘已满"), std::string::npos);
     EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before);
     EXPECT_EQ(DiskRows(CategoryA), diskBefore);
 }
@@ -563,7 +574,7 @@ void WriteOwnWorkbook(const std::string& path, std::vector<std::vector<std::stri
     WriteExcelExportTable(path, ExcelExportTable{{"日期", "客户", "摘要", "金额"}, std::move(rows)});
 }
 
-TEST_F(ExcelCommandsTest, ImportTakesEveryCellAsTheCellEditorTakesIt)
+TEST_F(ExcelCommandsTest, ImportTakesEachTextAsItsColumnHoldsIt)
 {
     AddEntriesToA();
     OpenPage(PageA);
@@ -574,11 +585,13 @@ TEST_F(ExcelCommandsTest, ImportTakesEveryCellAsTheCellEditorTakesIt)
         std::string cell; // the page's cell after the import
     };
     const std::vector<Case> cases = {
-        {"a Chinese digit, as the editor types it", 5, "三", "3"},
-        {"full-width digits", 5, "１２。５", "12.5"},
+        {"full-width digits", 5, "－１２。５", "-12.5"},
         {"blanks around a number", 5, " 12.5 ", "12.5"},
         {"a negative number", 5, "-1.25", "-1.25"},
+        {"more than four decimals, rounded as money", 5, "1.23455", "1.2346"},
         {"no number", 5, "", ""},
+        {"the largest number", 5, "999999999999", "999999999999"},
+        {"the smallest number", 5, "-999999999999", "-999999999999"},
         {"no date: today", 2, "", "2030-01-02"},
         {"a day of this month", 2, "5", "2030-01-05"},
         {"a date with its time of day", 2, "2024-03-05 10:30:00", "2024-03-05"},
@@ -589,6 +602,9 @@ TEST_F(ExcelCommandsTest, ImportTakesEveryCellAsTheCellEditorTakesIt)
         {"the customer kept for every category", 3, "通用客户", std::to_string(GeneralCustomer)},
         {"no customer", 3, "", ""},
         {"any text", 4, "随便 abc 123", "随便 abc 123"},
+        {"a Chinese numeral as a text", 4, "三十五", "三十五"},
+        {"a text longer than its field, cut as the book keeps it", 4, std::string(150, 'a') + Repeat("长", 60),
+         std::string(150, 'a') + Repeat("长", 25)},
     };
     std::vector<std::vector<std::string>> rows;
     for (const Case& c : cases) {
@@ -613,13 +629,15 @@ TEST_F(ExcelCommandsTest, ImportTakesEveryCellAsTheCellEditorTakesIt)
         const std::string stored = BookField(std::to_string(CategoryA), entry.ID, ColumnAttributes[static_cast<std::size_t>(c.column)].栏目名);
         if (c.column == 2)
             EXPECT_EQ(stored.substr(0, 10), c.cell) << c.what;
+        else if (c.column == 4)
+            EXPECT_EQ(stored, c.cell) << c.what;
         else
             EXPECT_EQ(Val(stored), Val(c.cell)) << c.what << ": " << stored;
     }
     EXPECT_TRUE(StaleTotals().empty());
 }
 
-TEST_F(ExcelCommandsTest, ACellTheEditorRefusesRefusesTheWholeWorkbookNamingIt)
+TEST_F(ExcelCommandsTest, ACellItsColumnCannotHoldRefusesTheWholeWorkbookNamingIt)
 {
     AddEntriesToA();
     OpenPage(PageA);
@@ -677,6 +695,196 @@ TEST_F(ExcelCommandsTest, ACellTheEditorRefusesRefusesTheWholeWorkbookNamingIt)
                                "\r\n……\r\n\r\n请在文件中更正以后再输入。");
     EXPECT_EQ(TakePageAndBook(std::to_string(CategoryA)), before);
     EXPECT_EQ(DiskRows(CategoryA), diskBefore);
+}
+
+// What one cell of a workbook becomes in one column: the page's cell (the
+// book read back holds the same), or the refusal's words after the column.
+struct CellOutcome {
+    std::string cell;
+    std::string refusal;
+};
+CellOutcome Stored(const std::string& cell) { return {cell, ""}; }
+CellOutcome Refused(const std::string& refusal) { return {"", refusal}; }
+
+// Every kind of cell a spreadsheet program writes, in every kind of column
+// the import fills: what the workbook shows is stored, or the workbook is
+// refused naming the cell and nothing changes. Written by an independent
+// writer, one workbook per cell and column.
+TEST_F(ExcelCommandsTest, EachKindOfCellIsStoredAsShownOrRefusedByNameInEachKindOfColumn)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    SwitchOn();
+    const std::string beyond = "超出了数字的范围（±999,999,999,999）";
+    auto notANumber = [](const std::string& text) { return Refused("“" + text + "”不是数字"); };
+    auto notADate = [](const std::string& text) { return Refused("“" + text + "”不是日期"); };
+    auto noCustomer = [](const std::string& text) { return Refused("没有“" + text + "”这个客户"); };
+    struct Kind {
+        const char* what;
+        const char* cell; // as the writer is told
+        CellOutcome date, customer, text, amount; // in 日期, 客户, 摘要 (文本), 金额 (数字)
+    };
+    const std::string residue = "0.00000000000000005551115123125783";
+    const std::string residueShown = residue.substr(0, 20) + "…";
+    const std::vector<Kind> kinds = {
+        {"a number", R"({"n": 12.5})", Stored("2030-12-05"), noCustomer("12.5"), Stored("12.5"), Stored("12.5")},
+        {"a number of many decimals", R"({"n": 1.23456})", notADate("1.23456"), noCustomer("1.23456"),
+         Stored("1.23456"), Stored("1.2346")},
+        {"a floating residue shown 0.00", R"({"n": 5.551115123125783e-17, "format": "0.00"})",
+         notADate(residueShown), noCustomer(residueShown), Stored(residue), Stored("0")},
+        {"a whole number", R"({"n": 5})", Stored("2030-01-05"), noCustomer("5"), Stored("5"), Stored("5")},
+        {"a date", R"({"d": "2024-03-05"})", Stored("2024-03-05"), noCustomer("2024-03-05"),
+         Stored("2024-03-05"), notANumber("2024-03-05")},
+        {"a time", R"({"n": 0.5, "format": "hh:mm:ss"})", notADate("12:00:00"), noCustomer("12:00:00"),
+         Stored("12:00:00"), notANumber("12:00:00")},
+        {"the largest number", R"({"n": 999999999999})", notADate("999999999999"),
+         noCustomer("999999999999"), Stored("999999999999"), Stored("999999999999")},
+        {"the smallest number", R"({"n": -999999999999})", notADate("-999999999999"),
+         noCustomer("-999999999999"), Stored("-999999999999"), Stored("-999999999999")},
+        {"a number beyond the largest", R"({"n": 1000000000000})", notADate("1000000000000"),
+         noCustomer("1000000000000"), Stored("1000000000000"), Refused("“1000000000000”" + beyond)},
+        {"a number far beyond", R"({"n": 900000000000000})", notADate("900000000000000"),
+         noCustomer("900000000000000"), Stored("900000000000000"), Refused("“900000000000000”" + beyond)},
+        {"1e15", R"({"n": 1e15})", notADate("1000000000000000"), noCustomer("1000000000000000"),
+         Stored("1000000000000000"), Refused("“1000000000000000”" + beyond)},
+        {"a text number beyond the smallest", R"({"s": "-1000000000000"})", notADate("-1000000000000"),
+         noCustomer("-1000000000000"), Stored("-1000000000000"), Refused("“-1000000000000”" + beyond)},
+        {"full-width digits", R"({"s": "－１２。５"})", notADate("－１２。５"), noCustomer("－１２。５"),
+         Stored("－１２。５"), Stored("-12.5")},
+        {"a Chinese numeral", R"({"s": "三十五"})", notADate("三十五"), noCustomer("三十五"), Stored("三十五"),
+         notANumber("三十五")},
+        {"a Chinese digit", R"({"s": "三"})", notADate("三"), noCustomer("三"), Stored("三"), notANumber("三")},
+        {"two numbers joined", R"({"s": "1-2"})", Stored("2030-01-02"), noCustomer("1-2"), Stored("1-2"),
+         notANumber("1-2")},
+        {"two minus signs", R"({"s": "--5"})", notADate("--5"), noCustomer("--5"), Stored("--5"), notANumber("--5")},
+        {"an exponent", R"({"s": "1e5"})", notADate("1e5"), noCustomer("1e5"), Stored("1e5"), notANumber("1e5")},
+        {"a date as text", R"({"s": "2024-03-05"})", Stored("2024-03-05"), noCustomer("2024-03-05"),
+         Stored("2024-03-05"), notANumber("2024-03-05")},
+        {"a month", R"({"s": "3月"})", notADate("3月"), noCustomer("3月"), Stored("3月"), notANumber("3月")},
+        {"a day and a letter", R"({"s": "3x"})", notADate("3x"), noCustomer("3x"), Stored("3x"), notANumber("3x")},
+        {"a name", R"({"s": "李四"})", notADate("李四"), Stored(std::to_string(liA)), Stored("李四"),
+         notANumber("李四")},
+        {"a division by zero", R"({"error": "#DIV/0!"})", notADate("#DIV/0!"), noCustomer("#DIV/0!"),
+         Stored("#DIV/0!"), notANumber("#DIV/0!")},
+        {"no value available", R"({"error": 42})", notADate("#N/A"), noCustomer("#N/A"), Stored("#N/A"),
+         notANumber("#N/A")},
+    };
+    constexpr int Columns[] = {2, 3, 4, 5};
+    auto path = [this](std::size_t kind, int column) {
+        return Path("格" + std::to_string(kind) + "_" + std::to_string(column) + ".xls");
+    };
+    std::string workbooks;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        for (const int column : Columns) {
+            std::string cells[] = {R"({"s": "2024-03-01"})", "null", R"({"s": "摘要"})", R"({"n": 1})"};
+            cells[column - 2] = kinds[i].cell;
+            workbooks += std::string(workbooks.empty() ? "" : ",") + R"({"path": ")" + path(i, column) +
+                         R"(", "sheet": "电脑记簿8", "rows": [)" + Signature + ", [" + cells[0] + "," + cells[1] + "," +
+                         cells[2] + "," + cells[3] + "]]}";
+        }
+    WriteWithXlwt("[" + workbooks + "]");
+
+    const std::string table = std::to_string(CategoryA);
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        for (const int column : Columns) {
+            const Kind& kind = kinds[i];
+            const CellOutcome& outcome =
+                column == 2 ? kind.date : column == 3 ? kind.customer : column == 4 ? kind.text : kind.amount;
+            const std::string& name = ColumnAttributes[static_cast<std::size_t>(column)].栏目名;
+            SCOPED_TRACE(std::string(kind.what) + " in " + name);
+            const PageAndBook before = TakePageAndBook(table);
+            ForgetShown();
+            Import(path(i, column));
+            ASSERT_TRUE(RecordedErrorReports().empty());
+            if (!outcome.refusal.empty()) {
+                const std::string file = "格" + std::to_string(i) + "_" + std::to_string(column) + ".xls";
+                EXPECT_EQ(ShownTexts(), std::vector<std::string>{"［" + file +
+                                                                 "］文件中有 1 处内容不能输入，所以没有输入任何帐目：\r\n"
+                                                                 "\r\n第 1 条帐目的［" + name + "］：" + outcome.refusal +
+                                                                 "\r\n\r\n请在文件中更正以后再输入。"});
+                EXPECT_EQ(TakePageAndBook(table), before);
+                continue;
+            }
+            ASSERT_TRUE(ShownTexts().empty()) << ShownTexts().front();
+            ASSERT_EQ(EntryCount(), static_cast<int>(before.page.size()));
+            const EntryRecord& entry = PageEntries[static_cast<std::size_t>(EntryCount())];
+            EXPECT_EQ(entry.Cells[column], outcome.cell);
+            const std::string stored = BookField(table, entry.ID, name);
+            if (column == 2)
+                EXPECT_EQ(stored.substr(0, 10), outcome.cell);
+            else if (column == 5)
+                EXPECT_EQ(ValCurrency(stored), ValCurrency(outcome.cell)) << stored;
+            else
+                EXPECT_EQ(stored, outcome.cell);
+            EXPECT_TRUE(StaleTotals().empty());
+        }
+}
+
+// Numbers at the limit on many rows are stored and summed; beyond it on many
+// rows every cell is named and nothing is imported.
+TEST_F(ExcelCommandsTest, NumbersBeyondTheLimitOnManyRowsAreEachNamed)
+{
+    AddEntriesToA();
+    OpenPage(PageA);
+    SwitchOn();
+    const std::string table = std::to_string(CategoryA);
+    const PageAndBook before = TakePageAndBook(table);
+    WriteWorkbook(Path("超出.xls"), std::string(Signature) + R"(,
+        [{"s": "2024-03-01"}, null, {"s": "一"}, {"n": 900000000000000}],
+        [{"s": "2024-03-02"}, null, {"s": "二"}, {"n": 900000000000000}],
+        [{"s": "2024-03-03"}, null, {"s": "三"}, {"n": 999999999999}],
+        [{"s": "2024-03-04"}, null, {"s": "四"}, {"n": -1e15}])");
+    Import(Path("超出.xls"));
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{
+                                "［超出.xls］文件中有 3 处内容不能输入，所以没有输入任何帐目：\r\n"
+                                "\r\n第 1 条帐目的［金额］：“900000000000000”超出了数字的范围（±999,999,999,999）"
+                                "\r\n第 2 条帐目的［金额］：“900000000000000”超出了数字的范围（±999,999,999,999）"
+                                "\r\n第 4 条帐目的［金额］：“-1000000000000000”超出了数字的范围（±999,999,999,999）"
+                                "\r\n\r\n请在文件中更正以后再输入。"});
+    EXPECT_EQ(TakePageAndBook(table), before);
+
+    ForgetShown();
+    WriteWorkbook(Path("极限.xls"), std::string(Signature) + R"(,
+        [{"s": "2024-03-01"}, null, {"s": "一"}, {"n": 999999999999}],
+        [{"s": "2024-03-02"}, null, {"s": "二"}, {"n": 999999999999}],
+        [{"s": "2024-03-03"}, null, {"s": "三"}, {"n": -999999999999}])");
+    Import(Path("极限.xls"));
+    ASSERT_TRUE(ShownTexts().empty()) << ShownTexts().front();
+    ASSERT_EQ(EntryCount(), static_cast<int>(before.page.size()) + 2);
+    const Currency largest = Currency::fromInteger(999'999'999'999);
+    const EntryRecord& last = PageEntries[static_cast<std::size_t>(EntryCount())];
+    EXPECT_EQ(last.Balance, PageEntries[static_cast<std::size_t>(EntryCount() - 3)].Balance + largest);
+    EXPECT_EQ(ColumnAttributes[5].Total, before.totals[5] + largest);
+    EXPECT_TRUE(StaleTotals().empty());
+    EXPECT_EQ(BookField(table, last.ID, "金额"), "-999999999999");
+}
+
+// 2,700 cells naming one text of the most characters a cell holds: the page
+// and its undo copies hold what the book holds, the text cut to its field.
+TEST_F(ExcelCommandsTest, ALongTextSharedByManyCellsReachesThePageCutAsTheBookKeepsIt)
+{
+    OpenPage(PageB);
+    const std::string longest = Repeat("记", 32767);
+    const std::string cut = Repeat("记", 100); // 200 GBK bytes
+    const std::vector<std::string> fields = {"日期", "客户", "摘要", "金额"};
+    const std::string_view row[] = {"2024-03-01", "", longest, "1"};
+    WriteExcelExportTable(Path("长文.xls"), ExcelTableView{fields, 2700, [&row](std::size_t, std::size_t field) {
+                                                                return row[field];
+                                                            }});
+
+    Import(Path("长文.xls"));
+
+    ASSERT_TRUE(RecordedErrorReports().empty());
+    ASSERT_TRUE(ShownTexts().empty()) << ShownTexts().front();
+    ASSERT_EQ(EntryCount(), 2700);
+    const std::string bookTable = std::to_string(CategoryB);
+    for (int r : {1, 1350, 2700}) {
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(r)];
+        EXPECT_EQ(entry.Cells[4], cut) << r;
+        EXPECT_EQ(BookField(bookTable, entry.ID, "摘要"), cut) << r;
+    }
+    for (std::size_t slot = UndoStore.size() - 2700; slot < UndoStore.size(); ++slot)
+        ASSERT_EQ(UndoStore[slot].Cells[4], cut) << slot;
 }
 
 TEST_F(ExcelCommandsTest, ImportComputesFormulaColumnsAsACommitDoes)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -132,7 +133,10 @@ TEST_F(ExcelFiles, ReadsTimesBooleansErrorsAndTheDatesOfEitherSystem)
         [{"s": "百分之"}, {"n": 1.23}],
         [{"s": "真"}, {"bool": true}],
         [{"s": "假"}, {"bool": false}],
-        [{"s": "错误"}, {"error": "#DIV/0!"}]])";
+        [{"s": "错误"}, {"error": "#DIV/0!"}],
+        [{"s": "无值"}, {"error": 42}],
+        [{"s": "极小"}, {"n": 5.551115123125783e-17}],
+        [{"s": "极大"}, {"n": 1e20}]])";
     const std::string path1900 = Path("1900.xls"), path1904 = Path("1904.xls");
     WriteWithXlwt(R"({"path": ")" + path1900 + R"(", "sheet": "电脑记簿8", "rows": )" + rows + "}");
     WriteWithXlwt(R"({"path": ")" + path1904 + R"(", "sheet": "电脑记簿8", "dates1904": true, "rows": )" + rows + "}");
@@ -143,7 +147,8 @@ TEST_F(ExcelFiles, ReadsTimesBooleansErrorsAndTheDatesOfEitherSystem)
         return std::vector<std::vector<std::string>>{
             {"时间", "18:00:00"}, {"经过", "12:00:00"}, {"日期时间", dateTime}, {"内置日期", builtIn},
             {"不存在的日", day60}, {"中文日期", chinese}, {"引号里的y", "2.5"}, {"没有的日", "-3"},
-            {"大数", "123456789012"}, {"百分之", "1.23"}, {"真", "1"}, {"假", "0"}, {"错误", ""},
+            {"大数", "123456789012"}, {"百分之", "1.23"}, {"真", "1"}, {"假", "0"}, {"错误", "#DIV/0!"},
+            {"无值", "#N/A"}, {"极小", "0.00000000000000005551115123125783"}, {"极大", "100000000000000000000"},
         };
     };
     ExcelTableReading reading = ReadExcelExportTable(path1900);
@@ -221,6 +226,37 @@ std::string StreamWithCellsFarApart()
     return WithRecordsInSheet(StreamDeclaring(65536, 256), 0x0200, Record(0x0203, number));
 }
 
+// A string table of millions of empty strings after the sheet's four: a few
+// bytes each in the file, a place in the list each in memory.
+std::string StreamWithManyEmptyStrings(std::uint32_t count)
+{
+    constexpr std::uint32_t PerRecord = 2741; // three bytes each, within a record's 8,224
+    std::string continued;
+    for (std::uint32_t left = count; left > 0;) {
+        const std::uint32_t here = std::min(left, PerRecord);
+        continued += Record(0x003C, std::string(3 * here, '\0'));
+        left -= here;
+    }
+    std::string stream = SmallStream();
+    std::size_t sstEnd = 0;
+    ForEachRecord(stream, [&](std::size_t at, std::uint32_t id) {
+        if (id == 0x00FC) {
+            const std::uint32_t strings = Get16(stream, at + 8) + count;
+            Set32(stream, at + 4, strings);
+            Set32(stream, at + 8, strings);
+            sstEnd = at + 4 + Get16(stream, at + 2);
+        }
+    });
+    stream.insert(sstEnd, continued);
+    ForEachRecord(stream, [&](std::size_t at, std::uint32_t id) {
+        if (id == 0x0085) {
+            const std::uint32_t position = Get16(stream, at + 4) | (Get16(stream, at + 6) << 16);
+            Set32(stream, at + 4, position + static_cast<std::uint32_t>(continued.size()));
+        }
+    });
+    return stream;
+}
+
 // The same long text in every cell of a column: little file, much text.
 class OneTextEverywhere : public Biff8Cells {
 public:
@@ -259,6 +295,7 @@ TEST_F(ExcelFiles, EveryBadFileIsRefusedWithItsOwnProblem)
         {"columns beyond", [](const std::string& p) { WriteWorkbookFile(p, StreamDeclaring(2, 300)); }, WorkbookProblem::BeyondLimits},
         {"cells far apart", [](const std::string& p) { WriteWorkbookFile(p, StreamWithCellsFarApart()); }, WorkbookProblem::TooLarge},
         {"too much text", [](const std::string& p) { WriteWorkbookFile(p, BuildBiff8Workbook(ExcelSheetName, OneTextEverywhere())); }, WorkbookProblem::TooLarge},
+        {"too many shared strings", [](const std::string& p) { WriteWorkbookFile(p, StreamWithManyEmptyStrings(9'000'000)); }, WorkbookProblem::TooLarge},
         {"chart without its end", [](const std::string& p) {
              WriteWorkbookFile(p, WithRecordsInSheet(SmallStream(), 0x0200, Record(0x0809, Body16({0x0600, 0x0020, 0, 0, 0, 0, 0, 0}))));
          }, WorkbookProblem::Damaged},

@@ -17,29 +17,32 @@ sys.stdout.buffer.write(json.dumps({"sheets": book.sheet_names(), "cells": cells
 
 const char* WriterScript = R"(
 import sys, json, datetime, xlwt
-spec = json.loads(sys.argv[1])
-book = xlwt.Workbook(encoding="utf-8")
-book.dates_1904 = spec.get("dates1904", False)
-sheet = book.add_sheet(spec["sheet"])
-date_style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
-bold = xlwt.easyfont("bold true")
-for r, row in enumerate(spec["rows"]):
-    for c, cell in enumerate(row):
-        if cell is None:
-            continue
-        if "s" in cell: sheet.write(r, c, cell["s"])
-        elif "n" in cell and "format" in cell: sheet.write(r, c, cell["n"], xlwt.easyxf(num_format_str=cell["format"]))
-        elif "n" in cell: sheet.write(r, c, cell["n"])
-        elif "bool" in cell: sheet.write(r, c, cell["bool"])
-        elif "error" in cell: sheet.row(r).set_cell_error(c, cell["error"])
-        elif "d" in cell: sheet.write(r, c, datetime.datetime.strptime(cell["d"], "%Y-%m-%d"), date_style)
-        elif "f" in cell: sheet.write(r, c, xlwt.Formula(cell["f"]))
-        elif "b" in cell: sheet.write(r, c, None, date_style)
-        elif "r" in cell: sheet.write_rich_text(r, c, [(t, bold) if b else t for t, b in cell["r"]])
-if "merge" in spec:
-    m = spec["merge"]
-    sheet.merge(m[0], m[1], m[2], m[3])
-book.save(spec["path"])
+def write(spec):
+    book = xlwt.Workbook(encoding="utf-8")
+    book.dates_1904 = spec.get("dates1904", False)
+    sheet = book.add_sheet(spec["sheet"])
+    date_style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
+    bold = xlwt.easyfont("bold true")
+    for r, row in enumerate(spec["rows"]):
+        for c, cell in enumerate(row):
+            if cell is None:
+                continue
+            if "s" in cell: sheet.write(r, c, cell["s"])
+            elif "n" in cell and "format" in cell: sheet.write(r, c, cell["n"], xlwt.easyxf(num_format_str=cell["format"]))
+            elif "n" in cell: sheet.write(r, c, cell["n"])
+            elif "bool" in cell: sheet.write(r, c, cell["bool"])
+            elif "error" in cell: sheet.row(r).set_cell_error(c, cell["error"])
+            elif "d" in cell: sheet.write(r, c, datetime.datetime.strptime(cell["d"], "%Y-%m-%d"), date_style)
+            elif "f" in cell: sheet.write(r, c, xlwt.Formula(cell["f"]))
+            elif "b" in cell: sheet.write(r, c, None, date_style)
+            elif "r" in cell: sheet.write_rich_text(r, c, [(t, bold) if b else t for t, b in cell["r"]])
+    if "merge" in spec:
+        m = spec["merge"]
+        sheet.merge(m[0], m[1], m[2], m[3])
+    book.save(spec["path"])
+specs = json.loads(sys.argv[1])
+for spec in specs if isinstance(specs, list) else [specs]:
+    write(spec)
 )";
 
 QString Interpreter()

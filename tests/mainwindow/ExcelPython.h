@@ -21,7 +21,9 @@ QJsonDocument ReadWithXlrd(const std::string& path);
 // {"path": p, "sheet": name, "rows": [[cell, ...], ...], "merge": [r1, r2, c1, c2],
 //  "dates1904": true} with a cell null (none), {"s": text}, {"n": number} (with
 // "format": a number format code), {"d": "yyyy-mm-dd"}, {"f": formula},
-// {"b": ""} (a formatted blank), {"bool": true}, {"error": "#DIV/0!"} or
-// {"r": [[text, bold], ...]} (rich text: pieces of one text, the bold ones
-// with formatting runs).
+// {"b": ""} (a formatted blank), {"bool": true}, {"error": "#DIV/0!"} (or the
+// error's code: 42 for #N/A, which xlwt misnames "#N/A!") or {"r": [[text,
+// bold], ...]} (rich text: pieces of one text, the bold ones with formatting
+// runs). A JSON array of such descriptions writes each of them, all in one
+// run of the interpreter.
 void WriteWithXlwt(const std::string& description);

@@ -19,13 +19,16 @@
 
 namespace {
 
-// xlrd's cells of one sheet: [ctype, value, date tuple or null] per cell.
+// xlrd's cells of one sheet: [ctype, value, date tuple or null] per cell, an
+// error value by its text.
 const char* SheetScript = R"(
 import sys, json, xlrd
 book = xlrd.open_workbook(sys.argv[1].split("|")[0])
 sheet = book.sheet_by_name(sys.argv[1].split("|")[1])
 def cell(r, c):
     kind, value = sheet.cell_type(r, c), sheet.cell_value(r, c)
+    if kind == xlrd.XL_CELL_ERROR:
+        value = xlrd.error_text_from_code.get(value, "#N/A")
     when = None
     if kind == xlrd.XL_CELL_DATE:
         try:
@@ -72,7 +75,9 @@ bool SameCell(const std::string& ours, const QJsonArray& theirs)
     }
     case 4: // boolean
         return ours == (value.toInt() != 0 ? "1" : "0");
-    default: // empty, blank, error
+    case 5: // error
+        return ours == value.toString().toStdString();
+    default: // empty, blank
         return ours.empty();
     }
 }

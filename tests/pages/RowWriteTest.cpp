@@ -81,6 +81,19 @@ TEST(RowFields, StoredValuesByColumnType)
     EXPECT_EQ(stored, GbkCut(chinese, 200));
     entry.Cells[3] = chinese + "x";
     EXPECT_EQ(GbkWidth(StoredRowFields(entry, columns)[4].value.ToText()), 200);
+    // Only the beginning of a long text is measured: the cut is the same.
+    std::string beyondThePlane = "a", ascii(200, 'b');
+    for (int i = 0; i < 150; ++i)
+        beyondThePlane += "𠀀"; // "??" in GBK, two UTF-16 units
+    for (const std::string& text : {beyondThePlane, beyondThePlane.substr(0, 1 + 4 * 100), ascii, ascii + "c",
+                                    ascii.substr(1) + "长", std::string(40000, 'd') + chinese}) {
+        SCOPED_TRACE(text.size());
+        const std::string expected = GbkWidth(text) <= 200 ? text : GbkCut(text, 200);
+        EXPECT_EQ(StoredTextOf(text), expected);
+        std::string cell = text;
+        CutToTextField(cell);
+        EXPECT_EQ(cell, expected);
+    }
 
     // Numbers no field can hold fail the write.
     entry.Cells[4] = "1e20";

@@ -1,0 +1,121 @@
+#include "mainwindow/ArrivingCellValues.h"
+
+#include "core/TrimBlanks.h"
+#include "core/Utf8Text.h"
+#include "pages/DateCellText.h"
+#include "pages/RowFields.h"
+
+#include <optional>
+
+namespace {
+
+// The cells named in a refusal; the rest are counted.
+constexpr std::size_t RefusedCellsNamed = 5;
+// Values longer than this are shown cut, with "…".
+constexpr int RefusedTextShown = 20;
+
+// A plain number in ASCII ("－１２。５" gives "-12.5"): digits or full-width
+// digits, at most one "." or "。", a "-" or "－" only in front, at least one
+// digit; nullopt for any other text.
+std::optional<std::string> PlainNumber(std::string_view text)
+{
+    std::string ascii;
+    ascii.reserve(text.size());
+    bool point = false, digit = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const bool first = pos == 0;
+        const char32_t c = Utf8Next(text, pos);
+        if (c >= U'0' && c <= U'9') {
+            ascii += static_cast<char>(c);
+            digit = true;
+        } else if (c >= U'０' && c <= U'９') {
+            ascii += static_cast<char>('0' + (c - U'０'));
+            digit = true;
+        } else if ((c == U'.' || c == U'。') && !point) {
+            ascii += '.';
+            point = true;
+        } else if ((c == U'-' || c == U'－') && first) {
+            ascii += '-';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit)
+        return std::nullopt;
+    return ascii;
+}
+
+CellRefusal TakeNumber(std::string& value)
+{
+    const std::string_view trimmed = TrimWhiteSpace(value);
+    if (trimmed.empty()) {
+        value.clear();
+        return CellRefusal::None;
+    }
+    const std::optional<std::string> plain = PlainNumber(trimmed);
+    if (!plain)
+        return CellRefusal::NotANumber;
+    const std::optional<Currency> money = Currency::parse(*plain);
+    if (!money || *money > LargestCellNumber || *money < -LargestCellNumber)
+        return CellRefusal::BeyondNumberRange;
+    value = money->toText();
+    return CellRefusal::None;
+}
+
+std::string RefusedCellLine(const RefusedCell& cell, const std::vector<ColumnRecord>& columns)
+{
+    const ColumnRecord& column = columns[static_cast<std::size_t>(cell.column)];
+    const std::string text =
+        CharCount(cell.text) > RefusedTextShown ? CharLeft(cell.text, RefusedTextShown) + "…" : cell.text;
+    const std::string where = "第 " + std::to_string(cell.entry) + " 条帐目的［" + column.栏目名 + "］：";
+    switch (cell.why) {
+    case CellRefusal::NotANumber:
+        return where + "“" + text + "”不是数字";
+    case CellRefusal::BeyondNumberRange:
+        return where + "“" + text + "”超出了数字的范围（±999,999,999,999）";
+    case CellRefusal::NotADate:
+        return where + "“" + text + "”不是日期";
+    default:
+        return where + "没有“" + text + "”这个" + (column.类型 == ColumnType::客户 ? "客户" : "物品");
+    }
+}
+
+} // namespace
+
+CellRefusal TakeArrivingValue(std::string& value, std::string_view columnType)
+{
+    if (columnType == ColumnType::数字)
+        return TakeNumber(value);
+    if (columnType == ColumnType::日期)
+        return IsStorableDateText(value) ? CellRefusal::None : CellRefusal::NotADate;
+    if (columnType == ColumnType::文本)
+        CutToTextField(value);
+    return CellRefusal::None;
+}
+
+std::vector<RefusedCell> TakeArrivingValues(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns)
+{
+    std::vector<RefusedCell> refused;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        EntryRecord& entry = entries[e];
+        for (int k = 1; k < static_cast<int>(columns.size()); ++k) {
+            const std::string_view type = columns[static_cast<std::size_t>(k)].类型;
+            if (type != ColumnType::数字 && type != ColumnType::日期 && type != ColumnType::文本)
+                continue;
+            std::string& cell = entry.Cells[k];
+            if (const CellRefusal why = TakeArrivingValue(cell, type); why != CellRefusal::None)
+                refused.push_back({e + 1, k, cell, why});
+        }
+    }
+    return refused;
+}
+
+std::string RefusedCellLines(const std::vector<RefusedCell>& refused, const std::vector<ColumnRecord>& columns)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < refused.size() && i < RefusedCellsNamed; ++i)
+        lines += "\r\n" + RefusedCellLine(refused[i], columns);
+    if (refused.size() > RefusedCellsNamed)
+        lines += "\r\n……";
+    return lines;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Values that reach a page's cells other than by typing — a workbook's cells
+// on import, copied entries pasted into a category whose columns have the
+// same names — checked against the column they land in. The book holds what
+// the value shows, or the value is refused by name and nothing changes:
+//   "数字"  a plain number: digits (full-width ones too), at most one "." or
+//           "。", a leading "-" or "－", blanks around it; stored rounded to
+//           money as the book rounds it, within ±999,999,999,999 (the most a
+//           number cell's twelve typed characters reach). Empty stays empty
+//           (no number). Any other text — a Chinese numeral, "1-2", "--5", a
+//           date, an error value such as "#DIV/0!" — is no number;
+//   "日期"  empty (today), a day of this month in digits alone, or a text that
+//           reads as a date (see IsStorableDateText);
+//   "文本"  any text, cut to what its field stores (200 GBK bytes of whole
+//           characters), so the page and its undo copies hold what the book holds.
+// Other column types take their values elsewhere (customers and goods by
+// name) and are left alone here.
+#include "core/Currency.h"
+#include "pages/PageModel.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The largest amount, either way, that a number cell takes.
+inline constexpr Currency LargestCellNumber = Currency::fromInteger(999'999'999'999);
+
+// Why a cell cannot take a value.
+enum class CellRefusal {
+    None,
+    NotANumber,
+    BeyondNumberRange,
+    NotADate,
+    NoSuchName, // a customer or goods name that names no row
+};
+
+// Makes `value` the cell a column of type `columnType` holds for it (see
+// above). On a refusal the value stays as it was, to be named.
+CellRefusal TakeArrivingValue(std::string& value, std::string_view columnType);
+
+// A cell that cannot take its value: the entry's number among those arriving
+// (from 1), the column's number, the value and why.
+struct RefusedCell {
+    std::size_t entry = 0;
+    int column = 0;
+    std::string text;
+    CellRefusal why = CellRefusal::None;
+};
+
+// Every value of the entries (elements 0..n-1) in the columns that
+// TakeArrivingValue checks, taken in place; the refused ones in entry and
+// column order, their cells left as they were.
+std::vector<RefusedCell> TakeArrivingValues(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns);
+
+// The lines naming the first five refused cells, one per line after a line
+// break ("\r\n第 2 条帐目的［金额］：“abc”不是数字"), then "……" when there are
+// more. Values longer than 20 characters are shown cut, with "…".
+std::string RefusedCellLines(const std::vector<RefusedCell>& refused, const std::vector<ColumnRecord>& columns);

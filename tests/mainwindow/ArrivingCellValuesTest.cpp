@@ -1,0 +1,127 @@
+// The check every imported or pasted value passes: which texts a number and a
+// date column take and how they store them, a text cut as its field keeps
+// it, and how a refusal names the cell.
+#include "core/DateText.h"
+#include "mainwindow/ArrivingCellValues.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ValueCase {
+    std::string_view type;
+    std::string value;
+    CellRefusal why;
+    std::string cell; // the value taken, when not refused
+};
+
+TEST(ArrivingCellValues, EachColumnTakesWhatItCanHoldAndNothingElse)
+{
+    const ScopedClock clock(QDateTime::fromString("2030-02-10 08:00:00", "yyyy-MM-dd HH:mm:ss"));
+    using enum CellRefusal;
+    const ValueCase cases[] = {
+        {ColumnType::数字, "12.5", None, "12.5"},
+        {ColumnType::数字, "  \t12.50\n", None, "12.5"},
+        {ColumnType::数字, "００７", None, "7"},
+        {ColumnType::数字, "－．５", NotANumber, ""}, // the full-width full stop is no point
+        {ColumnType::数字, "－。5", None, "-0.5"},
+        {ColumnType::数字, "5.", None, "5"},
+        {ColumnType::数字, "-0", None, "0"},
+        {ColumnType::数字, "0.00005", None, "0"},      // halves to even, as the book rounds money
+        {ColumnType::数字, "0.00015", None, "0.0002"},
+        {ColumnType::数字, "", None, ""},
+        {ColumnType::数字, "  ", None, ""},
+        {ColumnType::数字, "-999999999999", None, "-999999999999"},
+        {ColumnType::数字, "999999999999.00005", None, "999999999999"}, // rounds to the largest
+        {ColumnType::数字, "999999999999.0001", BeyondNumberRange, ""},
+        {ColumnType::数字, "-999999999999.0001", BeyondNumberRange, ""},
+        {ColumnType::数字, std::string(400, '9'), BeyondNumberRange, ""},
+        {ColumnType::数字, "-", NotANumber, ""},
+        {ColumnType::数字, ".", NotANumber, ""},
+        {ColumnType::数字, "+5", NotANumber, ""},
+        {ColumnType::数字, "5-", NotANumber, ""},
+        {ColumnType::数字, "- 5", NotANumber, ""},
+        {ColumnType::数字, "1.2.3", NotANumber, ""},
+        {ColumnType::数字, "1,234", NotANumber, ""},
+        {ColumnType::数字, "1e5", NotANumber, ""},
+        {ColumnType::数字, "nan", NotANumber, ""},
+        {ColumnType::数字, "十", NotANumber, ""},
+        {ColumnType::日期, "", None, ""},
+        {ColumnType::日期, "7", None, "7"},
+        {ColumnType::日期, " 7", None, " 7"},
+        {ColumnType::日期, "28", None, "28"},
+        {ColumnType::日期, "29", NotADate, ""}, // not in February 2030
+        {ColumnType::日期, "07", None, "07"},
+        {ColumnType::日期, "0", NotADate, ""},
+        {ColumnType::日期, "７", NotADate, ""},
+        {ColumnType::日期, "3月", NotADate, ""},
+        {ColumnType::日期, "3x", NotADate, ""},
+        {ColumnType::日期, "x3", NotADate, ""},
+        {ColumnType::日期, "#N/A", NotADate, ""},
+        {ColumnType::日期, "2024年3月5日", None, "2024年3月5日"},
+        {ColumnType::文本, "任何 text 1-2", None, "任何 text 1-2"},
+        {ColumnType::客户, "不查", None, "不查"},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " \"" + c.value + "\"");
+        std::string value = c.value;
+        EXPECT_EQ(TakeArrivingValue(value, c.type), c.why);
+        EXPECT_EQ(value, c.why == None ? c.cell : c.value) << "a refused value stays as it was, to be named";
+    }
+}
+
+TEST(ArrivingCellValues, ATextIsCutToTheWholeCharactersItsFieldHolds)
+{
+    std::string text(199, 'a');
+    text += "长长";
+    TakeArrivingValue(text, ColumnType::文本);
+    EXPECT_EQ(text, std::string(199, 'a')) << "a character that does not fit whole goes";
+    std::string fits(100, 'b');
+    fits += std::string(50, 'c');
+    const std::string kept = fits;
+    TakeArrivingValue(fits, ColumnType::文本);
+    EXPECT_EQ(fits, kept);
+}
+
+ColumnRecord Column(const char* name, std::string_view type)
+{
+    ColumnRecord column;
+    column.栏目名 = name;
+    column.类型 = std::string(type);
+    return column;
+}
+
+TEST(ArrivingCellValues, RefusedValuesAreNamedByEntryAndColumnTheFirstFiveOnly)
+{
+    const std::vector<ColumnRecord> columns = {{},
+                                               Column("序号", ColumnType::序号),
+                                               Column("日期", ColumnType::日期),
+                                               Column("摘要", ColumnType::文本),
+                                               Column("金额", ColumnType::数字)};
+    std::vector<EntryRecord> entries(4);
+    const char* amounts[] = {"1", "三", "2"};
+    const std::string huge(30, '8');
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        entries[e].Cells[2] = e == 2 ? "明天" : "2024-03-05";
+        entries[e].Cells[3] = "摘要";
+        entries[e].Cells[4] = e == 3 ? huge : amounts[e];
+    }
+    std::vector<RefusedCell> refused = TakeArrivingValues(entries, columns);
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(RefusedCellLines(refused, columns), "\r\n第 2 条帐目的［金额］：“三”不是数字"
+                                                  "\r\n第 3 条帐目的［日期］：“明天”不是日期"
+                                                  "\r\n第 4 条帐目的［金额］：“88888888888888888888…”超出了数字的范围（±999,999,999,999）");
+    EXPECT_EQ(entries[1].Cells[4], "三");
+    EXPECT_EQ(entries[0].Cells[4], "1");
+
+    refused.resize(6, refused.front());
+    const std::string lines = RefusedCellLines(refused, columns);
+    EXPECT_EQ(lines.rfind("\r\n……"), lines.size() - std::string("\r\n……").size()) << lines;
+}
+
+} // namespace
