@@ -185,30 +185,3 @@ TypedCharacterOutcome JudgeTypedCharacter(std::string_view columnType, std::stri
         return JudgeDigitStepCell(text, allSelected, typed);
     return Typed(typed);
 }
-
-std::optional<std::string> TextAsTyped(std::string_view columnType, std::string_view text)
-{
-    std::string typed;
-    typed.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t character = Utf8Next(text, pos);
-        // An empty editor counts as all selected; once something is typed the
-        // caret stands after it, nothing selected.
-        const TypedCharacterOutcome outcome = JudgeTypedCharacter(columnType, typed, typed.empty(), false, character);
-        switch (outcome.kind) {
-        case TypedCharacterOutcome::Kind::Type:
-            Utf8Append(typed, outcome.character);
-            break;
-        case TypedCharacterOutcome::Kind::Step:
-            typed = outcome.text;
-            break;
-        case TypedCharacterOutcome::Kind::Refuse:
-            return std::nullopt;
-        case TypedCharacterOutcome::Kind::Drop:
-        case TypedCharacterOutcome::Kind::CloseList:
-            break;
-        }
-    }
-    return typed;
-}

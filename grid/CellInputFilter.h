@@ -41,13 +41,6 @@ struct TypedCharacterOutcome {
 TypedCharacterOutcome JudgeTypedCharacter(std::string_view columnType, std::string_view text, bool allSelected,
                                           bool locked, char32_t typed);
 
-// The text a cell editor of that column type holds once `text` has been
-// typed into it, empty, character by character, each character judged as a
-// key typed there (a number cell takes "三" as "3"); nullopt when the editor
-// refuses a character. A typing aid: values that arrive whole (an import, a
-// paste of entries) are checked as values instead (ArrivingCellValues.h).
-std::optional<std::string> TextAsTyped(std::string_view columnType, std::string_view text);
-
 // What a text box does with a judged character: `type` it at the caret, take
 // a stepped text whole (`step`: all selected, the focus kept), show the
 // refusal's warning, or `closeList` for Esc.
