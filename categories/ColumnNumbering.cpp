@@ -64,3 +64,12 @@ std::string RenumberAfterDelete(const std::string& formula, int deleted, int cou
         return column >= deleted && column <= count ? column - 1 : column;
     });
 }
+
+std::vector<std::string> ReferencesNamingNoColumn(const std::string& formula, int count)
+{
+    std::vector<std::string> strays;
+    for (auto reference = NextFormulaReference(formula); reference; reference = NextFormulaReference(formula, reference->end))
+        if (reference->column < 1 || reference->column > count)
+            strays.push_back(formula.substr(reference->begin, reference->Length()));
+    return strays;
+}

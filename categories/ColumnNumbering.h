@@ -30,3 +30,8 @@ std::string RenumberFormula(const std::string& formula, const std::vector<int>& 
 // for deleted < j <= count is written "[j-1]", and so is one to `deleted`
 // itself (it then names the column before); "{" and "}" come out as "[" and "]".
 std::string RenumberAfterDelete(const std::string& formula, int deleted, int count);
+
+// The references of a formula, as typed, that name no column of a category
+// of `count` columns: no number ("[数量]"), 0, a negative one, or one beyond
+// the last column. Empty when every reference names a column.
+std::vector<std::string> ReferencesNamingNoColumn(const std::string& formula, int count);
