@@ -16,6 +16,7 @@
 #include <QLineEdit>
 
 #include <cctype>
+#include <ostream>
 #include <tuple>
 
 namespace {
@@ -33,6 +34,8 @@ struct Case {
     const char* name;
     const char* formula; // 金额's formula afterwards, whatever its spelling before
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const Case kChanges[] = {
     {Change::DeleteCustomer, "DeleteCustomer", "[4]*[5]"},
