@@ -15,15 +15,14 @@ std::string RenumberReferences(const std::string& formula, Renumbered renumbered
 {
     std::string text;
     std::size_t copied = 0;
-    for (auto reference = NextFormulaReference(formula); reference; reference = NextFormulaReference(formula, reference->end)) {
-        const int column = reference->column;
-        const int moved = column < 0 ? column : renumbered(column);
-        if (moved == column)
-            continue;
-        text.append(formula, copied, reference->begin - copied);
+    ForEachFormulaReference(formula, [&](const FormulaReference& reference) {
+        const int moved = reference.column < 0 ? reference.column : renumbered(reference.column);
+        if (moved == reference.column)
+            return;
+        text.append(formula, copied, reference.begin - copied);
         text += "[" + std::to_string(moved) + "]";
-        copied = reference->end;
-    }
+        copied = reference.end;
+    });
     text.append(formula, copied);
     std::replace(text.begin(), text.end(), '{', '[');
     std::replace(text.begin(), text.end(), '}', ']');
@@ -68,8 +67,9 @@ std::string RenumberAfterDelete(const std::string& formula, int deleted, int cou
 std::vector<std::string> ReferencesNamingNoColumn(const std::string& formula, int count)
 {
     std::vector<std::string> strays;
-    for (auto reference = NextFormulaReference(formula); reference; reference = NextFormulaReference(formula, reference->end))
-        if (reference->column < 1 || reference->column > count)
-            strays.push_back(formula.substr(reference->begin, reference->Length()));
+    ForEachFormulaReference(formula, [&](const FormulaReference& reference) {
+        if (reference.column < 1 || reference.column > count)
+            strays.push_back(formula.substr(reference.begin, reference.Length()));
+    });
     return strays;
 }

@@ -134,11 +134,9 @@ std::optional<std::string> SubstituteReferences(std::string formula, const std::
 std::vector<int> FormulaReferences(std::string_view formula)
 {
     std::vector<int> references;
-    std::size_t from = 0;
-    while (const std::optional<FormulaReference> reference = NextFormulaReference(formula, from)) {
-        references.push_back(reference->column <= CellTexts::Count ? reference->column : -1);
-        from = reference->end;
-    }
+    ForEachFormulaReference(formula, [&references](const FormulaReference& reference) {
+        references.push_back(reference.column <= CellTexts::Count ? reference.column : -1);
+    });
     return references;
 }
 

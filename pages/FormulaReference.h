@@ -22,3 +22,11 @@ struct FormulaReference {
 
 // The first reference at or after `from`; nullopt when reading stops there.
 std::optional<FormulaReference> NextFormulaReference(std::string_view formula, std::size_t from = 0);
+
+// Calls visit(reference) for each reference of the formula, from the left.
+template <typename Visit>
+void ForEachFormulaReference(std::string_view formula, Visit visit)
+{
+    for (auto reference = NextFormulaReference(formula); reference; reference = NextFormulaReference(formula, reference->end))
+        visit(*reference);
+}
