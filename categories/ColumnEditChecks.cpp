@@ -1,5 +1,6 @@
 #include "categories/ColumnEditChecks.h"
 
+#include "categories/ColumnNumbering.h"
 #include "categories/ColumnTypes.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
@@ -41,7 +42,29 @@ bool TypeChangeRefused(const ColumnRow& stored, const std::string& type)
     return true;
 }
 
+std::string QuotedList(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "“" : "、“") + text + "”";
+    return joined;
+}
+
 } // namespace
+
+bool FormulaNamesNoColumn(const std::string& formula, int columnCount, const char* title, const char* outcome)
+{
+    // Stored, such a reference would compute as 0 in every entry, and the
+    // column it was meant for could be deleted as named by no formula.
+    const std::vector<std::string> strays = ReferencesNamingNoColumn(formula, columnCount);
+    if (strays.empty())
+        return false;
+    ShowWarning("警告！\r\n\r\n计算公式中的" + QuotedList(strays) + "不是本类别的栏目。\r\n\r\n"
+                    "公式用方括号中的栏目位置来指栏目，本类别的栏目是[1]到[" + std::to_string(columnCount)
+                    + "]。\r\n\r\n" + outcome,
+                title);
+    return true;
+}
 
 bool ColumnRoleAllows()
 {
@@ -82,4 +105,9 @@ void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit)
         ShowWarning("警告！\r\n\r\n序号是不允许修改位置的。", kNotChanged);
         edit.position.reset();
     }
+    // Last, so that no question stands between this count and the save.
+    if (edit.formula
+        && FormulaNamesNoColumn(*edit.formula, static_cast<int>(ReadColumnRows(stored.categoryId).size()), kNotChanged,
+                                "计算公式不会被修改。"))
+        edit.formula.reset();
 }

@@ -1,28 +1,31 @@
 #include "categories/ColumnNumbering.h"
 
+#include "pages/FormulaReference.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+// Each reference whose column `renumbered` moves is written "[new number]";
+// every other character stays as typed. Any "{" or "}" of the formula comes
+// out as "[" or "]", as it always has after a renumbering.
+template <typename Renumbered>
+std::string RenumberReferences(const std::string& formula, Renumbered renumbered)
 {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-std::string Reference(int position) { return "[" + std::to_string(position) + "]"; }
-std::string Marked(int position) { return "{" + std::to_string(position) + "}"; }
-
-// The renumbering marks its results with braces so that a reference already
-// renumbered is never renumbered again; the marks become brackets at the end.
-std::string Unmark(std::string text)
-{
-    for (char& c : text) {
-        if (c == '{')
-            c = '[';
-        else if (c == '}')
-            c = ']';
-    }
+    std::string text;
+    std::size_t copied = 0;
+    ForEachFormulaReference(formula, [&](const FormulaReference& reference) {
+        const int moved = reference.column < 0 ? reference.column : renumbered(reference.column);
+        if (moved == reference.column)
+            return;
+        text.append(formula, copied, reference.begin - copied);
+        text += "[" + std::to_string(moved) + "]";
+        copied = reference.end;
+    });
+    text.append(formula, copied);
+    std::replace(text.begin(), text.end(), '{', '[');
+    std::replace(text.begin(), text.end(), '}', ']');
     return text;
 }
 
@@ -48,16 +51,25 @@ std::vector<int> PositionMap(int count, int from, int to)
 
 std::string RenumberFormula(const std::string& formula, const std::vector<int>& map)
 {
-    std::string text = formula;
-    for (int k = 1; k < static_cast<int>(map.size()); ++k)
-        ReplaceAll(text, Reference(k), Marked(map[static_cast<std::size_t>(k)]));
-    return Unmark(std::move(text));
+    const int count = static_cast<int>(map.size()) - 1;
+    return RenumberReferences(formula, [&map, count](int column) {
+        return column >= 1 && column <= count ? map[static_cast<std::size_t>(column)] : column;
+    });
 }
 
 std::string RenumberAfterDelete(const std::string& formula, int deleted, int count)
 {
-    std::string text = formula;
-    for (int j = deleted; j <= count; ++j)
-        ReplaceAll(text, Reference(j), Marked(j - 1));
-    return Unmark(std::move(text));
+    return RenumberReferences(formula, [deleted, count](int column) {
+        return column >= deleted && column <= count ? column - 1 : column;
+    });
+}
+
+std::vector<std::string> ReferencesNamingNoColumn(const std::string& formula, int count)
+{
+    std::vector<std::string> strays;
+    ForEachFormulaReference(formula, [&](const FormulaReference& reference) {
+        if (reference.column < 1 || reference.column > count)
+            strays.push_back(formula.substr(reference.begin, reference.Length()));
+    });
+    return strays;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Column positions and the formulas that name columns by them. A formula
-// refers to a column as "[position]"; moving or deleting a column renumbers
-// every reference so that it still names the same column. Pure functions, so
-// the manager and the simple settings dialog share them and tests need no book.
+// refers to a column as "[position]", read as the formula columns read it
+// (pages/FormulaReference.h: "[ 6 ]", "[06]" and "[6.0]" name column 6 too);
+// moving or deleting a column renumbers every reference so that it still
+// names the same column. Pure functions, so the manager and the simple
+// settings dialog share them and tests need no book.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,11 +21,17 @@ struct TooManyColumns : std::runtime_error {
 // shift by one toward `from`. Throws TooManyColumns above PositionMapSize.
 std::vector<int> PositionMap(int count, int from, int to);
 
-// Every "[k]" with 1 <= k <= map's count becomes "[map[k]]"; references beyond
-// the count stay. Any "{" or "}" already in the formula comes out as "[" or "]".
+// Every reference to k with 1 <= k <= map's count whose number changes is
+// written "[map[k]]"; the others stay as typed, references beyond the count
+// included. Any "{" or "}" already in the formula comes out as "[" or "]".
 std::string RenumberFormula(const std::string& formula, const std::vector<int>& map);
 
-// After the column at `deleted` of `count` columns is gone: "[j]" for
-// deleted < j <= count becomes "[j-1]", and so does "[deleted]" itself (it
-// then names the column before); "{" and "}" come out as "[" and "]".
+// After the column at `deleted` of `count` columns is gone: a reference to j
+// for deleted < j <= count is written "[j-1]", and so is one to `deleted`
+// itself (it then names the column before); "{" and "}" come out as "[" and "]".
 std::string RenumberAfterDelete(const std::string& formula, int deleted, int count);
+
+// The references of a formula, as typed, that name no column of a category
+// of `count` columns: no number ("[数量]"), 0, a negative one, or one beyond
+// the last column. Empty when every reference names a column.
+std::vector<std::string> ReferencesNamingNoColumn(const std::string& formula, int count);

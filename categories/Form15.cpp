@@ -482,6 +482,10 @@ void Form15::AddColumnClicked()
             WarnDuplicateColumnName(column.name, "没有新增");
             return;
         }
+        // The new column goes last, so its formula may name it too.
+        const int columnsWithIt = static_cast<int>(ReadColumnRows(SelectedCategoryId).size()) + 1;
+        if (FormulaNamesNoColumn(column.formula, columnsWithIt, "没有新增", "所以不会新增他。"))
+            return;
         const ColumnTypeOnAdd type = TypeOnAdd(column.type);
         column.type = type.storedType;
         AddColumn(SelectedCategoryId, column, type.fieldType);

@@ -2,10 +2,10 @@
 
 #include "core/FormulaEvaluator.h"
 #include "core/ValText.h"
+#include "pages/FormulaReference.h"
 #include "pages/PageState.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -120,31 +120,24 @@ std::string BalanceFormula(const std::vector<ColumnRecord>& columns)
 
 std::optional<std::string> SubstituteReferences(std::string formula, const std::vector<Currency>& values)
 {
-    while (true) {
-        const std::size_t open = formula.find('[');
-        const std::size_t close = formula.find(']');
-        if (open == std::string::npos || close == std::string::npos || close < open)
-            return formula;
-        const double number = std::nearbyint(Val(std::string_view(formula).substr(open + 1, close - open - 1)));
-        if (!(number >= 0 && number < static_cast<double>(values.size())))
+    std::size_t from = 0;
+    while (const std::optional<FormulaReference> reference = NextFormulaReference(formula, from)) {
+        if (reference->column < 0 || reference->column >= static_cast<int>(values.size()))
             return std::nullopt;
-        formula.replace(open, close - open + 1, values[static_cast<std::size_t>(number)].toText());
+        const std::string value = values[static_cast<std::size_t>(reference->column)].toText();
+        formula.replace(reference->begin, reference->Length(), value);
+        from = reference->begin + value.size();
     }
+    return formula;
 }
 
 std::vector<int> FormulaReferences(std::string_view formula)
 {
     std::vector<int> references;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t open = formula.find('[', from);
-        const std::size_t close = formula.find(']', from);
-        if (open == std::string_view::npos || close == std::string_view::npos || close < open)
-            return references;
-        const double number = std::nearbyint(Val(formula.substr(open + 1, close - open - 1)));
-        references.push_back(number >= 0 && number <= CellTexts::Count ? static_cast<int>(number) : -1);
-        from = close + 1;
-    }
+    ForEachFormulaReference(formula, [&references](const FormulaReference& reference) {
+        references.push_back(reference.column <= CellTexts::Count ? reference.column : -1);
+    });
+    return references;
 }
 
 std::optional<Currency> EvaluateFormula(const std::string& formula, const std::vector<Currency>& values)

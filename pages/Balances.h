@@ -24,9 +24,10 @@ public:
 // several); "" when there is none.
 std::string BalanceFormula(const std::vector<ColumnRecord>& columns);
 
-// Every "[k]" replaced, from the left, by values[k] as plain decimal text.
-// nullopt when a reference names k outside the table. A "]" before the first
-// "[" ends the substitution and leaves the text as it is.
+// Every reference (pages/FormulaReference.h) replaced, from the left, by the
+// value of the column it names as plain decimal text. nullopt when a
+// reference names a column outside the table. A "]" before the next "[" ends
+// the substitution and leaves the rest of the text as it is.
 std::optional<std::string> SubstituteReferences(std::string formula, const std::vector<Currency>& values);
 
 // The value of a formula for one entry, from a table of cell values; nullopt
@@ -53,7 +54,8 @@ private:
 };
 
 // The column numbers a formula names, in the order the substitution takes
-// them (it stops at a "]" before the first "[", as the substitution does).
+// them (it stops where the substitution does); -1 for a reference beyond
+// the columns an entry can hold.
 std::vector<int> FormulaReferences(std::string_view formula);
 
 // Value tables of one entry: every column 2..N except "文本" ones (balance),

@@ -16,6 +16,7 @@
 #include "core_dialogs/DialogDriver.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
+#include "grid/ColumnHeaderMouse.h"
 #include "grid/PageEditing.h"
 #include "grid/PageView.h"
 #include "mainwindow/PageEditingInstall.h"
@@ -162,6 +163,20 @@ void CategoryWindowTest::ClickCell(int column, int drawnRow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     ClickThroughWindow(window->PageView1().Picture6, CellPoint(*window, column, drawnRow));
     ASSERT_TRUE(PageEditingOf(*window)->Editor().IsOpen());
+}
+
+void CategoryWindowTest::FromColumnMenu(const char* item, int column, std::function<void(Form16&)> steps)
+{
+    PageEditingOf(*window)->ColumnHeader().SetColumnMenuTag(std::to_string(column));
+    bool ran = false;
+    WhenShown<Form16>([&](Form16& dialog) {
+        steps(dialog);
+        ran = true;
+        if (dialog.isVisible())
+            dialog.close();
+    });
+    window->Commands().Run(item);
+    EXPECT_TRUE(ran);
 }
 
 void CategoryWindowTest::TypeKeys(const QString& text)

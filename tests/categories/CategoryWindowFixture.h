@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "categories/Form15.h"
+#include "categories/Form16.h"
 #include "core/ErrorReport.h"
 
 #include <QString>
@@ -49,6 +50,10 @@ protected:
     // screen in the grid's cell editor by a click through the window, with
     // changes allowed and the page scrolled to its top; the window is active.
     void ClickCell(int column, int drawnRow);
+    // Opens the simple column settings dialog from the settings item `item`
+    // of the pop-up menu of column `column` of the page on screen and runs
+    // `steps` in it; the dialog is closed afterwards if it is still open.
+    void FromColumnMenu(const char* item, int column, std::function<void(Form16&)> steps);
     // Keys as the keyboard sends them: to whatever has the focus.
     void TypeKeys(const QString& text);
     void PressKey(Qt::Key key);

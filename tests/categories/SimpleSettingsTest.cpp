@@ -38,22 +38,6 @@ using SimpleSettings = CategoryWindowTest;
 
 ColumnHeaderMouse& Header(Form1& window) { return PageEditingOf(window)->ColumnHeader(); }
 
-// Opens the dialog from a settings item of the pop-up menu of column `column`
-// and runs `steps` in it.
-void FromMenu(Form1& window, const char* item, int column, std::function<void(Form16&)> steps)
-{
-    Header(window).SetColumnMenuTag(std::to_string(column));
-    bool ran = false;
-    WhenShown<Form16>([&](Form16& dialog) {
-        steps(dialog);
-        ran = true;
-        if (dialog.isVisible())
-            dialog.close();
-    });
-    window.Commands().Run(item);
-    EXPECT_TRUE(ran);
-}
-
 // Typed into 摘要 of entry 1 as the user types there, the editor left open.
 void TypeIntoSummaryOfEntry1(Form1& window, const QString& text)
 {
@@ -87,7 +71,7 @@ TEST_F(SimpleSettings, SerialColumnShowsTwoDisabledAndFinishingUnchangedStillRel
     PageCache[4].page = 9;
     PageEntries[1].RowText = "before";
     const auto rows = ColumnRows();
-    FromMenu(*window, "栏目位置", 1, [](Form16& dialog) {
+    FromColumnMenu("栏目位置", 1, [](Form16& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "栏目简单设置");
         EXPECT_EQ(dialog.Boxes()->Text1(5)->text().toStdString(), "2");
         EXPECT_FALSE(dialog.Boxes()->Text1(5)->isEnabled());
@@ -104,7 +88,7 @@ TEST_F(SimpleSettings, SerialColumnShowsTwoDisabledAndFinishingUnchangedStillRel
 TEST_F(SimpleSettings, BoundsApplyWhileTheBoxesAreFilled)
 {
     TheBookDatabase().Execute("UPDATE 类别属性 SET 显示字数=200, 小数点=9, 栏目位置=3 WHERE 类别ID=1 AND 栏目名='摘要'");
-    FromMenu(*window, "栏目显示宽度", 3, [](Form16& dialog) {
+    FromColumnMenu("栏目显示宽度", 3, [](Form16& dialog) {
         EXPECT_EQ(dialog.Boxes()->Text1(1)->text().toStdString(), "150");
         EXPECT_EQ(dialog.Boxes()->Text1(2)->text().toStdString(), "4");
         TypeInto(dialog.Boxes()->Text1(5), "99");
@@ -120,7 +104,7 @@ TEST_F(SimpleSettings, BoundsApplyWhileTheBoxesAreFilled)
 TEST_F(SimpleSettings, RenameWithACellUnderEditKeepsTheTypedValue)
 {
     TypeIntoSummaryOfEntry1(*window, QStringLiteral("新值"));
-    FromMenu(*window, "栏目对齐方式", 3, [](Form16& dialog) {
+    FromColumnMenu("栏目对齐方式", 3, [](Form16& dialog) {
         TypeInto(dialog.Boxes()->Text1(0), "说明");
         QTest::mouseClick(dialog.Command1(), Qt::LeftButton);
     });
@@ -132,7 +116,7 @@ TEST_F(SimpleSettings, RenameWithACellUnderEditKeepsTheTypedValue)
 
 TEST_F(SimpleSettings, DuplicateNameIsRefusedWhileTheOtherSettingsAreStored)
 {
-    FromMenu(*window, "栏目帐目抄袭", 6, [this](Form16& dialog) {
+    FromColumnMenu("栏目帐目抄袭", 6, [this](Form16& dialog) {
         TypeInto(dialog.Boxes()->Text1(0), "支出");
         TypeInto(dialog.Boxes()->Text1(1), "14");
         dialog.Boxes()->Combo1(0)->setCurrentIndex(1);
@@ -152,7 +136,7 @@ TEST_F(SimpleSettings, RefusedFinishLeavesBookAndPageAsTheyWere)
     const auto fields = FieldNames("1");
     TheBookDatabase().RunSql("CREATE TRIGGER refuse AFTER UPDATE ON 类别属性 BEGIN SELECT RAISE(ABORT, 'refused'); END");
     PageEntries[1].RowText = "before";
-    FromMenu(*window, "栏目显示宽度", 3, [](Form16& dialog) {
+    FromColumnMenu("栏目显示宽度", 3, [](Form16& dialog) {
         TypeInto(dialog.Boxes()->Text1(0), "说明");
         TypeInto(dialog.Boxes()->Text1(1), "30");
         QTest::mouseClick(dialog.Command1(), Qt::LeftButton);
@@ -169,7 +153,7 @@ TEST_F(SimpleSettings, RefusedFinishLeavesBookAndPageAsTheyWere)
 
 TEST_F(SimpleSettings, ColumnRemovedMeanwhileIsReportedAndNeverAddedBack)
 {
-    FromMenu(*window, "栏目显示宽度", 3, [](Form16& dialog) {
+    FromColumnMenu("栏目显示宽度", 3, [](Form16& dialog) {
         TheBookDatabase().Execute("DELETE FROM 类别属性 WHERE 类别ID=1 AND 栏目名='摘要'");
         TypeInto(dialog.Boxes()->Text1(1), "30");
         QTest::mouseClick(dialog.Command1(), Qt::LeftButton);
@@ -188,7 +172,7 @@ protected:
         messages->shown.clear();
         const long long salesColumns = Count("select count(*) from 类别属性 where 类别ID=2");
         bool closed = false;
-        FromMenu(*window, "栏目显示宽度", 3, [&closed](Form16& dialog) {
+        FromColumnMenu("栏目显示宽度", 3, [&closed](Form16& dialog) {
             TypeInto(dialog.Boxes()->Text1(1), "30");
             DeleteCategory(Fixture::DailyCategory);
             QTest::mouseClick(dialog.Command1(), Qt::LeftButton);
@@ -215,7 +199,7 @@ TEST_F(SimpleSettings, GuestsMayNotFinish)
 {
     LogIn(Fixture::Guest, "访客", "客人");
     const auto rows = ColumnRows();
-    FromMenu(*window, "栏目位置", 3, [this](Form16& dialog) {
+    FromColumnMenu("栏目位置", 3, [this](Form16& dialog) {
         TypeInto(dialog.Boxes()->Text1(5), "5");
         messages->shown.clear();
         QTest::mouseClick(dialog.Command1(), Qt::LeftButton);

@@ -1,0 +1,114 @@
+// A formula goes on computing from the columns it names after an earlier
+// column is deleted or a column is moved across them, however its
+// references are written: every spelling the formula columns read as a
+// column is renumbered, by the category manager and by the simple column
+// settings dialog alike.
+#include "CategoryWindowFixture.h"
+
+#include "WindowClicks.h"
+
+#include "categories/ColumnEditorBoxes.h"
+#include "controls/Command.h"
+#include "core/AppGlobals.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageState.h"
+
+#include <QLineEdit>
+
+#include <cctype>
+#include <ostream>
+#include <tuple>
+
+namespace {
+
+// 销售记录: [3]客户 [4]物品 [5]数量 [6]单价 [7]金额 [8]备注; entry 1 holds
+// 数量 10, 单价 2.5.
+enum class Change {
+    DeleteCustomer,        // 客户 deleted in the manager: 数量 and 单价 move down one
+    MoveNoteToThree,       // 备注 moved to 3 in the manager: they move up one
+    MoveCustomerToEight,   // 客户 moved to 8 in the simple settings dialog: down one
+};
+
+struct Case {
+    Change change;
+    const char* name;
+    const char* formula; // 金额's formula afterwards, whatever its spelling before
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+const Case kChanges[] = {
+    {Change::DeleteCustomer, "DeleteCustomer", "[4]*[5]"},
+    {Change::MoveNoteToThree, "MoveNoteToThree", "[6]*[7]"},
+    {Change::MoveCustomerToEight, "MoveCustomerToEight", "[4]*[5]"},
+};
+
+// 数量 × 单价, written as a user may write it.
+const char* const kSpellings[] = {"[5]*[6]", "[5]*[ 6 ]", "[05]*[06]", "[5.0]*[6.0]", "[ 5 ]*[6]"};
+
+class FormulaFollowsItsColumns : public CategoryWindowTest,
+                                 public ::testing::WithParamInterface<std::tuple<const char*, Case>> {
+protected:
+    static std::string AmountFormula() { return Stored("类别属性", "公式", "类别ID=2 and 栏目名='金额'"); }
+
+    void MakeChange(Form15& manager, Change change)
+    {
+        switch (change) {
+        case Change::DeleteCustomer:
+            ChooseColumn(manager, "客户");
+            messages->answers = {MessageAnswer::Ok};
+            ClickThroughWindow(manager.CommandN(6));
+            manager.close();
+            break;
+        case Change::MoveNoteToThree:
+            ChooseColumn(manager, "备注");
+            TypeInto(manager.Frame2()->Text1(5), QStringLiteral("3"));
+            ClickThroughWindow(manager.CommandN(7));
+            manager.close();
+            break;
+        case Change::MoveCustomerToEight:
+            manager.close();
+            显示页内容(2);
+            FromColumnMenu("栏目位置", ColumnNumber("客户"), [](Form16& dialog) {
+                TypeInto(dialog.Boxes()->Text1(5), QStringLiteral("8"));
+                ClickThroughWindow(dialog.Command1());
+            });
+            break;
+        }
+    }
+};
+
+TEST_P(FormulaFollowsItsColumns, TheAmountStoredAfterTypingIsQuantityTimesPrice)
+{
+    const auto& [spelling, change] = GetParam();
+    auto manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    ChooseColumn(*manager, "金额");
+    TypeInto(manager->Frame2()->Text1(4), QString::fromUtf8(spelling));
+    ClickThroughWindow(manager->CommandN(7));
+    ASSERT_EQ(AmountFormula(), spelling);
+
+    MakeChange(*manager, change.change);
+    ASSERT_TRUE(errors.empty()) << ErrorTitles().front();
+    EXPECT_EQ(AmountFormula(), change.formula);
+
+    显示页内容(2);
+    ASSERT_EQ(CurrentCategoryId, 2);
+    EditCell(ColumnNumber("数量"), 1, "99");
+    EXPECT_EQ(Stored("2", "数量", "ID=1"), "99");
+    EXPECT_EQ(Stored("2", "金额", "ID=1"), "247.5"); // 99 × 2.5
+    EXPECT_TRUE(errors.empty());
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<const char*, Case>>& info)
+{
+    std::string spelling;
+    for (const char* c = std::get<0>(info.param); *c; ++c)
+        spelling += std::isdigit(static_cast<unsigned char>(*c)) ? *c : (*c == ' ' ? 'b' : (*c == '.' ? 'd' : '_'));
+    return std::string(std::get<1>(info.param).name) + spelling;
+}
+
+INSTANTIATE_TEST_SUITE_P(SpellingsAndChanges, FormulaFollowsItsColumns,
+                         ::testing::Combine(::testing::ValuesIn(kSpellings), ::testing::ValuesIn(kChanges)), CaseName);
+
+} // namespace
