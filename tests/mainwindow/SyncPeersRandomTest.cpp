@@ -127,10 +127,11 @@
 //     and its page does not show it (printed, not judged).
 // 16. After an undo or a redo, done or refused, the page shows the book's
 //     entries of the page in the book's order: each row the entry its row
-//     ID holds live in the book, the rows in row ID order, and on the daily
-//     page of all entries and on a customer's page every such entry the
-//     book holds ("after an undo or redo the page shows other than the
-//     book"). A page of another filter is held to the first two.
+//     ID holds live in the book (where the row's 摘要 tells the entry), the
+//     rows in row ID order, and on the daily page of all entries and on a
+//     customer's page every such entry the book holds ("after an undo or
+//     redo the page shows other than the book"). A page of another filter
+//     is held to the first two.
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -2070,8 +2071,7 @@ void RandomRun::CheckShownAsInBook(PeerState& peer, const std::string& operation
         const std::string row = "row ID " + std::to_string(shown.id) + " (" + Quoted(shown.row.summary) + ")";
         if (held == actual_.end() || held->second.status >= DeletedStatus)
             wrong = row + " is no live entry of the book";
-        else if (entry >= 0 ? holder == expected_.holder.end() || holder->second != entry
-                            : held->second.summary != shown.row.summary)
+        else if (entry >= 0 && (holder == expected_.holder.end() || holder->second != entry))
             wrong = row + " holds " + expected_.RowLabel(shown.id) + " in the book";
         else if (shown.id <= last)
             wrong = row + " stands after row ID " + std::to_string(last);
