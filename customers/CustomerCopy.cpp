@@ -60,7 +60,7 @@ void CopyEntries(int categoryId, const std::string& customerColumn, int sourceId
         added.push_back(static_cast<std::int32_t>(TheBookDatabase().LastInsertRowId()));
     }
     if (!added.empty())
-        RecordRowsAddedTo(categoryId, RowIdRangesOf(std::move(added)));
+        RecordRowsChangedIn(categoryId, RowIdRangesOf(std::move(added)));
 }
 
 } // namespace
@@ -125,10 +125,19 @@ int DeleteCustomerRow(int customerId)
         throw BookError(3265, "这个客户的类别没有客户栏目。");
     Transaction transaction;
     TheBookDatabase().Execute("Delete from 客户 where ID=?", {FieldValue(customerId)});
-    for (const std::string& column : columns)
-        TheBookDatabase().Execute("Delete from " + JetName(std::to_string(*categoryId)) + " where " +
-                                      JetName(column) + "=?",
-                                  {FieldValue(customerId)});
+    std::vector<std::int32_t> deleted;
+    for (const std::string& column : columns) {
+        const std::string table = JetName(std::to_string(*categoryId));
+        const SqlParams customer{FieldValue(customerId)};
+        for (Recordset rows = TheBookDatabase().OpenRecordset("select ID from " + table + " where " + JetName(column) + "=?",
+                                                              customer);
+             !rows.Eof(); rows.MoveNext())
+            deleted.push_back(static_cast<std::int32_t>(rows.Field("ID").ToInteger()));
+        TheBookDatabase().Execute("Delete from " + table + " where " + JetName(column) + "=?", customer);
+    }
+    // Pages that showed those entries take their rows as changed elsewhere.
+    if (!deleted.empty())
+        RecordRowsChangedIn(*categoryId, RowIdRangesOf(std::move(deleted)));
     transaction.Commit();
     return *categoryId;
 }

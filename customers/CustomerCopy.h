@@ -25,7 +25,7 @@ CopyProblem CopyCustomerRow(int sourceId, const std::string& newName, int& newId
 CopyProblem RenameCustomerRow(int customerId, const std::string& newName);
 
 // Deletes the customer and every entry of its category's entry table that
-// names it in any 客户 column. Returns the category, whose pages showed the
-// entries. Throws BookError, before anything changes, when the customer is
+// names it in any 客户 column, recording their rows for the category's pages
+// (PageOrder.h). Returns the category, whose pages showed the entries. Throws BookError, before anything changes, when the customer is
 // gone or its category has no 客户 column.
 int DeleteCustomerRow(int customerId);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -245,4 +247,55 @@ void RequirePageOrderInBook(const NotedOrderChanges& changes)
     if (!PageWhere().empty() &&
         (PageOrderMovedAcross(range) || PageOrderMovedPast(SortedIds(changes.revived), changes.revivedSince)))
         Refuse(RowWriteRefused::Reason::AddedElsewhere);
+}
+
+namespace {
+
+// The page's rows that stand in the range still hold what the page shows
+// there, and they are all the rows there that the page's query selects (a
+// page whose filter the book cannot answer selects none of them).
+bool RangeShownAsInBook(const RowIdRange& range, const std::vector<std::pair<std::int32_t, int>>& rowsById,
+                        std::optional<RowWriter>& writer)
+{
+    const auto byId = [](const std::pair<std::int32_t, int>& row, std::int32_t id) { return row.first < id; };
+    auto row = std::lower_bound(rowsById.begin(), rowsById.end(), range.first, byId);
+    std::int64_t shown = 0;
+    for (; row != rowsById.end() && row->first <= range.last; ++row, ++shown) {
+        if (!writer)
+            writer.emplace();
+        if (!writer->HoldsShown(Entry(row->second)))
+            return false;
+    }
+    return !PageShape.selects || CountLiveRows(range) == shown;
+}
+
+} // namespace
+
+bool PageShowsBookOrder()
+{
+    CatchUpWithBookOrder();
+    const std::optional<std::vector<RowIdRange>> touched = RowsTouchedElsewhere();
+    if (!touched)
+        return false;
+    const std::vector<std::int32_t> ids = PageRowIds();
+    if (!PageShape.sorted && !RowIdsAscend(ids))
+        return false;
+    if (touched->empty())
+        return true;
+    std::vector<std::pair<std::int32_t, int>> rowsById; // the page's rows in the book, by row ID
+    for (int row = 1; row <= EntryCount(); ++row)
+        if (ids[static_cast<std::size_t>(row - 1)] != 0)
+            rowsById.emplace_back(ids[static_cast<std::size_t>(row - 1)], row);
+    std::sort(rowsById.begin(), rowsById.end());
+    // A page of the last entries shows none of those before its first row.
+    const std::int32_t least = PageShape.lastOnly && !rowsById.empty() ? rowsById.front().first : 0;
+    std::optional<RowWriter> writer;
+    for (RowIdRange range : *touched) {
+        range.first = std::max(range.first, least);
+        if (range.first > range.last)
+            continue;
+        if (!RangeShownAsInBook(range, rowsById, writer))
+            return false;
+    }
+    return true;
 }

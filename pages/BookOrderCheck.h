@@ -23,3 +23,15 @@
 // the page does not show, Reordered when a row the page shows there no longer
 // holds what it shows.
 void RequirePageOrderInBook(const NotedOrderChanges& changes);
+
+// Whether the page shows the book's entries of the page in the book's order,
+// as far as the record of content moves (PageOrder.h) can vouch for it: every
+// row of the page that another computer moved contents through, deleted or
+// brought back since the page was read still holds what the page shows; no
+// row the page does not show that such a raise touched holds an entry the
+// page's query selects (an entry added, brought back or carried there); and
+// a page without a sort shows its rows in row ID order. Reads the book's
+// count of content moves first. Entries the user took off the page by hand
+// stay off it where no other computer touched their rows, and a field
+// changed elsewhere moves no entry (the sync tick shows it).
+bool PageShowsBookOrder();

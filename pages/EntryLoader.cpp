@@ -412,6 +412,7 @@ void QueryAndRead()
     FollowRenamedCustomer();
     SetPageWhere({});
     PageSql = {};
+    PageShape = {};
     FilterQueryContext context{CurrentCategoryId, &ColumnAttributes, Today(), LookupHasRows};
     const PageQuery query = BuildPageQuery(CurrentFilter, context);
     if (!query.missingColumn.empty())
@@ -422,6 +423,7 @@ void QueryAndRead()
         SetPageWhere(PageWhereOf(query));
     }
     PageSql = PageSelectOf(query, CurrentCategoryId);
+    PageShape = {true, query.kind == PageQuery::Kind::LastThree, query.orderBy != RowIdOrder};
     const int count = CountRows(query);
     if (count > 0)
         ReadEntries(query, count);

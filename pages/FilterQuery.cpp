@@ -211,7 +211,7 @@ PageQuery BuildPageQuery(const std::string& filter, const FilterQueryContext& co
     PageQuery query;
     if (filter.empty() || context.categoryId == 0 || !context.columns)
         return query;
-    query.orderBy = " ORDER BY ID ASC";
+    query.orderBy = RowIdOrder;
     if (filter == FilterWords::AddEntries) {
         query.kind = PageQuery::Kind::LastThree;
         return query;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // LIKE patterns that take the keyword as plain text: "*", "?", "#" and "["
@@ -24,6 +25,9 @@ std::string LikeBeginsWith(std::string_view keyword);
 // Whether a name lookup of a customer, goods or user condition finds any row:
 // the lookup is "SELECT ID FROM <table> WHERE <condition>".
 using LookupProbe = std::function<bool(const SqlFragment& lookupQuery)>;
+
+// The order of a page without a sort: the book's, by row ID.
+inline constexpr std::string_view RowIdOrder = " ORDER BY ID ASC";
 
 struct PageQuery {
     enum class Kind {

@@ -35,6 +35,22 @@ std::vector<RowIdRange> Carried(const NotedOrderChanges& changes)
     return CarriedSpans(std::move(rows), PageRowIds());
 }
 
+// The book's judgement of the noted changes against the page.
+void Judge()
+{
+    CatchUpWithBookOrder();
+    pending.changes.revivedSince = revivalsJudgedSince;
+    RequirePageOrderInBook(pending.changes);
+}
+
+// Whether the noted changes belong to the book open now and to the page's
+// category.
+bool NotedOnThePage()
+{
+    return !pending.changes.empty() && pending.generation == TheBookDatabase().generation() &&
+           pending.categoryId == CurrentCategoryId;
+}
+
 // Judged and raised just before the commit, so that every row of the
 // transaction is in, and once only.
 void JudgeAndRaise()
@@ -48,12 +64,10 @@ void JudgeAndRaise()
     const std::vector<RowIdRange> touched = RowIdRangesOf(pending.changes.written);
     if (pending.categoryId != CurrentCategoryId) {
         // The page left the category meanwhile: no page to judge by.
-        RecordRowsAddedTo(pending.categoryId, touched);
+        RecordRowsChangedIn(pending.categoryId, touched);
         return;
     }
-    CatchUpWithBookOrder();
-    pending.changes.revivedSince = revivalsJudgedSince;
-    RequirePageOrderInBook(pending.changes);
+    Judge();
     pending.beforeRaise = PageOrderMark;
     RecordOwnRaise(touched, Carried(pending.changes));
 }
@@ -84,6 +98,12 @@ NotedOrderChanges& Noting()
 }
 
 } // namespace
+
+void JudgeNotedOrderChanges()
+{
+    if (NotedOnThePage())
+        Judge();
+}
 
 void NoteOrderChange(OrderChange kind, std::int32_t id)
 {

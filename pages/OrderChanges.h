@@ -40,6 +40,11 @@ struct NotedOrderChanges {
     bool OnlyRevives() const { return moved.empty() && added.empty() && deleted.empty() && !revived.empty(); }
 };
 
+// The book's judgement of what the current transaction noted so far on the
+// page's behalf (BookOrderCheck.h), as its commit will judge it: throws
+// RowWriteRefused where that refuses it. Nothing noted, nothing judged.
+void JudgeNotedOrderChanges();
+
 // While one lives, the entries an undo or redo makes live again are judged
 // only against the moves made after its step was last applied, at the
 // book's count of content moves `count` (nullopt: not known; every move

@@ -43,6 +43,9 @@ void 保存缓存()
     slot->undoMarks = UndoStepMarks;
     slot->orderMark = PageOrderMark;
     slot->columnMark = PageColumnMark;
+    slot->query = PageSql;
+    slot->where = PageWhere();
+    slot->shape = PageShape;
     slot->verticalPosition = port.VerticalScrollValue();
     slot->horizontalPosition = port.HorizontalScrollValue();
     slot->verticalMaximum = port.VerticalScrollMaximum();
@@ -72,6 +75,9 @@ bool 加载缓存()
     RedoCount = slot->redoCount;
     UndoStepMarks = slot->undoMarks;
     PageOrderMark = slot->orderMark;
+    PageSql = slot->query;
+    SetPageWhere(slot->where);
+    PageShape = slot->shape;
     port.SetHorizontalScroll(slot->horizontalMaximum, slot->horizontalPosition);
     更新撤消与重做提示();
     return true;

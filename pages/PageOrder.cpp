@@ -321,13 +321,6 @@ bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds, std::optiona
     });
 }
 
-bool PageRowsStandForTheirEntries(const std::vector<std::int32_t>& pageIds)
-{
-    if (PageOrderMark.unknown)
-        return false;
-    return std::none_of(pageIds.begin(), pageIds.end(), PageRowMovedElsewhere);
-}
-
 bool PageRowMovedAloneAmong(std::int32_t id, const std::vector<std::int32_t>& sortedPageIds)
 {
     const PageOrderState& state = PageOrderMark;
@@ -342,6 +335,26 @@ bool PageRowMovedAloneAmong(std::int32_t id, const std::vector<std::int32_t>& so
     return !state.unknown && std::none_of(state.moved.begin(), state.moved.end(), [&](const MovedRaise& raise) {
         return std::any_of(raise.carried.begin(), raise.carried.end(), holdsOtherPageRow);
     });
+}
+
+std::optional<std::vector<RowIdRange>> RowsTouchedElsewhere()
+{
+    const PageOrderState& state = PageOrderMark;
+    if (state.unknown)
+        return std::nullopt;
+    std::vector<RowIdRange> touched;
+    for (const MovedRaise& raise : state.moved)
+        touched.insert(touched.end(), raise.touched.begin(), raise.touched.end());
+    std::sort(touched.begin(), touched.end(),
+              [](const RowIdRange& a, const RowIdRange& b) { return a.first < b.first; });
+    std::vector<RowIdRange> joined;
+    for (const RowIdRange& range : touched) {
+        if (!joined.empty() && std::int64_t(range.first) <= std::int64_t(joined.back().last) + 1)
+            joined.back().last = std::max(joined.back().last, range.last);
+        else
+            joined.push_back(range);
+    }
+    return joined;
 }
 
 bool PageBehindBookOrder() { return PageOrderMark.unknown || !PageOrderMark.moved.empty(); }
@@ -377,17 +390,14 @@ void RecordOwnRaise(const std::vector<RowIdRange>& touched, const std::optional<
     SettleIfCurrent(state);
 }
 
-void RecordRowsAddedTo(int categoryId, const std::vector<RowIdRange>& added)
+void RecordRowsChangedIn(int categoryId, const std::vector<RowIdRange>& rows)
 {
     const std::int64_t count = ReadStoredCount(OrderKey(categoryId)) + 1;
     WriteSetting(OrderKey(categoryId), std::to_string(count));
-    AppendToRecord(count, added, std::vector<RowIdRange>{}, categoryId);
+    AppendToRecord(count, rows, std::vector<RowIdRange>{}, categoryId);
 }
 
-namespace {
-
-// Whether the IDs other than 0 (entries not yet in the book) ascend.
-bool InIdOrder(const std::vector<std::int32_t>& ids)
+bool RowIdsAscend(const std::vector<std::int32_t>& ids)
 {
     std::int32_t previous = 0;
     for (const std::int32_t id : ids) {
@@ -400,7 +410,6 @@ bool InIdOrder(const std::vector<std::int32_t>& ids)
     return true;
 }
 
-} // namespace
 
 std::vector<RowIdRange> CarriedSpans(std::vector<std::int32_t> moved, const std::vector<std::int32_t>& pageIds)
 {
@@ -412,7 +421,7 @@ std::vector<RowIdRange> CarriedSpans(std::vector<std::int32_t> moved, const std:
     // A row of the page that took no part lies between two groups: contents
     // passed only between neighbouring rows of the page, so none passed it.
     // Out of row ID order, such a row tells nothing.
-    if (!InIdOrder(pageIds))
+    if (!RowIdsAscend(pageIds))
         return {{moved.front(), moved.back()}};
     std::vector<RowIdRange> spans{{moved.front(), moved.front()}};
     std::size_t page = 0;

@@ -99,14 +99,15 @@ bool PageOrderMovedAcross(const RowIdRange& range);
 // these rows (row IDs, sorted) to the other: one of its spans holds the row.
 // True too when some of those raises are no longer recorded.
 bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds, std::optional<std::int64_t> since = std::nullopt);
-// Whether every row of the page (row IDs) still stands for its entry: no
-// raise of another computer since the page was read touched it, and the
-// record reaches back that far.
-bool PageRowsStandForTheirEntries(const std::vector<std::int32_t>& pageIds);
 // Whether no raise since the page was read that touched this row carried
 // entries through any other of the page's rows (sorted): a move of the row's
 // entry kept it in its place among the page's entries.
 bool PageRowMovedAloneAmong(std::int32_t id, const std::vector<std::int32_t>& sortedPageIds);
+// The rows that raises of other computers since the page was read touched
+// (moved contents through, added, deleted or brought back), as ranges in
+// row ID order, joined where they meet; nullopt when some of those raises
+// are no longer recorded.
+std::optional<std::vector<RowIdRange>> RowsTouchedElsewhere();
 // Whether any row of the page may stand for another entry now.
 bool PageBehindBookOrder();
 // The same, knowing the page's greatest row ID: rows added elsewhere after
@@ -119,12 +120,15 @@ bool PageBehindBookOrder(std::int32_t greatestPageId);
 // the page's own.
 void RecordOwnRaise(const std::vector<RowIdRange>& touched,
                     const std::optional<std::vector<RowIdRange>>& carried = std::nullopt);
+// Whether the row IDs other than 0 (entries not yet in the book) ascend.
+bool RowIdsAscend(const std::vector<std::int32_t>& ids);
 // The spans a transaction carried entries within: the rows it wrote another
 // entry's contents into or added (`moved`), grouped where no other row of
 // the page lies between them (the page's rows `pageIds`, in page order; in
 // row ID order, else every moved row makes one group). Contents pass only
 // between neighbouring rows of the page. Empty when nothing moved.
 std::vector<RowIdRange> CarriedSpans(std::vector<std::int32_t> moved, const std::vector<std::int32_t>& pageIds);
-// The same for rows added to a category's table on no page's behalf (a
-// customer copy): every page takes them as added elsewhere.
-void RecordRowsAddedTo(int categoryId, const std::vector<RowIdRange>& added);
+// A raise for rows added to or taken out of a category's table on no page's
+// behalf (a customer copy, a customer deleted with its entries): every page
+// takes them as changed elsewhere.
+void RecordRowsChangedIn(int categoryId, const std::vector<RowIdRange>& rows);

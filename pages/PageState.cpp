@@ -17,6 +17,7 @@ std::uint32_t OutsideChangeCount = 0;
 std::uint32_t PageLoadCount = 0;
 
 SqlFragment PageSql;
+PageQueryShape PageShape;
 std::int32_t SyncTickCount = 0;
 
 std::array<PageCacheSlot, 100> PageCache;

@@ -48,6 +48,15 @@ extern SqlFragment PageSql;
 SqlFragment PageWhere();
 // Set by the entry loader.
 void SetPageWhere(SqlFragment where);
+// How the page's query picks and orders the entries beyond its WHERE part:
+// which of the book's entries belong to the page, and in what order. Set by
+// the entry loader with PageSql.
+struct PageQueryShape {
+    bool selects = false;  // the page shows entries of the book (a filter the book cannot answer shows none)
+    bool lastOnly = false; // of those, only the last ones ("添加帐目"): none before its first row
+    bool sorted = false;   // ordered by a column before the row ID
+};
+extern PageQueryShape PageShape;
 // Counts the loads of the page on screen: what was taken of the page before
 // a load no longer belongs to it.
 extern std::uint32_t PageLoadCount;
@@ -64,6 +73,10 @@ struct PageCacheSlot {
     std::vector<StepAppliedMark> undoMarks;
     PageOrderState orderMark; // PageOrderMark of the page
     std::int64_t columnMark = 0; // PageColumnMark the entries were read with
+    // The query the entries were read with: PageSql, PageWhere(), PageShape.
+    SqlFragment query;
+    SqlFragment where;
+    PageQueryShape shape;
     std::int32_t verticalPosition = 0;
     std::int32_t horizontalPosition = 0;
     std::int32_t verticalMaximum = 0;

@@ -564,10 +564,7 @@ void FollowBookAfterRefusal(const RowWriteRefused& refusal)
         return;
     }
     if (refusal.reordered()) {
-        // Rows may stand for other entries now: the page is read again.
-        ReloadPageKeepingScroll();
-        EditPort().RedrawColumnStrip();
-        EditPort().RedrawRows();
+        ReadPageAgainAfterRefusal();
         return;
     }
     const int row = PageRowOfId(refusal.id());
@@ -575,6 +572,13 @@ void FollowBookAfterRefusal(const RowWriteRefused& refusal)
         if (refusal.deletedElsewhere() || !RefreshEntryFromBook(row))
             DropEntry(row);
     }
+    EditPort().RedrawColumnStrip();
+    EditPort().RedrawRows();
+}
+
+void ReadPageAgainAfterRefusal()
+{
+    ReloadPageKeepingScroll();
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
 }

@@ -173,6 +173,9 @@ void TakeBookRowAfterRefusal(const RowWriteRefused& refusal);
 // the book (a typed text whose entry can no longer be found): the page
 // brought in line with the book, and the refusal told, `more` after its text.
 void FollowBookAfterRefusal(const RowWriteRefused& refusal);
+// The page read again (its rows may stand for other entries now) and redrawn
+// with its strips; like every load, it empties the undo history.
+void ReadPageAgainAfterRefusal();
 void TellRefusal(const RowWriteRefused& refusal, const std::string& more = {});
 // The row of the page that holds an entry with the same stored contents,
 // status and stamps: where an entry is after the page was read again. 0 when

@@ -7,6 +7,7 @@
 #include "core/MessageBoxes.h"
 #include "core/storage/Transaction.h"
 #include "pages/Balances.h"
+#include "pages/BookOrderCheck.h"
 #include "pages/CellCommit.h"
 #include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
@@ -25,41 +26,55 @@
 
 namespace {
 
-// Runs a change of the page (and, when it touches the book, of the book) as one
-// whole: on any failure the transaction rolls back, the page and the undo store
-// are put back as they were and the failure is reported.
 // Set while an undo or redo runs a step: OutsideChangeCount when that step
 // was last applied. An entry that took in another computer's change after it
 // is not written by the step (that would undo the other computer's work).
 std::uint32_t stepAppliedAt = std::numeric_limits<std::uint32_t>::max();
 
-// A step refused for the order of the entries costs that step alone: the
-// page stays as it was, with its history, while each of its rows still
-// stands for its entry (only the step could not be applied; the user sees
-// the book's entries there already). Once another computer moved contents
-// through rows the page shows, those rows may stand for other entries: the
-// page is read again, and like every load that empties the history, whose
-// steps name rows of the page as it was.
-bool PageRowsStillStand()
+bool RunningUndoOrRedo() { return stepAppliedAt != std::numeric_limits<std::uint32_t>::max(); }
+
+// After an undo or redo, done or refused, the page shows the book's entries
+// of the page in the book's order. A step after which the record of content
+// moves cannot vouch for that is refused (in the book's own words where the
+// book's judgement of its rows refuses it too): the page is then read again.
+void RequirePageShowsBook()
+{
+    if (PageShowsBookOrder())
+        return;
+    JudgeNotedOrderChanges();
+    throw RowWriteRefused(0, RowWriteRefused::Reason::AddedElsewhere);
+}
+
+bool PageStillShowsBook()
 {
     try {
-        // The refused transaction took back what it had learnt of the book.
-        CatchUpWithBookOrder();
-        return PageRowsStandForTheirEntries(PageRowIds());
+        return PageShowsBookOrder();
     } catch (const std::exception&) {
         return false;
     }
 }
 
+// A refused step costs that step alone (the page stays as it was, with its
+// history) while the page shows the book's entries in the book's order: the
+// user sees what the book holds already. Otherwise the page is read again,
+// and like every load that empties the history, whose steps name rows of
+// the page as it was.
 void FollowBookAfterStepRefused(const RowWriteRefused& refusal)
 {
-    if (refusal.reordered() && PageRowsStillStand()) {
+    if (refusal.reordered()) {
         TellRefusal(refusal);
+        if (!PageStillShowsBook())
+            ReadPageAgainAfterRefusal();
         return;
     }
     TakeBookRowAfterRefusal(refusal);
+    if (!refusal.columnsChanged() && !refusal.categoryDeleted() && !PageStillShowsBook())
+        ReadPageAgainAfterRefusal();
 }
 
+// Runs a change of the page (and, when it touches the book, of the book) as one
+// whole: on any failure the transaction rolls back, the page and the undo store
+// are put back as they were and the failure is reported.
 template <typename Change>
 bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
 {
@@ -76,9 +91,13 @@ bool RunAsOneChange(const std::string& title, bool touchesBook, Change&& change)
             Transaction transaction(TheBookDatabase());
             HoldPageCategory();
             change();
+            if (RunningUndoOrRedo())
+                RequirePageShowsBook();
             transaction.Commit();
         } else {
             change();
+            if (RunningUndoOrRedo())
+                RequirePageShowsBook();
         }
         return true;
     } catch (const std::exception& error) {

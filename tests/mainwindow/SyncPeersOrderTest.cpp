@@ -24,11 +24,22 @@ namespace {
 std::string Cell(int column, int row) { return std::to_string(column) + " " + std::to_string(row); }
 
 std::vector<std::string> DailyRows() { return EntryCommandsTest::BookRows("1"); }
+
 // A row of BookRows without its ID: what the entry it holds holds.
 std::string Contents(const std::string& row) { return row.substr(row.find('|') + 1); }
 
 class SyncPeersOrderTest : public TwoPeersTest {
 protected:
+    // What a page of the fixture's book (see ShownRows) shows when read
+    // again: all entries, 张三公司's (customer 1) or 李四商行's (customer 2),
+    // in row ID order or sorted by 支出.
+    static std::string BookRowsOfPage(const std::string& page)
+    {
+        const bool all = page == "load" || page.find("全部的帐目") != std::string::npos;
+        const std::string customer = page.find("李四商行") != std::string::npos || page == "customer 2" ? "2" : "1";
+        return BookRowsWhere(all ? "1=1" : "客户=" + customer,
+                             page.find("排序∧：支出") != std::string::npos ? "支出, ID" : "ID");
+    }
     struct BookEntry {
         const char* summary;
         int customer;
@@ -197,6 +208,7 @@ TEST_F(SyncPeersOrderTest, AnUndoOfADeleteBringsTheEntryBackOnlyBetweenTheEntrie
         const std::string undo = (*a)("do undo");
         ExpectMeantOrRefused(*a, "甲,_,乙,丁", "甲,_,乙,丙,丁", c.refusal, ToldBy(undo));
         EXPECT_EQ((*a)("count"), std::to_string(LiveOrder() == "甲,_,乙,丁" ? c.countRefused : c.countDone));
+        EXPECT_EQ(ShownRows(*a), BookRowsOfPage(c.page));
         EndPeers();
     }
 }
@@ -207,7 +219,10 @@ TEST_F(SyncPeersOrderTest, AnUndoOfADeleteBringsTheEntryBackOnlyBetweenTheEntrie
 // is read again (no tick, or a tick that leaves the page alone while a text
 // is typed in 甲's row): 丙 comes back between 乙 and 丁, or the undo is
 // refused and A's page read again. On a page of part of the book both of
-// B's moves lie among the entries it does not show.
+// B's moves lie among the entries it does not show. The page of all entries
+// shows 乙 丁 己 where they stood: the undo of the typed text, which comes
+// first, is refused there (the page would go on showing an order the book
+// no longer has), the page read again and the text kept.
 TEST_F(SyncPeersOrderTest, AnUndoOfADeleteDoesNotBringTheEntryBackAheadOfOneCarriedPastItsRow)
 {
     const struct {
@@ -215,12 +230,13 @@ TEST_F(SyncPeersOrderTest, AnUndoOfADeleteDoesNotBringTheEntryBackAheadOfOneCarr
         int row;          // 丙's row there
         const char* refusal;
         int countRefused; // the entries A's page shows when refused
+        bool showsMoved;  // it shows the entries B moved
     } cases[] = {
-        {"filter 全部的帐目", 3, "moved elsewhere", 5},
-        {"filter 全部的帐目，排序∧：支出", 3, "moved elsewhere", 5},
-        {"customer 1", 2, "added elsewhere", 2},
-        {"filter 客户：＝张三公司", 2, "added elsewhere", 2},
-        {"filter 客户：＝张三公司，排序∧：支出", 2, "added elsewhere", 2},
+        {"filter 全部的帐目", 3, "moved elsewhere", 5, true},
+        {"filter 全部的帐目，排序∧：支出", 3, "moved elsewhere", 5, true},
+        {"customer 1", 2, "added elsewhere", 2, false},
+        {"filter 客户：＝张三公司", 2, "added elsewhere", 2, false},
+        {"filter 客户：＝张三公司，排序∧：支出", 2, "added elsewhere", 2, false},
     };
     const std::string moved = "甲,己,乙,丁,戊";
     for (const auto& c : cases)
@@ -240,13 +256,23 @@ TEST_F(SyncPeersOrderTest, AnUndoOfADeleteDoesNotBringTheEntryBackAheadOfOneCarr
                 // undo commits the text and takes it back first.
                 (*a)("typed " + Cell(Income, 1) + " 7");
                 EXPECT_EQ((*a)("tick"), std::to_string(static_cast<int>(SyncOutcome::Unchanged)));
-                EXPECT_EQ(ToldBy((*a)("keep undo")), "nothing");
+                const std::string undoTyped = (*a)("keep undo");
                 ASSERT_EQ(LiveOrder(), moved);
+                if (c.showsMoved) {
+                    EXPECT_EQ(ToldBy(undoTyped), "added elsewhere");
+                    EXPECT_EQ(undoTyped.substr(undoTyped.rfind('#') + 1), "0,0");
+                    EXPECT_EQ(Stored(1, "收入"), "7");
+                    EXPECT_EQ(ShownRows(*a), BookRowsOfPage(c.page));
+                    EndPeers();
+                    continue;
+                }
+                EXPECT_EQ(ToldBy(undoTyped), "nothing");
                 EXPECT_EQ(Stored(1, "收入"), "1000");
             }
             const std::string undo = (*a)("do undo");
             ExpectMeantOrRefused(*a, moved, "甲,己,乙,丙,丁,戊", c.refusal, ToldBy(undo));
             EXPECT_EQ((*a)("count"), std::to_string(c.countRefused + (LiveOrder() == moved ? 0 : 1)));
+            EXPECT_EQ(ShownRows(*a), BookRowsOfPage(c.page));
             EndPeers();
         }
 }
@@ -255,13 +281,13 @@ TEST_F(SyncPeersOrderTest, AnUndoOfADeleteDoesNotBringTheEntryBackAheadOfOneCarr
 // did on the book of 甲 乙 丙 丁 己 戊 (甲 丙 戊 张三公司's, 乙 丁 己 李四商行's),
 // their pages read as each case says. The undo is refused only where a move
 // after the delete carried an entry from one side of a returning row to the
-// other, or the record of moves no longer reaches back to the delete, or (as
-// judged) a neighbour the page shows was moved past another entry the page
-// shows: the page would show them in an order the book no longer has.
-// Otherwise every entry comes back where it stood. A refused undo costs
-// that step alone where the page's rows still stand for their entries: the
-// page is not read again and its history stays; a page read again (its rows
-// moved elsewhere, or the record not reaching back) starts a new history, as
+// other, or the record of moves no longer reaches back to the delete, or a
+// row the page shows was moved or deleted elsewhere: the page would show
+// entries in an order, or entries, the book no longer has. Otherwise every
+// entry comes back where it stood. Either way the page then shows the
+// book's entries of the page in the book's order. A refused undo costs that
+// step alone where the page showed them so already: the page is not read
+// again and its history stays; a page read again starts a new history, as
 // every load does.
 TEST_F(SyncPeersOrderTest, AnUndoIsRefusedOnlyWhereAMoveAfterItsStepCarriedAnEntryPastItsRow)
 {
@@ -290,9 +316,9 @@ TEST_F(SyncPeersOrderTest, AnUndoIsRefusedOnlyWhereAMoveAfterItsStepCarriedAnEnt
         std::vector<std::string> after;  // B's steps between A's delete and its undo
         bool third;          // C takes B's steps
         const char* meant;   // the book after the undo; empty: refused with
-        const char* refusal;
-        const char* countRefused; // the entries A's page shows when refused
-        const char* history;      // A's undo and redo steps after the refusal
+        const char* refusal = "";
+        const char* countRefused = ""; // the entries A's page shows when refused
+        const char* history = "";      // A's undo and redo steps after the refusal
     } cases[] = {
         // Go through.
         {"B moved 丁 above 乙 before the delete", "customer 1", 0, then(onBsPage, {"do up 2"}), {}, false,
@@ -301,13 +327,13 @@ TEST_F(SyncPeersOrderTest, AnUndoIsRefusedOnlyWhereAMoveAfterItsStepCarriedAnEnt
          "甲,丙,己,戊"},
         {"B deleted 乙, then 丁", "customer 1", 2, {}, then(onBsPage, {"do delete 1", "do delete 1"}), false,
          "甲,丙,己,戊"},
-        {"B deleted 乙 and 丁, shown beside 丙 on A's page", "filter 全部的帐目", 3, {},
-         then(onBsPage, {"do delete 1 2"}), false, "甲,丙,己,戊"},
-        {"C moved 戊, shown on A's page, above 己", "customer 1", 2, {}, then(onTheWholeBook, {"do up 5"}), true,
-         "甲,乙,丙,丁,戊,己"},
-        {"B moved 甲, shown on A's page, below 乙", "filter 客户：＝张三公司", 2, {},
-         then(onTheWholeBook, {"do down 1"}), false, "乙,甲,丙,丁,己,戊"},
         // Refused.
+        {"B deleted 乙 and 丁, shown beside 丙 on A's page", "filter 全部的帐目", 3, {},
+         then(onBsPage, {"do delete 1 2"}), false, "", "added elsewhere", "3", "0,0"},
+        {"C moved 戊, shown on A's page, above 己", "customer 1", 2, {}, then(onTheWholeBook, {"do up 5"}), true, "",
+         "added elsewhere", "2", "0,0"},
+        {"B moved 甲, shown on A's page, below 乙", "filter 客户：＝张三公司", 2, {},
+         then(onTheWholeBook, {"do down 1"}), false, "", "added elsewhere", "2", "0,0"},
         {"B moved 丁 above 乙 after the delete", "customer 1", 2, {}, then(onBsPage, {"do up 2"}), false, "",
          "added elsewhere", "2", "1,0"},
         {"B moved 丁 above 乙 after the delete, on a filter", "filter 客户：＝张三公司", 2, {},
@@ -349,6 +375,7 @@ TEST_F(SyncPeersOrderTest, AnUndoIsRefusedOnlyWhereAMoveAfterItsStepCarriedAnEnt
             EXPECT_EQ((*a)("count"), c.countRefused);
             EXPECT_EQ(undo.substr(undo.rfind('#') + 1), c.history);
         }
+        EXPECT_EQ(ShownRows(*a), BookRowsOfPage(c.page));
         EXPECT_EQ((*a)("check"), "ok");
         if (third) {
             EXPECT_TRUE(third->Finish());
@@ -389,6 +416,7 @@ TEST_F(SyncPeersOrderTest, ARedoOfANewEntryIsRefusedWhenAnEntryWasCarriedPastIts
         EXPECT_EQ(ToldBy((*a)("do redo")), c.refusal);
         EXPECT_EQ(LiveOrder(), moved);
         EXPECT_EQ((*a)("count"), c.count);
+        EXPECT_EQ(ShownRows(*a), BookRowsOfPage(c.page));
         EXPECT_EQ((*a)("check"), "ok");
         EndPeers();
     }
@@ -490,6 +518,144 @@ TEST_F(SyncPeersOrderTest, AnUndoneInsertRedoneOnACustomersPageBringsItsTypingBa
     EXPECT_EQ(Contents(undone[6]), "200" + Contents(inserted[4]).substr(1)) << "the blank deleted in the added row";
     EXPECT_EQ(step("redo", "甲,乙,_,丁,_,丙,_"), inserted) << "the insert redone";
     EXPECT_EQ(step("redo", "甲,乙,_,丁,插,丙,_"), typed) << "the typing redone";
+}
+
+// What a page of 张三公司 (customer 1) shows when read again.
+constexpr const char* OfZhangSan = "客户=1";
+
+// A on 张三公司's page (甲 丙 戊) deletes 戊; B, on the whole book's page,
+// moves 丙 up twice (past 乙, then past 甲). A's page still shows 甲 before
+// 丙, which the book no longer has: its undo is refused and the page read
+// again, showing 丙 甲 as the book does, with nothing left to undo.
+TEST_F(SyncPeersOrderTest, AnUndoAfterTwoMovesElsewherePassedTheShownEntriesShowsTheBooksOrder)
+{
+    StartOnSixEntries();
+    (*a)("customer 1");
+    EXPECT_EQ(ToldBy((*a)("do delete 3")), "nothing");
+    ASSERT_EQ((*b)("filter 全部的帐目"), "5");
+    EXPECT_EQ(ToldBy((*b)("do up 3")), "nothing");
+    EXPECT_EQ(ToldBy((*b)("do up 2")), "nothing");
+    const std::string moved = "丙,甲,乙,丁,己";
+    ASSERT_EQ(LiveOrder(), moved);
+    const std::string undo = (*a)("do undo");
+    EXPECT_EQ(ToldBy(undo), "added elsewhere");
+    EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "0,0");
+    EXPECT_EQ(LiveOrder(), moved);
+    EXPECT_EQ(ShownRows(*a), BookRowsWhere(OfZhangSan));
+    EXPECT_EQ(ShownRows(*a), "1 丙,2 甲");
+    EXPECT_EQ((*a)("check"), "ok");
+}
+
+// A on 张三公司's page deletes 戊; B pastes a copy of 甲 (张三公司's) and
+// moves it above 己, carrying it past 戊's row. A's undo is refused, and
+// the page is read again: it shows the copy too, as the book does, and a
+// further undo has nothing to take back.
+TEST_F(SyncPeersOrderTest, ARefusedUndoShowsAnEntryCarriedInAfterThePagesRows)
+{
+    StartOnSixEntries();
+    (*a)("customer 1");
+    EXPECT_EQ(ToldBy((*a)("do delete 3")), "nothing");
+    ASSERT_EQ((*b)("filter 全部的帐目"), "5");
+    EXPECT_EQ(ToldBy((*b)("do paste 1")), "copied");
+    EXPECT_EQ(ToldBy((*b)("do up 6")), "nothing");
+    const std::string moved = "甲,乙,丙,丁,甲,己";
+    ASSERT_EQ(LiveOrder(), moved);
+    const std::string undo = (*a)("do undo");
+    EXPECT_EQ(ToldBy(undo), "added elsewhere");
+    EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "0,0");
+    EXPECT_EQ(LiveOrder(), moved);
+    EXPECT_EQ(ShownRows(*a), BookRowsWhere(OfZhangSan));
+    EXPECT_EQ(ShownRows(*a), "1 甲,3 丙,5 甲");
+    EXPECT_EQ((*a)("check"), "ok");
+    (*a)("menu 工具恢复");
+    EXPECT_EQ((*a)("told"), "当前没有可撤消的，");
+    EXPECT_EQ(LiveOrder(), moved);
+}
+
+// B on 张三公司's page deletes 戊; A, on the whole book's page, moves 丙 (the
+// entry B's page shows before 戊) below 丁. 戊 could come back where it stood,
+// but B's page would show 丙 in a row that holds 丁 now: B's undo is refused
+// and the page read again, in the book's order.
+TEST_F(SyncPeersOrderTest, AnUndoBesideANeighbourMovedElsewhereShowsTheBooksOrder)
+{
+    StartOnSixEntries();
+    (*b)("customer 1");
+    EXPECT_EQ(ToldBy((*b)("do delete 3")), "nothing");
+    ASSERT_EQ((*a)("filter 全部的帐目"), "5");
+    EXPECT_EQ(ToldBy((*a)("do down 3")), "nothing");
+    const std::string moved = "甲,乙,丁,丙,己";
+    ASSERT_EQ(LiveOrder(), moved);
+    const std::string undo = (*b)("do undo");
+    EXPECT_EQ(ToldBy(undo), "added elsewhere");
+    EXPECT_EQ(LiveOrder(), moved);
+    EXPECT_EQ(ShownRows(*b), BookRowsWhere(OfZhangSan));
+    EXPECT_EQ(ShownRows(*b), "1 甲,4 丙");
+    EXPECT_EQ((*b)("row 2").substr(0, 4), "4|0|") << "丙's row is the book's";
+    EXPECT_EQ((*b)("check"), "ok");
+}
+
+// Undos and redos on 张三公司's pages (甲 丙 戊 of 甲 乙 丙 丁 己 戊) after two
+// moves elsewhere carried entries around the row the step brings back or
+// takes away: each goes through or is refused, and either way A's page then
+// shows the book's entries of the page in the book's order (sorted, in
+// 支出's); a refusal keeps the history only where the page showed them so
+// already.
+TEST_F(SyncPeersOrderTest, AfterUndosAndRedosAroundMovesElsewhereThePageShowsTheBooksOrder)
+{
+    const std::vector<std::string> deleteAndUndo = {"do delete 2", "do undo"};
+    const struct {
+        const char* name;
+        const char* page;                 // A's page
+        std::vector<std::string> onA;     // A's steps before B's moves
+        std::vector<std::string> onB;     // B's moves
+        const char* step;                 // "undo" or "redo"
+        const char* told;
+        const char* meant;                // the book's entries after the step
+        const char* history;              // A's undo and redo steps after it
+    } cases[] = {
+        // 丙 deleted; B moves 丁 below 己 and back, after 丙's row.
+        {"undo, moves after the row", "customer 1", {"do delete 2"},
+         {"customer 2", "do down 2", "do down 2"}, "undo", "nothing", "甲,乙,丙,丁,己,戊", "0,1"},
+        {"undo, moves after the row, on a filter", "filter 客户：＝张三公司", {"do delete 2"},
+         {"customer 2", "do down 2", "do down 2"}, "undo", "nothing", "甲,乙,丙,丁,己,戊", "0,1"},
+        {"undo, moves after the row, on a sorted filter", "filter 客户：＝张三公司，排序∧：支出",
+         {"do delete 2"}, {"customer 2", "do down 2", "do down 2"}, "undo", "nothing", "甲,乙,丙,丁,己,戊", "0,1"},
+        // 丙 deleted; B moves 丁 below 己, then 乙 below 己, past 丙's row.
+        {"undo, a move past the row", "customer 1", {"do delete 2"},
+         {"customer 2", "do down 2", "do down 1"}, "undo", "added elsewhere", "甲,己,乙,丁,戊", "1,0"},
+        {"undo, a move past the row, on a filter", "filter 客户：＝张三公司", {"do delete 2"},
+         {"customer 2", "do down 2", "do down 1"}, "undo", "added elsewhere", "甲,己,乙,丁,戊", "1,0"},
+        {"undo, a move past the row, on a sorted filter", "filter 客户：＝张三公司，排序∧：支出",
+         {"do delete 2"}, {"customer 2", "do down 2", "do down 1"}, "undo", "added elsewhere", "甲,己,乙,丁,戊",
+         "1,0"},
+        // 丙 deleted and brought back; B moves 乙 above 甲, then 丙 above 甲.
+        {"redo of a delete, shown entries moved", "customer 1", deleteAndUndo,
+         {"filter 全部的帐目", "do up 2", "do up 3"}, "redo", "moved elsewhere", "乙,丙,甲,丁,己,戊", "0,0"},
+        {"redo of a delete, shown entries moved, on a sorted filter", "filter 客户：＝张三公司，排序∧：支出",
+         deleteAndUndo, {"filter 全部的帐目", "do up 2", "do up 3"}, "redo", "moved elsewhere",
+         "乙,丙,甲,丁,己,戊", "0,0"},
+        // 丙 deleted and brought back; B moves 丁 below 己 and back.
+        {"redo of a delete, moves after the row", "filter 客户：＝张三公司", deleteAndUndo,
+         {"customer 2", "do down 2", "do down 2"}, "redo", "nothing", "甲,乙,丁,己,戊", "1,0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnSixEntries();
+        (*a)(c.page);
+        for (const std::string& command : c.onA)
+            EXPECT_EQ(ToldBy((*a)(command)), "nothing") << command;
+        for (const std::string& command : c.onB) {
+            const std::string told = (*b)(command);
+            ASSERT_TRUE(command.rfind("do ", 0) != 0 || ToldBy(told) == "nothing") << command << ": " << told;
+        }
+        const std::string answer = (*a)("do " + std::string(c.step));
+        EXPECT_EQ(ToldBy(answer), c.told);
+        EXPECT_EQ(LiveOrder(), c.meant);
+        EXPECT_EQ(answer.substr(answer.rfind('#') + 1), c.history);
+        EXPECT_EQ(ShownRows(*a), BookRowsOfPage(c.page));
+        EXPECT_EQ((*a)("check"), "ok");
+        EndPeers();
+    }
 }
 
 } // namespace

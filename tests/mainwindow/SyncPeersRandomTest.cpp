@@ -125,6 +125,13 @@
 //     brought back elsewhere ("refused over an entry brought back
 //     elsewhere"), but where it changes entries on both sides of that entry
 //     and its page does not show it (printed, not judged).
+// 16. After an undo or a redo, done or refused, the page shows the book's
+//     entries of the page in the book's order: each row the entry its row
+//     ID holds live in the book (where the row's 摘要 tells the entry), the
+//     rows in row ID order, and on the daily page of all entries and on a
+//     customer's page every such entry the book holds ("after an undo or
+//     redo the page shows other than the book"). A page of another filter
+//     is held to the first two.
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -517,6 +524,12 @@ private:
     // After a load the page shows the book's live entries of its category
     // or customer, in the book's order.
     void CheckLoad(PeerState& peer, const std::string& operation);
+    // After an undo or redo: the page shows the book's entries of the page
+    // in the book's order (invariant 16).
+    void CheckShownAsInBook(PeerState& peer, const std::string& operation);
+    // The live entries of the book a page of all daily entries or of the
+    // customer holds, by row ID (see CheckLoad).
+    std::set<int> LiveIdsOfPage(PeerState& peer, bool all) const;
     void RenameCustomer(PeerState& peer);
     void ShowCopy(PeerState& peer);
     void DeleteCopy(PeerState& peer);
@@ -691,6 +704,8 @@ private:
     Hold holdNext_ = Hold::None; // taken around the next operation that writes
     std::optional<TypedText> typed_; // left typed in a cell for the next operation (see TypedThenOtherWindow)
     Answer last_;                    // what the last operation judged answered
+    int stepsAnswered_ = 0;          // undos and redos the peers answered
+    std::string lastStep_;           // the last of those, as judged
     bool lastUnmoved_ = false;       // nothing it acted on had changed since its page showed it
 };
 
@@ -826,6 +841,10 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
     operation = intent.text + " → " + answer.outcome + ", told " + answer.told + ", wrote IDs";
     for (const int id : touched)
         operation += " " + std::to_string(id);
+    if (command == "undo" || command == "redo") {
+        stepsAnswered_ += 1;
+        lastStep_ = operation;
+    }
     if (verbose_)
         std::cout << "[ random   ] " << operation << "; history " << peer.undoCount << "," << peer.redoCount
                   << (outcome.loaded ? "; the page read again" : "") << std::endl;
@@ -2014,19 +2033,61 @@ void RandomRun::CheckLoad(PeerState& peer, const std::string& operation)
     }
     if (!wrong.empty())
         tally_.Fault("a load shows values the book does not hold", operation + ": " + wrong);
-    if (peer.customerPage != 0 && !customers_.count(peer.customerPage)) {
-        for (const int id : EntriesWithoutCustomer(TheBookDatabase()))
-            held += " " + std::to_string(id);
-    } else {
-        for (const auto& [id, row] : actual_)
-            if (row.status < DeletedStatus && (all || row.customer == peer.customerPage))
-                held += " " + std::to_string(id);
-    }
+    for (const int id : LiveIdsOfPage(peer, all))
+        held += " " + std::to_string(id);
     if (peer.customerPage != 0 || all ? shown != held : !live)
         tally_.Fault("a load shows other entries than the book's",
                      operation + ": the page shows IDs" + shown +
                          (peer.customerPage != 0 || all ? ", the book's are" + held
                                                         : std::string(", not live entries of the book in its order")));
+}
+
+std::set<int> RandomRun::LiveIdsOfPage(PeerState& peer, bool all) const
+{
+    if (peer.customerPage != 0 && !customers_.count(peer.customerPage)) {
+        const std::vector<int> ids = EntriesWithoutCustomer(TheBookDatabase());
+        return {ids.begin(), ids.end()};
+    }
+    std::set<int> ids;
+    for (const auto& [id, row] : actual_)
+        if (row.status < DeletedStatus && (all || row.customer == peer.customerPage))
+            ids.insert(id);
+    return ids;
+}
+
+void RandomRun::CheckShownAsInBook(PeerState& peer, const std::string& operation)
+{
+    if (peer.onCopy)
+        return;
+    std::string wrong;
+    std::set<int> shownIds;
+    int last = 0;
+    for (const ShownRow& shown : ParsePage(Ask(peer, "page"))) {
+        if (shown.id == 0 || !wrong.empty())
+            continue;
+        const auto held = actual_.find(shown.id);
+        const auto holder = expected_.holder.find(shown.id);
+        const int entry = expected_.Paired(shown.id, shown.row);
+        const std::string row = "row ID " + std::to_string(shown.id) + " (" + Quoted(shown.row.summary) + ")";
+        if (held == actual_.end() || held->second.status >= DeletedStatus)
+            wrong = row + " is no live entry of the book";
+        else if (entry >= 0 && (holder == expected_.holder.end() || holder->second != entry))
+            wrong = row + " holds " + expected_.RowLabel(shown.id) + " in the book";
+        else if (shown.id <= last)
+            wrong = row + " stands after row ID " + std::to_string(last);
+        last = shown.id;
+        shownIds.insert(shown.id);
+    }
+    const bool all = peer.customerPage == 0 && Showing(peer).second == "全部的帐目";
+    if (wrong.empty() && (all || peer.customerPage != 0)) {
+        for (const int id : LiveIdsOfPage(peer, all))
+            if (!shownIds.count(id)) {
+                wrong = "the book's row ID " + std::to_string(id) + " (" + expected_.RowLabel(id) + ") is not shown";
+                break;
+            }
+    }
+    if (!wrong.empty())
+        tally_.Fault("after an undo or redo the page shows other than the book", operation + ": " + wrong);
 }
 
 // A customer renamed in the customer manager: no entry changes, and a page
@@ -2171,7 +2232,11 @@ bool RandomRun::UndoOnce(PeerState& peer, bool undo)
     }
     if (!peer.inStep || (undo ? peer.undo : peer.redo).empty())
         return false;
-    return UndoOrRedo(peer, page, undo);
+    const int answered = stepsAnswered_;
+    const bool done = UndoOrRedo(peer, page, undo);
+    if (stepsAnswered_ != answered)
+        CheckShownAsInBook(peer, lastStep_);
+    return done;
 }
 
 // Where the history is empty (a load emptied it, say), an undo or a redo

@@ -304,10 +304,11 @@ TEST_F(SyncPeersTest, AfterAMoveElsewhereOnlyWritesThroughTheMovedRowsAreRefused
     }
 }
 
-// A's commit on a row B's insert did not touch is stored and keeps A's undo
-// history, until the sync tick reads A's page again in the book's order:
-// that reading empties the history, as every load of the page does.
-TEST_F(SyncPeersTest, AnInsertElsewhereBelowKeepsTheRowsAboveWritableAndTheirUndoHistoryUntilTheReadingAgain)
+// A's commit on a row B's insert did not touch is stored. Its undo would
+// leave A's page showing the entries B's insert moved in rows that hold
+// others now: it is refused and the page read again in the book's order,
+// which empties the history, as every load of the page does.
+TEST_F(SyncPeersTest, AnInsertElsewhereBelowKeepsTheRowsAboveWritableAndAnUndoReadsThePageAgain)
 {
     StartPeers();
     (*b)("open " + Cell(Summary, 4));
@@ -318,19 +319,16 @@ TEST_F(SyncPeersTest, AnInsertElsewhereBelowKeepsTheRowsAboveWritableAndTheirUnd
     EXPECT_EQ(Stored(11, "摘要"), "甲改");
     EXPECT_EQ((*a)("history"), "1,0");
     (*a)("menu 工具恢复");
-    EXPECT_EQ((*a)("told"), "nothing");
-    EXPECT_EQ(Stored(11, "摘要"), "第11条");
-    EXPECT_EQ((*a)("history"), "0,1");
-
-    EXPECT_EQ(Tick(*a), Outcome(SyncOutcome::Reloaded));
+    EXPECT_EQ((*a)("told"), "added elsewhere");
+    EXPECT_EQ(Stored(11, "摘要"), "甲改");
     EXPECT_EQ((*a)("count"), "6");
     EXPECT_EQ((*a)("history"), "0,0");
     (*a)("menu 工具重做");
     EXPECT_EQ((*a)("told"), "当前没有可重做的，");
-    EXPECT_EQ(Stored(11, "摘要"), "第11条");
     EXPECT_EQ((*a)("check"), "ok");
 
-    // So does a step naming a row the insert moved.
+    // A sync tick that reads the page again after an insert elsewhere
+    // empties the history too.
     (*a)("type " + Cell(Summary, 5) + " 戊改");
     EXPECT_EQ((*a)("commit"), "done");
     EXPECT_EQ(Tick(*b), Outcome(SyncOutcome::Refreshed));

@@ -150,8 +150,9 @@ TEST_F(SyncPeersUndoTest, AfterARefreshAnUndoOrRedoLeavesTheRefreshedEntryAlone)
             (*a)("menu " + c.undoRedo[i]);
             EXPECT_EQ((*a)("told"), c.told[i]);
             EXPECT_EQ(Stored(std::stoi(id), "支出"), "9");
-            if (c.told[i] != std::string("nothing"))
+            if (c.told[i] != std::string("nothing")) {
                 EXPECT_EQ((*a)("history"), held) << "a refused step stays, and the history with it";
+            }
         }
         EXPECT_EQ(LiveOrder(), c.order);
         EXPECT_EQ(Amounts(std::stoi(id)), c.amounts);

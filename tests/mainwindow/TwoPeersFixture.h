@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 
 class TwoPeersTest : public EntryCommandsTest {
@@ -59,6 +60,37 @@ protected:
             order += (order.empty() ? "" : ",") + (summary == " " || summary.empty() ? std::string("_") : summary);
         }
         return order;
+    }
+
+    // The rows a peer's page shows, each as "<row ID> <摘要>" (a blank 摘要 as
+    // "_"), joined by ",".
+    static std::string ShownRows(Peer& peer)
+    {
+        std::string rows;
+        std::istringstream page(peer("page"));
+        for (std::string row; std::getline(page, row, ';');) {
+            std::istringstream fields(row);
+            std::string id, status, summary;
+            std::getline(fields, id, '|');
+            std::getline(fields, status, '|');
+            std::getline(fields, summary, '|');
+            rows += (rows.empty() ? "" : ",") + id + " " + (summary == " " || summary.empty() ? "_" : summary);
+        }
+        return rows;
+    }
+    // The book's live daily rows that meet `condition`, in `order`, as
+    // ShownRows gives a page's: what that page shows when read again.
+    static std::string BookRowsWhere(const std::string& condition, const std::string& order = "ID")
+    {
+        Recordset rs = TheBookDatabase().OpenRecordset("select ID, 摘要 from 1 where 状态<200 and (" + condition +
+                                                       ") order by " + order);
+        std::string rows;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string summary = rs.Text("摘要");
+            rows += (rows.empty() ? "" : ",") + rs.Text("ID") + " " +
+                    (summary == " " || summary.empty() ? std::string("_") : summary);
+        }
+        return rows;
     }
 
     std::unique_ptr<Peer> a, b;

@@ -288,7 +288,7 @@ TEST_F(PageOrderTest, RowsAddedOnNoPagesBehalfLeaveThePageBehindOnlyBeyondItsRow
 {
     {
         Transaction transaction(TheBookDatabase());
-        RecordRowsAddedTo(CurrentCategoryId, RowIdRangesOf({21, 20, 22}));
+        RecordRowsChangedIn(CurrentCategoryId, RowIdRangesOf({21, 20, 22}));
         transaction.Commit();
     }
     EXPECT_EQ(StoredCount(), "1");

@@ -566,9 +566,8 @@ TEST_F(PrintWindowTest, TheCurrentPageAndTheBitmapsFollowOptionsChangedWithThePa
         EXPECT_EQ(pdf.text.find(Marker(j)) != std::string::npos, onPage2) << Marker(j);
     }
     for (int page = 1; page <= printed.PageCount() + 1; ++page) {
-        char file[16];
-        std::snprintf(file, sizeof file, "图_%03d.BMP", page);
-        const QImage bitmap(QString::fromStdString(Out(file)));
+        const std::string file = QString::asprintf("图_%03d.BMP", page).toStdString();
+        const QImage bitmap(QString::fromStdString(Out(file.c_str())));
         if (page > printed.PageCount())
             EXPECT_TRUE(bitmap.isNull()) << file;
         else
