@@ -2,6 +2,7 @@
 
 #include "core/ValText.h"
 #include "pages/Balances.h"
+#include "pages/FormulaReference.h"
 
 #include <optional>
 
@@ -37,11 +38,10 @@ void 栏目计算(std::vector<std::string>& texts, FormulaFieldRun& run, int cha
 {
     const std::vector<ColumnRecord>& columns = run.columns;
     std::vector<Currency> values = FieldValues(texts, columns);
-    const std::string key = "[" + std::to_string(changed) + "]";
     for (int j = 2; j < static_cast<int>(columns.size()) && j < static_cast<int>(texts.size()); ++j) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(j)];
         if (j == changed || ListsColumn(run.visited, j) || !ComputedType(column.类型)
-            || column.公式.find(key) == std::string::npos)
+            || !FormulaNamesColumn(column.公式, changed))
             continue;
         const std::optional<Currency> value = EvaluateFormula(column.公式, values);
         if (!value) {

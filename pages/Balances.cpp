@@ -43,10 +43,6 @@ std::optional<Currency> BalanceAfter(const std::vector<EntryRecord>& entries, in
     return row > 1 ? previous.checkedAdd(amount) : amount;
 }
 
-// "[k]" with k written as the column number; a formula depends on column k
-// exactly when it holds this text.
-std::string ReferenceKey(int column) { return "[" + std::to_string(column) + "]"; }
-
 bool TakesPartInColumnSettle(std::string_view type)
 {
     return type == ColumnType::余额 || type == ColumnType::日期 || type == ColumnType::文本 || type == ColumnType::数字;
@@ -54,9 +50,9 @@ bool TakesPartInColumnSettle(std::string_view type)
 
 // Whether a column's formula is recomputed when the changed column does:
 // the formula names it, and the column is another one that takes part.
-bool FollowsColumn(const ColumnRecord& column, int i, int changedColumn, const std::string& key)
+bool FollowsColumn(const ColumnRecord& column, int i, int changedColumn)
 {
-    return i != changedColumn && TakesPartInColumnSettle(column.类型) && column.公式.find(key) != std::string::npos;
+    return i != changedColumn && TakesPartInColumnSettle(column.类型) && FormulaNamesColumn(column.公式, changedColumn);
 }
 
 // How a 栏目结算 run treats a "余额" column whose formula names a changed
@@ -79,10 +75,9 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
 {
     EntryRecord& entry = EntryAt(entries, row);
     std::vector<Currency> values;
-    const std::string key = ReferenceKey(changedColumn);
     for (int i = 2; i <= LastCellColumn(columns); ++i) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
-        if (visited[static_cast<std::size_t>(i)] || !FollowsColumn(column, i, changedColumn, key))
+        if (visited[static_cast<std::size_t>(i)] || !FollowsColumn(column, i, changedColumn))
             continue;
         if (values.empty())
             values = FormulaValueTable(entry, columns);
@@ -296,13 +291,12 @@ void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector
 DependentCells::DependentCells(const std::vector<ColumnRecord>& columns, int changedColumn)
     : columns_(columns), changedColumn_(changedColumn)
 {
-    const std::string key = ReferenceKey(changedColumn);
     formulas_.reserve(columns.size());
     for (int i = 0; i <= LastColumn(columns); ++i) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
         formulas_.emplace_back(column.公式);
         if (i >= 2 && i <= LastCellColumn(columns) && column.类型 != ColumnType::余额
-            && FollowsColumn(column, i, changedColumn, key))
+            && FollowsColumn(column, i, changedColumn))
             any_ = true;
     }
 }

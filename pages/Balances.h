@@ -2,7 +2,8 @@
 // The derived numbers of the page in memory: running balances, formula columns
 // and column totals. Nothing here reads or writes the book.
 //
-// A formula names column k as "[k]". The "余额" column's formula gives each
+// A formula names column k as "[k]" (blanks and leading zeros inside the
+// brackets do not matter, FormulaReference.h). The "余额" column's formula gives each
 // entry's own amount; the balance after an entry is the balance before it plus
 // that amount, and a voided entry (status 1) carries the balance before it.
 #include "pages/PageModel.h"

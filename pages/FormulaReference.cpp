@@ -21,3 +21,10 @@ std::optional<FormulaReference> NextFormulaReference(std::string_view formula, s
     const bool inRange = number >= 0 && number <= kLargestColumn;
     return FormulaReference{open, close + 1, inRange ? static_cast<int>(number) : -1};
 }
+
+bool FormulaNamesColumn(std::string_view formula, int column)
+{
+    bool names = false;
+    ForEachFormulaReference(formula, [&](const FormulaReference& reference) { names = names || reference.column == column; });
+    return names;
+}

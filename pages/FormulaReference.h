@@ -30,3 +30,7 @@ void ForEachFormulaReference(std::string_view formula, Visit visit)
     for (auto reference = NextFormulaReference(formula); reference; reference = NextFormulaReference(formula, reference->end))
         visit(*reference);
 }
+
+// Whether the formula names column `column` in any spelling of a reference,
+// so that a change of that column recomputes it.
+bool FormulaNamesColumn(std::string_view formula, int column);

@@ -24,6 +24,7 @@ namespace {
 // 销售记录: [3]客户 [4]物品 [5]数量 [6]单价 [7]金额 [8]备注; entry 1 holds
 // 数量 10, 单价 2.5.
 enum class Change {
+    None,                  // no column changed: the formula stays as typed
     DeleteCustomer,        // 客户 deleted in the manager: 数量 and 单价 move down one
     MoveNoteToThree,       // 备注 moved to 3 in the manager: they move up one
     MoveCustomerToEight,   // 客户 moved to 8 in the simple settings dialog: down one
@@ -32,12 +33,13 @@ enum class Change {
 struct Case {
     Change change;
     const char* name;
-    const char* formula; // 金额's formula afterwards, whatever its spelling before
+    const char* formula; // 金额's formula afterwards, whatever its spelling before; null: as typed
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const Case kChanges[] = {
+    {Change::None, "NoChange", nullptr},
     {Change::DeleteCustomer, "DeleteCustomer", "[4]*[5]"},
     {Change::MoveNoteToThree, "MoveNoteToThree", "[6]*[7]"},
     {Change::MoveCustomerToEight, "MoveCustomerToEight", "[4]*[5]"},
@@ -54,6 +56,9 @@ protected:
     void MakeChange(Form15& manager, Change change)
     {
         switch (change) {
+        case Change::None:
+            manager.close();
+            break;
         case Change::DeleteCustomer:
             ChooseColumn(manager, "客户");
             messages->answers = {MessageAnswer::Ok};
@@ -90,7 +95,7 @@ TEST_P(FormulaFollowsItsColumns, TheAmountStoredAfterTypingIsQuantityTimesPrice)
 
     MakeChange(*manager, change.change);
     ASSERT_TRUE(errors.empty()) << ErrorTitles().front();
-    EXPECT_EQ(AmountFormula(), change.formula);
+    EXPECT_EQ(AmountFormula(), change.formula ? change.formula : spelling);
 
     显示页内容(2);
     ASSERT_EQ(CurrentCategoryId, 2);

@@ -82,6 +82,8 @@ TEST(FieldFormulas, TheRulesOfOneRun)
         {"circular formulas compute each column once",
          Columns({Column("数字"), Column("数字", "[4]+[2]"), Column("数字", "[3]+[2]")}), {"", "", "1", "", ""},
          {"", "", "1", "1", "2"}},
+        {"a reference with blanks or leading zeros names its column",
+         Columns({Column("数字"), Column("数字", "[ 2 ]*[03]")}), {"", "", "4", "2.5"}, {"", "", "4", "10"}},
         {"a formula that cannot be evaluated shows 0",
          Columns({Column("数字"), Column("数字", "[2]+)(")}), {"", "", "4", "x"}, {"", "", "4", "0"}},
     };
