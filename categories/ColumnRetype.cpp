@@ -9,8 +9,8 @@
 #include "core/storage/JetSql.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/TableDef.h"
-#include "pages/CellCommit.h"
 #include "pages/PageModel.h"
+#include "pages/ReferenceLookup.h"
 
 #include <map>
 #include <stdexcept>
@@ -33,12 +33,12 @@ std::map<std::int64_t, std::string> ReferenceNames(std::string_view type)
     return names;
 }
 
-// One stored value of the column converted to the new type; throws BookError
-// when it does not convert.
+// One stored value of a column of the category converted to the new type;
+// throws BookError when it does not convert.
 class CellRetype {
 public:
-    CellRetype(std::string field, const std::string& fromType, const std::string& toType)
-        : field_(std::move(field)), fromType_(fromType), toType_(toType),
+    CellRetype(int categoryId, std::string field, const std::string& fromType, const std::string& toType)
+        : categoryId_(categoryId), field_(std::move(field)), fromType_(fromType), toType_(toType),
           target_(FieldTypeOfWord(ColumnTypeDdl(toType)))
     {
         if (IsReferenceType(fromType_))
@@ -64,13 +64,14 @@ public:
         const std::string text(TrimSpaces(ConvertForField(shown, *ParseJetType("TEXT(200)"), field_).ToText()));
         if (text.empty())
             return {};
-        const std::optional<int> id = LookupReferenceRow(ReferenceTable(toType_), text);
+        const std::optional<int> id = LookupReferenceRow(ReferenceTable(toType_), text, categoryId_);
         if (!id)
             ThrowBookError(JetError::ConversionError, field_);
         return FieldValue(*id);
     }
 
 private:
+    int categoryId_;
     std::string field_;
     std::string fromType_, toType_;
     JetType target_;
@@ -105,7 +106,7 @@ std::optional<UnconvertibleCell> FirstUnconvertibleCell(int categoryId, const st
 {
     if (ColumnTypeDdl(toType).empty() || !EntryTableHasField(categoryId, field))
         return std::nullopt;
-    const CellRetype retype(field, fromType, toType);
+    const CellRetype retype(categoryId, field, fromType, toType);
     for (Recordset rs = ReadColumnValues(categoryId, field); !rs.Eof(); rs.MoveNext()) {
         try {
             retype(rs.Field(1));
@@ -128,7 +129,7 @@ void RetypeColumnField(int categoryId, const std::string& field, const std::stri
     // The values are converted here, where the names are known; the field
     // is emptied for the change of type and takes them back after it.
     std::vector<std::pair<int, FieldValue>> values;
-    const CellRetype retype(field, fromType, toType);
+    const CellRetype retype(categoryId, field, fromType, toType);
     for (Recordset rs = ReadColumnValues(categoryId, field); !rs.Eof(); rs.MoveNext())
         if (FieldValue value = retype(rs.Field(1)); !value.IsNull())
             values.emplace_back(static_cast<int>(rs.Field(0).ToInteger()), std::move(value));

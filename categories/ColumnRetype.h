@@ -4,8 +4,9 @@
 // engine did. A customer or goods column holds row IDs that the page shows as
 // names: its values are taken as those names (empty where no row has the ID),
 // and a value that is to become a customer or goods is looked up by its text
-// as the cell editor looks up a typed name. So a 客户 column made 文本 shows
-// the names it showed, and made 客户 again names the same customers.
+// in the column's category as the cell editor looks up a typed name. So a 客户
+// column made 文本 shows the names it showed, and made 客户 again names the
+// same customers.
 #include "core/storage/JetTypes.h"
 
 #include <optional>

@@ -4,12 +4,11 @@
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "core/ValText.h"
-#include "core/storage/BookDatabase.h"
-#include "core/storage/Recordset.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/Balances.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
+#include "pages/ReferenceLookup.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 
@@ -51,18 +50,6 @@ std::vector<int> RowsToFill(bool skipVoided, bool& protectedMet)
         rows.push_back(row);
     }
     return rows;
-}
-
-std::optional<int> ReferenceIdOf(const std::string& type, const std::string& name)
-{
-    Recordset rs = type == ColumnType::客户
-        ? TheBookDatabase().OpenRecordset("select ID from 客户 where 名称=? and 类别ID=?",
-                                          {FieldValue(name), FieldValue(CurrentCategoryId)})
-        : TheBookDatabase().OpenRecordset("select ID from 物品 where 名称=? and (类别ID=? or 类别ID=0)",
-                                          {FieldValue(name), FieldValue(CurrentCategoryId)});
-    if (rs.Eof())
-        return std::nullopt;
-    return static_cast<int>(rs.Field("ID").ToInteger());
 }
 
 // The values s + k × d for k = 0..count-1; nullopt when one leaves 32 bits.
@@ -145,7 +132,7 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
             values.push_back(date);
         }
     } else {
-        const std::optional<int> id = ReferenceIdOf(type, input.start);
+        const std::optional<int> id = LookupReferenceRow(ReferenceTable(type), input.start, CurrentCategoryId);
         if (!id)
             return type == ColumnType::客户 ? BatchFillRefusal{kCustomerRefusal, "提示，没找到客户", 0}
                                              : BatchFillRefusal{kGoodsRefusal, "提示，没找到物品", 0};

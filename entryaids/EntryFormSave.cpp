@@ -7,11 +7,11 @@
 #include "grid/CellEditor.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/Balances.h"
-#include "pages/CellCommit.h"
 #include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
+#include "pages/ReferenceLookup.h"
 #include "pages/ReferenceNotFound.h"
 #include "pages/RowFields.h"
 #include "pages/RowWrite.h"
@@ -48,7 +48,7 @@ std::optional<std::map<int, int>> LookUpChangedReferences(const std::vector<std:
         if (!IsReferenceColumn(column) || text == FieldText(loaded, k))
             continue;
         const std::optional<int> id
-            = LookupReferenceRow(ReferenceTable(column.类型), TrimSpaces(text));
+            = LookupReferenceRow(ReferenceTable(column.类型), TrimSpaces(text), CurrentCategoryId);
         if (!id) {
             ShowReferenceNotFound(column);
             return std::nullopt;

@@ -6,10 +6,10 @@
 #include "core/ValText.h"
 #include "grid/CellEditor.h"
 #include "pages/Balances.h"
-#include "pages/CellCommit.h"
 #include "pages/DateCellText.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
+#include "pages/ReferenceLookup.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ CellReplacementResult 替换操作(int row, int column, const std::string& text)
         return CellReplacementResult::Refused;
     if (IsReferenceColumn(attributes)) {
         const std::optional<int> id
-            = LookupReferenceRow(ReferenceTable(attributes.类型), TrimSpaces(text));
+            = LookupReferenceRow(ReferenceTable(attributes.类型), TrimSpaces(text), CurrentCategoryId);
         if (!id)
             return CellReplacementResult::Refused;
         const std::string cell = std::to_string(*id);

@@ -5,7 +5,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "grid/RowText.h"
-#include "pages/CellCommit.h"
+#include "pages/ReferenceLookup.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,13 +28,6 @@ std::string FourDigits(const std::string& stored)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04lld", static_cast<long long>(value));
     return buffer;
-}
-
-// A workbook names a customer as "编号_名称" or by its name alone.
-std::string NameAfterNumber(const std::string& text)
-{
-    const std::size_t underscore = text.find('_');
-    return underscore == std::string::npos ? text : text.substr(underscore + 1);
 }
 
 // The row a reference cell names: the page keeps it in plain digits, read
@@ -86,14 +79,7 @@ std::int64_t BookReferenceNames::IdByName(std::string_view type, const std::stri
     auto& ids = type == ColumnType::客户 ? customerIds_ : goodsIds_;
     if (auto found = ids.find(text); found != ids.end())
         return found->second;
-    // The category's own row of that name comes first: a name that several
-    // categories use names this category's customer.
-    Recordset row = TheBookDatabase().OpenRecordset(
-        std::string("select ID from ") + ReferenceTable(type) + " where 名称=? and 类别ID=?",
-        {FieldValue(NameAfterNumber(text)), FieldValue(categoryId)});
-    std::int64_t id = row.Eof() ? 0 : static_cast<std::int64_t>(Val(row.Text("ID")));
-    if (id == 0)
-        id = LookupReferenceRow(ReferenceTable(type), text).value_or(0);
+    const std::int64_t id = LookupReferenceRow(ReferenceTable(type), text, categoryId).value_or(0);
     ids.emplace(text, id);
     return id;
 }

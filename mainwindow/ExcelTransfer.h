@@ -24,10 +24,9 @@ public:
     // name, or with goods numbers shown its 编号 in four digits, "_" and the
     // name; "" when no row has that ID. The text stays valid as long as the source.
     virtual const std::string& ExportText(std::string_view type, std::int64_t id) = 0;
-    // The row ID of the customer or goods item a workbook's text names: the
-    // one of the category named by the text after its first "_" (or the whole
-    // text), else the one the cell editor takes for that text typed into the
-    // cell; 0 when neither names one.
+    // The row ID of the customer or goods item a workbook's text names for an
+    // entry of the category: the one the cell editor takes for that text typed
+    // into the cell (LookupReferenceRow); 0 when it names none.
     virtual std::int64_t IdByName(std::string_view type, const std::string& text, int categoryId) = 0;
 };
 

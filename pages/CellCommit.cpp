@@ -1,19 +1,16 @@
 #include "pages/CellCommit.h"
 
 #include "core/AppGlobals.h"
-#include "core/storage/BookDatabase.h"
-#include "core/storage/JetSql.h"
-#include "core/storage/Recordset.h"
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
 #include "core/TrimBlanks.h"
-#include "core/ValText.h"
 #include "pages/Balances.h"
 #include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
+#include "pages/ReferenceLookup.h"
 #include "pages/ReferenceNotFound.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -135,7 +132,7 @@ CommitOutcome CommitReference(int row, int column)
     std::optional<int> id;
     try {
         id = LookupReferenceRow(ReferenceTable(attributes.类型),
-                                std::string(TrimSpaces(EditPort().CellEditorText())));
+                                std::string(TrimSpaces(EditPort().CellEditorText())), CurrentCategoryId);
     } catch (const std::exception&) {
         id.reset();
     }
@@ -254,20 +251,6 @@ void FinishCommit()
 }
 
 } // namespace
-
-std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed)
-{
-    const std::size_t underscore = typed.find('_');
-    const std::string query = "select ID from " + JetName(table) + " where ";
-    Recordset match = underscore == std::string_view::npos
-        ? TheBookDatabase().OpenRecordset(query + "名称=?", {FieldValue(typed)})
-        : TheBookDatabase().OpenRecordset(query + "编号=? or 名称=?",
-                                          {FieldValue(Val(typed.substr(0, underscore))),
-                                           FieldValue(typed.substr(underscore + 1))});
-    if (match.Eof())
-        return std::nullopt;
-    return static_cast<int>(match.Field("ID").ToInteger());
-}
 
 bool 保存帐条()
 {

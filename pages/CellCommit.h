@@ -5,13 +5,6 @@
 // total, formula columns, balances, operator and time of change following.
 #include <optional>
 #include <string>
-#include <string_view>
-
-// The row ID of the customer (table "客户") or goods (table "物品") that a typed
-// text names: "number_name" matches by number or by name, any other text by
-// name. The first match of the whole table counts; nullopt when none matches.
-// The typed text is bound, never spliced into the query. Throws BookError.
-std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed);
 
 // Commits the cell editor: does nothing while the editor holds no uncommitted
 // change. A text that is the cell's already (for a customer or goods cell, a

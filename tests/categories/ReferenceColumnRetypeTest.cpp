@@ -18,14 +18,26 @@
 
 namespace {
 
-using ReferenceColumnRetype = CategoryWindowTest;
-
 void PickType(Form15& manager, const char* type)
 {
     QComboBox* types = manager.Frame2()->Combo1(1);
     types->setCurrentIndex(types->findText(QString::fromUtf8(type)));
     emit types->activated(types->currentIndex());
 }
+
+class ReferenceColumnRetype : public CategoryWindowTest {
+protected:
+    // The column given the type as the user gives it: the column chosen, the
+    // type picked, 修改 clicked and its question confirmed.
+    void ChangeType(Form15& manager, const char* column, const char* type)
+    {
+        ChooseColumn(manager, column);
+        messages->answers = {MessageAnswer::Ok};
+        PickType(manager, type);
+        messages->shown.clear();
+        ClickThroughWindow(manager.CommandN(7));
+    }
+};
 
 // The column's values of entries 1..6 of 日常收支, "-" for none.
 std::vector<std::string> Values(const std::string& column)
@@ -78,11 +90,7 @@ TEST_F(ReferenceColumnRetype, EachCellBecomesWhatThePageShowed)
         SCOPED_TRACE(std::string(c.column) + " → " + c.type);
         const std::string where = std::string("类别ID=1 and 栏目名='") + c.column + "'";
         const std::string before = Stored("类别属性", "类型", where);
-        ChooseColumn(*manager, c.column);
-        messages->answers = {MessageAnswer::Ok};
-        PickType(*manager, c.type);
-        messages->shown.clear();
-        ClickThroughWindow(manager->CommandN(7));
+        ChangeType(*manager, c.column, c.type);
         EXPECT_TRUE(errors.empty());
         if (*c.refusal) {
             ASSERT_EQ(messages->shown.size(), 1u);
@@ -106,12 +114,8 @@ TEST_F(ReferenceColumnRetype, ThePageShowsTheNamesAsText)
 {
     MixReferences();
     auto manager = OpenManager();
-    for (const char* column : {"客户", "物品"}) {
-        ChooseColumn(*manager, column);
-        messages->answers = {MessageAnswer::Ok};
-        PickType(*manager, "文本");
-        ClickThroughWindow(manager->CommandN(7));
-    }
+    for (const char* column : {"客户", "物品"})
+        ChangeType(*manager, column, "文本");
     manager->close();
     ASSERT_TRUE(errors.empty());
     const int customer = ColumnNumber("客户");
@@ -121,6 +125,59 @@ TEST_F(ReferenceColumnRetype, ThePageShowsTheNamesAsText)
     EXPECT_EQ(PageEntries[2].Cells[goods], "食用油");
     EditCell(customer, 2, "新来的客人");
     EXPECT_EQ(Stored("1", "客户", "ID=2"), "新来的客人");
+    EXPECT_TRUE(errors.empty());
+}
+
+// Names that several categories hold. On 销售记录 (category 2) 客户 → 文本 →
+// 客户 and 物品 → 文本 → 物品 give every entry back the row it named, of its
+// own category or kept for every category, though 日常收支 holds rows of the
+// same names with lower IDs; a text naming only 日常收支's 赵六 refuses the
+// change, naming the cell.
+TEST_F(ReferenceColumnRetype, NamesSharedAcrossCategoriesComeBackAsTheSameRows)
+{
+    BookDatabase& db = TheBookDatabase();
+    db.Execute("UPDATE 客户 SET 名称='通用客户' WHERE ID=1"); // 4 is kept for every category
+    db.Execute("UPDATE 客户 SET 名称='王五' WHERE ID=2");     // 3 is 销售记录's
+    db.Execute("INSERT INTO 客户 (ID,名称,编号,类别ID) VALUES (5,'新_王五',2002,2)");
+    db.Execute("INSERT INTO 客户 (ID,名称,编号,类别ID) VALUES (6,'赵六',1003,1)");
+    db.Execute("UPDATE 物品 SET 名称='面粉' WHERE ID=1"); // 2 is 销售记录's
+    db.Execute("INSERT INTO 物品 (ID,名称,编号,类别ID) VALUES (4,'新_面粉',4,2)");
+    db.Execute("UPDATE [2] SET 客户=3, 物品=2 WHERE ID=1");
+    db.Execute("UPDATE [2] SET 客户=4, 物品=3 WHERE ID=2");
+    db.Execute("UPDATE [2] SET 客户=5, 物品=4 WHERE ID=3");
+    db.Execute("UPDATE [2] SET 客户=NULL, 物品=NULL WHERE ID=4");
+    const auto values = [](const std::string& column) {
+        std::vector<std::string> values;
+        for (Recordset rs = TheBookDatabase().OpenRecordset("select [" + column + "] from [2] order by ID"); !rs.Eof();
+             rs.MoveNext())
+            values.push_back(rs.Field(0).IsNull() ? "-" : rs.Field(0).ToText());
+        return values;
+    };
+    const std::string where = "类别ID=2 and 栏目名=";
+    auto manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    for (const char* column : {"客户", "物品"}) {
+        SCOPED_TRACE(column);
+        const std::vector<std::string> before = values(column);
+        ASSERT_EQ(before, (std::vector<std::string>{column == std::string("客户") ? "3" : "2",
+                                                    column == std::string("客户") ? "4" : "3",
+                                                    column == std::string("客户") ? "5" : "4", "-"}));
+        for (const char* type : {"文本", column}) {
+            ChangeType(*manager, column, type);
+            EXPECT_TRUE(messages->shown.empty()) << messages->shown.front().text;
+            EXPECT_EQ(Stored("类别属性", "类型", where + "'" + column + "'"), type);
+        }
+        EXPECT_EQ(values(column), before);
+    }
+
+    ChangeType(*manager, "客户", "文本");
+    db.Execute("UPDATE [2] SET 客户='赵六' WHERE ID=2");
+    ChangeType(*manager, "客户", "客户");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text,
+              "警告！\r\n\r\nID为2的帐目，【客户】栏目的内容“赵六”不能转换成【客户】。\r\n\r\n栏目的类型不会被修改。");
+    EXPECT_EQ(Stored("类别属性", "类型", where + "'客户'"), "文本");
+    manager->close();
     EXPECT_TRUE(errors.empty());
 }
 

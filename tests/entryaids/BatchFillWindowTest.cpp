@@ -195,6 +195,9 @@ TEST_F(BatchFillWindowTest, RefusalsWriteNothingAndKeepTheWindow)
     // A name with an apostrophe is found like any other.
     EXPECT_TRUE(Run({kCustomer, {1}, "O'Neil"}).empty());
     EXPECT_EQ(BookField("1", 1, "客户"), "5");
+    // So is the customer kept for every category, as the cell editor finds it.
+    EXPECT_TRUE(Run({kCustomer, {1}, "通用客户"}).empty());
+    EXPECT_EQ(BookField("1", 1, "客户"), "4");
 
     // The switch off: the refusal, nothing written.
     window->Commands().Run("帐目允许修改");

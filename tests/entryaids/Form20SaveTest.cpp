@@ -77,7 +77,7 @@ TEST_F(Form20Save, EveryChangedFieldIsStoredWithOneUndoStepThatRestoresTheWholeE
     EditRow(2, [&](Form20& editor) {
         Retype(editor, Date, "2024-05-06");
         Retype(editor, Summary, "新摘要");
-        Retype(editor, Goods, "面粉");
+        Retype(editor, Goods, "食用油");
         Retype(editor, Income, "100");
         Retype(editor, Spending, "30");
         EXPECT_EQ(Text(editor, Difference), "70");
@@ -88,7 +88,7 @@ TEST_F(Form20Save, EveryChangedFieldIsStoredWithOneUndoStepThatRestoresTheWholeE
     EXPECT_EQ(entry.Cells[Date], "2024-05-06");
     EXPECT_EQ(entry.Cells[Summary], "新摘要");
     EXPECT_EQ(entry.Cells[Customer], "2"); // not touched: kept as it was
-    EXPECT_EQ(entry.Cells[Goods], "2");
+    EXPECT_EQ(entry.Cells[Goods], "3");
     EXPECT_EQ(entry.Cells[Difference], "70");
     EXPECT_EQ(entry.Balance, Currency::fromInteger(71));
     EXPECT_EQ(PageEntries[3].Balance, Currency::fromInteger(74)); // later balances follow
@@ -104,7 +104,7 @@ TEST_F(Form20Save, EveryChangedFieldIsStoredWithOneUndoStepThatRestoresTheWholeE
     // The book holds the entry after it is closed and opened again.
     book.Close();
     book.Open();
-    EXPECT_EQ(BookRows("1")[1], "2|0|2024-05-06|新摘要|2|2|100|30|70|1|2030-01-02 03:04:05|");
+    EXPECT_EQ(BookRows("1")[1], "2|0|2024-05-06|新摘要|2|3|100|30|70|1|2030-01-02 03:04:05|");
     ASSERT_EQ(UndoCount, 1);
     EXPECT_EQ(UndoOperationList[1], "修改：第2条帐目,2,1|");
 

@@ -202,12 +202,13 @@ TEST_F(CellCommitTest, CustomerAndGoodsNamesBecomeRowIds)
     const Case cases[] = {
         {客户, "  张三公司  ", 1},
         {客户, "李四商行", 2},
-        {客户, "9001_不管什么名字", 4},  // by number, from another category
+        {客户, "9001_不管什么名字", 4},  // by number, kept for every category
         {客户, "01001_", 1},             // the number part is read as a number
-        {客户, "0_王五", 3},             // or by the name after the first "_"
+        {客户, "0_李四商行", 2},         // or by the name after the first "_"
         {客户, "3001_O'Neil_&'x", 5},
+        {客户, "O'Neil_&'x", 5},         // or by the whole name
         {物品, "食用油", 3},
-        {物品, "2_", 2},
+        {物品, "03_", 3},
     };
     const Currency incomeTotal = ColumnAttributes[收入].Total;
     const std::string summary = Row(2).Cells[摘要];
@@ -228,7 +229,8 @@ TEST_F(CellCommitTest, CustomerAndGoodsNamesBecomeRowIds)
 TEST_F(CellCommitTest, UnknownNameIsRefusedAndTheEditorStaysDirty)
 {
     const BookRow before = ReadBookRow(Fixture::DailyCategory, 2);
-    for (const char* typed : {"没有这个人", "'; drop table 客户; --", ""}) {
+    // 王五 and goods 面粉 (编号 2) are of another category only.
+    for (const char* typed : {"没有这个人", "'; drop table 客户; --", "", "王五", "2001_王五"}) {
         SCOPED_TRACE(typed);
         port.Type(客户, 2, typed);
         EditorDirty = true;
@@ -239,8 +241,10 @@ TEST_F(CellCommitTest, UnknownNameIsRefusedAndTheEditorStaysDirty)
         EXPECT_EQ(messages->shown.back().title, "错误");
         EXPECT_EQ(messages->shown.back().icon, MessageIcon::Error);
     }
-    Commit(物品, 2, "没有这个东西");
-    EXPECT_EQ(messages->shown.back().text, "在【日常收支】类别中，\r\n不存在你需要的物品！！！");
+    for (const char* typed : {"没有这个东西", "面粉", "2_"}) {
+        Commit(物品, 2, typed);
+        EXPECT_EQ(messages->shown.back().text, "在【日常收支】类别中，\r\n不存在你需要的物品！！！") << typed;
+    }
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 2), before);
     EXPECT_EQ(UndoCount, 0) << "a name that is not stored is no step to undo";
     EXPECT_EQ(port.rowRedraws, 0);
@@ -263,10 +267,10 @@ TEST_F(CellCommitTest, EntryWithoutARowGetsOneAtItsFirstCommit)
     // Through a customer cell a new row gets the status, the stamp and the reference only.
     PageEntries.emplace_back();
     PageEntries.back().Cells[摘要] = "不写";
-    Commit(客户, row + 1, "王五");
+    Commit(客户, row + 1, "李四商行");
     const BookRow reference = ReadBookRow(Fixture::DailyCategory, Row(row + 1).ID);
     ASSERT_FALSE(reference.empty());
-    EXPECT_EQ(reference.at("客户").ToInteger(), 3);
+    EXPECT_EQ(reference.at("客户").ToInteger(), 2);
     EXPECT_TRUE(reference.at("摘要").IsNull());
     EXPECT_EQ(reference.at("操作员").ToInteger(), Fixture::President);
 }
@@ -281,7 +285,7 @@ TEST_F(CellCommitTest, AWriteWhileTheBookIsBusyIsToldAndKeepsTheTypedText)
     const BookRow bookBefore = ReadBookRow(Fixture::DailyCategory, 4);
     {
         LockedBook lock(book.path());
-        for (const auto& [column, row, text] : {std::tuple{收入, 4, "3500"}, std::tuple{客户, 5, "王五"}}) {
+        for (const auto& [column, row, text] : {std::tuple{收入, 4, "3500"}, std::tuple{客户, 5, "李四商行"}}) {
             port.Type(column, row, text);
             EditorDirty = true;
             EXPECT_FALSE(保存帐条()) << text;

@@ -1,0 +1,18 @@
+#pragma once
+// The customer or goods row that a typed text names for an entry. Names are
+// unique only within a category, so the entry's own category is asked first,
+// then the rows kept for every category (类别ID 0); a row of another
+// category is never taken.
+#include <optional>
+#include <string_view>
+
+// The row ID of the customer (table "客户") or goods (table "物品") that
+// `typed` names for an entry of category `categoryId`:
+//   1. the row whose 名称 is the whole text, of the own category, then of 类别ID 0;
+//   2. when the text holds "_", the row whose 编号 is the whole number before
+//      the first "_" (leading zeros and blanks aside) or whose 名称 is the text
+//      after it, of the own category, then of 类别ID 0;
+//   3. otherwise nullopt.
+// Among several rows of one step the lowest ID counts. Every value is bound,
+// never spliced into the query. Throws BookError.
+std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed, int categoryId);
