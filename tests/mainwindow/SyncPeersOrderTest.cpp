@@ -28,6 +28,9 @@ std::vector<std::string> DailyRows() { return EntryCommandsTest::BookRows("1"); 
 // A row of BookRows without its ID: what the entry it holds holds.
 std::string Contents(const std::string& row) { return row.substr(row.find('|') + 1); }
 
+// What a page of 张三公司 (customer 1) shows when read again.
+constexpr const char* OfZhangSan = "客户=1";
+
 class SyncPeersOrderTest : public TwoPeersTest {
 protected:
     // What a page of the fixture's book (see ShownRows) shows when read
@@ -88,6 +91,19 @@ protected:
     {
         const std::size_t first = answer.find('#');
         return answer.substr(first + 1, answer.find('#', first + 1) - first - 1);
+    }
+    // `peer`'s undo on 张三公司's page is refused as added elsewhere, leaves
+    // the book's order `live` as it was, and the page read again shows
+    // `shown`, the book's rows of the page; returns the undo's answer.
+    static std::string ExpectUndoRefusedShowingTheBook(Peer& peer, const std::string& live, const std::string& shown)
+    {
+        const std::string undo = peer("do undo");
+        EXPECT_EQ(ToldBy(undo), "added elsewhere");
+        EXPECT_EQ(LiveOrder(), live);
+        EXPECT_EQ(ShownRows(peer), BookRowsWhere(OfZhangSan));
+        EXPECT_EQ(ShownRows(peer), shown);
+        EXPECT_EQ(peer("check"), "ok");
+        return undo;
     }
     // The step just taken by `peer` either did what its user meant (the book
     // then reads `meant`) or was refused with `refusal` and left the book at
@@ -520,8 +536,7 @@ TEST_F(SyncPeersOrderTest, AnUndoneInsertRedoneOnACustomersPageBringsItsTypingBa
     EXPECT_EQ(step("redo", "甲,乙,_,丁,插,丙,_"), typed) << "the typing redone";
 }
 
-// What a page of 张三公司 (customer 1) shows when read again.
-constexpr const char* OfZhangSan = "客户=1";
+
 
 // A on 张三公司's page (甲 丙 戊) deletes 戊; B, on the whole book's page,
 // moves 丙 up twice (past 乙, then past 甲). A's page still shows 甲 before
@@ -537,13 +552,8 @@ TEST_F(SyncPeersOrderTest, AnUndoAfterTwoMovesElsewherePassedTheShownEntriesShow
     EXPECT_EQ(ToldBy((*b)("do up 2")), "nothing");
     const std::string moved = "丙,甲,乙,丁,己";
     ASSERT_EQ(LiveOrder(), moved);
-    const std::string undo = (*a)("do undo");
-    EXPECT_EQ(ToldBy(undo), "added elsewhere");
+    const std::string undo = ExpectUndoRefusedShowingTheBook(*a, moved, "1 丙,2 甲");
     EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "0,0");
-    EXPECT_EQ(LiveOrder(), moved);
-    EXPECT_EQ(ShownRows(*a), BookRowsWhere(OfZhangSan));
-    EXPECT_EQ(ShownRows(*a), "1 丙,2 甲");
-    EXPECT_EQ((*a)("check"), "ok");
 }
 
 // A on 张三公司's page deletes 戊; B pastes a copy of 甲 (张三公司's) and
@@ -560,13 +570,8 @@ TEST_F(SyncPeersOrderTest, ARefusedUndoShowsAnEntryCarriedInAfterThePagesRows)
     EXPECT_EQ(ToldBy((*b)("do up 6")), "nothing");
     const std::string moved = "甲,乙,丙,丁,甲,己";
     ASSERT_EQ(LiveOrder(), moved);
-    const std::string undo = (*a)("do undo");
-    EXPECT_EQ(ToldBy(undo), "added elsewhere");
+    const std::string undo = ExpectUndoRefusedShowingTheBook(*a, moved, "1 甲,3 丙,5 甲");
     EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "0,0");
-    EXPECT_EQ(LiveOrder(), moved);
-    EXPECT_EQ(ShownRows(*a), BookRowsWhere(OfZhangSan));
-    EXPECT_EQ(ShownRows(*a), "1 甲,3 丙,5 甲");
-    EXPECT_EQ((*a)("check"), "ok");
     (*a)("menu 工具恢复");
     EXPECT_EQ((*a)("told"), "当前没有可撤消的，");
     EXPECT_EQ(LiveOrder(), moved);
@@ -585,13 +590,8 @@ TEST_F(SyncPeersOrderTest, AnUndoBesideANeighbourMovedElsewhereShowsTheBooksOrde
     EXPECT_EQ(ToldBy((*a)("do down 3")), "nothing");
     const std::string moved = "甲,乙,丁,丙,己";
     ASSERT_EQ(LiveOrder(), moved);
-    const std::string undo = (*b)("do undo");
-    EXPECT_EQ(ToldBy(undo), "added elsewhere");
-    EXPECT_EQ(LiveOrder(), moved);
-    EXPECT_EQ(ShownRows(*b), BookRowsWhere(OfZhangSan));
-    EXPECT_EQ(ShownRows(*b), "1 甲,4 丙");
+    ExpectUndoRefusedShowingTheBook(*b, moved, "1 甲,4 丙");
     EXPECT_EQ((*b)("row 2").substr(0, 4), "4|0|") << "丙's row is the book's";
-    EXPECT_EQ((*b)("check"), "ok");
 }
 
 // Undos and redos on 张三公司's pages (甲 丙 戊 of 甲 乙 丙 丁 己 戊) after two
