@@ -2079,9 +2079,12 @@ void RandomRun::CheckShownAsInBook(PeerState& peer, const std::string& operation
         shownIds.insert(shown.id);
     }
     const bool all = peer.customerPage == 0 && Showing(peer).second == "全部的帐目";
+    // Entries added elsewhere after the page's last row are not asked for:
+    // the sync tick shows them with its switch down and, with it up, they
+    // stay away by design; an undo or redo changes nothing of that.
     if (wrong.empty() && (all || peer.customerPage != 0)) {
         for (const int id : LiveIdsOfPage(peer, all))
-            if (!shownIds.count(id)) {
+            if (id < last && !shownIds.count(id)) {
                 wrong = "the book's row ID " + std::to_string(id) + " (" + expected_.RowLabel(id) + ") is not shown";
                 break;
             }
