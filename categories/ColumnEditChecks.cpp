@@ -42,6 +42,22 @@ bool TypeChangeRefused(const ColumnRow& stored, const std::string& type)
     return true;
 }
 
+// A type other than 数字 for a column that formulas of other columns name:
+// they would count it 0 in every entry without a word, as they would a
+// deleted column's place.
+bool RetypeUnderFormulasRefused(const ColumnRow& stored, const std::string& type)
+{
+    if (type == "数字")
+        return false;
+    const std::vector<std::string> users = ColumnsWhoseFormulasName(stored.categoryId, stored.id);
+    if (users.empty())
+        return false;
+    ShowWarning("警告！\r\n\r\n" + NamedByFormulasText(stored.name, users) + "，只能是【数字】类型，不能改成【" + type
+                    + "】。\r\n\r\n请先修改这些栏目的计算公式，再修改他的类型。\r\n\r\n栏目的类型不会被修改。",
+                kNotChanged);
+    return true;
+}
+
 std::string QuotedList(const std::vector<std::string>& texts)
 {
     std::string joined;
@@ -118,6 +134,8 @@ void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit)
         edit.type.reset();
     }
     if (edit.type && TypeChangeRefused(stored, *edit.type))
+        edit.type.reset();
+    if (edit.type && RetypeUnderFormulasRefused(stored, *edit.type))
         edit.type.reset();
     if (edit.position && stored.type == "序号") {
         ShowWarning("警告！\r\n\r\n序号是不允许修改位置的。", kNotChanged);

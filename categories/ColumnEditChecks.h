@@ -13,7 +13,8 @@ bool ColumnRoleAllows();
 // user: an empty name, a name the category already uses, a new name for a
 // column whose field the program stamps (操作员, 修改时间), a type change to
 // or from a system type, a type that a stored value of the column cannot
-// take, a new position for the 序号 column, a formula that the formula
+// take, a type other than 数字 for a column that other columns' formulas
+// name, a new position for the 序号 column, a formula that the formula
 // columns would not read as it shows.
 void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit);
 
