@@ -42,6 +42,22 @@ bool TypeChangeRefused(const ColumnRow& stored, const std::string& type)
     return true;
 }
 
+// A type other than 数字 for a column that formulas of other columns name:
+// they would count it 0 in every entry without a word, as they would a
+// deleted column's place.
+bool RetypeUnderFormulasRefused(const ColumnRow& stored, const std::string& type)
+{
+    if (type == "数字")
+        return false;
+    const std::vector<std::string> users = ColumnsWhoseFormulasName(stored.categoryId, stored.id);
+    if (users.empty())
+        return false;
+    ShowWarning("警告！\r\n\r\n" + NamedByFormulasText(stored.name, users) + "，只能是【数字】类型，不能改成【" + type
+                    + "】。\r\n\r\n请先修改这些栏目的计算公式，再修改他的类型。\r\n\r\n栏目的类型不会被修改。",
+                kNotChanged);
+    return true;
+}
+
 std::string QuotedList(const std::vector<std::string>& texts)
 {
     std::string joined;
@@ -50,20 +66,38 @@ std::string QuotedList(const std::vector<std::string>& texts)
     return joined;
 }
 
+std::string StrayBracketList(const std::vector<StrayBracket>& strays)
+{
+    std::string joined;
+    for (const StrayBracket& stray : strays)
+        joined += (joined.empty() ? "第" : "、第") + std::to_string(stray.character) + "个字符“" + stray.bracket + "”";
+    return joined;
+}
+
+void WarnFormulaRefused(const std::string& what, int columnCount, const char* title, const char* outcome)
+{
+    ShowWarning("警告！\r\n\r\n计算公式中的" + what + "\r\n\r\n公式用方括号中的栏目位置来指栏目，本类别的栏目是[1]到["
+                    + std::to_string(columnCount) + "]。\r\n\r\n" + outcome,
+                title);
+}
+
 } // namespace
 
-bool FormulaNamesNoColumn(const std::string& formula, int columnCount, const char* title, const char* outcome)
+bool FormulaRefused(const std::string& formula, int columnCount, const char* title, const char* outcome)
 {
-    // Stored, such a reference would compute as 0 in every entry, and the
-    // column it was meant for could be deleted as named by no formula.
-    const std::vector<std::string> strays = ReferencesNamingNoColumn(formula, columnCount);
-    if (strays.empty())
-        return false;
-    ShowWarning("警告！\r\n\r\n计算公式中的" + QuotedList(strays) + "不是本类别的栏目。\r\n\r\n"
-                    "公式用方括号中的栏目位置来指栏目，本类别的栏目是[1]到[" + std::to_string(columnCount)
-                    + "]。\r\n\r\n" + outcome,
-                title);
-    return true;
+    // Stored, such a formula would compute something else than it shows
+    // (a reference left unread or naming no column counts 0, or ends the
+    // computation), and the column meant could be deleted as named by no
+    // formula.
+    if (const std::vector<StrayBracket> strays = BracketsOutsideReferences(formula); !strays.empty()) {
+        WarnFormulaRefused(StrayBracketList(strays) + "不是栏目引用的括号。", columnCount, title, outcome);
+        return true;
+    }
+    if (const std::vector<std::string> strays = ReferencesNamingNoColumn(formula, columnCount); !strays.empty()) {
+        WarnFormulaRefused(QuotedList(strays) + "不是本类别的栏目。", columnCount, title, outcome);
+        return true;
+    }
+    return false;
 }
 
 bool ColumnRoleAllows()
@@ -101,13 +135,15 @@ void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit)
     }
     if (edit.type && TypeChangeRefused(stored, *edit.type))
         edit.type.reset();
+    if (edit.type && RetypeUnderFormulasRefused(stored, *edit.type))
+        edit.type.reset();
     if (edit.position && stored.type == "序号") {
         ShowWarning("警告！\r\n\r\n序号是不允许修改位置的。", kNotChanged);
         edit.position.reset();
     }
     // Last, so that no question stands between this count and the save.
     if (edit.formula
-        && FormulaNamesNoColumn(*edit.formula, static_cast<int>(ReadColumnRows(stored.categoryId).size()), kNotChanged,
-                                "计算公式不会被修改。"))
+        && FormulaRefused(*edit.formula, static_cast<int>(ReadColumnRows(stored.categoryId).size()), kNotChanged,
+                          "计算公式不会被修改。"))
         edit.formula.reset();
 }

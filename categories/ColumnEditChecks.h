@@ -13,14 +13,17 @@ bool ColumnRoleAllows();
 // user: an empty name, a name the category already uses, a new name for a
 // column whose field the program stamps (操作员, 修改时间), a type change to
 // or from a system type, a type that a stored value of the column cannot
-// take, a new position for the 序号 column, a formula that names a column
-// the category does not have.
+// take, a type other than 数字 for a column that other columns' formulas
+// name, a new position for the 序号 column, a formula that the formula
+// columns would not read as it shows.
 void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit);
 
-// Whether `formula` names a column that a category of `columnCount` columns
-// does not have; if so the user is told which references, and how columns
-// are named, in a warning titled `title` that ends with `outcome`.
-bool FormulaNamesNoColumn(const std::string& formula, int columnCount, const char* title, const char* outcome);
+// Whether `formula` is one the formula columns would compute otherwise than
+// it reads, for a category of `columnCount` columns: a bracket that opens or
+// closes no reference, or a reference naming no column. If so the user is
+// told which, and how columns are named, in a warning titled `title` that
+// ends with `outcome`.
+bool FormulaRefused(const std::string& formula, int columnCount, const char* title, const char* outcome);
 
 // The refusal of a delete while formulas of other columns name the column:
 // it names those columns, so the user changes their formulas first.

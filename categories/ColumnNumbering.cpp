@@ -3,9 +3,25 @@
 #include "pages/FormulaReference.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
+#include <string_view>
 #include <utility>
 
 namespace {
+
+constexpr std::array<std::string_view, 6> kBrackets = {"[", "]", "［", "］", "【", "】"};
+
+// The bracket that starts at `at`, or "" when none does.
+std::string_view BracketAt(const std::string& formula, std::size_t at)
+{
+    for (std::string_view bracket : kBrackets)
+        if (std::string_view(formula).substr(at).starts_with(bracket))
+            return bracket;
+    return {};
+}
+
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
 // Each reference whose column `renumbered` moves is written "[new number]";
 // every other character stays as typed. Any "{" or "}" of the formula comes
@@ -71,5 +87,25 @@ std::vector<std::string> ReferencesNamingNoColumn(const std::string& formula, in
         if (reference.column < 1 || reference.column > count)
             strays.push_back(formula.substr(reference.begin, reference.Length()));
     });
+    return strays;
+}
+
+std::vector<StrayBracket> BracketsOutsideReferences(const std::string& formula)
+{
+    std::set<std::size_t> delimiters;
+    ForEachFormulaReference(formula, [&](const FormulaReference& reference) {
+        delimiters.insert(reference.begin);
+        delimiters.insert(reference.end - 1);
+    });
+    std::vector<StrayBracket> strays;
+    int character = 0;
+    for (std::size_t at = 0; at < formula.size(); ++at) {
+        if (!StartsCharacter(formula[at]))
+            continue;
+        ++character;
+        const std::string_view bracket = BracketAt(formula, at);
+        if (!bracket.empty() && !delimiters.contains(at))
+            strays.push_back({character, std::string(bracket)});
+    }
     return strays;
 }

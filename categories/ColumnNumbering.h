@@ -35,3 +35,13 @@ std::string RenumberAfterDelete(const std::string& formula, int deleted, int cou
 // of `count` columns: no number ("[数量]"), 0, a negative one, or one beyond
 // the last column. Empty when every reference names a column.
 std::vector<std::string> ReferencesNamingNoColumn(const std::string& formula, int count);
+
+// A bracket of a formula that opens or closes no reference as the formula
+// columns read it: a second "]", a "[" left open, one after which reading
+// has stopped, one inside a reference, and every full-width or input-method
+// bracket ("［", "］", "【", "】"), which names no column at all.
+struct StrayBracket {
+    int character = 0;   // its place in the formula, counting characters from 1
+    std::string bracket; // as typed
+};
+std::vector<StrayBracket> BracketsOutsideReferences(const std::string& formula);

@@ -144,8 +144,13 @@ std::vector<std::string> ColumnsWhoseFormulasName(int categoryId, int columnId)
     return users;
 }
 
+std::string NamedByFormulasText(const std::string& column, const std::vector<std::string>& users)
+{
+    return "【" + column + "】栏目被" + JoinedColumnNames(users) + "栏目的计算公式用到";
+}
+
 ColumnNamedByFormulas::ColumnNamedByFormulas(std::string column_, std::vector<std::string> users_)
-    : std::runtime_error("【" + column_ + "】栏目被" + JoinedColumnNames(users_) + "栏目的计算公式用到，不能删除。"),
+    : std::runtime_error(NamedByFormulasText(column_, users_) + "，不能删除。"),
       column(std::move(column_)), users(std::move(users_))
 {
 }

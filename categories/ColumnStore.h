@@ -56,6 +56,10 @@ int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType);
 // column.
 std::vector<std::string> ColumnsWhoseFormulasName(int categoryId, int columnId);
 
+// "【column】栏目被【user】、【user】栏目的计算公式用到": the start of every
+// refusal of a change that those formulas could not follow.
+std::string NamedByFormulasText(const std::string& column, const std::vector<std::string>& users);
+
 // A delete refused while formulas of other columns still name the column.
 struct ColumnNamedByFormulas : std::runtime_error {
     ColumnNamedByFormulas(std::string column, std::vector<std::string> users);

@@ -484,7 +484,7 @@ void Form15::AddColumnClicked()
         }
         // The new column goes last, so its formula may name it too.
         const int columnsWithIt = static_cast<int>(ReadColumnRows(SelectedCategoryId).size()) + 1;
-        if (FormulaNamesNoColumn(column.formula, columnsWithIt, "没有新增", "所以不会新增他。"))
+        if (FormulaRefused(column.formula, columnsWithIt, "没有新增", "所以不会新增他。"))
             return;
         const ColumnTypeOnAdd type = TypeOnAdd(column.type);
         column.type = type.storedType;

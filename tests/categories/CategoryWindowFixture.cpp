@@ -3,6 +3,7 @@
 #include "WindowClicks.h"
 
 #include "categories/CategoryCommandsInstall.h"
+#include "categories/ColumnEditorBoxes.h"
 #include "controls/VList.h"
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
@@ -23,6 +24,7 @@
 #include "pages/CellCommit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -96,6 +98,13 @@ void CategoryWindowTest::ChooseCategory(Form15& manager, const std::string& name
             return;
         }
     ADD_FAILURE() << "no category " << name;
+}
+
+void CategoryWindowTest::PickType(Form15& manager, const char* type)
+{
+    QComboBox* types = manager.Frame2()->Combo1(1);
+    types->setCurrentIndex(types->findText(QString::fromUtf8(type)));
+    emit types->activated(types->currentIndex());
 }
 
 std::string CategoryWindowTest::Stored(const std::string& table, const std::string& field, const std::string& where)

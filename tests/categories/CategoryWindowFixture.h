@@ -32,6 +32,8 @@ protected:
     // Chooses the column list's item that names `column` (its text after "_").
     static void ChooseColumn(Form15& manager, const std::string& column);
     static void ChooseCategory(Form15& manager, const std::string& name);
+    // Picks `type` in the column editor's type list, as a user picks it.
+    static void PickType(Form15& manager, const char* type);
 
     // One value of the book, e.g. Stored("类别", "文本2", "ID=1").
     static std::string Stored(const std::string& table, const std::string& field, const std::string& where);

@@ -1,8 +1,9 @@
 // A column that another column's formula names cannot be deleted: the
-// formula would go on computing from whatever column took its place. The
-// manager names the columns whose formulas use it, so the user changes them
-// first; a column nobody names goes, and formulas that name later columns
-// follow them.
+// formula would go on computing from whatever column took its place. Nor can
+// it take a type other than 数字, which the formula would count as 0 without
+// a word. The manager names the columns whose formulas use it, so the user
+// changes them first; a column nobody names goes or is retyped, and formulas
+// that name later columns follow them.
 #include "CategoryWindowFixture.h"
 
 #include "WindowClicks.h"
@@ -134,6 +135,66 @@ TEST_F(ColumnNamedByFormula, AFormulaStoredWhileTheDeleteIsConfirmedStopsIt)
     EXPECT_EQ(Count("select count(*) from 类别属性 where 类别ID=2 and 栏目名='备注'"), 1);
     EXPECT_EQ(Items(*manager->VList2())[7], "8_备注");
     EXPECT_TRUE(errors.empty());
+}
+
+// The type refused, the rest of the save stored; the book read back after
+// each save, reopened.
+TEST_F(ColumnNamedByFormula, ARetypeToATypeOtherThanNumberIsRefusedWhileAFormulaNamesTheColumn)
+{
+    const struct {
+        const char* category;
+        const char* column;
+        const char* type;
+        const char* refusal; // the columns named in the refusal ("" the type is saved)
+    } cases[] = {
+        {"日常收支", "收入", "文本", "【差额】、【余额】"},
+        {"日常收支", "支出", "日期", "【差额】、【余额】"},
+        {"销售记录", "单价", "文本", "【金额】"},
+        {"销售记录", "数量", "日期", "【金额】"},
+        {"销售记录", "数量", "数字", ""}, // no change of type
+        {"销售记录", "金额", "文本", ""}, // its own formula names others; none names it
+    };
+    int width = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.type);
+        const std::string category = std::string(c.category) == "销售记录" ? "2" : "1";
+        const std::string where = "类别ID=" + category + " and 栏目名='" + c.column + "'";
+        const std::string type = Stored("类别属性", "类型", where);
+        const auto fields = FieldNames(category);
+        const std::string value = Stored(category, c.column, "ID=1");
+        auto manager = OpenManager();
+        ChooseCategory(*manager, c.category);
+        ChooseColumn(*manager, c.column);
+        TypeInto(manager->Frame2()->Text1(1), QString::number(++width));
+        messages->answers = {MessageAnswer::Ok};
+        PickType(*manager, c.type);
+        messages->shown.clear();
+        ClickThroughWindow(manager->CommandN(7));
+        EXPECT_TRUE(errors.empty());
+        if (*c.refusal) {
+            ASSERT_EQ(messages->shown.size(), 1u);
+            EXPECT_EQ(messages->shown[0].title, "没有修改");
+            EXPECT_EQ(messages->shown[0].icon, MessageIcon::Warning);
+            EXPECT_EQ(messages->shown[0].text, "警告！\r\n\r\n【" + std::string(c.column) + "】栏目被" + c.refusal
+                                                   + "栏目的计算公式用到，只能是【数字】类型，不能改成【" + c.type
+                                                   + "】。\r\n\r\n请先修改这些栏目的计算公式，再修改他的类型。"
+                                                     "\r\n\r\n栏目的类型不会被修改。");
+        } else {
+            EXPECT_TRUE(messages->shown.empty());
+        }
+        manager->close();
+
+        book.Close();
+        book.Open();
+        EXPECT_EQ(Stored("类别属性", "类型", where), *c.refusal ? type : c.type);
+        EXPECT_EQ(Stored("类别属性", "显示字数", where), std::to_string(width));
+        EXPECT_EQ(Stored(category, c.column, "ID=1"), value);
+        if (*c.refusal) {
+            EXPECT_EQ(FieldNames(category), fields);
+        }
+    }
+    EXPECT_EQ(Stored("类别属性", "公式", "类别ID=1 and 栏目名='余额'"), "[6]-[7]");
+    EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='金额'"), "[5]*[6]");
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 std::vector<int> Map(int count, int from, int to) { return PositionMap(count, from, to); }
@@ -47,6 +51,41 @@ TEST(RenumberTest, FormulasFollowTheirColumns)
     for (const Case& c : cases) {
         EXPECT_EQ(RenumberFormula(c.formula, map), c.moved) << c.formula;
         EXPECT_EQ(RenumberAfterDelete(c.formula, 2, 5), c.deleted) << c.formula;
+    }
+}
+
+// A bracket counts only as the "[" or "]" of a reference the formula columns
+// read; every other one is named by its place among the characters.
+TEST(StrayBracketTest, BracketsThatOpenOrCloseNoReadReferenceAreFound)
+{
+    struct Case {
+        const char* formula;
+        std::vector<std::pair<int, std::string>> strays;
+    };
+    const Case cases[] = {
+        // What the formula columns read, in every spelling: nothing stray.
+        {"[5]*[6]", {}},
+        {"[ 5 ]*[05]+[6.0]-[5.5]", {}},
+        {"([5]+[6])*[7]/[7]", {}},
+        {"[数量]*[0]", {}}, // read, though naming no column
+        {"12.5*2", {}},
+        {"", {}},
+        // A second "]" ends the reading: the references after it are not read.
+        {"[5]]*[6]", {{4, "]"}, {6, "["}, {8, "]"}}},
+        {"]5]*[6]", {{1, "]"}, {3, "]"}, {5, "["}, {7, "]"}}},
+        {"[5]*[6", {{5, "["}}},
+        {"[5[]*[6]", {{3, "["}}}, // inside a reference
+        {"[[5]", {{2, "["}}},
+        // Full-width and input-method brackets, counted as one character each.
+        {"【5】*【6】", {{1, "【"}, {3, "】"}, {5, "【"}, {7, "】"}}},
+        {"［5］*［6］", {{1, "［"}, {3, "］"}, {5, "［"}, {7, "］"}}},
+        {"单价[6]*【5】", {{7, "【"}, {9, "】"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> found;
+        for (const StrayBracket& stray : BracketsOutsideReferences(c.formula))
+            found.emplace_back(stray.character, stray.bracket);
+        EXPECT_EQ(found, c.strays) << c.formula;
     }
 }
 

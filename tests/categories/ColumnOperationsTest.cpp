@@ -26,13 +26,6 @@ using BookSchema::EntryColumn;
 
 void Click(Command* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-void PickType(Form15& manager, const char* type)
-{
-    QComboBox* types = manager.Frame2()->Combo1(1);
-    types->setCurrentIndex(types->findText(QString::fromUtf8(type)));
-    emit types->activated(types->currentIndex());
-}
-
 // A category of 序号 and `count` - 1 text columns, shown in the manager.
 int AddTextCategory(const std::string& name, int count)
 {

@@ -1,8 +1,11 @@
-// A formula whose reference names no column of the category would compute
-// as 0 in every entry, and the column meant could then be deleted as named
-// by no formula. Saving or adding one is refused with a warning that names
-// the reference and says how columns are named; the stored formula stays.
-// Formulas already in the book are left as they are.
+// A formula whose reference names no column of the category, or with a
+// bracket that opens or closes no reference the formula columns read (a
+// doubled "]", a "[" left open, the input method's "【】", full-width "［］"),
+// would compute something else than it shows, and the column meant could
+// then be deleted as named by no formula. Saving or adding one is refused
+// with a warning that names the reference or the bracket and says how
+// columns are named; the stored formula stays. Formulas already in the book
+// are left as they are.
 #include "CategoryWindowFixture.h"
 
 #include "WindowClicks.h"
@@ -17,14 +20,49 @@
 
 #include <QLineEdit>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace {
 
 // 销售记录 has ten columns: [5]数量 [6]单价 [7]金额 "[5]*[6]".
-std::string Refusal(const std::string& references, const std::string& outcome)
+std::string Refusal(const std::string& what, const std::string& outcome, int columns = 10)
 {
-    return "警告！\r\n\r\n计算公式中的" + references + "不是本类别的栏目。\r\n\r\n"
-           "公式用方括号中的栏目位置来指栏目，本类别的栏目是[1]到[10]。\r\n\r\n" + outcome;
+    return "警告！\r\n\r\n计算公式中的" + what + "\r\n\r\n公式用方括号中的栏目位置来指栏目，本类别的栏目是[1]到["
+           + std::to_string(columns) + "]。\r\n\r\n" + outcome;
 }
+
+std::string NoColumn(const std::string& references) { return references + "不是本类别的栏目。"; }
+std::string Strays(const std::string& brackets) { return brackets + "不是栏目引用的括号。"; }
+
+constexpr const char* kKept = "计算公式不会被修改。";
+
+// Formulas refused for their brackets, with the warning's list of them.
+const struct {
+    const char* formula;
+    const char* strays;
+} kStrayBrackets[] = {
+    {"[5]]*[6]", "第4个字符“]”、第6个字符“[”、第8个字符“]”"}, // a doubled "]" ends the reading
+    {"[5]*[6", "第5个字符“[”"},                               // a "[" left open
+    {"【5】*【6】", "第1个字符“【”、第3个字符“】”、第5个字符“【”、第7个字符“】”"},
+    {"［5］*［6］", "第1个字符“［”、第3个字符“］”、第5个字符“［”、第7个字符“］”"},
+    {"[5[]*[6]", "第3个字符“[”"}, // inside a reference
+    {"[5]*【6】", "第5个字符“【”、第7个字符“】”"},
+};
+
+// Every spelling of 数量 × 单价 the formula columns read, chains and the
+// column naming itself: saved as typed.
+const char* const kReadSpellings[] = {
+    "12.5*2",                                   // only numbers
+    "[1]+[2]+[3]+[4]+[5]+[6]+[7]+[8]+[9]+[10]", // every column, itself included
+    "[ 5 ]*[06]+[10.0]",
+    "[05]*[06]",
+    "[5.0]*[6.0]",
+    "[5.5]*[4.5]", // halves to even: 6 and 4
+    "([5]+[ 6 ])*[7]-[05]/[6.0]",
+    "[7]+[5]*[6]",
+};
 
 class FormulaNamingNoColumn : public CategoryWindowTest {
 protected:
@@ -33,18 +71,21 @@ protected:
 
 TEST_F(FormulaNamingNoColumn, SavingIsRefusedNamingTheReferenceAndTheStoredFormulaStays)
 {
-    const struct {
+    struct Case {
         const char* formula;
-        const char* named; // the references the warning names
-    } cases[] = {
-        {"[数量]*[单价]", "“[数量]”、“[单价]”"},
-        {"[0]*[6]", "“[0]”"},
-        {"[5]*[99]", "“[99]”"},
-        {"[5]*[11]", "“[11]”"},  // one beyond the last column
-        {"[]*[6]", "“[]”"},
-        {"[5]*[-6]", "“[-6]”"},
-        {"[5]*[ 0.4 ]", "“[ 0.4 ]”"}, // read as column 0
+        std::string what; // what the warning names
+    } noColumn[] = {
+        {"[数量]*[单价]", NoColumn("“[数量]”、“[单价]”")},
+        {"[0]*[6]", NoColumn("“[0]”")},
+        {"[5]*[99]", NoColumn("“[99]”")},
+        {"[5]*[11]", NoColumn("“[11]”")},  // one beyond the last column
+        {"[]*[6]", NoColumn("“[]”")},
+        {"[5]*[-6]", NoColumn("“[-6]”")},
+        {"[5]*[ 0.4 ]", NoColumn("“[ 0.4 ]”")}, // read as column 0
     };
+    std::vector<Case> cases(std::begin(noColumn), std::end(noColumn));
+    for (const auto& c : kStrayBrackets)
+        cases.push_back({c.formula, Strays(c.strays)});
     auto manager = OpenManager();
     ChooseCategory(*manager, "销售记录");
     int width = 10;
@@ -59,7 +100,7 @@ TEST_F(FormulaNamingNoColumn, SavingIsRefusedNamingTheReferenceAndTheStoredFormu
         ASSERT_EQ(messages->shown.size(), 1u);
         EXPECT_EQ(messages->shown[0].title, "没有修改");
         EXPECT_EQ(messages->shown[0].icon, MessageIcon::Warning);
-        EXPECT_EQ(messages->shown[0].text, Refusal(c.named, "计算公式不会被修改。"));
+        EXPECT_EQ(messages->shown[0].text, Refusal(c.what, kKept));
         EXPECT_EQ(AmountFormula(), "[5]*[6]");
         EXPECT_EQ(Stored("类别属性", "显示字数", "类别ID=2 and 栏目名='金额'"), std::to_string(width));
         EXPECT_EQ(S(manager->Frame2()->Text1(4)->text()), "[5]*[6]");
@@ -69,21 +110,16 @@ TEST_F(FormulaNamingNoColumn, SavingIsRefusedNamingTheReferenceAndTheStoredFormu
 
     // The formula kept computes from 数量 and 单价.
     显示页内容(2);
-    EditCell(ColumnNumber("数量"), 1, "2");
+    EditCell(ColumnNumber("数量"), 1, "12");
     EditCell(ColumnNumber("单价"), 1, "3");
-    EXPECT_EQ(Stored("2", "金额", "ID=1"), "6");
+    EXPECT_EQ(Stored("2", "金额", "ID=1"), "36");
 }
 
 TEST_F(FormulaNamingNoColumn, FormulasThatNameColumnsOrNoneAreSaved)
 {
-    const char* const formulas[] = {
-        "12.5*2",                                          // only numbers
-        "[1]+[2]+[3]+[4]+[5]+[6]+[7]+[8]+[9]+[10]",        // every column, itself included
-        "[ 5 ]*[06]+[10.0]",
-    };
     auto manager = OpenManager();
     ChooseCategory(*manager, "销售记录");
-    for (const char* formula : formulas) {
+    for (const char* formula : kReadSpellings) {
         SCOPED_TRACE(formula);
         ChooseColumn(*manager, "金额");
         TypeInto(manager->Frame2()->Text1(4), QString::fromUtf8(formula));
@@ -95,20 +131,38 @@ TEST_F(FormulaNamingNoColumn, FormulasThatNameColumnsOrNoneAreSaved)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(FormulaNamingNoColumn, TheSimpleSettingsDialogRefusesItToo)
+TEST_F(FormulaNamingNoColumn, TheSimpleSettingsDialogRefusesAndSavesAlike)
 {
+    struct Case {
+        const char* formula;
+        std::string what; // what the warning names; "" saved
+    };
+    std::vector<Case> cases{{"[数量]*[6]", NoColumn("“[数量]”")}};
+    for (const auto& c : kStrayBrackets)
+        cases.push_back({c.formula, Strays(c.strays)});
+    for (const char* formula : kReadSpellings)
+        cases.push_back({formula, ""});
     显示页内容(2);
     const int amount = ColumnNumber("金额");
-    FromColumnMenu("栏目显示宽度", amount, [this](Form16& dialog) {
-        TypeInto(dialog.Boxes()->Text1(4), QStringLiteral("[数量]*[6]"));
-        messages->shown.clear();
-        ClickThroughWindow(dialog.Command1());
-        ASSERT_EQ(messages->shown.size(), 1u);
-        EXPECT_EQ(messages->shown[0].title, "没有修改");
-        EXPECT_EQ(messages->shown[0].text, Refusal("“[数量]”", "计算公式不会被修改。"));
-    });
-    EXPECT_EQ(AmountFormula(), "[5]*[6]");
-    EXPECT_EQ(ColumnAttributes[static_cast<std::size_t>(amount)].公式, "[5]*[6]");
+    std::string stored = AmountFormula();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        FromColumnMenu("栏目显示宽度", amount, [&](Form16& dialog) {
+            TypeInto(dialog.Boxes()->Text1(4), QString::fromUtf8(c.formula));
+            messages->shown.clear();
+            ClickThroughWindow(dialog.Command1());
+        });
+        if (c.what.empty()) {
+            EXPECT_TRUE(messages->shown.empty());
+            stored = c.formula;
+        } else {
+            ASSERT_EQ(messages->shown.size(), 1u);
+            EXPECT_EQ(messages->shown[0].title, "没有修改");
+            EXPECT_EQ(messages->shown[0].text, Refusal(c.what, kKept));
+        }
+        EXPECT_EQ(AmountFormula(), stored);
+        EXPECT_EQ(ColumnAttributes[static_cast<std::size_t>(amount)].公式, stored);
+    }
     EXPECT_TRUE(errors.empty());
 }
 
@@ -131,6 +185,14 @@ TEST_F(FormulaNamingNoColumn, AddingAColumnWithSuchAFormulaIsRefused)
     EXPECT_EQ(Count("select count(*) from 类别属性 where 类别ID=2"), 10);
     EXPECT_EQ(S(manager->Frame2()->Text1(4)->text()), "[7]*[12]"); // kept for the user to mend
 
+    TypeInto(manager->Frame2()->Text1(4), QStringLiteral("【7】*0.9"));
+    messages->shown.clear();
+    ClickThroughWindow(manager->CommandN(5));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].title, "没有新增");
+    EXPECT_EQ(messages->shown[0].text, Refusal(Strays("第1个字符“【”、第3个字符“】”"), "所以不会新增他。", 11));
+    EXPECT_EQ(Count("select count(*) from 类别属性 where 类别ID=2"), 10);
+
     TypeInto(manager->Frame2()->Text1(4), QStringLiteral("[7]*0.9+[11]*0"));
     messages->shown.clear();
     ClickThroughWindow(manager->CommandN(5));
@@ -143,20 +205,24 @@ TEST_F(FormulaNamingNoColumn, AddingAColumnWithSuchAFormulaIsRefused)
 // another setting of its column is saved.
 TEST_F(FormulaNamingNoColumn, AFormulaAlreadyStoredIsLeftAlone)
 {
-    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='[数量]*[99]' WHERE 类别ID=2 AND 栏目名='金额'");
-    auto manager = OpenManager();
-    ChooseCategory(*manager, "销售记录");
-    ChooseColumn(*manager, "金额");
-    EXPECT_EQ(S(manager->Frame2()->Text1(4)->text()), "[数量]*[99]");
-    TypeInto(manager->Frame2()->Text1(1), QStringLiteral("12"));
-    messages->shown.clear();
-    ClickThroughWindow(manager->CommandN(7));
-    EXPECT_TRUE(messages->shown.empty());
-    EXPECT_EQ(Stored("类别属性", "显示字数", "类别ID=2 and 栏目名='金额'"), "12");
-    manager->close();
-    显示页内容(2);
-    EXPECT_EQ(AmountFormula(), "[数量]*[99]");
-    EXPECT_EQ(ColumnAttributes[static_cast<std::size_t>(ColumnNumber("金额"))].公式, "[数量]*[99]");
+    int width = 11;
+    for (const char* formula : {"[数量]*[99]", "【5】*【6】", "[5]]*[6]"}) {
+        SCOPED_TRACE(formula);
+        TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=2 AND 栏目名='金额'", {FieldValue(formula)});
+        auto manager = OpenManager();
+        ChooseCategory(*manager, "销售记录");
+        ChooseColumn(*manager, "金额");
+        EXPECT_EQ(S(manager->Frame2()->Text1(4)->text()), formula);
+        TypeInto(manager->Frame2()->Text1(1), QString::number(++width));
+        messages->shown.clear();
+        ClickThroughWindow(manager->CommandN(7));
+        EXPECT_TRUE(messages->shown.empty());
+        EXPECT_EQ(Stored("类别属性", "显示字数", "类别ID=2 and 栏目名='金额'"), std::to_string(width));
+        manager->close();
+        显示页内容(2);
+        EXPECT_EQ(AmountFormula(), formula);
+        EXPECT_EQ(ColumnAttributes[static_cast<std::size_t>(ColumnNumber("金额"))].公式, formula);
+    }
     EXPECT_TRUE(errors.empty());
 }
 

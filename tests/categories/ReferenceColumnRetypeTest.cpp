@@ -18,13 +18,6 @@
 
 namespace {
 
-void PickType(Form15& manager, const char* type)
-{
-    QComboBox* types = manager.Frame2()->Combo1(1);
-    types->setCurrentIndex(types->findText(QString::fromUtf8(type)));
-    emit types->activated(types->currentIndex());
-}
-
 class ReferenceColumnRetype : public CategoryWindowTest {
 protected:
     // The column given the type as the user gives it: the column chosen, the
