@@ -107,7 +107,8 @@ private:
         const std::optional<std::int64_t> id = WrittenId(cell);
         if (TrimSpaces(cell).empty() || id == 0)
             return Emptied(cell);
-        if (const std::optional<int> category = id ? RowCategory(table, *id) : std::nullopt; category && MayName(*category)) {
+        const std::optional<int> category = id ? RowCategory(table, *id) : std::nullopt;
+        if (category && MayName(*category)) {
             cell = std::to_string(*id);
             return {};
         }
