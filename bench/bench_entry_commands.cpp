@@ -80,9 +80,9 @@ void BM_InsertAtRowOne(benchmark::State& state)
     CountComparison(state, "insert_ms", ms);
 }
 
-// The clipboard text of the page's first 10,000 entries, and those entries.
+// The clipboard of the page's first 10,000 entries, and those entries.
 struct PastedEntries {
-    std::string text;
+    EntryClipboardContents clipboard;
     std::vector<EntryRecord> entries;
 };
 PastedEntries CopyFirstEntries()
@@ -94,7 +94,9 @@ PastedEntries CopyFirstEntries()
         page.back().Selected = FlagTrue;
         pasted.entries.push_back(page.back());
     }
-    pasted.text = WriteEntryClipboardText(page, ColumnAttributes);
+    // As the copy puts them on the clipboard: the text and its source.
+    pasted.clipboard = {WriteEntryClipboardText(page, ColumnAttributes),
+                        WriteEntryClipboardSource(DescribeCopiedEntries(page, ColumnAttributes, CurrentCategoryId))};
     return pasted;
 }
 
@@ -117,7 +119,7 @@ void BM_PasteTenThousandEntries(benchmark::State& state)
     std::int64_t round = 0;
     for (auto _ : state)
         TimeBesideFloor(
-            state, ++round, ms, [&] { PasteEntries(true, pasted.text, {}); },
+            state, ++round, ms, [&] { PasteEntries(true, pasted.clipboard, {}); },
             [&] { RawInsertEntries(pasted.entries); },
             [&] {
                 // The page keeps its size (the book keeps the pasted rows).

@@ -93,23 +93,6 @@ CellRefusal TakeArrivingValue(std::string& value, std::string_view columnType)
     return CellRefusal::None;
 }
 
-std::vector<RefusedCell> TakeArrivingValues(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns)
-{
-    std::vector<RefusedCell> refused;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        EntryRecord& entry = entries[e];
-        for (int k = 1; k < static_cast<int>(columns.size()); ++k) {
-            const std::string_view type = columns[static_cast<std::size_t>(k)].类型;
-            if (type != ColumnType::数字 && type != ColumnType::日期 && type != ColumnType::文本)
-                continue;
-            std::string& cell = entry.Cells[k];
-            if (const CellRefusal why = TakeArrivingValue(cell, type); why != CellRefusal::None)
-                refused.push_back({e + 1, k, cell, why});
-        }
-    }
-    return refused;
-}
-
 std::string RefusedCellLines(const std::vector<RefusedCell>& refused, const std::vector<ColumnRecord>& columns)
 {
     std::string lines;

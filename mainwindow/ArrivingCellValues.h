@@ -48,11 +48,6 @@ struct RefusedCell {
     CellRefusal why = CellRefusal::None;
 };
 
-// Every value of the entries (elements 0..n-1) in the columns that
-// TakeArrivingValue checks, taken in place; the refused ones in entry and
-// column order, their cells left as they were.
-std::vector<RefusedCell> TakeArrivingValues(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns);
-
 // The lines naming the first five refused cells, one per line after a line
 // break ("\r\n第 2 条帐目的［金额］：“abc”不是数字"), then "……" when there are
 // more. Values longer than 20 characters are shown cut, with "…".

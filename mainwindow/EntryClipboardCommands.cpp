@@ -4,6 +4,7 @@
 #include "mainwindow/ArrivingCellValues.h"
 #include "mainwindow/EntryClipboardText.h"
 #include "mainwindow/EntryCommandSupport.h"
+#include "mainwindow/PastedEntryCells.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/CustomerPage.h"
@@ -20,7 +21,8 @@ constexpr const char* ColumnMismatchText =
     "存在栏目区别，所以只有相同类别的帐目\r\n\r\n才能互相复制粘贴。";
 
 // Values a column of the same name but another type cannot take (a text
-// pasted into a date or number column) refuse the whole paste.
+// pasted into a date or number column, a customer the category cannot name)
+// refuse the whole paste.
 std::string RefusedValuesText(const std::vector<RefusedCell>& refused)
 {
     return "Windows粘贴板中有 " + std::to_string(refused.size()) +
@@ -69,9 +71,20 @@ bool AppendEntries(std::vector<EntryRecord>& entries)
     return emptied;
 }
 
+// The source of the copied entries; none when the book cannot be read now
+// (the paste then takes the text alone, as a text typed by hand).
+std::string CopiedEntriesSource()
+{
+    try {
+        return WriteEntryClipboardSource(DescribeCopiedEntries(PageEntries, ColumnAttributes, CurrentCategoryId));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 } // namespace
 
-bool CopySelectedEntries(const std::function<void(const std::string&)>& putText)
+bool CopySelectedEntries(const std::function<void(const EntryClipboardContents&)>& put)
 {
     EditingPort& port = EditPort();
     port.ShowBusyPointer();
@@ -88,14 +101,14 @@ bool CopySelectedEntries(const std::function<void(const std::string&)>& putText)
     if (!any) {
         ShowHint("因为没有帐目被选取，所以也没有帐目被复制。");
     } else {
-        putText(WriteEntryClipboardText(PageEntries, ColumnAttributes));
+        put({WriteEntryClipboardText(PageEntries, ColumnAttributes), CopiedEntriesSource()});
         ShowHint("复制完成...........。\r\n\r\n请在需要粘贴的地方按下［粘贴］按钮，\r\n\r\n会将这些帐目追加到后面。");
     }
     port.ShowNormalPointer();
     return any;
 }
 
-bool PasteEntries(bool allowModification, const std::optional<std::string>& clipboardText,
+bool PasteEntries(bool allowModification, const std::optional<EntryClipboardContents>& clipboard,
                   const std::function<void()>& releaseSyncSwitch)
 {
     if (!allowModification) {
@@ -105,28 +118,34 @@ bool PasteEntries(bool allowModification, const std::optional<std::string>& clip
     EditingPort& port = BeginEntryWork(releaseSyncSwitch);
 
     EntryClipboardReading reading;
-    if (clipboardText)
-        reading = ReadEntryClipboardText(*clipboardText, ColumnAttributes);
+    std::optional<EntryClipboardSource> source;
+    if (clipboard) {
+        reading = ReadEntryClipboardText(clipboard->text, ColumnAttributes);
+        source = ReadEntryClipboardSource(clipboard->source, ColumnCount());
+    }
     if (reading.result != EntryClipboardReading::Result::Entries) {
         port.ShowNormalPointer();
         ShowHint(reading.result == EntryClipboardReading::Result::ColumnMismatch ? ColumnMismatchText
                                                                                  : NoEntriesOnClipboardText);
         return false;
     }
-    if (const std::vector<RefusedCell> refused = TakeArrivingValues(reading.entries, ColumnAttributes);
-        !refused.empty()) {
-        port.ShowNormalPointer();
-        ShowHint(RefusedValuesText(refused));
-        return false;
-    }
+    std::vector<RefusedCell> refused;
     bool emptied = false;
-    const bool done =
-        RunAsOneEntryChange("帐目粘贴", EntryCount() + 1, [&] { emptied = AppendEntries(reading.entries); });
+    // The customers and goods are looked up in the transaction that writes
+    // the rows, so no other computer changes them in between.
+    const bool done = RunAsOneEntryChange("帐目粘贴", EntryCount() + 1, [&] {
+        refused = TakePastedCells(reading.entries, ColumnAttributes, CurrentCategoryId, source ? &*source : nullptr);
+        if (!refused.empty())
+            throw AlreadyReported{}; // told below, once the book is let go
+        emptied = AppendEntries(reading.entries);
+    });
     if (done)
         FitVerticalScrollToEntries(EntryCount());
     port.RedrawColumnStrip();
     port.RedrawRows();
     port.ShowNormalPointer();
+    if (!refused.empty())
+        ShowHint(RefusedValuesText(refused));
     if (done && emptied)
         ShowHint(PastedCustomersDeletedText);
     return done;

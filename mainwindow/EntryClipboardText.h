@@ -8,6 +8,8 @@
 // "修改时间" its time of change as the page holds it, every other type the
 // cell; every CR removed from a value (LF inside a value stays). There is no
 // count, no closing line and no escaping.
+// Customers and goods travel as row IDs: what a paste needs to take them
+// into another category or book rides beside the text (EntryClipboardSource.h).
 #include "pages/PageModel.h"
 
 #include <string>

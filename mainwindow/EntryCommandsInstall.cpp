@@ -2,6 +2,7 @@
 
 #include "core/RoleToken.h"
 #include "grid/PageEditing.h"
+#include "mainwindow/EntriesOnClipboard.h"
 #include "mainwindow/EntryClipboardCommands.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "mainwindow/EntryInsertDeleteMove.h"
@@ -10,9 +11,6 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 
 namespace {
 
@@ -61,31 +59,16 @@ void InstallRowCommands(Form1& form)
     commands.SetHandler("帐目下移", [&form] { MoveEntriesDown(EntryEditorOf(form), form.AllowModificationChecked()); });
 }
 
-void PutOnClipboard(const std::string& text)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(QString::fromStdString(text));
-}
-
-std::optional<std::string> ClipboardText()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
-        return std::nullopt;
-    return data->text().toStdString();
-}
-
 void InstallClipboardCommands(Form1& form)
 {
     CommandTable& commands = form.Commands();
-    commands.SetHandler("帐目复制", [] { CopySelectedEntries(PutOnClipboard); });
+    commands.SetHandler("帐目复制", [] { CopySelectedEntries(PutEntriesOnClipboard); });
     commands.SetHandler("帐目剪切", [&form] {
-        CopySelectedEntries(PutOnClipboard);
+        CopySelectedEntries(PutEntriesOnClipboard);
         DeleteSelectedEntries(EntryEditorOf(form), form.AllowModificationChecked());
     });
     commands.SetHandler("帐目粘贴", [&form] {
-        PasteEntries(form.AllowModificationChecked(), ClipboardText(),
+        PasteEntries(form.AllowModificationChecked(), EntriesOnClipboard(),
                      [&form] { form.ReleaseSyncSwitch(); });
     });
 }

@@ -3,6 +3,7 @@
 // it, and how a refusal names the cell.
 #include "core/DateText.h"
 #include "mainwindow/ArrivingCellValues.h"
+#include "mainwindow/PastedEntryCells.h"
 
 #include <QDateTime>
 
@@ -111,7 +112,7 @@ TEST(ArrivingCellValues, RefusedValuesAreNamedByEntryAndColumnTheFirstFiveOnly)
         entries[e].Cells[3] = "摘要";
         entries[e].Cells[4] = e == 3 ? huge : amounts[e];
     }
-    std::vector<RefusedCell> refused = TakeArrivingValues(entries, columns);
+    std::vector<RefusedCell> refused = TakePastedCells(entries, columns, 1, nullptr);
     ASSERT_EQ(refused.size(), 3u);
     EXPECT_EQ(RefusedCellLines(refused, columns), "\r\n第 2 条帐目的［金额］：“三”不是数字"
                                                   "\r\n第 3 条帐目的［日期］：“明天”不是日期"

@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -297,6 +298,304 @@ TEST_F(PasteBetweenTypesTest, ATextLongerThanItsFieldIsPastedCutAsTheBookKeepsIt
     EXPECT_EQ(pasted.Cells[3], cut);
     EXPECT_EQ(UndoStore.back().Cells[3], cut);
     EXPECT_EQ(BookField(std::to_string(texts), pasted.ID, "交货"), cut);
+}
+
+// Every category here has the columns 序号 值 操作员 修改时间, so a paste takes
+// the entries of any of them into any other: 甲T and 乙T for each type T of 值,
+// each with a customer and a goods item 张三 of its own; the 甲 categories
+// also have 赵六. The entries of 甲T: 1 names 张三 (the customer, the goods,
+// the text) or holds 2.5 or 2030-01-21; 2 names 赵六. The second book has the
+// same categories under the same IDs, only their 张三s, and those under other
+// row IDs.
+constexpr const char* ValueTypes[] = {"客户", "物品", "文本", "数字", "日期"};
+
+class PasteAcrossCategoriesTest : public EntryClipboardTest {
+protected:
+    void SetUp() override
+    {
+        EntryClipboardTest::SetUp();
+        AddValueCategories(TheBookDatabase(), true);
+        second.Open();
+        AddEntryCommandCategories(TheBookDatabase());
+        AddValueCategories(TheBookDatabase(), false);
+        book.Open();
+        Open();
+        SwitchOn();
+    }
+
+    static void AddReference(BookDatabase& db, const std::string& table, const std::string& name, int category)
+    {
+        static int number = 5000;
+        if (table == "客户")
+            db.Execute("INSERT INTO 客户 (名称,创建日期,图标,编号,类别ID,电话,传真,地址,联系人,余额,银行,帐号,税号,备注) "
+                       "VALUES (?,?,0,?,?,'','','','',?,'','','','')",
+                       {name, FieldValue::StoredDateTime("2024-01-01 00:00:00"), ++number, category, Currency()});
+        else
+            db.Execute("INSERT INTO 物品 (编号,名称,说明,类别ID) VALUES (?,?,'',?)", {++number, name, category});
+    }
+
+    static void AddEntry(BookDatabase& db, int category, const FieldValue& value)
+    {
+        db.Execute("INSERT INTO " + std::to_string(category) + " ([状态],[值],[操作员],[修改时间]) VALUES (0,?,3,?)",
+                   {value, FieldValue::StoredDateTime("2024-01-05 10:00:00")});
+    }
+
+    static void AddValueCategories(BookDatabase& db, bool first)
+    {
+        for (int filler = 0; !first && filler < 3; ++filler)
+            for (const char* table : {"客户", "物品"})
+                AddReference(db, table, "填充", 0);
+        for (const std::string side : {"甲", "乙"})
+            for (const std::string type : ValueTypes) {
+                const int category = AddSimpleCategory(
+                    db, side + type, {{"序号", "序号"}, {"值", type}, {"操作员", "操作员"}, {"修改时间", "修改时间"}}, 10);
+                for (const char* table : {"客户", "物品"}) {
+                    AddReference(db, table, "张三", category);
+                    if (first && side == "甲")
+                        AddReference(db, table, "赵六", category);
+                }
+                if (side == "甲")
+                    AddSourceEntries(db, category, type);
+            }
+    }
+
+    static void AddSourceEntries(BookDatabase& db, int category, const std::string& type)
+    {
+        if (type == "数字")
+            return AddEntry(db, category, FieldValue(*Currency::parse("2.5")));
+        if (type == "日期")
+            return AddEntry(db, category, FieldValue::DateTimeFromText("2030-01-21"));
+        for (const char* name : {"张三", "赵六"}) {
+            if (type == "文本")
+                AddEntry(db, category, FieldValue(name));
+            else if (const auto id = RowId(ReferenceTable(type), name, category))
+                AddEntry(db, category, FieldValue(*id));
+        }
+    }
+
+    static std::optional<int> RowId(const std::string& table, const std::string& name, int category)
+    {
+        Recordset row = TheBookDatabase().OpenRecordset("select ID from " + table + " where 名称=? and 类别ID=?",
+                                                        {FieldValue(name), FieldValue(category)});
+        if (row.Eof())
+            return std::nullopt;
+        return static_cast<int>(row.Field("ID").ToInteger());
+    }
+
+    static int CategoryId(const std::string& name)
+    {
+        Recordset row = TheBookDatabase().OpenRecordset("select ID from 类别 where 名称=?", {FieldValue(name)});
+        return static_cast<int>(row.Field("ID").ToInteger());
+    }
+
+    // A customer or goods row as "名称·category" ("·" alone for none).
+    static std::string RowLabel(const std::string& table, const std::string& id)
+    {
+        Recordset row = TheBookDatabase().OpenRecordset(
+            "select 名称, 类别ID from " + table + " where ID=?", {FieldValue(static_cast<long long>(std::stoll(id)))});
+        if (row.Eof())
+            return id == "0" ? "·" : "<" + id + ">";
+        const int category = static_cast<int>(row.Field("类别ID").ToInteger());
+        Recordset name = TheBookDatabase().OpenRecordset("select 名称 from 类别 where ID=?", {FieldValue(category)});
+        return row.Text("名称") + "·" + (name.Eof() ? std::to_string(category) : name.Text("名称"));
+    }
+
+    void ShowCategory(int page, const std::string& category)
+    {
+        TheBookDatabase().Execute("UPDATE 配置 SET 内容=? WHERE 名称=?", {std::to_string(CategoryId(category)),
+                                                                      BookSchema::SettingKey::PageCategoryId(page)});
+        显示页内容(page);
+    }
+
+    void Reopen(FixtureBook& which)
+    {
+        which.Open();
+        window->EnterOpenState();
+        window->Commands().SetChecked("帐目允许修改", true);
+    }
+
+    // Copies entry `entry` of category `from` (its page 3), then pastes it
+    // onto the page of category `to` (page 4), of the second book when
+    // `secondBook`. What the new entry stores in 值 — a customer or goods
+    // row by RowLabel, a date by its day — or "× " and the refusal's reason.
+    std::string CopyAndPaste(const std::string& from, int entry, const std::string& to, bool secondBook)
+    {
+        ShowCategory(3, from);
+        for (int r = 1; r <= EntryCount(); ++r)
+            PageEntries[static_cast<std::size_t>(r)].Selected = PageEntries[static_cast<std::size_t>(r)].ID == entry;
+        Menu("帐目复制");
+        if (secondBook)
+            Reopen(second);
+        ShowCategory(4, to);
+        const std::string outcome = PasteOutcome(to);
+        if (secondBook)
+            Reopen(book);
+        return outcome;
+    }
+
+    std::string PasteOutcome(const std::string& to)
+    {
+        const std::string table = std::to_string(CategoryId(to));
+        const PageAndBook before = TakePageAndBook(table);
+        const int n = EntryCount();
+        ForgetShown();
+        Menu("帐目粘贴");
+        const std::vector<std::string> shown = ShownTexts();
+        if (!shown.empty()) {
+            EXPECT_EQ(TakePageAndBook(table), before) << "a refused paste changes nothing";
+            const std::string cell = "\r\n第 1 条帐目的［值］：";
+            const std::size_t start = shown.front().find(cell);
+            if (start == std::string::npos)
+                return "? " + shown.front();
+            const std::size_t reason = start + cell.size();
+            return "× " + shown.front().substr(reason, shown.front().find("\r\n", reason) - reason);
+        }
+        if (EntryCount() != n + 1)
+            return "nothing pasted";
+        const std::string stored = BookField(table, PageEntries[static_cast<std::size_t>(n + 1)].ID, "值");
+        const std::string type = to.substr(std::string("甲").size());
+        if (type == "客户" || type == "物品")
+            return RowLabel(type, stored);
+        return type == "日期" ? stored.substr(0, 10) : stored;
+    }
+
+    FixtureBook second;
+};
+
+// Where: the same category (the source's own page), another category of the
+// book (乙), the second book's category of the same name (甲).
+enum class Where { Same, Other, Second };
+
+TEST_F(PasteAcrossCategoriesTest, EachValueIsStoredAsTheUserSawItOrTheWholePasteIsRefusedNamingIt)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        Where where;
+        const char* named;   // entry 1: 张三, 2.5, 2030-01-21
+        const char* unnamed; // entry 2: 赵六 (none for numbers and dates)
+    } cases[] = {
+        {"客户", "客户", Where::Same, "张三·甲客户", "赵六·甲客户"},
+        {"客户", "客户", Where::Other, "张三·乙客户", "× 没有“赵六”这个客户"},
+        {"客户", "客户", Where::Second, "张三·甲客户", "× 没有“赵六”这个客户"},
+        {"客户", "物品", Where::Other, "张三·乙物品", "× 没有“赵六”这个物品"},
+        {"客户", "物品", Where::Second, "张三·甲物品", "× 没有“赵六”这个物品"},
+        {"客户", "文本", Where::Other, "张三", "赵六"},
+        {"客户", "文本", Where::Second, "张三", "赵六"},
+        {"客户", "数字", Where::Other, "× “张三”不是数字", "× “赵六”不是数字"},
+        {"客户", "数字", Where::Second, "× “张三”不是数字", "× “赵六”不是数字"},
+        {"客户", "日期", Where::Other, "× “张三”不是日期", "× “赵六”不是日期"},
+        {"客户", "日期", Where::Second, "× “张三”不是日期", "× “赵六”不是日期"},
+
+        {"物品", "物品", Where::Same, "张三·甲物品", "赵六·甲物品"},
+        {"物品", "物品", Where::Other, "张三·乙物品", "× 没有“赵六”这个物品"},
+        {"物品", "物品", Where::Second, "张三·甲物品", "× 没有“赵六”这个物品"},
+        {"物品", "客户", Where::Other, "张三·乙客户", "× 没有“赵六”这个客户"},
+        {"物品", "客户", Where::Second, "张三·甲客户", "× 没有“赵六”这个客户"},
+        {"物品", "文本", Where::Other, "张三", "赵六"},
+        {"物品", "文本", Where::Second, "张三", "赵六"},
+        {"物品", "数字", Where::Other, "× “张三”不是数字", "× “赵六”不是数字"},
+        {"物品", "数字", Where::Second, "× “张三”不是数字", "× “赵六”不是数字"},
+        {"物品", "日期", Where::Other, "× “张三”不是日期", "× “赵六”不是日期"},
+        {"物品", "日期", Where::Second, "× “张三”不是日期", "× “赵六”不是日期"},
+
+        {"文本", "文本", Where::Same, "张三", "赵六"},
+        {"文本", "文本", Where::Other, "张三", "赵六"},
+        {"文本", "文本", Where::Second, "张三", "赵六"},
+        {"文本", "客户", Where::Other, "张三·乙客户", "× 没有“赵六”这个客户"},
+        {"文本", "客户", Where::Second, "张三·甲客户", "× 没有“赵六”这个客户"},
+        {"文本", "物品", Where::Other, "张三·乙物品", "× 没有“赵六”这个物品"},
+        {"文本", "物品", Where::Second, "张三·甲物品", "× 没有“赵六”这个物品"},
+        {"文本", "数字", Where::Other, "× “张三”不是数字", "× “赵六”不是数字"},
+        {"文本", "数字", Where::Second, "× “张三”不是数字", "× “赵六”不是数字"},
+        {"文本", "日期", Where::Other, "× “张三”不是日期", "× “赵六”不是日期"},
+        {"文本", "日期", Where::Second, "× “张三”不是日期", "× “赵六”不是日期"},
+
+        {"数字", "数字", Where::Same, "2.5", nullptr},
+        {"数字", "数字", Where::Other, "2.5", nullptr},
+        {"数字", "数字", Where::Second, "2.5", nullptr},
+        {"数字", "客户", Where::Other, "× 没有“2.5”这个客户", nullptr},
+        {"数字", "客户", Where::Second, "× 没有“2.5”这个客户", nullptr},
+        {"数字", "物品", Where::Other, "× 没有“2.5”这个物品", nullptr},
+        {"数字", "物品", Where::Second, "× 没有“2.5”这个物品", nullptr},
+        {"数字", "文本", Where::Other, "2.5", nullptr},
+        {"数字", "文本", Where::Second, "2.5", nullptr},
+        {"数字", "日期", Where::Other, "2030-02-05", nullptr}, // read as a date, as any text "2.5"
+        {"数字", "日期", Where::Second, "2030-02-05", nullptr},
+
+        {"日期", "日期", Where::Same, "2030-01-21", nullptr},
+        {"日期", "日期", Where::Other, "2030-01-21", nullptr},
+        {"日期", "日期", Where::Second, "2030-01-21", nullptr},
+        {"日期", "客户", Where::Other, "× 没有“2030-01-21”这个客户", nullptr},
+        {"日期", "客户", Where::Second, "× 没有“2030-01-21”这个客户", nullptr},
+        {"日期", "物品", Where::Other, "× 没有“2030-01-21”这个物品", nullptr},
+        {"日期", "物品", Where::Second, "× 没有“2030-01-21”这个物品", nullptr},
+        {"日期", "文本", Where::Other, "2030-01-21", nullptr},
+        {"日期", "文本", Where::Second, "2030-01-21", nullptr},
+        {"日期", "数字", Where::Other, "× “2030-01-21”不是数字", nullptr},
+        {"日期", "数字", Where::Second, "× “2030-01-21”不是数字", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string from = std::string("甲") + c.from;
+        const std::string to = std::string(c.where == Where::Other ? "乙" : "甲") + c.to;
+        const bool secondBook = c.where == Where::Second;
+        const char* where = c.where == Where::Same ? "same category" : secondBook ? "second book" : "other category";
+        EXPECT_EQ(CopyAndPaste(from, 1, to, secondBook), c.named) << c.from << " → " << c.to << ", " << where;
+        if (c.unnamed) {
+            EXPECT_EQ(CopyAndPaste(from, 2, to, secondBook), c.unnamed)
+                << c.from << " → " << c.to << ", " << where << ", 赵六";
+        }
+    }
+}
+
+// Texts and rows for every category meeting a customer column of another
+// category: a text by the row it names there, blanks aside; a customer of
+// 类别ID 0 keeps its row.
+TEST_F(PasteAcrossCategoriesTest, TextsAndCustomersOfEveryCategoryMeetingACustomerColumn)
+{
+    BookDatabase& db = TheBookDatabase();
+    for (const char* text : {" 张三 ", "", "2", "3号仓库", "进货_一批"})
+        AddEntry(db, CategoryId("甲文本"), FieldValue(text)); // entries 3..7
+    AddEntry(db, CategoryId("甲客户"), FieldValue(4));         // entry 3: 通用客户
+    const struct {
+        const char* from;
+        int entry;
+        const char* stored;
+    } cases[] = {
+        {"甲文本", 3, "张三·乙客户"},         {"甲文本", 4, "·"},
+        {"甲文本", 5, "× 没有“2”这个客户"},   {"甲文本", 6, "× 没有“3号仓库”这个客户"},
+        {"甲文本", 7, "× 没有“进货_一批”这个客户"}, {"甲客户", 3, "通用客户·0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CopyAndPaste(c.from, c.entry, "乙客户", false), c.stored) << c.from << " entry " << c.entry;
+}
+
+// A text without the program's own source beside it (typed by hand, or put
+// there by another program) names customers by row ID only.
+TEST_F(PasteAcrossCategoriesTest, ATextWithoutItsSourceNamesOnlyRowsTheCategoryMayName)
+{
+    const std::string own = std::to_string(*RowId("客户", "张三", CategoryId("乙客户")));
+    const std::string foreign = std::to_string(*RowId("客户", "张三", CategoryId("甲客户")));
+    const struct {
+        std::string value;
+        std::string stored;
+    } cases[] = {
+        {own, "张三·乙客户"},
+        {" " + own + " ", "张三·乙客户"},
+        {"4", "通用客户·0"},
+        {"", "·"},
+        {"0", "·"},
+        {foreign, "× 没有“" + foreign + "”这个客户"},
+        {"99999", "× 没有“99999”这个客户"},
+        {"张三", "× 没有“张三”这个客户"},
+        {own + ".0", "× 没有“" + own + ".0”这个客户"},
+        {"-" + own, "× 没有“-" + own + "”这个客户"},
+    };
+    ShowCategory(4, "乙客户");
+    for (const auto& c : cases) {
+        SetClipboard("澄岚记簿8\r序号值操作员修改时间\r\r" + c.value + "\r3\r2024-01-05 10:00:00\r\n");
+        EXPECT_EQ(PasteOutcome("乙客户"), c.stored) << "“" << c.value << "”";
+    }
 }
 
 TEST_F(EntryClipboardTest, PasteIntoASecondBookWithTheSameColumnNames)

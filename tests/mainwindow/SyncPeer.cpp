@@ -12,6 +12,7 @@
 #include "core/dialogs/FileDialogs.h"
 #include "core/dialogs/InputBox.h"
 #include "customers/Form4.h"
+#include "mainwindow/EntriesOnClipboard.h"
 #include "mainwindow/EntryClipboardText.h"
 #include "mainwindow/ExcelCommands.h"
 #include "controls/ListView.h"
@@ -51,10 +52,8 @@
 #include "windowsupport/WindowClicks.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QComboBox>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPlainTextEdit>
@@ -959,7 +958,8 @@ std::string SyncPeerSide::PasteLike(int row, std::istringstream& summaries)
         entry.Selected = FlagTrue;
         copied.push_back(std::move(entry));
     }
-    QGuiApplication::clipboard()->setText(QString::fromStdString(WriteEntryClipboardText(copied, ColumnAttributes)));
+    PutEntriesOnClipboard({WriteEntryClipboardText(copied, ColumnAttributes),
+                           WriteEntryClipboardSource(DescribeCopiedEntries(copied, ColumnAttributes, CurrentCategoryId))});
     const bool switchDown = window->SyncSwitchDown();
     Trigger("帐目粘贴");
     // The paste lets the sync switch up; it goes back as it was.
