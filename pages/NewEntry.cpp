@@ -2,8 +2,8 @@
 
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
-#include "core/MessageBoxes.h"
 #include "core/ErrorReport.h"
+#include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
@@ -44,12 +44,6 @@ void DefaultCell(EntryRecord& entry, const EntryRecord* previous, const ColumnRe
         entry.Cells[i] = previous ? previous->Cells[i] : std::to_string(pageCustomerId);
 }
 
-// Stores the new entry of row n, unless it names a customer the book no
-// longer has (deleted here, or on another computer while this page stood):
-// then the user is told, the customer leaves the page tree and nothing is
-// stored. The look and the write are one transaction, so no other computer
-// deletes the customer in between; whatever is told comes after it ends, so
-// no box holds the book while it is up.
 // The customer a new entry of the page may take by default. The current
 // customer is set by every customer cell read, on whatever page, so it may be
 // another category's: such a customer is none of this page's (0). A customer
@@ -67,6 +61,12 @@ int DefaultCustomerOfPage()
     return category == CurrentCategoryId || category == 0 ? CurrentCustomerId : 0;
 }
 
+// Stores the new entry of row n, unless it names a customer the book no
+// longer has (deleted here, or on another computer while this page stood):
+// then the user is told, the customer leaves the page tree and nothing is
+// stored. The look and the write are one transaction, so no other computer
+// deletes the customer in between; whatever is told comes after it ends, so
+// no box holds the book while it is up.
 bool StoreNewEntry(int n)
 {
     std::vector<int> gone;

@@ -66,6 +66,7 @@ std::optional<int> InCategoriesAsked(int categoryId, Find find)
     return std::nullopt;
 }
 
+// The row named so for an entry of the category: its own, else one of 类别ID 0.
 std::optional<int> RowNamedForCategory(std::string_view table, std::string_view name, int categoryId)
 {
     return InCategoriesAsked(categoryId, [&](int c) { return RowNamed(table, name, c); });
