@@ -2,9 +2,12 @@
 
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
+#include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
 #include "core/ValText.h"
+#include "core/storage/BookDatabase.h"
+#include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
 #include "pages/Balances.h"
 #include "pages/CustomerPage.h"
@@ -39,6 +42,23 @@ void DefaultCell(EntryRecord& entry, const EntryRecord* previous, const ColumnRe
         entry.Cells[i] = DateText(today);
     else if (column.类型 == ColumnType::客户)
         entry.Cells[i] = previous ? previous->Cells[i] : std::to_string(pageCustomerId);
+}
+
+// The customer a new entry of the page may take by default. The current
+// customer is set by every customer cell read, on whatever page, so it may be
+// another category's: such a customer is none of this page's (0). A customer
+// the book no longer has is kept, so that the store tells the user it is gone
+// rather than add the entry without it. Throws BookError.
+int DefaultCustomerOfPage()
+{
+    if (CurrentCustomerId == 0)
+        return 0;
+    Recordset customer = TheBookDatabase().OpenRecordset("select 类别ID from 客户 where ID=?",
+                                                         {FieldValue(CurrentCustomerId)});
+    if (customer.Eof())
+        return CurrentCustomerId;
+    const auto category = customer.Field("类别ID").ToInteger();
+    return category == CurrentCategoryId || category == 0 ? CurrentCustomerId : 0;
 }
 
 // Stores the new entry of row n, unless it names a customer the book no
@@ -101,6 +121,13 @@ bool 新增一条帐目()
         EditPort().LockModification();
         return false;
     }
+    int pageCustomerId = 0;
+    try {
+        pageCustomerId = DefaultCustomerOfPage();
+    } catch (const std::exception& error) {
+        TellWriteFailure(error, ErrorContext{"480", "帐目" + std::to_string(EntryCount() + 1), "新增一条帐目"});
+        return false;
+    }
     if (PageEntries.empty())
         PageEntries.resize(1);
     const int n = EntryCount() + 1;
@@ -110,7 +137,7 @@ bool 新增一条帐目()
     StampChange(entry);
     entry.EditableFlag = FlagTrue;
     FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
-                      EditPort().CopyPreviousEntryChecked(), CurrentCustomerId, Today());
+                      EditPort().CopyPreviousEntryChecked(), pageCustomerId, Today());
     结算余额(n);
     CountInTotals(entry, ColumnAttributes, true);
 

@@ -21,5 +21,7 @@ void FillNewEntryCells(EntryRecord& entry, const EntryRecord* previous, const st
 // guest is refused (deferred message, allow-modification switched off) and
 // nothing is added. When the row cannot be written the failure is reported and
 // the entry leaves the page again, so the page never shows an entry the book
-// does not hold. True when the entry was added (it is the page's last entry).
+// does not hold. The page's customer is the current customer when the page's
+// category may name it (its own or 类别ID 0), else none. True when the entry
+// was added (it is the page's last entry).
 bool 新增一条帐目();

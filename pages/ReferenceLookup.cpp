@@ -45,27 +45,60 @@ std::optional<int> RowNamed(std::string_view table, std::string_view name, int c
     return FirstId(table, "名称=?", {FieldValue(categoryId), FieldValue(name)});
 }
 
-std::optional<int> RowNumberedOrNamed(std::string_view table, std::string_view typed, std::size_t underscore,
+std::optional<int> RowNumbered(std::string_view table, long long number, int categoryId)
+{
+    return FirstId(table, "编号=?", {FieldValue(categoryId), FieldValue(number)});
+}
+
+std::optional<int> RowNumberedAndNamed(std::string_view table, long long number, std::string_view name,
+                                       int categoryId)
+{
+    return FirstId(table, "编号=? and 名称=?", {FieldValue(categoryId), FieldValue(number), FieldValue(name)});
+}
+
+// The first category asked that has a row `find` finds there.
+template <typename Find>
+std::optional<int> InCategoriesAsked(int categoryId, Find find)
+{
+    for (int category : CategoriesAsked(categoryId))
+        if (const auto id = find(category))
+            return id;
+    return std::nullopt;
+}
+
+// The row named so for an entry of the category: its own, else one of 类别ID 0.
+std::optional<int> RowNamedForCategory(std::string_view table, std::string_view name, int categoryId)
+{
+    return InCategoriesAsked(categoryId, [&](int c) { return RowNamed(table, name, c); });
+}
+
+// "number_name": the row both name; else the one row either names. A number
+// and a name that name two different rows name none: taking either would
+// store a row the user may not have meant.
+std::optional<int> RowOfNumberAndName(std::string_view table, long long number, std::string_view name,
                                       int categoryId)
 {
-    const std::string_view name = typed.substr(underscore + 1);
-    if (const auto number = WholeNumber(typed.substr(0, underscore)))
-        return FirstId(table, "编号=? or 名称=?", {FieldValue(categoryId), FieldValue(*number), FieldValue(name)});
-    return RowNamed(table, name, categoryId);
+    const auto both = InCategoriesAsked(categoryId, [&](int c) { return RowNumberedAndNamed(table, number, name, c); });
+    if (both)
+        return both;
+    const auto byNumber = InCategoriesAsked(categoryId, [&](int c) { return RowNumbered(table, number, c); });
+    const auto byName = RowNamedForCategory(table, name, categoryId);
+    if (byNumber && byName && *byNumber != *byName)
+        return std::nullopt;
+    return byNumber ? byNumber : byName;
 }
 
 } // namespace
 
 std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed, int categoryId)
 {
-    for (int category : CategoriesAsked(categoryId))
-        if (const auto id = RowNamed(table, typed, category))
-            return id;
+    if (const auto whole = RowNamedForCategory(table, typed, categoryId))
+        return whole;
     const std::size_t underscore = typed.find('_');
     if (underscore == std::string_view::npos)
         return std::nullopt;
-    for (int category : CategoriesAsked(categoryId))
-        if (const auto id = RowNumberedOrNamed(table, typed, underscore, category))
-            return id;
-    return std::nullopt;
+    const std::string_view name = typed.substr(underscore + 1);
+    if (const auto number = WholeNumber(typed.substr(0, underscore)))
+        return RowOfNumberAndName(table, *number, name, categoryId);
+    return RowNamedForCategory(table, name, categoryId);
 }

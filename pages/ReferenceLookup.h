@@ -9,10 +9,13 @@
 // The row ID of the customer (table "客户") or goods (table "物品") that
 // `typed` names for an entry of category `categoryId`:
 //   1. the row whose 名称 is the whole text, of the own category, then of 类别ID 0;
-//   2. when the text holds "_", the row whose 编号 is the whole number before
-//      the first "_" (leading zeros and blanks aside) or whose 名称 is the text
-//      after it, of the own category, then of 类别ID 0;
-//   3. otherwise nullopt.
+//   2. when the text holds "_" and the text before the first "_" is a whole
+//      number (leading zeros and blanks aside): the row whose 编号 is that
+//      number and whose 名称 is the text after it (own category, then 类别ID 0);
+//      else the row the number or the name names, but only when they do not
+//      name two different rows;
+//   3. when the text before "_" is no number: the row named by the text after it;
+//   4. otherwise nullopt.
 // Among several rows of one step the lowest ID counts. Every value is bound,
 // never spliced into the query. Throws BookError.
 std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed, int categoryId);

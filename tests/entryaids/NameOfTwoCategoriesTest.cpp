@@ -1,7 +1,8 @@
 // A customer or goods name that 日常收支 (category 1) and 销售记录 (category 2)
 // both hold, typed on the page of 销售记录: the cell editor, the entry
 // editor and 替换全部 each store 销售记录's row, never the other category's
-// row of that name, which has the lower ID.
+// row of that name, which has the lower ID. A candidate with its number
+// stores the row the list showed, even beside a namesake of the own category.
 #include "EntryEditorFixture.h"
 #include "WindowClicks.h"
 
@@ -21,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
@@ -73,6 +76,35 @@ TEST_F(NameOfTwoCategoriesTest, TheCellEditorStoresTheRowOfThePagesCategory)
     }
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_EQ(Stored(1), OwnRows());
+}
+
+TEST_F(NameOfTwoCategoriesTest, ACandidateWithItsNumberStoresTheRowTheListShowed)
+{
+    // 销售记录 holds a 通用客户 of its own beside the one kept for every category (ID 4).
+    constexpr int OwnCommon = 30, EveryCategoryCommon = 4;
+    TheBookDatabase().Execute("INSERT INTO 客户 (ID,名称,编号,类别ID) VALUES (?,'通用客户',3030,2)", {OwnCommon});
+    const bool saved = ShowCustomerNumbers;
+    const auto restore = qScopeGuard([saved] { ShowCustomerNumbers = saved; });
+    ShowCustomerNumbers = true;
+    const QListWidget* list = editing->Editor().List1;
+    for (const auto& [row, item, stored] : {std::tuple{1, 0, EveryCategoryCommon}, std::tuple{2, 1, OwnCommon}}) {
+        ClickThroughWindow(window->PageView1().Picture6, CellPoint(*window, kCustomer, row));
+        ASSERT_TRUE(editing->Editor().IsOpen());
+        TypeText(window->windowHandle(), QStringLiteral("通用"));
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("09001_通用客户"));
+        EXPECT_EQ(list->item(1)->text(), QStringLiteral("03030_通用客户"));
+        for (int down = 0; down <= item; ++down)
+            QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return); // takes the candidate
+        EXPECT_EQ(editing->CellEditorText(), list->item(item)->text().toStdString());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return); // commits it
+        EXPECT_FALSE(EditorDirty);
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+        EXPECT_EQ(entry.Cells[kCustomer], std::to_string(stored));
+        EXPECT_EQ(BookField("2", entry.ID, "客户"), std::to_string(stored));
+    }
+    EXPECT_TRUE(messages->shown.empty());
 }
 
 TEST_F(NameOfTwoCategoriesTest, TheEntryEditorStoresTheRowOfThePagesCategory)

@@ -129,12 +129,12 @@ TEST_F(NewEntryTest, FirstEntryOfAnEmptyPageTakesThePageCustomer)
 {
     Reload("摘要：＝没有这样的摘要");
     ASSERT_EQ(EntryCount(), 0);
-    CurrentCustomerId = 3;
+    CurrentCustomerId = 2; // 李四商行 of 日常收支
     ColumnAttributes[收入].抄袭 = 2;
     ASSERT_TRUE(新增一条帐目());
-    EXPECT_EQ(PageEntries[1].Cells[客户], "3");
+    EXPECT_EQ(PageEntries[1].Cells[客户], "2");
     EXPECT_EQ(PageEntries[1].Cells[收入], "");
-    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, PageEntries[1].ID).at("客户").ToInteger(), 3);
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, PageEntries[1].ID).at("客户").ToInteger(), 2);
 
     // The next one counts up by one from the previous number.
     Commit(收入, 1, "41");
