@@ -4,7 +4,7 @@
 // entries, the check of a workbook's fields, and the new entries built from
 // its rows. Customers and goods travel by name; the names and IDs come from
 // a source the book answers (BookReferenceNames) and tests may replace.
-#include "mainwindow/ArrivingCellValues.h"
+#include "pages/ArrivingCellValues.h"
 #include "mainwindow/ExcelExportTable.h"
 #include "pages/PageModel.h"
 

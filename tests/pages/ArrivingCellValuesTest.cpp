@@ -2,7 +2,7 @@
 // date column take and how they store them, a text cut as its field keeps
 // it, and how a refusal names the cell.
 #include "core/DateText.h"
-#include "mainwindow/ArrivingCellValues.h"
+#include "pages/ArrivingCellValues.h"
 
 #include <QDateTime>
 
