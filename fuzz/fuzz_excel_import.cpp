@@ -61,16 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     ExcelTableReading reading = ReadExcelExportTableBytes(bytes);
+    const ExcelExportTable& table = reading.table;
     if (reading.problem != WorkbookProblem::None) {
-        if (!reading.table.fieldNames.empty() || !reading.table.rows.empty())
+        if (!table.fieldNames.empty() || !table.rows.empty() || !table.numberCells.empty())
             std::abort();
         return 0;
     }
-    if (reading.table.rows.size() > static_cast<std::size_t>(MaxExcelTableRows))
+    if (table.rows.size() > static_cast<std::size_t>(MaxExcelTableRows))
         std::abort();
-    for (const auto& row : reading.table.rows)
-        if (row.size() != reading.table.fieldNames.size())
+    for (const auto& row : table.rows)
+        if (row.size() != table.fieldNames.size())
             std::abort();
+    // A cell marked as a number's holds a text that is one.
+    if (table.numberCells.size() > table.rows.size())
+        std::abort();
+    for (std::size_t r = 0; r < table.numberCells.size(); ++r)
+        for (std::size_t c = 0; c < table.numberCells[r].size(); ++c)
+            if (table.numberCells[r][c] && (c >= table.rows[r].size() || table.rows[r][c].empty()))
+                std::abort();
 
     // The import builds entries for a matching sheet; any sheet's rows are
     // built against its own field names to reach that path every time, the

@@ -237,14 +237,17 @@ void CellEditor::Typed(const QString& text)
         TypeOne(type, character);
 }
 
-// Pasted or dropped text goes in as the same keys typed would put it, or not
-// at all: a character the column refuses refuses the whole text.
+// Pasted or dropped text goes in whole, as the column takes it, or not at
+// all (PastedText.h).
 void CellEditor::Pasted(const QString& text)
 {
     Cell cell;
     if (!CurrentCell(cell))
         return;
-    const PastedText pasted = JudgePastedText(ColumnType(cell.column), text.toStdString());
+    const std::string before = Text1->TextBeforeSelection().toStdString();
+    const std::string after = Text1->TextAfterSelection().toStdString();
+    const PastedText pasted =
+        JudgePastedText(ColumnType(cell.column), text.toStdString(), {before, after, Text1->maxLength});
     if (!pasted.warning.empty()) {
         ShowMessage(pasted.warning, ProgramTitle, MessageIcon::Warning);
         return;

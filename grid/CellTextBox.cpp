@@ -174,10 +174,22 @@ void CellTextBox::InsertPasted(const QString& pastedText)
     QString text = pastedText;
     if (maxLength > 0) {
         const QTextCursor cursor = textCursor();
-        const int room = maxLength - (toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart()));
+        int room = maxLength - (toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart()));
+        if (room > 0 && room < text.size() && text[room - 1].isHighSurrogate() && text[room].isLowSurrogate())
+            --room;
         text = text.left(std::max(0, room));
     }
     textCursor().insertText(text);
+}
+
+QString CellTextBox::TextBeforeSelection() const
+{
+    return toPlainText().left(textCursor().selectionStart());
+}
+
+QString CellTextBox::TextAfterSelection() const
+{
+    return toPlainText().mid(textCursor().selectionEnd());
 }
 
 void CellTextBox::mousePressEvent(QMouseEvent* event)

@@ -32,8 +32,12 @@ public:
     // Inserts at the caret in place of the selection unless the text would
     // pass MaxLength; false when refused.
     bool InsertTyped(const QString& text);
-    // Inserts at the caret in place of the selection, cut to MaxLength.
+    // Inserts at the caret in place of the selection, cut to MaxLength at a
+    // whole character (an emoji is never split into half a pair).
     void InsertPasted(const QString& text);
+    // The text before and after the selection (or the caret).
+    QString TextBeforeSelection() const;
+    QString TextAfterSelection() const;
     bool AllSelected() const;
     void SelectAll();
     void CaretToEnd();

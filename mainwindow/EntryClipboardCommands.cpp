@@ -1,7 +1,7 @@
 #include "mainwindow/EntryClipboardCommands.h"
 
 #include "core/AppGlobals.h"
-#include "mainwindow/ArrivingCellValues.h"
+#include "pages/ArrivingCellValues.h"
 #include "mainwindow/EntryClipboardText.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "mainwindow/PastedEntryCells.h"

@@ -28,8 +28,13 @@ ExcelTableReading TableFromSheet(WorkbookSheetReading sheet)
     for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
         auto& row = sheet.rows[r];
         row.resize(fields);
-        if (std::any_of(row.begin(), row.end(), [](const std::string& text) { return !text.empty(); }))
-            reading.table.rows.push_back(std::move(row));
+        if (std::none_of(row.begin(), row.end(), [](const std::string& text) { return !text.empty(); }))
+            continue;
+        reading.table.rows.push_back(std::move(row));
+        if (r < sheet.numberCells.size() && !sheet.numberCells[r].empty()) {
+            reading.table.numberCells.resize(reading.table.rows.size());
+            reading.table.numberCells.back() = std::move(sheet.numberCells[r]);
+        }
     }
     return reading;
 }

@@ -20,6 +20,10 @@ struct ExcelExportTable {
     std::vector<std::string> fieldNames;
     // One list of texts per row, one text per field; "" = no value (no cell).
     std::vector<std::vector<std::string>> rows;
+    // Read from a workbook: row by row, the fields whose text is a number
+    // cell's (see WorkbookSheetReading); a row's marks may end before its
+    // fields, and a table to be written has none.
+    std::vector<std::vector<bool>> numberCells = {};
 };
 
 // Writes the table as a new workbook at `path`, replacing a file of that name

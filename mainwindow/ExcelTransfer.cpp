@@ -5,6 +5,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/Recordset.h"
 #include "grid/RowText.h"
+#include "mainwindow/workbook/Biff8NumberTexts.h"
 #include "pages/ReferenceLookup.h"
 
 #include <cmath>
@@ -166,14 +167,29 @@ bool FieldsMatchColumns(const std::vector<std::string>& fieldNames, const std::v
 
 namespace {
 
+// A number cell's value in a number or date column: its plain decimal taken
+// as every arriving value is; nullopt when refused, the cell's text left as
+// it shows to be named.
+std::optional<std::string> ImportedNumberValue(const std::string& text, std::string_view type, CellRefusal& refusal)
+{
+    std::string value = PlainNumberText(text);
+    refusal = TakeArrivingValue(value, type);
+    if (refusal != CellRefusal::None)
+        return std::nullopt;
+    return value;
+}
+
 // The cell an imported text gives in a column of that type (the text moves
 // into it): a value as every arriving value is taken (ArrivingCellValues.h),
-// a customer or goods item by name; nullopt when the column refuses it,
-// `refusal` saying why and the text left as it was.
-std::optional<std::string> ImportedCell(std::string& text, const ColumnRecord& column, ReferenceNames& names,
-                                        int categoryId, CellRefusal& refusal)
+// a number cell in a number or date column by its value and elsewhere as the
+// text it shows, a customer or goods item by name; nullopt when the column
+// refuses it, `refusal` saying why and the text left as it was.
+std::optional<std::string> ImportedCell(std::string& text, bool numberCell, const ColumnRecord& column,
+                                        ReferenceNames& names, int categoryId, CellRefusal& refusal)
 {
     const std::string_view type = column.类型;
+    if (numberCell && (type == ColumnType::数字 || type == ColumnType::日期))
+        return ImportedNumberValue(text, type, refusal);
     if (!IsReferenceColumn(type)) {
         refusal = TakeArrivingValue(text, type);
         if (refusal != CellRefusal::None)
@@ -199,14 +215,18 @@ ImportedEntries EntriesFromTable(ExcelExportTable&& table, const std::vector<Col
     ImportedEntries imported;
     std::vector<EntryRecord>& entries = imported.entries;
     entries.reserve(table.rows.size());
-    for (std::vector<std::string>& row : table.rows) {
+    static const std::vector<bool> noNumbers;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        std::vector<std::string>& row = table.rows[r];
+        const std::vector<bool>& numbers = r < table.numberCells.size() ? table.numberCells[r] : noNumbers;
         EntryRecord& entry = entries.emplace_back();
         entry.Cells.reserve(exchanged.empty() ? 0 : exchanged.back() + 1);
         for (std::size_t i = 0; i < exchanged.size() && i < row.size(); ++i) {
             const int k = exchanged[i];
+            const bool numberCell = i < numbers.size() && numbers[i];
             CellRefusal refusal = CellRefusal::None;
-            if (std::optional<std::string> cell =
-                    ImportedCell(row[i], columns[static_cast<std::size_t>(k)], names, categoryId, refusal))
+            if (std::optional<std::string> cell = ImportedCell(row[i], numberCell, columns[static_cast<std::size_t>(k)],
+                                                               names, categoryId, refusal))
                 entry.Cells[k] = std::move(*cell);
             else
                 imported.refused.push_back({entries.size(), k, row[i], refusal});

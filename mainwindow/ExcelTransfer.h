@@ -4,7 +4,7 @@
 // entries, the check of a workbook's fields, and the new entries built from
 // its rows. Customers and goods travel by name; the names and IDs come from
 // a source the book answers (BookReferenceNames) and tests may replace.
-#include "mainwindow/ArrivingCellValues.h"
+#include "pages/ArrivingCellValues.h"
 #include "mainwindow/ExcelExportTable.h"
 #include "pages/PageModel.h"
 
@@ -79,7 +79,9 @@ struct ImportedEntries {
 // dates and texts as every arriving value is taken (TakeArrivingValue: a
 // plain number rounded to money, a date or a day in digits, a text cut to its
 // field), customers and goods by name (IdByName; empty stays empty, a name of
-// none is refused). A cell its column cannot take is named in `refused`.
+// none is refused). A number cell reaches a number or date column by its
+// value (in plain decimal), any other column as the text it shows ("1e+20").
+// A cell its column cannot take is named in `refused`, by the text it shows.
 // The entries are normal, unselected, editable and stamped; their formula
 // cells are not yet computed.
 // The table's texts move into the entries; its emptied rows stay with the

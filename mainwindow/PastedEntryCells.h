@@ -19,7 +19,7 @@
 // type, and a customer or goods value must be the whole-number ID of a row the
 // target category may name. An empty value, or a reference cell naming no row,
 // stays empty.
-#include "mainwindow/ArrivingCellValues.h"
+#include "pages/ArrivingCellValues.h"
 #include "mainwindow/EntryClipboardSource.h"
 #include "pages/PageModel.h"
 

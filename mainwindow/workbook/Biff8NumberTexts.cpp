@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,23 @@ std::string TimeText(std::int64_t second)
 
 std::string NumberText(double value)
 {
+    // Exponents where a spreadsheet reader writes them: from 1e16 on and
+    // below 0.0001.
+    const double size = std::fabs(value);
+    const bool exponent = size != 0 && (size >= 1e16 || size < 1e-4);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      exponent ? std::chars_format::scientific : std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+std::string PlainNumberText(std::string_view numberText)
+{
+    double value = 0;
+    const char* end = numberText.data() + numberText.size();
+    const auto read = std::from_chars(numberText.data(), end, value);
+    if (read.ec != std::errc() || read.ptr != end)
+        return std::string(numberText);
     // The longest text, 327 characters, is that of the negative number
     // nearest zero ("-0.", 323 zeros and "5").
     char buffer[400];
@@ -78,19 +97,26 @@ double RkNumber(std::uint32_t rk)
     return (rk & 1) ? value / 100 : value;
 }
 
-std::string ShapedNumberText(double value, Biff8NumberShape shape, bool dates1904)
+std::optional<std::string> DateOrTimeText(double value, Biff8NumberShape shape, bool dates1904)
 {
     const double lastSerial = static_cast<double>((dates1904 ? LastDay1904 : LastDay1900) + 1);
     if (shape == Biff8NumberShape::Number || !(value >= 0 && value < lastSerial))
-        return NumberText(value);
+        return std::nullopt;
     if (shape == Biff8NumberShape::Time)
         return TimeText(SplitSerial(value - std::floor(value)).second % SecondsPerDay);
     // A date alone is the day of the date and time rounded to the second, as
     // the date and time would show it.
     const DayAndSecond at = SplitSerial(value);
     if (!DayHasDate(at.day, dates1904))
-        return NumberText(value);
+        return std::nullopt;
     if (shape == Biff8NumberShape::Date)
         return DateText(at.day, dates1904);
     return DateText(at.day, dates1904) + " " + TimeText(at.second);
+}
+
+std::string ShapedNumberText(double value, Biff8NumberShape shape, bool dates1904)
+{
+    if (std::optional<std::string> text = DateOrTimeText(value, shape, dates1904))
+        return std::move(*text);
+    return NumberText(value);
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -45,8 +47,9 @@ std::string ErrorText(std::uint8_t code)
 // Puts the texts of the sheet's records into its rows, judging each record.
 class SheetReader {
 public:
-    SheetReader(const Biff8Globals& globals, std::vector<std::vector<std::string>>& rows)
-        : globals_(globals), rows_(rows), textMemory_(globals.stringsMemory)
+    SheetReader(const Biff8Globals& globals, std::vector<std::vector<std::string>>& rows,
+                std::vector<std::vector<bool>>& numberCells)
+        : globals_(globals), rows_(rows), numberCells_(numberCells), textMemory_(globals.stringsMemory)
     {
     }
 
@@ -160,13 +163,25 @@ private:
         return WorkbookProblem::None;
     }
 
-    // The number and the cell format named at `formatAt`.
+    // The number and the cell format named at `formatAt`: a date or time
+    // text, or the number's text marked as one.
     WorkbookProblem PutNumber(std::size_t row, std::size_t column, std::string_view body, std::size_t formatAt, double value)
     {
         if (!FormatKnown(body, formatAt))
             return WorkbookProblem::Damaged;
         const Biff8NumberShape shape = globals_.formats.Shape(Read16(body, formatAt));
-        return Put(row, column, ShapedNumberText(value, shape, globals_.dates1904));
+        if (std::optional<std::string> text = DateOrTimeText(value, shape, globals_.dates1904))
+            return Put(row, column, std::move(*text));
+        if (WorkbookProblem problem = Put(row, column, NumberText(value)); problem != WorkbookProblem::None)
+            return problem;
+        // The marks take a bit a cell, within the bound of the cells' places.
+        if (row >= numberCells_.size())
+            numberCells_.resize(row + 1);
+        std::vector<bool>& marks = numberCells_[row];
+        if (column >= marks.size())
+            marks.resize(column + 1);
+        marks[column] = true;
+        return WorkbookProblem::None;
     }
 
     // MULRK and MULBLANK: entries of `step` bytes from 4, one per column from
@@ -189,6 +204,7 @@ private:
 
     const Biff8Globals& globals_;
     std::vector<std::vector<std::string>>& rows_;
+    std::vector<std::vector<bool>>& numberCells_;
     bool dimensionsSeen_ = false;
     std::uint32_t declaredRows_ = 0, declaredColumns_ = 0;
     std::vector<bool> filled_; // the declared area, cell by cell
@@ -212,16 +228,18 @@ bool SkipSubstream(RecordWalker& walker)
 } // namespace
 
 WorkbookProblem ReadBiff8SheetCells(std::string_view stream, const Biff8Globals& globals,
-                                    std::vector<std::vector<std::string>>& rows)
+                                    std::vector<std::vector<std::string>>& rows,
+                                    std::vector<std::vector<bool>>& numberCells)
 {
     rows.clear();
+    numberCells.clear();
     RecordWalker walker(stream, globals.sheetPosition);
     Record record;
     if (!walker.Next(record))
         return WorkbookProblem::Damaged;
     if (WorkbookProblem bof = CheckBiff8Bof(record, 0); bof != WorkbookProblem::None)
         return bof;
-    SheetReader reader(globals, rows);
+    SheetReader reader(globals, rows, numberCells);
     while (walker.Next(record)) {
         if (record.id == EofRecord)
             return WorkbookProblem::None;
@@ -230,9 +248,11 @@ WorkbookProblem ReadBiff8SheetCells(std::string_view stream, const Biff8Globals&
                                    : reader.Take(record);
         if (problem != WorkbookProblem::None) {
             rows.clear();
+            numberCells.clear();
             return problem;
         }
     }
     rows.clear();
+    numberCells.clear();
     return WorkbookProblem::Damaged; // no end of the sheet
 }

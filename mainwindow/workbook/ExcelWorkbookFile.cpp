@@ -185,6 +185,6 @@ WorkbookSheetReading ReadWorkbookSheetBytes(const std::string& bytes, const std:
     if (WorkbookProblem problem = ReadBiff8Globals(stream.bytes, sheetName, globals); problem != WorkbookProblem::None)
         return {problem, {}};
     WorkbookSheetReading reading;
-    reading.problem = ReadBiff8SheetCells(stream.bytes, globals, reading.rows);
+    reading.problem = ReadBiff8SheetCells(stream.bytes, globals, reading.rows, reading.numberCells);
     return reading;
 }

@@ -28,9 +28,13 @@ struct WorkbookSheetReading {
     WorkbookProblem problem = WorkbookProblem::None;
     // The sheet's rows from row 0 to the last holding a value, each up to its
     // last value; every cell as text ("" = none): texts as stored, numbers
-    // in plain decimal (their shortest exact digits, never an exponent),
-    // dates "yyyy-mm-dd", times "hh:mm:ss", error values as shown ("#N/A").
+    // as the shortest text that reads back as the number (NumberText: "12.5",
+    // "1e+20"), dates "yyyy-mm-dd", times "hh:mm:ss", error values as shown
+    // ("#N/A").
     std::vector<std::vector<std::string>> rows;
+    // Row by row, the cells of `rows` read from a number (and not shown as a
+    // date or time); a row's marks may end before its cells.
+    std::vector<std::vector<bool>> numberCells = {};
 };
 
 // Reads the worksheet of that name (the first of that name); other sheets

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -51,19 +53,51 @@ TEST(Biff8NumberTexts, DatesAndTimesInBothSystems)
         {2957004, Shape::Date, true, "2957004"},
         {-0.5, Shape::Time, false, "-0.5"},
         {0.5, Shape::DateTime, false, "0.5"},
-        {1e20, Shape::DateTime, false, "100000000000000000000"},
+        {1e20, Shape::DateTime, false, "1e+20"},
         {nan, Shape::Date, false, "nan"},
-        // plain numbers
+        // numbers: the shortest text that reads back as the number, with an
+        // exponent from 1e16 on and below 0.0001, as a spreadsheet reader shows it
         {12.5, Shape::Number, false, "12.5"},
         {-0.0001, Shape::Number, false, "-0.0001"},
+        {0.0001, Shape::Number, false, "0.0001"},
+        {0.00001, Shape::Number, false, "1e-05"},
         {123456789012, Shape::Number, false, "123456789012"},
-        {1e20, Shape::Number, false, "100000000000000000000"}, // never an exponent
-        {5.551115123125783e-17, Shape::Number, false, "0.00000000000000005551115123125783"},
+        {9999999999999998, Shape::Number, false, "9999999999999998"},
+        {1e16, Shape::Number, false, "1e+16"},
+        {1e20, Shape::Number, false, "1e+20"},
+        {-1e20, Shape::Number, false, "-1e+20"},
+        {1e-20, Shape::Number, false, "1e-20"},
+        {1.5e300, Shape::Number, false, "1.5e+300"},
+        {5.551115123125783e-17, Shape::Number, false, "5.551115123125783e-17"},
         {0.1 + 0.2, Shape::Number, false, "0.30000000000000004"},
+        {0, Shape::Number, false, "0"},
+        {std::numeric_limits<double>::infinity(), Shape::Number, false, "inf"},
     };
     for (const ShapedCase& c : cases)
         EXPECT_EQ(ShapedNumberText(c.value, c.shape, c.dates1904), c.text)
             << c.value << " shape " << static_cast<int>(c.shape) << (c.dates1904 ? " (1904)" : "");
+}
+
+// A column that takes numbers by their value reads a number's text back in
+// plain decimal: the same number, never an exponent.
+TEST(Biff8NumberTexts, PlainDecimalOfANumbersText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"12.5", "12.5"},
+        {"-0.0001", "-0.0001"},
+        {"1e-05", "0.00001"},
+        {"1e+20", "100000000000000000000"},
+        {"-1e+16", "-10000000000000000"},
+        {"5.551115123125783e-17", "0.00000000000000005551115123125783"},
+        {"0.30000000000000004", "0.30000000000000004"},
+        {"nan", "nan"},
+        {"12元", "12元"}, // no number: as it is
+        {"", ""},
+    };
+    for (const auto& [text, plain] : cases)
+        EXPECT_EQ(PlainNumberText(text), plain) << text;
+    for (const double value : {1e20, 1e-20, 1.5e300, 0.1 + 0.2, 5.551115123125783e-17, -4.9e-324})
+        EXPECT_EQ(std::strtod(PlainNumberText(NumberText(value)).c_str(), nullptr), value) << value;
 }
 
 TEST(Biff8NumberTexts, RkValues)

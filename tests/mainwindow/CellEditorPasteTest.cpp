@@ -1,9 +1,12 @@
 // Text pasted into the cell editor by Shift+Insert or the text box's own
-// context menu, or dropped on it from another program, passes the filter
-// typed keys pass: the column takes it as typing would (full-width digits as
-// digits), the line break a copied cell ends with is left off, and a text
-// holding a character the column refuses is refused whole, with the warning
-// a typed one gets. The book read back holds what the editor showed.
+// context menu, or dropped on it from another program: a number cell takes
+// it only whole, when it is a plain number (full-width digits as digits) and
+// the editor's text with it is still one within the cell's twelve
+// characters; other cells take it as typing would. The line break a copied
+// cell ends with is left off; a refused text is refused whole, with the
+// warning a typed character gets, the editor's text kept. A text cut to the
+// cell's length is cut at a whole character. The book read back holds what
+// the editor showed.
 #include "EntryCommandsFixture.h"
 
 #include "grid/CellEditor.h"
@@ -37,7 +40,7 @@ struct PasteCase {
     const char* name;
     int column;
     const char* field;
-    const char* typed;  // typed first, the caret after it
+    const char* typed;  // typed first, the caret after it; "" empties the cell
     const char* pasted;
     const char* shown;  // the editor's text after the paste: the typed text alone when refused
     const char* stored; // the book's field once committed
@@ -86,6 +89,10 @@ protected:
 
 TEST_P(CellEditorPasteTest, PastedTextPassesTheFilterOfTypedKeys)
 {
+    std::string ninetyNine;
+    for (int i = 0; i < 99; ++i)
+        ninetyNine += "表";
+    const std::string hundredWithEmoji = ninetyNine + "😀";
     const std::vector<PasteCase> cases = {
         {"收入, a thousands comma", Income, "收入", "5", "1,234", "5", "5"},
         {"收入, a space", Income, "收入", "5", "1 234", "5", "5"},
@@ -94,15 +101,35 @@ TEST_P(CellEditorPasteTest, PastedTextPassesTheFilterOfTypedKeys)
         {"收入, a decimal number", Income, "收入", "5", "12.5", "512.5", "512.5"},
         {"收入, full-width digits and 。", Income, "收入", "5", "１２。５", "512.5", "512.5"},
         {"收入, a copied cell ending in a line break", Income, "收入", "5", "34\r\n", "534", "534"},
+        {"收入, 13 digits", Income, "收入", "", "1234567890123", "", "0"},
+        {"收入, 13 digits and a minus", Income, "收入", "", "-1234567890123", "", "0"},
+        {"收入, a date", Income, "收入", "", "2024-03-05", "", "0"},
+        {"收入, two points", Income, "收入", "", "1.5.2", "", "0"},
+        {"收入, a Chinese numeral", Income, "收入", "", "三", "", "0"},
+        {"收入, blanks only", Income, "收入", "5", "  ", "5", "5"},
+        {"收入, the largest number, blanks around", Income, "收入", "", " 999999999999 ", "999999999999",
+         "999999999999"},
+        {"收入, the largest negative number is 13 characters", Income, "收入", "", "-999999999999", "", "0"},
+        {"收入, twelve characters with the typed one", Income, "收入", "5", "12345678901", "512345678901",
+         "512345678901"},
+        {"收入, thirteen with the typed one", Income, "收入", "5", "123456789012", "5", "5"},
+        {"收入, a minus after the typed digit", Income, "收入", "5", "-3", "5", "5"},
+        {"收入, a negative number in an emptied cell", Income, "收入", "", "-3", "-3", "-3"},
         {"日期, a slash", Date, "日期", "2024-03-06", "/1", "2024-03-06", "2024-03-06"},
         {"日期, digits", Date, "日期", "2024-03-", "07", "2024-03-07", "2024-03-07"},
         {"摘要 takes any text", Summary, "摘要", "x", "1,234", "x1,234", "x1,234"},
+        {"摘要, cut to its 100 characters before an emoji", Summary, "摘要", "", hundredWithEmoji.c_str(),
+         ninetyNine.c_str(), ninetyNine.c_str()},
     };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
         ClickThroughWindow(Grid(), CellPoint(*window, c.column, 2));
         ASSERT_EQ(editing->Editor().Tag, "0" + std::to_string(c.column) + "2");
-        TypeText(window->windowHandle(), QString::fromUtf8(c.typed));
+        if (*c.typed)
+            TypeText(window->windowHandle(), QString::fromUtf8(c.typed));
+        else
+            QTest::keyClick(window->windowHandle(), Qt::Key_Delete); // the cell opens all selected
+        ASSERT_EQ(Text1()->toPlainText().toStdString(), c.typed);
         ForgetShown();
         ASSERT_NO_FATAL_FAILURE(Paste(QString::fromUtf8(c.pasted)));
         EXPECT_EQ(Text1()->toPlainText().toStdString(), c.shown);

@@ -724,7 +724,9 @@ TEST_F(ExcelCommandsTest, EachKindOfCellIsStoredAsShownOrRefusedByNameInEachKind
         const char* cell; // as the writer is told
         CellOutcome date, customer, text, amount; // in 日期, 客户, 摘要 (文本), 金额 (数字)
     };
-    const std::string residue = "0.00000000000000005551115123125783";
+    // A number reaches 摘要 as the shortest text that reads back as it (as a
+    // spreadsheet reader shows it), 金额 by its value.
+    const std::string residue = "5.551115123125783e-17";
     const std::string residueShown = residue.substr(0, 20) + "…";
     const std::vector<Kind> kinds = {
         {"a number", R"({"n": 12.5})", Stored("2030-12-05"), noCustomer("12.5"), Stored("12.5"), Stored("12.5")},
@@ -732,6 +734,13 @@ TEST_F(ExcelCommandsTest, EachKindOfCellIsStoredAsShownOrRefusedByNameInEachKind
          Stored("1.23456"), Stored("1.2346")},
         {"a floating residue shown 0.00", R"({"n": 5.551115123125783e-17, "format": "0.00"})",
          notADate(residueShown), noCustomer(residueShown), Stored(residue), Stored("0")},
+        {"1e20", R"({"n": 1e20})", notADate("1e+20"), noCustomer("1e+20"), Stored("1e+20"),
+         Refused("“1e+20”" + beyond)},
+        {"1e-20", R"({"n": 1e-20})", notADate("1e-20"), noCustomer("1e-20"), Stored("1e-20"), Stored("0")},
+        {"1.5e300", R"({"n": 1.5e300})", notADate("1.5e+300"), noCustomer("1.5e+300"), Stored("1.5e+300"),
+         Refused("“1.5e+300”" + beyond)},
+        {"0.1 + 0.2", R"({"n": 0.30000000000000004})", notADate("0.30000000000000004"),
+         noCustomer("0.30000000000000004"), Stored("0.30000000000000004"), Stored("0.3")},
         {"a whole number", R"({"n": 5})", Stored("2030-01-05"), noCustomer("5"), Stored("5"), Stored("5")},
         {"a date", R"({"d": "2024-03-05"})", Stored("2024-03-05"), noCustomer("2024-03-05"),
          Stored("2024-03-05"), notANumber("2024-03-05")},

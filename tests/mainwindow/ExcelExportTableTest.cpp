@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -148,15 +149,27 @@ TEST_F(ExcelFiles, ReadsTimesBooleansErrorsAndTheDatesOfEitherSystem)
             {"时间", "18:00:00"}, {"经过", "12:00:00"}, {"日期时间", dateTime}, {"内置日期", builtIn},
             {"不存在的日", day60}, {"中文日期", chinese}, {"引号里的y", "2.5"}, {"没有的日", "-3"},
             {"大数", "123456789012"}, {"百分之", "1.23"}, {"真", "1"}, {"假", "0"}, {"错误", "#DIV/0!"},
-            {"无值", "#N/A"}, {"极小", "0.00000000000000005551115123125783"}, {"极大", "100000000000000000000"},
+            {"无值", "#N/A"}, {"极小", "5.551115123125783e-17"}, {"极大", "1e+20"},
         };
+    };
+    // The cells read from a number that no date or time format shows are
+    // marked: a number column takes them by their value.
+    auto expectNumbersMarked = [](const ExcelExportTable& table) {
+        const std::set<std::string> numbers = {"引号里的y", "没有的日", "大数", "百分之", "极小", "极大"};
+        for (std::size_t r = 0; r < table.rows.size(); ++r) {
+            const std::vector<bool> marks = r < table.numberCells.size() ? table.numberCells[r] : std::vector<bool>{};
+            EXPECT_FALSE(!marks.empty() && marks[0]) << table.rows[r][0];
+            EXPECT_EQ(marks.size() > 1 && marks[1], numbers.count(table.rows[r][0]) == 1) << table.rows[r][0];
+        }
     };
     ExcelTableReading reading = ReadExcelExportTable(path1900);
     ASSERT_EQ(reading.problem, WorkbookProblem::None);
     EXPECT_EQ(reading.table.rows, expected("2023-03-15 12:00:00", "1900-03-01", "1900-02-29", "2023-03-15"));
+    expectNumbersMarked(reading.table);
     reading = ReadExcelExportTable(path1904);
     ASSERT_EQ(reading.problem, WorkbookProblem::None);
     EXPECT_EQ(reading.table.rows, expected("2027-03-16 12:00:00", "1904-03-02", "1904-03-01", "2027-03-16"));
+    expectNumbersMarked(reading.table);
 }
 
 // --- bad files ---

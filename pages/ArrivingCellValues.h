@@ -1,8 +1,9 @@
 #pragma once
 // Values that reach a page's cells other than by typing — a workbook's cells
 // on import, copied entries pasted into a category whose columns have the
-// same names — checked against the column they land in. The book holds what
-// the value shows, or the value is refused by name and nothing changes:
+// same names, text pasted into a number cell's editor — checked against the
+// column they land in. The book holds what the value shows, or the value is
+// refused by name and nothing changes:
 //   "数字"  a plain number: digits (full-width ones too), at most one "." or
 //           "。", a leading "-" or "－", blanks around it; stored rounded to
 //           money as the book rounds it, within ±999,999,999,999 (the most a

@@ -1,4 +1,4 @@
-#include "mainwindow/ArrivingCellValues.h"
+#include "pages/ArrivingCellValues.h"
 
 #include "core/TrimBlanks.h"
 #include "core/Utf8Text.h"
