@@ -61,9 +61,13 @@ protected:
         }
     }
     // 张三公司's entries are of 大米 (goods 1) and written by 王经理 (user 2,
-    // as whom B works), 李四商行's of 食用油 (goods 3) by 老板 (user 1).
+    // as whom B works), 李四商行's of 食用油 (goods 3) by 老板 (user 1);
+    // those names as the fixture has them, whatever a case renamed before.
     static void GoodsAndWritersByCustomer()
     {
+        TheBookDatabase().Execute("UPDATE 客户 SET 名称='张三公司' WHERE ID=1");
+        TheBookDatabase().Execute("UPDATE 物品 SET 名称='大米' WHERE ID=1");
+        TheBookDatabase().Execute("UPDATE 用户 SET 名称='王经理' WHERE ID=2");
         TheBookDatabase().Execute("UPDATE 1 SET 物品=1, 操作员=2 WHERE 客户=1");
         TheBookDatabase().Execute("UPDATE 1 SET 物品=3, 操作员=1 WHERE 客户=2");
     }
@@ -222,9 +226,9 @@ std::string NameOf(const NamingPage& c)
 }
 
 // A's page shows 甲 丙; B pastes Q, a copy of 丙, which the book appends
-// after 丁. A's insert of a blank before 丙 would carry 丙 past Q: it is
-// refused as added elsewhere, whatever was renamed, and the book's order
-// stays. The page is read again by its filter: a customer's page follows
+// after 丁, and the name is renamed. A's insert of a blank before 丙 would
+// carry 丙 past Q: it is refused as added elsewhere, whatever was renamed,
+// and the book's order stays. The page is read again by its filter: a customer's page follows
 // its customer, a filter of a name that is gone shows nothing.
 TEST_F(SyncPeersOrderTest, AnInsertJudgesThePagesEntriesWhateverNameTheyGotElsewhere)
 {
@@ -233,9 +237,10 @@ TEST_F(SyncPeersOrderTest, AnInsertJudgesThePagesEntriesWhateverNameTheyGotElsew
         StartOnFixture(true);
         (*a)(c.page);
         ASSERT_EQ(ShownRows(*a), "1 甲,3 丙");
-        RenameElsewhere(c, *b);
+        ASSERT_EQ((*b)("filter 全部的帐目"), "4");
         (*b)("pasteas 3 Q");
         ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,Q");
+        RenameElsewhere(c, *b);
         InsertAt(*a, 2);
         EXPECT_EQ((*a)("told"), "added elsewhere");
         EXPECT_EQ(LiveOrder(), "甲,乙,丙,丁,Q");
