@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 1: {
         FilterQueryContext context{7, &Columns(), today, [&](const SqlFragment& lookup) {
-                                       return lookup.values.size() % 2 == 0;
+                                       return lookup.values.size() % 2 == 0 ? std::vector<std::int32_t>{3, 5}
+                                                                            : std::vector<std::int32_t>{};
                                    }};
         const PageQuery query = BuildPageQuery(text, context);
         const std::string sql = PageSelectOf(query, 7).text;

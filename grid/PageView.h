@@ -133,7 +133,9 @@ private:
     QSize ClientSize() const;
     NameLookup& Names();
     void PaintRows(QPainter& dc, int top);
-    // Whether 显示 draws its row j (0-based) for entry r at y.
+    // Whether 显示 draws its row j (0-based) for entry r at y. A row whose
+    // top line lies at or below the totals strip's top is covered whole: it
+    // is not drawn, so no editor, click or key reaches its entry unseen.
     bool RowDrawnAt(int j, int r, int y) const;
     // The height entry r's second and third lines add, its cache built first.
     int ExtraRowHeight(int r);

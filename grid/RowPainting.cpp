@@ -44,7 +44,8 @@ void PageView::PaintRows(QPainter& dc, int top)
 
 bool PageView::RowDrawnAt(int j, int r, int y) const
 {
-    return j < VisibleRowCount && Picture2->height() - 27 >= y && r <= EntryCount();
+    const int topLine = y - 3; // the line under the row above
+    return j < VisibleRowCount && Picture2->height() - 27 >= y && topLine < ShownGridHeight() && r <= EntryCount();
 }
 
 int PageView::ExtraRowHeight(int r)

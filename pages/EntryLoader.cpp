@@ -323,10 +323,12 @@ void ReadEntry(const SqlStatement& stmt, LoadContext& context, int row)
     SettleBalanceWith(PageEntries, row, *context.preparedBalance, context.balanceValues);
 }
 
-bool LookupHasRows(const SqlFragment& lookup)
+std::vector<std::int32_t> RowIdsOfLookup(const SqlFragment& lookup)
 {
-    Recordset rows = TheBookDatabase().OpenRecordset(lookup.text, lookup.values);
-    return !rows.Eof();
+    std::vector<std::int32_t> ids;
+    for (Recordset rows = TheBookDatabase().OpenRecordset(lookup.text, lookup.values); !rows.Eof(); rows.MoveNext())
+        ids.push_back(static_cast<std::int32_t>(rows.Field("ID").ToInteger()));
+    return ids;
 }
 
 int CountRows(const PageQuery& query)
@@ -413,7 +415,7 @@ void QueryAndRead()
     SetPageWhere({});
     PageSql = {};
     PageShape = {};
-    FilterQueryContext context{CurrentCategoryId, &ColumnAttributes, Today(), LookupHasRows};
+    FilterQueryContext context{CurrentCategoryId, &ColumnAttributes, Today(), RowIdsOfLookup};
     const PageQuery query = BuildPageQuery(CurrentFilter, context);
     if (!query.missingColumn.empty())
         TellMissingFilterColumn(query.missingColumn);

@@ -113,10 +113,23 @@ SqlFragment NameTest(const KeywordOperand& operand, bool isUser)
     return Fragment("名称 LIKE ?", {LikeBeginsWith(kw)});
 }
 
+// "field IN (?,?,...)" of the row IDs.
+SqlFragment OneOfIds(const std::string& field, const std::vector<std::int32_t>& ids)
+{
+    SqlFragment test = Fragment(field + " IN (");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        test.Append(i == 0 ? "?" : ",?");
+        test.values.emplace_back(ids[i]);
+    }
+    test.Append(")");
+    return test;
+}
+
 // A customer, goods or user column: the entry passes when its reference is the
-// ID of a record whose name meets the operator. When no record does, the test
-// matches only the "no reference" value, and the condition built so far is cut
-// back (so that test survives only as the first condition).
+// ID of a record whose name meets the operator when the page is read. When no
+// record does, the test matches only the "no reference" value, and the
+// condition built so far is cut back (so that test survives only as the first
+// condition).
 void AppendReferenceTest(std::vector<Piece>& pieces, const std::string& field, std::string_view type,
                          const KeywordOperand& operand, const FilterQueryContext& context)
 {
@@ -130,11 +143,11 @@ void AppendReferenceTest(std::vector<Piece>& pieces, const std::string& field, s
                           {FieldValue(context.categoryId)});
     }
     lookup.Append(NameTest(operand, isUser));
-    if (context.lookupHasRows && context.lookupHasRows(lookup)) {
-        SqlFragment test = Fragment(field + " IN (");
-        test.Append(lookup);
-        test.Append(")");
-        pieces.push_back({Piece::Kind::Condition, std::move(test)});
+    std::vector<std::int32_t> ids;
+    if (context.lookupRowIds)
+        ids = context.lookupRowIds(lookup);
+    if (!ids.empty()) {
+        pieces.push_back({Piece::Kind::Condition, OneOfIds(field, ids)});
         return;
     }
     pieces.push_back({Piece::Kind::Condition, Fragment(field + (type == ColumnType::客户 ? "=0" : "=-1"))});

@@ -22,9 +22,9 @@
 std::string LikeContains(std::string_view keyword);
 std::string LikeBeginsWith(std::string_view keyword);
 
-// Whether a name lookup of a customer, goods or user condition finds any row:
+// The row IDs a name lookup of a customer, goods or user condition finds:
 // the lookup is "SELECT ID FROM <table> WHERE <condition>".
-using LookupProbe = std::function<bool(const SqlFragment& lookupQuery)>;
+using LookupRowIds = std::function<std::vector<std::int32_t>(const SqlFragment& lookupQuery)>;
 
 // The order of a page without a sort: the book's, by row ID.
 inline constexpr std::string_view RowIdOrder = " ORDER BY ID ASC";
@@ -53,10 +53,14 @@ struct FilterQueryContext {
     std::int32_t categoryId = 0;
     const std::vector<ColumnRecord>* columns = nullptr; // ColumnAttributes of the category
     QDate today;
-    LookupProbe lookupHasRows;
+    LookupRowIds lookupRowIds;
 };
 
-// Reads the filter text as the page loader does.
+// Reads the filter text as the page loader does. A condition on a customer,
+// goods or user column names the records its lookup finds now by their row
+// IDs: the page goes on selecting the same entries when another computer
+// renames one of those records (the checks of the page's writes and undos
+// compare the book's rows the page selects with the rows it shows).
 PageQuery BuildPageQuery(const std::string& filter, const FilterQueryContext& context);
 
 // The pieces of the page's SQL for a query: the table name, the WHERE

@@ -59,8 +59,9 @@ const char* NameOf(Gesture gesture)
 class EditorFollowsEntryTest : public EntryCommandsTest {
 protected:
     // The daily page of `count` entries as the user opens it from the page
-    // tree; every `tallEvery`-th entry (0: none) has a 摘要 of three lines.
-    void OpenPage(int count, int tallEvery = 0)
+    // tree in a window `height` high; every `tallEvery`-th entry (0: none)
+    // has a 摘要 of three lines.
+    void OpenPage(int count, int tallEvery = 0, int height = 600)
     {
         std::vector<int> ids;
         for (int id = 11; id < 11 + count; ++id)
@@ -73,7 +74,7 @@ protected:
         Open();
         InstallPageTreeCommands(*window);
         SwitchOn();
-        window->resize(1100, 600);
+        window->resize(1100, height);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         for (const int page : {5, 0}) {
@@ -97,13 +98,37 @@ protected:
     std::set<int> WhollyShown() const
     {
         const PageView& view = window->PageView1();
-        const int totalsTop = view.Picture5->mapTo(window.get(), QPoint(0, 0)).y() -
-                              Grid()->mapTo(window.get(), QPoint(0, 0)).y();
+        const int totalsTop = TotalsTop();
         std::set<int> shown;
         for (int i = 1; i <= DrawnRows(); ++i)
             if (view.RowBottoms[static_cast<std::size_t>(i)] < totalsTop)
                 shown.insert(Bar().value() + i);
         return shown;
+    }
+
+    // The top of the totals strip in the grid's y, as the boxes stand on screen.
+    int TotalsTop() const
+    {
+        return window->PageView1().Picture5->mapTo(window.get(), QPoint(0, 0)).y() -
+               Grid()->mapTo(window.get(), QPoint(0, 0)).y();
+    }
+    // Whether any of entry's row shows above the totals strip.
+    bool RowSeen(int entry) const
+    {
+        const int drawn = entry - Bar().value();
+        return drawn >= 1 && drawn <= DrawnRows() &&
+               window->PageView1().RowBottoms[static_cast<std::size_t>(drawn - 1)] < TotalsTop();
+    }
+    // One notch of the wheel over the row strip, handed on by the window's
+    // hook a little later: the rows move by one entry.
+    void TurnWheel(int delta)
+    {
+        PictureBox* strip = window->PageView1().Picture2;
+        const QPoint at(10, window->PageView1().RowBottoms.at(1) + 5);
+        MoveThroughWindow(strip, at);
+        const int before = Bar().value();
+        WheelThroughWindow(strip, at, delta);
+        ASSERT_TRUE(WaitUntil([&] { return Bar().value() == before - delta / 120; }));
     }
 
     // The open editor is shown over the entry it edits.
@@ -243,36 +268,36 @@ INSTANTIATE_TEST_SUITE_P(PageLengths, PageKeysTest,
                          });
 
 // Scrolled up notch by notch with the wheel, the entry under the editor
-// moves down the rows and below them: the editor shows over it while its row
-// is drawn and hides once it is not, the first row below the drawn ones (the
-// one under the totals strip) included, where a key typed reaches no entry.
-// Scrolled back, the editor shows again with the text it had.
-TEST_F(EditorFollowsEntryTest, TheEditorIsShownExactlyWhileItsEntryIsDrawn)
+// moves down the rows and below them: the editor shows over it while any of
+// its row shows above the totals strip and hides once none does (a row
+// covered whole by the strip is not drawn for it), where a key typed reaches
+// no entry. Scrolled back, the editor shows again with the text it had.
+// Windows of several heights put the rows at several places under the
+// strip; the editor starts on the first row or the last one shown whole.
+struct WheelCase {
+    int height;     // of the window, 1100 wide
+    bool lastWhole; // the editor on the last row shown whole, else on the first row
+};
+
+class WheelTest : public EditorFollowsEntryTest, public testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelTest, TheEditorIsShownExactlyWhileItsEntrysRowShows)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenPage(50));
-    const int entry = Bar().value() + 1;
-    ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1));
+    const WheelCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenPage(60, 0, c.height));
+    const int entry = c.lastWhole ? *WhollyShown().rbegin() : Bar().value() + 1;
+    ClickThroughWindow(Grid(), CellPoint(*window, Summary, entry - Bar().value()));
     ExpectEditorOver(entry);
     const QString text = editing->Editor().Text1->toPlainText();
     const std::vector<std::string> book = BookRows("1");
-    PictureBox* strip = window->PageView1().Picture2;
-    const QPoint notch(10, window->PageView1().RowBottoms.at(1) + 5);
-    MoveThroughWindow(strip, notch);
     bool typedBelow = false;
-    // One notch, handed on by the window's hook a little later.
-    auto turn = [&](int delta) {
-        const int before = Bar().value();
-        WheelThroughWindow(strip, notch, delta);
-        ASSERT_TRUE(WaitUntil([&] { return Bar().value() == before - delta / 120; }));
-    };
     while (entry - Bar().value() <= DrawnRows() + 2 && Bar().value() > 0) {
-        ASSERT_NO_FATAL_FAILURE(turn(120));
-        const int drawn = entry - Bar().value();
-        SCOPED_TRACE("entry " + std::to_string(entry) + " as row " + std::to_string(drawn) + " of " +
+        ASSERT_NO_FATAL_FAILURE(TurnWheel(120));
+        SCOPED_TRACE("entry " + std::to_string(entry) + " as row " + std::to_string(entry - Bar().value()) + " of " +
                      std::to_string(DrawnRows()) + " drawn");
-        const bool rowDrawn = drawn <= DrawnRows();
-        ASSERT_EQ(editing->Editor().IsOpen(), rowDrawn);
-        if (rowDrawn) {
+        const bool seen = RowSeen(entry);
+        ASSERT_EQ(editing->Editor().IsOpen(), seen);
+        if (seen) {
             ExpectEditorOver(entry);
         } else if (!typedBelow) {
             QTest::keyClick(Typing(), Qt::Key_9);
@@ -280,13 +305,61 @@ TEST_F(EditorFollowsEntryTest, TheEditorIsShownExactlyWhileItsEntryIsDrawn)
         }
     }
     ASSERT_TRUE(typedBelow);
-    while (entry - Bar().value() > DrawnRows())
-        ASSERT_NO_FATAL_FAILURE(turn(-120));
+    while (!RowSeen(entry))
+        ASSERT_NO_FATAL_FAILURE(TurnWheel(-120));
     ExpectEditorOver(entry);
     EXPECT_EQ(editing->Editor().Text1->toPlainText(), text);
     EXPECT_FALSE(EditorDirty);
     ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1)); // commits whatever the editor holds
     EXPECT_EQ(BookRows("1"), book);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowHeights, WheelTest,
+                         testing::Values(WheelCase{600, false}, WheelCase{500, false}, WheelCase{500, true},
+                                         WheelCase{505, true}, WheelCase{510, true}, WheelCase{515, true}),
+                         [](const testing::TestParamInfo<WheelCase>& info) {
+                             return "Height" + std::to_string(info.param.height) +
+                                    (info.param.lastWhole ? "LastWholeRow" : "FirstRow");
+                         });
+
+// A window of 1100 × about 500, 60 entries a page down: the editor on the
+// last row the user sees whole, only its lower line under the totals strip's
+// top (the window made as much lower as puts it there); one notch up puts
+// the row's top line there, the row covered whole. "9" typed then and a click
+// on row 1 store nothing: the editor hid with its row.
+TEST_F(EditorFollowsEntryTest, AKeyTypedAfterTheWheelHidTheEditorsRowIsStoredNowhere)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPage(60, 0, 500));
+    ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1));
+    QTest::keyClick(Typing(), Qt::Key_Home);
+    QTest::keyClick(Typing(), Qt::Key_PageDown);
+    ASSERT_GT(Bar().value(), 0);
+    // The lowest drawn row whose lower line is not below the strip's top.
+    const auto lastSeenWhole = [&] {
+        const std::vector<std::int32_t>& bottoms = window->PageView1().RowBottoms;
+        int row = DrawnRows();
+        while (row > 1 && bottoms[static_cast<std::size_t>(row)] > TotalsTop())
+            --row;
+        return row;
+    };
+    const auto gap = [&] {
+        return TotalsTop() - window->PageView1().RowBottoms.at(static_cast<std::size_t>(lastSeenWhole()));
+    };
+    if (const int lower = gap(); lower > 0) {
+        window->resize(1100, 500 - lower);
+        ASSERT_TRUE(WaitUntil([&] { return gap() == 0; }));
+    }
+    const int entry = Bar().value() + lastSeenWhole();
+    ClickThroughWindow(Grid(), CellPoint(*window, Summary, entry - Bar().value()));
+    ExpectEditorOver(entry);
+    const std::vector<std::string> book = BookRows("1");
+    ASSERT_NO_FATAL_FAILURE(TurnWheel(120));
+    EXPECT_FALSE(RowSeen(entry));
+    EXPECT_FALSE(editing->Editor().IsOpen());
+    QTest::keyClick(Typing(), Qt::Key_9);
+    ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1));
+    EXPECT_EQ(BookRows("1"), book);
+    ExpectEditorOver(Bar().value() + 1);
 }
 
 // 2024-13-45 typed into 日期 of entry 12: every key that would leave the

@@ -153,8 +153,10 @@ TEST_F(SyncPeersElsewhereTest, TheEntryEditorOfACategoryDeletedElsewhereClosesWi
 }
 
 // A renames 张三公司 (customer 1: entries 11, 13, 15) while B shows its
-// page; B's page goes on showing that customer's entries under the new name,
-// also once an entry of no customer is in the book.
+// page; B's page goes on showing that customer's entries, under the new name
+// once read again, also once an entry of no customer is in the book. A sync
+// tick finds the page's entries as they were (the page names its customer by
+// row ID) and leaves the page and its name as they are.
 TEST_F(SyncPeersElsewhereTest, ACustomerPageKeepsItsCustomerRenamedElsewhere)
 {
     constexpr const char* Entries = "11|0|第11条|11|0;13|0|第13条|13|0;15|0|第15条|15|0";
@@ -162,12 +164,13 @@ TEST_F(SyncPeersElsewhereTest, ACustomerPageKeepsItsCustomerRenamedElsewhere)
         const char* name;
         bool entryWithoutCustomer;
         std::string step;
+        const char* shownName; // the customer's name in B's filter after the step
     };
     const std::vector<Case> cases = {
-        {"a reload", false, "load"},
-        {"a reload after an entry of no customer was added", true, "load"},
-        {"a sync tick", true, "tick"},
-        {"a reload from the page menu", true, "pagereload"},
+        {"a reload", false, "load", "张三新号"},
+        {"a reload after an entry of no customer was added", true, "load", "张三新号"},
+        {"a sync tick", true, "tick", "张三公司"},
+        {"a reload from the page menu", true, "pagereload", "张三新号"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +187,7 @@ TEST_F(SyncPeersElsewhereTest, ACustomerPageKeepsItsCustomerRenamedElsewhere)
         (*b)(c.step);
         EXPECT_EQ((*b)("page"), Entries);
         EXPECT_EQ((*b)("told"), "nothing");
-        EXPECT_EQ((*b)("showingname"), "日常收支:客户：＝张三新号");
+        EXPECT_EQ((*b)("showingname"), "日常收支:客户：＝" + std::string(c.shownName));
         EXPECT_EQ((*b)("check"), "ok");
         EndPeers();
     }

@@ -60,19 +60,34 @@ protected:
                                        FieldValue(Currency::fromInteger(row.spending)), FieldValue(id)});
         }
     }
+    // 张三公司's entries are of 大米 (goods 1) and written by 王经理 (user 2,
+    // as whom B works), 李四商行's of 食用油 (goods 3) by 老板 (user 1);
+    // those names as the fixture has them, whatever a case renamed before.
+    static void GoodsAndWritersByCustomer()
+    {
+        TheBookDatabase().Execute("UPDATE 客户 SET 名称='张三公司' WHERE ID=1");
+        TheBookDatabase().Execute("UPDATE 物品 SET 名称='大米' WHERE ID=1");
+        TheBookDatabase().Execute("UPDATE 用户 SET 名称='王经理' WHERE ID=2");
+        TheBookDatabase().Execute("UPDATE 1 SET 物品=1, 操作员=2 WHERE 客户=1");
+        TheBookDatabase().Execute("UPDATE 1 SET 物品=3, 操作员=1 WHERE 客户=2");
+    }
     // Peers A and B on the book of 甲 乙 丙 丁.
-    void StartOnFixture()
+    void StartOnFixture(bool goodsAndWritersByCustomer = false)
     {
         ReplaceDailyEntries({1, 2, 3, 4});
         Fill({{"甲", 1, 1000, 0}, {"乙", 2, 0, 120}, {"丙", 1, 0, 30}, {"丁", 2, 0, 8}});
+        if (goodsAndWritersByCustomer)
+            GoodsAndWritersByCustomer();
         OpenPeers();
     }
     // Peers A and B on the book of 甲 乙 丙 丁 己 戊 (甲 丙 戊 张三公司's, 乙 丁 己 李四商行's).
-    void StartOnSixEntries()
+    void StartOnSixEntries(bool goodsAndWritersByCustomer = false)
     {
         ReplaceDailyEntries({1, 2, 3, 4, 5, 6});
         Fill({{"甲", 1, 1000, 0}, {"乙", 2, 0, 120}, {"丙", 1, 0, 30}, {"丁", 2, 0, 8}, {"己", 2, 0, 60},
               {"戊", 1, 0, 50}});
+        if (goodsAndWritersByCustomer)
+            GoodsAndWritersByCustomer();
         OpenPeers();
     }
     void InsertAt(Peer& peer, int row)
@@ -168,6 +183,96 @@ TEST_F(SyncPeersOrderTest, AnInsertNeverPassesEntriesAddedElsewhereWhateverThePa
     ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,P_1,新");
     InsertAt(*b, 4);
     ExpectMeantAtLast(*b, "甲,乙,丙,丁,P_1,新", "甲,乙,丙,_,丁,P_1,新", "added elsewhere", [&] { InsertAt(*b, 4); });
+}
+
+// Pages that name 张三公司's entries by a name: its customer page, or a
+// filter on the customer, the goods (大米) or the writer (王经理) of those
+// entries; each with the name renamed elsewhere or not (B renames the
+// customer in its customer manager; another computer the goods or the user).
+struct NamingPage {
+    const char* page;    // the step that shows A's page
+    const char* renamed; // what the rename leaves the page's name as ("": not renamed)
+    const char* shownAfterRefusal; // the condition of the book's rows the page then shows ("": none)
+};
+
+const NamingPage NamingPages[] = {
+    {"customer 1", "", OfZhangSan},
+    {"customer 1", "张三新号", OfZhangSan},
+    {"filter 客户：＝张三公司", "", OfZhangSan},
+    {"filter 客户：＝张三公司", "张三新号", ""},
+    {"filter 物品：＝大米", "", "物品=1"},
+    {"filter 物品：＝大米", "精米", ""},
+    {"filter 操作员：＝王经理", "", "操作员=2"},
+    {"filter 操作员：＝王经理", "王总", ""},
+};
+
+// The name A's page names renamed elsewhere.
+void RenameElsewhere(const NamingPage& c, Peer& b)
+{
+    const std::string page = c.page;
+    if (!*c.renamed)
+        return;
+    if (page.find("物品") != std::string::npos)
+        TheBookDatabase().Execute("UPDATE 物品 SET 名称=? WHERE ID=1", {c.renamed});
+    else if (page.find("操作员") != std::string::npos)
+        TheBookDatabase().Execute("UPDATE 用户 SET 名称=? WHERE ID=2", {c.renamed});
+    else
+        EXPECT_EQ(b("renamecustomer 1 " + std::string(c.renamed)), "done");
+}
+
+std::string NameOf(const NamingPage& c)
+{
+    return std::string(c.page) + (*c.renamed ? ", renamed " + std::string(c.renamed) : "");
+}
+
+// A's page shows 甲 丙; B pastes Q, a copy of 丙, which the book appends
+// after 丁, and the name is renamed. A's insert of a blank before 丙 would
+// carry 丙 past Q: it is refused as added elsewhere, whatever was renamed,
+// and the book's order stays. The page is read again by its filter: a customer's page follows
+// its customer, a filter of a name that is gone shows nothing.
+TEST_F(SyncPeersOrderTest, AnInsertJudgesThePagesEntriesWhateverNameTheyGotElsewhere)
+{
+    for (const NamingPage& c : NamingPages) {
+        SCOPED_TRACE(NameOf(c));
+        StartOnFixture(true);
+        (*a)(c.page);
+        ASSERT_EQ(ShownRows(*a), "1 甲,3 丙");
+        ASSERT_EQ((*b)("filter 全部的帐目"), "4");
+        (*b)("pasteas 3 Q");
+        ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,Q");
+        RenameElsewhere(c, *b);
+        InsertAt(*a, 2);
+        EXPECT_EQ((*a)("told"), "added elsewhere");
+        EXPECT_EQ(LiveOrder(), "甲,乙,丙,丁,Q");
+        EXPECT_EQ(ShownRows(*a), *c.shownAfterRefusal ? BookRowsWhere(c.shownAfterRefusal) : "");
+        EXPECT_EQ((*a)("check"), "ok");
+        EndPeers();
+    }
+}
+
+// A's page shows 甲 丙 戊 and A deletes 戊; B pastes a copy of 甲 and moves
+// it above 己, carrying it past 戊's row. A's undo is refused as added
+// elsewhere, whatever was renamed, and the book's order stays.
+TEST_F(SyncPeersOrderTest, AnUndoJudgesThePagesEntriesWhateverNameTheyGotElsewhere)
+{
+    for (const NamingPage& c : NamingPages) {
+        SCOPED_TRACE(NameOf(c));
+        StartOnSixEntries(true);
+        (*a)(c.page);
+        ASSERT_EQ(ShownRows(*a), "1 甲,3 丙,6 戊");
+        EXPECT_EQ(ToldBy((*a)("do delete 3")), "nothing");
+        RenameElsewhere(c, *b);
+        ASSERT_EQ((*b)("filter 全部的帐目"), "5");
+        EXPECT_EQ(ToldBy((*b)("do paste 1")), "copied");
+        EXPECT_EQ(ToldBy((*b)("do up 6")), "nothing");
+        const std::string moved = "甲,乙,丙,丁,甲,己";
+        ASSERT_EQ(LiveOrder(), moved);
+        EXPECT_EQ(ToldBy((*a)("do undo")), "added elsewhere");
+        EXPECT_EQ(LiveOrder(), moved);
+        EXPECT_EQ(ShownRows(*a), *c.shownAfterRefusal ? BookRowsWhere(c.shownAfterRefusal) : "");
+        EXPECT_EQ((*a)("check"), "ok");
+        EndPeers();
+    }
 }
 
 // Entries made live again by an undo or a redo count as added for the other

@@ -29,13 +29,15 @@ struct Built {
     std::vector<std::string> lookups;
 };
 
+// A lookup that finds rows finds the records of row IDs 3 and 5.
 Built Build(const std::string& filter, bool lookupsFindRows)
 {
     static const std::vector<ColumnRecord> columns = TestColumns();
     Built built;
     FilterQueryContext context{7, &columns, QDate(2014, 3, 31), [&](const SqlFragment& lookup) {
                                    built.lookups.push_back(lookup.text);
-                                   return lookupsFindRows;
+                                   return lookupsFindRows ? std::vector<std::int32_t>{3, 5}
+                                                          : std::vector<std::int32_t>{};
                                }};
     built.query = BuildPageQuery(filter, context);
     return built;
@@ -49,8 +51,9 @@ TEST(FilterQuery, ConditionShapes)
         {"摘要：≠a", true, "([摘要]<>? OR [摘要] IS NULL)"},
         {"日期：2014-1-1～2014-1-31", true, "[日期]>=? AND [日期]<?"},
         {"改于：2014-1-1～2014-1-31 12:30", true, "[修改时间]>=? AND [修改时间]<=?"},
-        {"经手：＝老板", true, "[操作员] IN (SELECT ID FROM 用户 WHERE 名称=?)"},
-        {"客户：∠张", true, "[客户] IN (SELECT ID FROM 客户 WHERE (类别ID=0 OR 类别ID=?) AND 名称 LIKE ?)"},
+        // A name names the records the lookup finds, by their row IDs.
+        {"经手：＝老板", true, "[操作员] IN (?,?)"},
+        {"客户：∠张", true, "[客户] IN (?,?)"},
         // A lookup that finds nothing: the test matches only "no customer" and
         // survives only as the first condition.
         {"客户：＝x", false, "[客户]=0"},
@@ -109,6 +112,28 @@ TEST(FilterQuery, SpecialWordsSortAndWhereParts)
     // Sorting needs a column with a field: a balance column has none.
     EXPECT_EQ(Build("全部的帐目，排序∧：余额", true).query.kind, PageQuery::Kind::NoQuery);
     EXPECT_TRUE(Build("客户：＝张三", true).lookups.size() == 1);
+}
+
+// The name is looked up once, as the page is read; the page's condition
+// holds the row IDs found then, so that a record renamed later stays selected.
+TEST(FilterQuery, ReferenceNamesAreLookedUpOnceIntoRowIds)
+{
+    struct Case { const char* filter; const char* lookup; };
+    const Case cases[] = {
+        {"客户：＝张三", "SELECT ID FROM 客户 WHERE (类别ID=0 OR 类别ID=?) AND 名称=?"},
+        {"客户：≠张三", "SELECT ID FROM 客户 WHERE (类别ID=0 OR 类别ID=?) AND 名称<>?"},
+        {"经手：＝老板", "SELECT ID FROM 用户 WHERE 名称=?"},
+        {"经手：∠老", "SELECT ID FROM 用户 WHERE 名称 LIKE ?"},
+    };
+    for (const Case& c : cases) {
+        const Built built = Build(c.filter, true);
+        ASSERT_EQ(built.lookups, std::vector<std::string>{c.lookup}) << c.filter;
+        const SqlFragment where = PageWhereOf(built.query);
+        EXPECT_EQ(where.text.find("名称"), std::string::npos) << c.filter;
+        ASSERT_EQ(where.values.size(), 2u) << c.filter;
+        EXPECT_EQ(where.values[0].ToInteger(), 3) << c.filter;
+        EXPECT_EQ(where.values[1].ToInteger(), 5) << c.filter;
+    }
 }
 
 } // namespace
