@@ -275,7 +275,8 @@ TEST_F(FirstRunTest, ABookOfTheLongestNameIsWrittenBackedUpOpenedAgainAndDeleted
             std::cout << "no second file system to trash from" << std::endl;
             continue;
         }
-        UseProgramFolder(place.folder.toStdString());
+        if (away)
+            UseProgramFolder(place.folder.toStdString());
         const std::string book = BookPath(name);
         MakeAndOpenAtFirstRun(name);
         TypeAnEntry("2026-12-01", "123.45");
