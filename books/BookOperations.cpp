@@ -7,7 +7,6 @@
 #include "core/FileSafety.h"
 #include "core/MessageBoxes.h"
 #include "core/NameAndPath.h"
-#include "core/Utf8Text.h"
 #include "core/dialogs/PasswordBox.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
@@ -99,23 +98,26 @@ void KeepPermissions(const std::string& book, const std::string& compacted)
         ::chmod(compacted.c_str(), status.st_mode & 07777);
 }
 
-// Takes the book alone for its deletion, after the user's answers: a computer
-// that opened it while they were on screen is found now (and the book stays),
-// and one that comes later is kept out until the book is in the trash. A file
-// this user may not write cannot be locked so (a write lock needs writing),
-// nor opened by the program (it refuses read-only books): the check just made
-// stands for the hold, and the move says whatever else keeps it in place.
-bool HoldAloneForDeleting(const std::string& book, BookPresence& alone)
+// Takes the book alone for a file operation (`action` as the refusal names
+// it, `title` for a report): a computer that opened it before is found now
+// (and the book stays), and one that comes later is kept out until the
+// operation is done. A file this user may not write cannot be locked so (a
+// write lock needs writing), nor opened by the program (it refuses read-only
+// books): the check just made stands for the hold, and the operation says
+// whatever else keeps the file in place.
+bool HoldAlone(const std::string& book, const char* action, const char* title, BookPresence& alone)
 {
     if (alone.HoldExclusive(book))
         return true;
-    if (RefuseOpenElsewhere(book, "删除"))
+    if (RefuseOpenElsewhere(book, action))
         return false;
     if (::access(book.c_str(), W_OK) != 0)
         return true;
-    Report("删除帐本", book + CrLf + "无法独占此帐本");
+    Report(title, book + CrLf + "无法独占此帐本");
     return false;
 }
+
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 bool ConfirmTrash(const std::string& book)
 {
@@ -136,9 +138,13 @@ bool CopyBookFile(const std::string& source, const std::string& target)
                     MessageIcon::Information);
         return false;
     }
+    if (RefuseTooLongName(target))
+        return false;
     // Replacing a book another program has open would leave its writes in an
-    // unlinked file.
-    if (RefuseOpenElsewhere(target, "复制"))
+    // unlinked file; held alone, no one opens it until the copy is in place.
+    const bool replacing = Exists(target);
+    BookPresence alone;
+    if (replacing && !HoldAlone(target, "复制", "复制帐本", alone))
         return false;
     BookReadLock reading(source); // no other computer writes the source while it is copied
     if (!reading.held()) {
@@ -146,15 +152,12 @@ bool CopyBookFile(const std::string& source, const std::string& target)
         return false;
     }
     std::error_code error;
-    if (!CopyFileSafely(source, target, ExistingTarget::Replace, error)) {
+    if (!CopyFileSafely(source, target, replacing ? ExistingTarget::Replace : ExistingTarget::Keep, error)) {
         Report("复制帐本", ReasonOf(error, target));
         return false;
     }
     return true;
 }
-
-std::string SafetyCopyPath(const std::string& book) { return CharLeft(book, CharCount(book) - 3) + "BAK"; }
-std::string CompactedPath(const std::string& book) { return CharLeft(book, CharCount(book) - 3) + "NEW"; }
 
 bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
 {
@@ -212,11 +215,15 @@ bool RenameBookFile(const std::string& book, const std::string& answer)
         ShowMessage("帐本名称中非法字符，请重新输入。", "错误", MessageIcon::Error);
         return false;
     }
-    if (RefuseOpenElsewhere(book, "更名"))
-        return false;
     const std::string target = PathFolderPart(book) + answer + ".KX8";
+    if (RefuseTooLongName(target))
+        return false;
+    BookPresence alone; // a computer with the book open would write on under the old name
+    if (!HoldAlone(book, "更名", "重命名帐本", alone))
+        return false;
     std::error_code error;
     if (!MoveIntoPlace(book, target, ExistingTarget::Keep, error)) {
+        alone.Release(); // no one is kept out while the user reads why
         Report("重命名帐本", ReasonOf(error, target));
         return false;
     }
@@ -241,7 +248,7 @@ bool DeleteBookFile(const std::string& book, QWidget* owner)
     if (!ConfirmTrash(book))
         return false;
     BookPresence alone;
-    if (!HoldAloneForDeleting(book, alone))
+    if (!HoldAlone(book, "删除", "删除帐本", alone))
         return false;
     std::error_code error;
     if (!MoveToTrash(book, error)) {
@@ -252,4 +259,18 @@ bool DeleteBookFile(const std::string& book, QWidget* owner)
         return false;
     }
     return true;
+}
+
+bool RefuseTooLongName(const std::string& bookPath)
+{
+    if (BookFiles::NameFits(bookPath))
+        return false;
+    ShowMessage(Quoted(bookPath) + CrLf + "帐本名称太长，请重新命名。", "错误", MessageIcon::Error);
+    return true;
+}
+
+void ShowHeldElsewhere(const std::string& book)
+{
+    ShowMessage(Quoted(book) + CrLf + CrLf + "此帐本正在被其他电脑使用，暂时不能打开。" + CrLf + "请稍后再打开。", "出错",
+                MessageIcon::Warning);
 }

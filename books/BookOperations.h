@@ -5,12 +5,18 @@
 // returns true when the folder changed, so the caller lists it again. None
 // replaces or removes a book for good:
 //   - a copy lands whole under its name or not at all, never onto its source;
+//   - a name too long for the files derived from it (BookFileNames.h) is
+//     refused for a copy or rename, with the message RefuseTooLongName shows;
+//   - a copy over a book and a rename hold that book alone (BookPresence)
+//     from the check that no other computer has it open until it is done;
 //   - optimising builds the compacted book beside the book and puts it in
 //     place with one rename, the safety copy going last;
 //   - a rename never takes the name of another file, in any letter case;
 //   - deleting moves the book to the trash after the 总裁's password and the
 //     user's own confirmation, holding it alone from the last check that no
 //     other computer has it open until it is in the trash.
+#include "books/BookFileNames.h"
+
 #include <functional>
 #include <string>
 #include <system_error>
@@ -19,8 +25,10 @@ class QWidget;
 
 // Copies the book to `target` (a full path the user chose; an existing file
 // there is replaced only because the save dialog asked the user first, and
-// never while another program has it open). The source is copied under its
-// read lock, so a computer writing it meanwhile cannot leave a torn copy.
+// never while another program has it open: it is held alone from that check
+// until it is replaced, and a file that appears meanwhile under a free name
+// is never replaced). The source is copied under its read lock, so a
+// computer writing it meanwhile cannot leave a torn copy.
 bool CopyBookFile(const std::string& source, const std::string& target);
 
 // The steps of optimising that can fail; tests replace them to inject failures.
@@ -31,20 +39,17 @@ struct OptimizeSteps {
     std::function<bool(const std::string&, const std::string&, std::error_code&)> replace;
 };
 
-// The safety copy and the compacted book: the book's path with its last three
-// characters replaced by "BAK" and "NEW".
-std::string SafetyCopyPath(const std::string& book);
-std::string CompactedPath(const std::string& book);
-
 // Purges the deleted entries (status 200 and above) and compacts the book.
 // Refused with a message while another program holds the book open
 // (BookPresence). On any failure the book is as it was, the failure is
 // reported, and "优化帐本成功完成" is not shown.
 bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps = {});
 
-// Renames the book to answer + ".KX8" in its folder. An illegal answer is
-// refused with a message; a taken name is reported under "重命名帐本".
-// An empty answer does nothing.
+// Renames the book to answer + ".KX8" in its folder. An illegal or too long
+// answer is refused with a message; a taken name is reported under
+// "重命名帐本"; a book another program has open, before or while the rename
+// holds it, is refused with a message and keeps its name. An empty answer
+// does nothing.
 bool RenameBookFile(const std::string& book, const std::string& answer);
 
 // Deletes the book into the trash: for a ".KX8" book with a 总裁 the password
@@ -52,3 +57,11 @@ bool RenameBookFile(const std::string& book, const std::string& answer);
 // another program has open, before the questions or once they are answered,
 // is refused with a message and stays.
 bool DeleteBookFile(const std::string& book, QWidget* owner);
+
+// Refuses, with a message, a book path whose name leaves no room for the
+// files derived from it (BookFiles::NameFits); true when refused.
+bool RefuseTooLongName(const std::string& bookPath);
+
+// Tells the user that another computer holds the book alone (optimising or
+// deleting it), so it cannot be opened now.
+void ShowHeldElsewhere(const std::string& book);

@@ -189,7 +189,7 @@ void RemoveQuietly(const std::string& path)
 {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
-    std::filesystem::remove(path + "-journal", ignored);
+    std::filesystem::remove(JournalPath(path), ignored);
 }
 
 void Build(BookDatabase& source, const std::string& temporary, NewBookMode mode, const FirstUser& firstUser)

@@ -10,6 +10,7 @@
 #include "controls/ControlPicture.h"
 #include "controls/ListView.h"
 #include "core/AppGlobals.h"
+#include "core/BookPresence.h"
 #include "core/BusyPointer.h"
 #include "core/DateText.h"
 #include "core/Drawing.h"
@@ -108,9 +109,10 @@ Form2::~Form2()
         QApplication::restoreOverrideCursor();
 }
 
-std::string Form2::InputBX(QWidget* owner)
+std::string Form2::InputBX(QWidget* owner, BookPresence* opening)
 {
     Form2 window(owner);
+    window.opening_ = opening;
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.result_.clear();
@@ -368,9 +370,23 @@ bool Form2::RefuseReadOnly(const std::string& path)
     return true;
 }
 
+// A book another computer holds alone cannot be opened now; the window stays
+// so the user can try again. The hold of the opening is taken here, so none
+// can come between this check and the opening.
+bool Form2::RefuseHeldElsewhere(const std::string& path)
+{
+    BookPresence probe;
+    if ((opening_ ? *opening_ : probe).HoldShared(path))
+        return false;
+    ShowHeldElsewhere(path);
+    return true;
+}
+
 void Form2::ChooseBook(const std::string& folder, const std::string& name)
 {
     const std::string path = JoinFolder(folder, name);
+    if (RefuseHeldElsewhere(path))
+        return;
     result_ = path;
     WriteRecentBook(SettingsFilePath(), recentRows(),
                     {name, WithTrailingSlash(folder), LocalDateTimeText(), FileSizeText(path)});

@@ -8,6 +8,10 @@
 //
 // The main window's book-management command calls Form2::InputBX(): the
 // chosen book's full path, or "" when the user closed the window without one.
+// A book another computer holds alone (optimising or deleting it) is not
+// chosen: the user is told to try again later and the window stays. The
+// caller's mark that the book is open (BookPresence) is taken as the book is
+// chosen, so no other computer can take it alone before the opening.
 // Opening a book from here records it first in the recent-book list (section
 // "历史帐本" of the settings file, RecentBooks.h); closing the window writes
 // the current folder to 帐本/路径.
@@ -21,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class BookPresence;
 class Command;
 class FolderList;
 class ListView;
@@ -35,8 +40,9 @@ class Form2 : public QDialog, public BookManagerView {
     Q_OBJECT
 public:
     // Shows the window modally (no owner unless given) and returns the chosen
-    // book's full path, or "" when none was chosen.
-    static std::string InputBX(QWidget* owner = nullptr);
+    // book's full path, or "" when none was chosen. `opening`, when given,
+    // holds the chosen book shared on return (and nothing when none was chosen).
+    static std::string InputBX(QWidget* owner = nullptr, BookPresence* opening = nullptr);
 
     explicit Form2(QWidget* owner = nullptr);
     ~Form2() override;
@@ -105,10 +111,12 @@ private:
     void StepForward();
     void ChooseBook(const std::string& folder, const std::string& name);
     bool RefuseReadOnly(const std::string& path);
+    bool RefuseHeldElsewhere(const std::string& path);
     void AnimateUpgrade();
     void FinishUpgradeShown();
 
     std::string result_;
+    BookPresence* opening_ = nullptr; // InputBX's holder of the chosen book
     McImageList images_;
     QComboBox* drive1_;
     FolderList* dir1_;

@@ -1,6 +1,7 @@
 #include "books/NewBookDialog.h"
 
 #include "books/BookFolder.h"
+#include "books/BookOperations.h"
 #include "books/CreateBook.h"
 #include "books/WindowParts.h"
 #include "controls/Command.h"
@@ -216,6 +217,11 @@ void NewBookDialog::createBook()
         refuse("帐本名称中非法字符，请重新输入。", NameBox);
         return;
     }
+    const std::string target = folder_ + name + BookSchema::NewBookExtension;
+    if (RefuseTooLongName(target)) {
+        focusBox(NameBox);
+        return;
+    }
     if (ExistsIgnoringCase(folder_, name + BookSchema::BookExtension)) {
         refuse("《" + name + "》\r\n帐本已存在，请重新命名。", NameBox);
         return;
@@ -235,7 +241,6 @@ void NewBookDialog::createBook()
             return;
         }
     }
-    const std::string target = folder_ + name + BookSchema::NewBookExtension;
     const FirstUser user{S(text2_[UserBox]->text()), S(text2_[PasswordBox]->text()), S(text2_[SecondBox]->text())};
     bool made = false;
     {

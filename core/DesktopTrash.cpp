@@ -1,6 +1,7 @@
 #include "core/DesktopTrash.h"
 
 #include "core/DateText.h"
+#include "core/FileNameLimit.h"
 #include "core/FileRename.h"
 #include "core/FileSafety.h"
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <filesystem>
 #include <fcntl.h>
 #include <string_view>
@@ -61,15 +61,17 @@ bool MakeTrashFolders(const std::string& trash, std::error_code& error)
 
 constexpr std::string_view InfoSuffix = ".trashinfo";
 
-// The longest file name both trash folders take (255 bytes on most file
-// systems, fewer on some encrypted ones).
+// The longest file name both trash folders take.
 std::size_t LongestName(const std::string& trash)
 {
-    std::size_t longest = NAME_MAX;
-    for (const std::string& folder : {trash + "/files", trash + "/info"})
-        if (const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX); limit > 0)
-            longest = std::min(longest, static_cast<std::size_t>(limit));
-    return longest;
+    return std::min(LongestFileNameIn(trash + "/files"), LongestFileNameIn(trash + "/info"));
+}
+
+// What the trash adds to a name at most: its info file's suffix, or the
+// temporary a copy from another file system takes beside it.
+std::size_t LongestAddition()
+{
+    return std::max(InfoSuffix.size(), TemporaryPattern(std::string()).size());
 }
 
 // The first `bytes` bytes of `text`, less the start of a character they would cut.
@@ -84,22 +86,23 @@ std::string CutAtCharacter(const std::string& text, std::size_t bytes)
 
 // The name a file takes in the trash on the try `n`: its own name first,
 // then "家用.2.kx8", "家用.3.kx8", ... (the number before the extension).
-// Its info file's name (the name + ".trashinfo") must fit in `longest`
-// bytes, so a longer name loses the end of its stem and keeps the number and
-// the extension (an extension too long to keep is cut with the rest); the
-// info file still records the whole original path.
+// Every name the trash derives from it (the info file, the temporary of a
+// copy) must fit in `longest` bytes, so a longer name loses the end of its
+// stem and keeps the number and the extension (an extension too long to keep
+// is cut with the rest); the info file still records the whole original path.
 std::string NameInTrash(const std::string& name, int n, std::size_t longest)
 {
+    const std::size_t room = longest - LongestAddition();
     const std::size_t dot = name.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > 0;
     const std::string number = n == 1 ? std::string() : "." + std::to_string(n);
     std::string stem = hasExtension ? name.substr(0, dot) : name;
     std::string tail = number + (hasExtension ? name.substr(dot) : std::string());
-    if (tail.size() + InfoSuffix.size() >= longest) {
+    if (tail.size() >= room) {
         stem = name;
         tail = number;
     }
-    return CutAtCharacter(stem, longest - InfoSuffix.size() - tail.size()) + tail;
+    return CutAtCharacter(stem, room - tail.size()) + tail;
 }
 
 // "[Trash Info]", the original path percent-encoded, the local time of trashing.

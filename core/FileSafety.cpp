@@ -176,7 +176,7 @@ std::string ExistingNameIgnoringCase(const std::string& path)
 std::string CreateTemporaryBeside(const std::string& target, std::error_code& error)
 {
     error.clear();
-    std::string pattern = target + TemporaryMark + std::string(TemporarySuffixLength, 'X');
+    std::string pattern = TemporaryPattern(target);
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         FailErrno(error);
@@ -184,6 +184,11 @@ std::string CreateTemporaryBeside(const std::string& target, std::error_code& er
     }
     ::close(fd);
     return pattern;
+}
+
+std::string TemporaryPattern(const std::string& target)
+{
+    return target + TemporaryMark + std::string(TemporarySuffixLength, 'X');
 }
 
 int RemoveAbandonedTemporaries(const std::vector<std::string>& targets)

@@ -41,6 +41,10 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // empty and belongs to the caller. Empty on failure, with `error` set.
 std::string CreateTemporaryBeside(const std::string& target, std::error_code& error);
 
+// The name CreateTemporaryBeside takes for `target`, with the six "X" where
+// it puts six characters of its own: as long as any temporary of `target`.
+std::string TemporaryPattern(const std::string& target);
+
 // Removes what copies to `target` left behind when they died (a killed or
 // crashed program): the temporaries CreateTemporaryBeside made for exactly
 // this target, as far as no copy is writing them any more, that is, none

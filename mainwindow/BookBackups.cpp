@@ -1,7 +1,6 @@
 #include "mainwindow/BookBackups.h"
 
 #include "core/FileSafety.h"
-#include "core/NameAndPath.h"
 #include "core/storage/BookReadLock.h"
 
 #include <filesystem>
@@ -88,22 +87,6 @@ std::string GenerationStep(int from, int to)
 
 } // namespace
 
-std::string BookTitle(std::string_view bookPath)
-{
-    std::string name = PathFileName(bookPath);
-    name.resize(name.size() >= 4 ? name.size() - 4 : 0);
-    return name;
-}
-
-std::string OpeningCopyName(std::string_view title) { return std::string(title) + "_BAK~~~~.kx8"; }
-
-std::string GenerationName(std::string_view title, int generation)
-{
-    return std::string(title) + "_备份" + (generation > 1 ? std::to_string(generation) : std::string()) + ".KX8";
-}
-
-std::string MirrorBookName(std::string_view title) { return std::string(title) + ".KX8"; }
-
 void SetStepHooks(StepHooks hooks) { Hooks() = std::move(hooks); }
 
 bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title)
@@ -116,7 +99,7 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
         generation[n] = programFolder + GenerationName(title, n);
     // The oldest generation steps aside under this name while the others
     // move, and goes only once the rotation is complete.
-    const std::string retired = generation[3] + ".~old";
+    const std::string retired = programFolder + RetiredGenerationName(title);
     if (Exists(retired) && !(Exists(generation[3]) ? Delete(retired, "drop retired") : Move(retired, generation[3], "restore retired")))
         return false;
 

@@ -2,7 +2,7 @@
 // The files that protect a book, without any window: the opening copy taken
 // when a book is opened, the three backup generations in the program folder
 // and the copies in the mirror folders, all named from the book's title T
-// (its file name without the last four characters):
+// (its file name without the last four characters; books/BookFileNames.h):
 //   program folder: T + "_BAK~~~~.kx8"  the opening copy (the book as it was
 //                                        before this run opened it)
 //                   T + "_备份.KX8", T + "_备份2.KX8", T + "_备份3.KX8"
@@ -23,6 +23,7 @@
 //     the newest generation before a new one is taken;
 //   - a close only rotates or deletes an opening copy that this object made.
 // Failing steps are silent: the caller learns only whether it has an opening copy.
+#include "books/BookFileNames.h"
 #include "core/storage/FileIdentity.h"
 
 #include <array>
@@ -32,11 +33,6 @@
 #include <string_view>
 
 namespace BookFiles {
-
-std::string BookTitle(std::string_view bookPath);
-std::string OpeningCopyName(std::string_view title);          // T + "_BAK~~~~.kx8"
-std::string GenerationName(std::string_view title, int generation); // 1..3
-std::string MirrorBookName(std::string_view title);           // T + ".KX8"
 
 // Watches and breaks the file steps, for tests: `after` is told the name of
 // each file step once it has completed ("retire 3", "move 2>3", "move 1>2",

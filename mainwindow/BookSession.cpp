@@ -103,11 +103,9 @@ void BookSession::帐本管理()
     帐本关闭();
     if (CachePagesOption)
         Quietly([] { FreeAllPageCacheSlots(); });
-    const std::string path = Form2::InputBX(&form_);
+    const std::string path = Form2::InputBX(&form_, &presence_); // holds the chosen book
     if (path.empty())
         return;
-    if (!presence_.HoldShared(path))
-        return; // another computer is optimising it
     CurrentBookPath = path;
     bool opens = true;
     Quietly([&] { opens = form_.自动升级提醒数据库(); });

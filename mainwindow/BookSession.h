@@ -10,10 +10,11 @@
 // allow-modification switch 帐目允许修改 off; a switch applies the new user's
 // rights to everything already loaded at once.
 //
-// From the login on until its database is closed, the book is marked as open
-// by this program (BookPresence), so that the book manager of another
-// computer does not optimise, rename or delete it meanwhile; a book being
-// optimised elsewhere is not opened. Where the folder's file locks do not
+// From its choice in the book manager on until its database is closed, the
+// book is marked as open by this program (BookPresence), so that the book
+// manager of another computer does not optimise, copy over, rename or delete
+// it meanwhile; a book another computer holds alone (optimising or deleting
+// it) is refused in the book manager, which stays. Where the folder's file locks do not
 // work, the book opens with a warning that several computers cannot share it
 // safely there.
 //

@@ -60,6 +60,8 @@ BookDatabase& TheBookDatabase()
     return book;
 }
 
+std::string JournalPath(const std::string& book) { return book + "-journal"; }
+
 std::int32_t BookPasswordCheck(const std::string& password)
 {
     std::uint32_t hash = 2166136261u;

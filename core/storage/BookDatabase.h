@@ -149,6 +149,11 @@ private:
 // and statements.
 BookDatabase& TheBookDatabase();
 
+// The rollback journal the engine writes beside a book while a write is under
+// way: the book's path + "-journal". Its name is the engine's, not ours; a
+// book whose journal name the folder cannot take cannot be written.
+std::string JournalPath(const std::string& book);
+
 // The check value a book records for its database password.
 std::int32_t BookPasswordCheck(const std::string& password);
 // The application mark every book carries in its header.

@@ -13,9 +13,12 @@
 #include "core/storage/BookHeaderDisguise.h"
 #include "core/storage/Recordset.h"
 #include "core_dialogs/DialogDriver.h"
+#include "support/LongBookNames.h"
 #include "support/TemporaryTrash.h"
 
 #include <QLineEdit>
+
+#include <functional>
 
 #include "controls/Command.h"
 
@@ -135,6 +138,47 @@ TEST_F(BookOperationsTest, RenameRefusesNamesThatWouldMoveTheBook)
     EXPECT_EQ(Names(), before);
     EXPECT_TRUE(QDir(shelfDir.path() + "/子").isEmpty());
     EXPECT_FALSE(QFile::exists(programDir.path() + "/../逃走.KX8"));
+}
+
+// A copy or rename to a name whose backups' temporaries would pass the file
+// system's 255 bytes is refused by name, the shelf as it was; one byte less
+// is made.
+TEST_F(BookOperationsTest, CopyAndRenameTakeNamesUpToTheLimitAndRefuseOneByteMore)
+{
+    struct Case {
+        const char* what;
+        std::size_t titleBytes;
+        bool made;
+    };
+    const Case cases[] = {
+        {"just under", LongestTitleBytes - 1, true},
+        {"at the limit", LongestTitleBytes, true},
+        {"just over", LongestTitleBytes + 1, false},
+        {"82 characters, as the dialogs took before", 246, false},
+    };
+    using Operation = std::function<bool(const std::string& title)>;
+    const std::pair<const char*, Operation> operations[] = {
+        {"copy", [&](const std::string& title) { return CopyBookFile(Book("家用.kx8"), Book(title + ".KX8")); }},
+        {"rename", [&](const std::string& title) { return RenameBookFile(Book("家用.kx8"), title); }},
+    };
+    for (const auto& [operation, run] : operations) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(operation) + ", " + c.what);
+            const std::string title = TitleOfBytes(c.titleBytes);
+            const QStringList before = Names();
+            messages->shown.clear();
+            EXPECT_EQ(run(title), c.made);
+            if (c.made) {
+                EXPECT_EQ(ReadBytes(Book(title + ".KX8")), bookBytes);
+                // The one book under its own name again for the next case.
+                std::filesystem::rename(std::filesystem::u8path(Book(title + ".KX8")), std::filesystem::u8path(Book("家用.kx8")));
+            } else {
+                EXPECT_EQ(ShownTexts(), std::vector<std::string>{"《" + title + ".KX8》\r\n帐本名称太长，请重新命名。"});
+                EXPECT_EQ(Names(), before);
+            }
+            EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes);
+        }
+    }
 }
 
 TEST_F(BookOperationsTest, OptimisingPurgesOnlyDeletedEntriesAndKeepsTheIds)

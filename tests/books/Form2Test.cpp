@@ -305,7 +305,8 @@ constexpr const char* OtherEntry = "另一台电脑记的";
 
 // Another computer on the shelf's book: told 'o', it opens the book as the
 // program does (its presence held, then the database); told 'w', it adds an
-// entry and answers how many such entries the book holds.
+// entry and answers how many such entries the book holds; told 'a', it holds
+// the book alone, as its optimise or delete does, until told 'r'.
 OtherProgram OtherComputer(const std::string& book)
 {
     auto presence = std::make_shared<BookPresence>();
@@ -318,12 +319,26 @@ OtherProgram OtherComputer(const std::string& book)
                 db->Open(book, FixtureBook::password());
                 return "opened";
             }
+            if (command == 'a')
+                return presence->HoldExclusive(book) ? "alone" : "refused";
+            if (command == 'r') {
+                presence->Release();
+                return "released";
+            }
             db->Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue(OtherEntry)});
             return db->OpenRecordset("select count(*) as n from [1] where 摘要=?", {FieldValue(OtherEntry)}).Text("n");
         } catch (const std::exception& failure) {
             return std::string("failed: ") + failure.what();
         }
     });
+}
+
+// How many entries the other computer wrote into the book, read back.
+std::string OtherEntriesIn(const std::string& path)
+{
+    BookDatabase book;
+    book.Open(path, FixtureBook::password());
+    return book.OpenRecordset("select count(*) as n from [1] where 摘要=?", {FieldValue(OtherEntry)}).Text("n");
 }
 
 ino_t InodeOf(const std::string& path)
@@ -354,12 +369,7 @@ TEST_F(Form2Test, ABookOpenedElsewhereWhileTheConfirmationIsShownStaysInPlace)
     // The other computer goes on with the book in its place.
     EXPECT_EQ(other.Ask('w'), "1");
     EXPECT_EQ(other.Stop(), 0);
-    {
-        BookDatabase book;
-        book.Open(Book("家用.kx8"), FixtureBook::password());
-        EXPECT_EQ(book.OpenRecordset("select count(*) as n from [1] where 摘要=?", {FieldValue(OtherEntry)}).Text("n"),
-                  "1");
-    }
+    EXPECT_EQ(OtherEntriesIn(Book("家用.kx8")), "1");
     // Closed there, the book is deleted when asked again.
     messages->onShown = nullptr;
     ClickDelete(*form, "家用.kx8");
@@ -367,34 +377,164 @@ TEST_F(Form2Test, ABookOpenedElsewhereWhileTheConfirmationIsShownStaysInPlace)
     EXPECT_EQ(RowOf(*form, "家用.kx8"), -1);
 }
 
-// The computer that tries to open the book once the delete holds it alone.
+// The computer that opens the book while a file operation takes it alone:
+// just before this one's lock is placed, or just after it is granted.
 OtherProgram* newcomer = nullptr;
+bool newcomerBeforeTheLock = false;
 std::string newcomerAnswer;
 
-int LockThenLetTheNewcomerTry(int fd, struct flock* lock)
+int LetTheNewcomerTry(int fd, struct flock* lock)
 {
+    const bool alone = lock->l_type == F_WRLCK && newcomer;
+    if (alone && newcomerBeforeTheLock)
+        newcomerAnswer = newcomer->Ask('o');
     const int result = ::fcntl(fd, F_OFD_SETLK, lock);
-    if (result == 0 && lock->l_type == F_WRLCK && newcomer)
+    if (alone && !newcomerBeforeTheLock && result == 0)
         newcomerAnswer = newcomer->Ask('o');
     return result;
 }
+
+// Lets `other` try to open its book during the next hold alone (LetTheNewcomerTry).
+class NewcomerDuringTheHold {
+public:
+    NewcomerDuringTheHold(OtherProgram& other, bool beforeTheLock) : saved_(SetPresenceLockCall(LetTheNewcomerTry))
+    {
+        newcomer = &other;
+        newcomerBeforeTheLock = beforeTheLock;
+        newcomerAnswer.clear();
+    }
+    ~NewcomerDuringTheHold()
+    {
+        SetPresenceLockCall(saved_);
+        newcomer = nullptr;
+    }
+
+private:
+    PresenceLockCall saved_;
+};
 
 TEST_F(Form2Test, AComputerOpeningTheBookWhileTheDeleteHoldsItIsKeptOut)
 {
     TemporaryTrash trash;
     OtherProgram other = OtherComputer(Book("家用.kx8"));
-    newcomer = &other;
-    newcomerAnswer.clear();
-    const PresenceLockCall saved = SetPresenceLockCall(LockThenLetTheNewcomerTry);
     auto form = Shown();
-    ClickDelete(*form, "家用.kx8");
-    SetPresenceLockCall(saved);
-    newcomer = nullptr;
+    {
+        NewcomerDuringTheHold during(other, false);
+        ClickDelete(*form, "家用.kx8");
+    }
     EXPECT_EQ(newcomerAnswer, "refused");
     EXPECT_EQ(messages->ShownTexts().size(), 1u); // the confirmation alone
     EXPECT_EQ(trash.trashedNames(), QStringList{"家用.kx8"});
     EXPECT_EQ(ReadBytes(trash.filesFolder() + "家用.kx8"), bookBytes);
     EXPECT_EQ(other.Ask('o'), "missing");
+    EXPECT_EQ(other.Stop(), 0);
+}
+
+// A copy over a book and a rename hold that book alone from the check that no
+// other computer has it open until the file is in place. A computer that
+// opens it before the hold makes them refuse, both books as they were, and it
+// writes on into its book; one that comes during the hold is kept out.
+TEST_F(Form2Test, ACopyOverABookOrARenameIsRefusedForAComputerThatOpenedItAndKeepsOutOneThatComes)
+{
+    const std::string copiedOver = Book("乙.kx8");
+    WriteBytes(copiedOver, bookBytes);
+    {
+        BookDatabase book;
+        book.Open(copiedOver, FixtureBook::password());
+        book.Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue("乙的帐目")});
+    }
+    const std::string targetBytes = ReadBytes(copiedOver);
+    struct Case {
+        const char* what;
+        std::function<void(Form2&)> run;
+        std::string held;     // the book the operation holds alone
+        std::string refusal;  // shown when the other computer has it open
+        std::string madeName; // the book the operation makes
+    };
+    const Case cases[] = {
+        {"copy over 乙",
+         [&](Form2& form) {
+             ScopedFileDialogRecorder files;
+             files->answers.push_back(FileDialogAnswer{{copiedOver}, 0});
+             form.SelectBookRow(RowOf(form, "家用.kx8"));
+             form.CopyBook();
+         },
+         copiedOver, "此帐本正在被其他电脑打开使用，不能复制。", "乙.kx8"},
+        {"rename 家用 to 新名",
+         [&](Form2& form) {
+             WhenShown<InputBox>([](InputBox& box) {
+                 box.textBox()->setPlainText(QStringLiteral("新名"));
+                 ClickOn(box.okButton());
+             });
+             form.SelectBookRow(RowOf(form, "家用.kx8"));
+             form.RenameBook();
+         },
+         Book("家用.kx8"), "此帐本正在被其他电脑打开使用，不能更名。", "新名.KX8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = Shown();
+        {
+            SCOPED_TRACE("opened before the hold");
+            OtherProgram other = OtherComputer(c.held);
+            messages->shown.clear();
+            {
+                NewcomerDuringTheHold during(other, true);
+                c.run(*form);
+            }
+            EXPECT_EQ(newcomerAnswer, "opened");
+            ASSERT_EQ(messages->ShownTexts().size(), 1u);
+            EXPECT_NE(messages->ShownTexts()[0].find(c.refusal), std::string::npos) << messages->ShownTexts()[0];
+            EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes);
+            EXPECT_EQ(ReadBytes(copiedOver), targetBytes);
+            EXPECT_FALSE(Names().contains("新名.KX8"));
+            EXPECT_EQ(other.Ask('w'), "1");
+            EXPECT_EQ(other.Stop(), 0);
+            EXPECT_EQ(OtherEntriesIn(c.held), "1");
+            WriteBytes(c.held, c.held == copiedOver ? targetBytes : bookBytes); // without the other's entry again
+        }
+        {
+            SCOPED_TRACE("coming during the hold");
+            OtherProgram other = OtherComputer(c.held);
+            messages->shown.clear();
+            {
+                NewcomerDuringTheHold during(other, false);
+                c.run(*form);
+            }
+            EXPECT_EQ(newcomerAnswer, "refused");
+            EXPECT_TRUE(messages->ShownTexts().empty()) << messages->ShownTexts()[0];
+            EXPECT_EQ(ReadBytes(Book(c.madeName)), bookBytes);
+            EXPECT_NE(RowOf(*form, c.madeName), -1);
+            EXPECT_EQ(other.Stop(), 0);
+        }
+        // The shelf as it was for the next case.
+        std::filesystem::remove(std::filesystem::u8path(Book("新名.KX8")));
+        WriteBytes(Book("家用.kx8"), bookBytes);
+        WriteBytes(copiedOver, targetBytes);
+    }
+}
+
+// While another computer optimises or deletes a book (holds it alone), 打开
+// says so and the manager stays; once it lets go, the book opens.
+TEST_F(Form2Test, ABookAnotherComputerHoldsAloneIsNotOpenedAndTheManagerStays)
+{
+    OtherProgram other = OtherComputer(Book("家用.kx8"));
+    ASSERT_EQ(other.Ask('a'), "alone");
+    auto form = Shown();
+    form->SelectBookRow(RowOf(*form, "家用.kx8"));
+    ClickOn(form->Command2(1)); // 打开
+    EXPECT_EQ(messages->ShownTexts(),
+              std::vector<std::string>{"《家用.kx8》\r\n\r\n此帐本正在被其他电脑使用，暂时不能打开。\r\n请稍后再打开。"});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->result().empty());
+    EXPECT_EQ(IniRead(ini(), "历史帐本", "文件名1", IniNoRecord), IniNoRecord) << "not recorded as opened";
+
+    EXPECT_EQ(other.Ask('r'), "released");
+    messages->shown.clear();
+    ClickOn(form->Command2(1));
+    EXPECT_TRUE(messages->ShownTexts().empty());
+    EXPECT_EQ(form->result(), Book("家用.kx8"));
+    EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(other.Stop(), 0);
 }
 

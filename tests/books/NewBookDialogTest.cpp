@@ -7,6 +7,7 @@
 #include "core/RoleToken.h"
 #include "core_dialogs/DialogDriver.h"
 #include "support/FixtureBook.h"
+#include "support/LongBookNames.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -195,6 +196,49 @@ TEST_F(NewBookDialogTest, RefusalsWriteNothing)
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message}) << c.name;
         EXPECT_TRUE(stayedOpen && focusRight) << c.name;
         EXPECT_EQ(FolderBytes(Folder()), before) << c.name;
+    }
+}
+
+// A name whose backups' temporaries would pass the file system's 255 bytes is
+// refused by name, the dialog open and the folder as it was; one byte less is
+// made.
+TEST_F(NewBookDialogTest, NamesUpToTheLimitAreMadeAndOneByteMoreIsRefused)
+{
+    InstallOurTemplate();
+    struct Case {
+        const char* what;
+        std::size_t titleBytes;
+        bool made;
+    };
+    const Case cases[] = {
+        {"just under", LongestTitleBytes - 1, true},
+        {"at the limit", LongestTitleBytes, true},
+        {"just over", LongestTitleBytes + 1, false},
+        {"82 characters, as the dialog took before", 246, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = TitleOfBytes(c.titleBytes);
+        const auto before = FolderBytes(Folder());
+        messages->shown.clear();
+        bool stayedOpen = false, focusOnName = false;
+        const std::string path = RunDialog([&](NewBookDialog& dialog) {
+            dialog.text2(Name)->setText(QString::fromStdString(name));
+            dialog.text2(User)->setText("张三");
+            ClickOn(dialog.okButton());
+            stayedOpen = dialog.isVisible();
+            focusOnName = dialog.text2(Name)->hasFocus();
+        });
+        if (c.made) {
+            EXPECT_EQ(path, Folder() + name + ".kx8");
+            EXPECT_EQ(ShownTexts(), std::vector<std::string>{name + "\r\n\r\n创建新建帐本成功！ "});
+            EXPECT_EQ(BookOnDisk(path).Column("select * from 用户", "名称"), std::vector<std::string>{"张三"});
+        } else {
+            EXPECT_EQ(path, "");
+            EXPECT_EQ(ShownTexts(), std::vector<std::string>{"《" + name + ".kx8》\r\n帐本名称太长，请重新命名。"});
+            EXPECT_TRUE(stayedOpen && focusOnName);
+            EXPECT_EQ(FolderBytes(Folder()), before);
+        }
     }
 }
 

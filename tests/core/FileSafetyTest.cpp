@@ -220,10 +220,11 @@ std::string Repeated(const std::string& text, int times)
     return repeated;
 }
 
-// A name whose info file ("<name>.trashinfo") would pass the file system's
-// 255 bytes is shortened in the trash, at a character's end, keeping the
-// number of a taken name and the extension; the info file still records the
-// whole original path.
+// A name whose info file ("<name>.trashinfo") or temporary copy
+// ("<name>.~tmpXXXXXX", from another file system) would pass the file
+// system's 255 bytes is shortened in the trash, at a character's end, keeping
+// the number of a taken name and the extension; the info file still records
+// the whole original path.
 TEST_F(FileSafetyTest, ANameTooLongForItsInfoFileIsShortenedInTheTrash)
 {
     const std::string han = "帐"; // 3 bytes
@@ -236,11 +237,13 @@ TEST_F(FileSafetyTest, ANameTooLongForItsInfoFileIsShortenedInTheTrash)
         {"82 characters and .kx8 (250 bytes)", Repeated(han, 82) + ".kx8",
          {Repeated(han, 80) + ".kx8", Repeated(han, 79) + ".2.kx8", Repeated(han, 79) + ".3.kx8"}},
         {"85 characters, no extension (255 bytes)", Repeated(han, 85),
-         {Repeated(han, 81), Repeated(han, 81) + ".2", Repeated(han, 81) + ".3"}},
+         {Repeated(han, 81), Repeated(han, 80) + ".2", Repeated(han, 80) + ".3"}},
         {"an extension of 253 bytes", "a." + Repeated(han, 84),
-         {"a." + Repeated(han, 81), "a." + Repeated(han, 80) + ".2", "a." + Repeated(han, 80) + ".3"}},
-        {"245 bytes: its info file just fits", std::string(241, 'a') + ".kx8",
-         {std::string(241, 'a') + ".kx8", std::string(239, 'a') + ".2.kx8", std::string(239, 'a') + ".3.kx8"}},
+         {"a." + Repeated(han, 80), "a." + Repeated(han, 80) + ".2", "a." + Repeated(han, 80) + ".3"}},
+        {"244 bytes: its temporary just fits", std::string(240, 'a') + ".kx8",
+         {std::string(240, 'a') + ".kx8", std::string(238, 'a') + ".2.kx8", std::string(238, 'a') + ".3.kx8"}},
+        {"245 bytes: its info file fits, its temporary not", std::string(241, 'a') + ".kx8",
+         {std::string(240, 'a') + ".kx8", std::string(238, 'a') + ".2.kx8", std::string(238, 'a') + ".3.kx8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,7 +257,7 @@ TEST_F(FileSafetyTest, ANameTooLongForItsInfoFileIsShortenedInTheTrash)
             ASSERT_TRUE(MoveToTrash(original, error, &where)) << error.message();
             EXPECT_EQ(where, trash.filesFolder() + c.inTrash[copy]);
             EXPECT_EQ(ReadFile(where), "book " + std::to_string(copy));
-            EXPECT_LE(c.inTrash[copy].size() + std::strlen(".trashinfo"), 255u);
+            EXPECT_LE(c.inTrash[copy].size() + std::strlen(".~tmpXXXXXX"), 255u);
             EXPECT_EQ(TrashInfoOf(trash.dataHome(), c.inTrash[copy]).rfind("[Trash Info]\nPath=" + encoded + "\n", 0), 0u);
         }
         EXPECT_FALSE(std::filesystem::exists(original));
@@ -290,6 +293,8 @@ TEST_F(FileSafetyTest, ATrashThatCannotBeMadeLeavesTheFileAndNeverDeletesIt)
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
+// The copy's temporary lies in the trash: a long name is shortened so that it
+// fits there too.
 TEST_F(FileSafetyTest, AFileOnAnotherFileSystemIsCopiedIntoTheTrashWholeAndThenRemoved)
 {
     QTemporaryDir memory(QStringLiteral("/dev/shm/trash-test-XXXXXX"));
@@ -297,15 +302,27 @@ TEST_F(FileSafetyTest, AFileOnAnotherFileSystemIsCopiedIntoTheTrashWholeAndThenR
     if (!memory.isValid() || ::stat(folder.c_str(), &here) != 0 || ::stat(memory.path().toUtf8().constData(), &there) != 0
         || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system to trash from";
-    TemporaryTrash trash;
-    const std::string away = memory.path().toStdString() + "/家用.kx8";
-    WriteFile(away, bytes);
-    std::error_code error;
-    std::string trashed;
-    ASSERT_TRUE(MoveToTrash(away, error, &trashed)) << error.message();
-    EXPECT_FALSE(std::filesystem::exists(away));
-    EXPECT_EQ(ReadFile(trashed), bytes);
-    EXPECT_EQ(trash.trashedNames(), QStringList({"家用.kx8"}));
+    const struct {
+        const char* what;
+        std::string name, inTrash;
+    } cases[] = {
+        {"a short name", "家用.kx8", "家用.kx8"},
+        {"250 bytes", std::string(246, 'a') + ".kx8", std::string(240, 'a') + ".kx8"},
+        {"82 characters and .kx8 (250 bytes)", Repeated("帐", 82) + ".kx8", Repeated("帐", 80) + ".kx8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryTrash trash;
+        const std::string away = memory.path().toStdString() + "/" + c.name;
+        WriteFile(away, bytes);
+        std::error_code error;
+        std::string trashed;
+        ASSERT_TRUE(MoveToTrash(away, error, &trashed)) << error.message();
+        EXPECT_FALSE(std::filesystem::exists(away));
+        EXPECT_EQ(trashed, trash.filesFolder() + c.inTrash);
+        EXPECT_EQ(ReadFile(trashed), bytes);
+        EXPECT_EQ(trash.trashedNames(), QStringList({QString::fromStdString(c.inTrash)}));
+    }
 }
 
 } // namespace

@@ -192,8 +192,12 @@ TEST_F(BookSessionTest, ABookBeingOptimisedElsewhereIsNotOpenedAndACancelledLogi
 {
     BookPresence optimiser;
     ASSERT_TRUE(optimiser.HoldExclusive(Book("甲.kx8")));
-    ChooseInManager(folder, "甲.kx8");
+    bool managerStayed = false;
+    TryToOpenInManager(folder, "甲.kx8", managerStayed);
     form->Commands().RunHandler("帐本管理");
+    EXPECT_TRUE(managerStayed);
+    EXPECT_EQ(messages->ShownTexts(),
+              std::vector<std::string>{"《甲.kx8》\r\n\r\n此帐本正在被其他电脑使用，暂时不能打开。\r\n请稍后再打开。"});
     EXPECT_FALSE(form->BookIsOpen());
     EXPECT_FALSE(TheBookDatabase().IsOpen());
     EXPECT_TRUE(CurrentBookPath.empty());

@@ -23,14 +23,20 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowFactory.h"
 #include "mainwindow/PageEditingInstall.h"
+#include "core/dialogs/PasswordBox.h"
 #include "pages/PageState.h"
+#include "support/LongBookNames.h"
+#include "support/TemporaryTrash.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -67,11 +73,11 @@ void Type(QWidget* box, const std::string& text)
 }
 
 // Fills the new-book dialog as a first-time user: name, user, password twice, Enter.
-void AnswerNewBook()
+void AnswerNewBook(const std::string& name)
 {
-    WhenShown<NewBookDialog>([](NewBookDialog& dialog) {
+    WhenShown<NewBookDialog>([name](NewBookDialog& dialog) {
         enum { UserBox = 0, PasswordBox = 1, RepeatBox = 2, NameBox = 3 };
-        Type(dialog.text2(NameBox), BookName);
+        Type(dialog.text2(NameBox), name);
         Type(dialog.text2(UserBox), User);
         Type(dialog.text2(PasswordBox), Password);
         Type(dialog.text2(RepeatBox), Password);
@@ -98,6 +104,14 @@ int ColumnNumber(const std::string& name)
     return 0;
 }
 
+// Whether two folders lie on different file systems.
+bool OnAnotherFileSystem(const QString& a, const QString& b)
+{
+    struct stat first {}, second {};
+    return !b.isEmpty() && ::stat(a.toUtf8().constData(), &first) == 0 && ::stat(b.toUtf8().constData(), &second) == 0 &&
+           first.st_dev != second.st_dev;
+}
+
 } // namespace
 
 class FirstRunTest : public ::testing::Test {
@@ -105,13 +119,18 @@ protected:
     void SetUp() override
     {
         savedAppDir = AppDir;
-        AppDir = programDir.path().toStdString() + "/";
-        fs::copy_file(JIBU_TEMPLATE_FILE, fs::u8path(AppDir) / fs::path(JIBU_TEMPLATE_FILE).filename());
+        UseProgramFolder(programDir.path().toStdString());
         CurrentBookPath.clear();
         ClearLoggedInUser();
         ChangedFlag = false;
         MirrorFolders = {"", ""};
         savedSink = SetErrorReportSink([this](const ErrorReportRecord& record) { reports.push_back(record.context.title); });
+    }
+    // The program folder, as installed: our template alone.
+    void UseProgramFolder(const std::string& folder)
+    {
+        AppDir = folder + "/";
+        fs::copy_file(JIBU_TEMPLATE_FILE, fs::u8path(AppDir) / fs::path(JIBU_TEMPLATE_FILE).filename());
     }
     void TearDown() override
     {
@@ -137,7 +156,66 @@ protected:
         EXPECT_FALSE(form->isVisible());
         form.reset();
     }
-    std::string BookPath() const { return AppDir + BookName + ".kx8"; }
+    std::string BookPath(const std::string& name = BookName) const { return AppDir + name + ".kx8"; }
+
+    // The first run: the book manager appears; 新建 makes the book `name`,
+    // 打开 opens it and the new user logs in.
+    void MakeAndOpenAtFirstRun(const std::string& name)
+    {
+        bool managerAppeared = false;
+        WhenShown<Form2>([&](Form2& manager) {
+            managerAppeared = true;
+            AnswerNewBook(name);
+            ClickOn(manager.Command2(0)); // 新建
+            for (int row = 0; row < manager.ListView2()->列表个数(); ++row)
+                if (manager.ListView2()->L_列表(row, 0) == name + ".kx8")
+                    QTest::mouseClick(manager.ListView2(), Qt::LeftButton, {}, QPoint(60, 26 + 18 * row));
+            ClickOn(manager.Command2(1)); // 打开
+        });
+        AnswerLogin(User, Password);
+        Start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->BookIsOpen(); }, 10000));
+        ASSERT_TRUE(managerAppeared);
+    }
+
+    // Below the last row: a new entry, its date typed, then the income.
+    void TypeAnEntry(const char* dateText, const char* incomeText)
+    {
+        PictureBox* grid = form->PageView1().Picture6;
+        const int date = ColumnNumber("日期"), income = ColumnNumber("收入");
+        const QPoint belowLastRow(ColumnMiddle(date), form->PageView1().RowBottoms.back() + 8);
+        QTest::mousePress(grid, Qt::LeftButton, {}, belowLastRow);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, belowLastRow);
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, belowLastRow);
+        ASSERT_EQ(EntryCount(), 1);
+        CellEditor& editor = PageEditingOf(*form)->Editor();
+        ASSERT_TRUE(editor.IsOpen());
+        EXPECT_EQ(editor.Tag, (date < 10 ? "0" : "") + std::to_string(date) + "1") << "the editor is on the new entry's date";
+        QTest::keyClick(editor.Text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor.Text1, dateText);
+        // Enter walks on to the next cells, up to the income.
+        for (int column = date; column < income; ++column)
+            QTest::keyClick(editor.Text1, Qt::Key_Return);
+        EXPECT_EQ(editor.Tag, (income < 10 ? "0" : "") + std::to_string(income) + "1");
+        QTest::keyClick(editor.Text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor.Text1, incomeText);
+        QTest::keyClick(editor.Text1, Qt::Key_Return);
+        EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(income)], incomeText);
+        EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(date)].substr(0, 10), dateText);
+    }
+
+    // A later run: the book first on the recent list is opened again.
+    void OpenTheRecentBook(const std::string& name)
+    {
+        WhenShown<Form2>([&](Form2& manager) {
+            ASSERT_GE(manager.ListView1()->列表个数(), 1);
+            EXPECT_EQ(manager.ListView1()->L_列表(0, 0), name + ".kx8");
+            QTest::mouseDClick(manager.ListView1(), Qt::LeftButton, {}, QPoint(60, 26));
+        });
+        AnswerLogin(User, Password);
+        Start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->BookIsOpen(); }, 10000));
+    }
 
     QTemporaryDir programDir;
     std::string savedAppDir;
@@ -149,61 +227,18 @@ protected:
 
 TEST_F(FirstRunTest, ANewUserMakesABookTypesAnEntryAndFindsItAgain)
 {
-    // First run: the book manager appears; 新建 makes the book, 打开 opens it.
-    bool managerAppeared = false;
-    WhenShown<Form2>([&](Form2& manager) {
-        managerAppeared = true;
-        AnswerNewBook();
-        ClickOn(manager.Command2(0)); // 新建
-        for (int row = 0; row < manager.ListView2()->列表个数(); ++row)
-            if (manager.ListView2()->L_列表(row, 0) == BookName + ".kx8")
-                QTest::mouseClick(manager.ListView2(), Qt::LeftButton, {}, QPoint(60, 26 + 18 * row));
-        ClickOn(manager.Command2(1)); // 打开
-    });
-    AnswerLogin(User, Password);
-    Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->BookIsOpen(); }, 10000));
-    ASSERT_TRUE(managerAppeared);
+    MakeAndOpenAtFirstRun(BookName);
     EXPECT_EQ(CurrentUserName, User);
     EXPECT_EQ(CurrentCategoryName, "日常收支") << "the template's first page";
     EXPECT_EQ(EntryCount(), 0);
-
-    // Below the last row: a new entry, its date typed, then the amount.
-    PictureBox* grid = form->PageView1().Picture6;
-    const int date = ColumnNumber("日期"), income = ColumnNumber("收入");
-    const QPoint belowLastRow(ColumnMiddle(date), form->PageView1().RowBottoms.back() + 8);
-    QTest::mousePress(grid, Qt::LeftButton, {}, belowLastRow);
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, belowLastRow);
-    QTest::mouseDClick(grid, Qt::LeftButton, {}, belowLastRow);
-    ASSERT_EQ(EntryCount(), 1);
-    CellEditor& editor = PageEditingOf(*form)->Editor();
-    ASSERT_TRUE(editor.IsOpen());
-    EXPECT_EQ(editor.Tag, (date < 10 ? "0" : "") + std::to_string(date) + "1") << "the editor is on the new entry's date";
-    QTest::keyClick(editor.Text1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor.Text1, "2026-12-01");
-    // Enter walks on to the next cells, up to the income.
-    for (int column = date; column < income; ++column)
-        QTest::keyClick(editor.Text1, Qt::Key_Return);
-    EXPECT_EQ(editor.Tag, (income < 10 ? "0" : "") + std::to_string(income) + "1");
-    QTest::keyClick(editor.Text1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor.Text1, "123.45");
-    QTest::keyClick(editor.Text1, Qt::Key_Return);
-    EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(income)], "123.45");
-    EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(date)].substr(0, 10), "2026-12-01");
+    TypeAnEntry("2026-12-01", "123.45");
     Quit();
     EXPECT_FALSE(TheBookDatabase().IsOpen());
 
     // Second run: the book from the recent list.
-    WhenShown<Form2>([&](Form2& manager) {
-        ASSERT_GE(manager.ListView1()->列表个数(), 1);
-        EXPECT_EQ(manager.ListView1()->L_列表(0, 0), BookName + ".kx8");
-        QTest::mouseDClick(manager.ListView1(), Qt::LeftButton, {}, QPoint(60, 26));
-    });
-    AnswerLogin(User, Password);
-    Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->BookIsOpen(); }, 10000));
+    OpenTheRecentBook(BookName);
     ASSERT_EQ(EntryCount(), 1);
-    EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(income)], "123.45");
+    EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(ColumnNumber("收入"))], "123.45");
     Quit();
 
     // On disk: the entry, both log lines, two logins; the backup is the book
@@ -217,5 +252,66 @@ TEST_F(FirstRunTest, ANewUserMakesABookTypesAnEntryAndFindsItAgain)
     EXPECT_TRUE(FieldOnDisk(backup, "select * from [1]", "收入").empty());
     EXPECT_FALSE(fs::exists(fs::u8path(AppDir + BookFiles::OpeningCopyName(BookName))));
     EXPECT_FALSE(fs::exists(fs::u8path(AppDir + BookFiles::GenerationName(BookName, 2))));
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// The longest name the new-book dialog takes makes a book the program can
+// keep: an entry typed, the book closed changed (a backup generation made),
+// opened again with its entry, then deleted into the trash from the book
+// manager, from the trash's own file system and from another one.
+TEST_F(FirstRunTest, ABookOfTheLongestNameIsWrittenBackedUpOpenedAgainAndDeleted)
+{
+    const std::string name = TitleOfBytes(LongestTitleBytes);
+    QTemporaryDir memory(QStringLiteral("/dev/shm/first-run-XXXXXX"));
+    const struct {
+        const char* what;
+        QString folder;
+    } places[] = {{"on the trash's file system", programDir.path()}, {"on another file system", memory.path()}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.what);
+        TemporaryTrash trash;
+        const bool away = place.folder != programDir.path();
+        if (away && !OnAnotherFileSystem(trash.home(), place.folder)) {
+            std::cout << "no second file system to trash from" << std::endl;
+            continue;
+        }
+        if (away)
+            UseProgramFolder(place.folder.toStdString());
+        const std::string book = BookPath(name);
+        MakeAndOpenAtFirstRun(name);
+        TypeAnEntry("2026-12-01", "123.45");
+        Quit();
+        EXPECT_TRUE(fs::exists(fs::u8path(AppDir + BookFiles::GenerationName(name, 1))));
+        EXPECT_FALSE(fs::exists(fs::u8path(AppDir + BookFiles::OpeningCopyName(name))));
+
+        OpenTheRecentBook(name);
+        ASSERT_EQ(EntryCount(), 1);
+        EXPECT_EQ(PageEntries[1].Cells[static_cast<std::size_t>(ColumnNumber("收入"))], "123.45");
+        Quit();
+        EXPECT_EQ(FieldOnDisk(book, "select * from [1]", "收入"), std::vector<std::string>{"123.45"});
+
+        // The next run's book manager deletes it.
+        bool deleteClicked = false;
+        WhenShown<Form2>([&](Form2& manager) {
+            for (int row = 0; row < manager.ListView2()->列表个数(); ++row)
+                if (manager.ListView2()->L_列表(row, 0) == name + ".kx8")
+                    manager.SelectBookRow(row);
+            WhenShown<PasswordBox>([](PasswordBox& box) {
+                box.passwordBox()->setText(QString::fromStdString(Password));
+                ClickOn(box.okButton());
+            });
+            ClickOn(manager.Command2(5)); // 删除
+            deleteClicked = true;
+            manager.reject();
+        });
+        Start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return deleteClicked; }, 10000));
+        EXPECT_FALSE(fs::exists(fs::u8path(book)));
+        EXPECT_EQ(trash.trashedNames(), QStringList{QString::fromStdString(name + ".kx8")});
+        EXPECT_EQ(FieldOnDisk(trash.filesFolder() + name + ".kx8", "select * from [1]", "收入"),
+                  std::vector<std::string>{"123.45"});
+        form->close();
+        form.reset();
+    }
     EXPECT_TRUE(reports.empty()) << reports.front();
 }

@@ -13,29 +13,47 @@
 
 #include <string>
 
+// Selects the book `name` of `folder` in the manager and clicks 打开.
+inline void ClickOpen(Form2& manager, const std::string& folder, const std::string& name)
+{
+    if (!manager.SetFolder(folder)) {
+        ADD_FAILURE() << folder << " cannot be listed";
+        manager.reject();
+        return;
+    }
+    for (int row = 0; row < manager.ListView2()->列表个数(); ++row) {
+        if (manager.ListView2()->L_列表(row, 0) == name) {
+            manager.SelectBookRow(row);
+            ClickOn(manager.Command2(1)); // 打开
+            return;
+        }
+    }
+    ADD_FAILURE() << name << " is not listed";
+    manager.reject();
+}
+
 // Chooses the book `name` of `folder` and opens it; an empty name closes the
 // manager without a book.
 inline void ChooseInManager(const std::string& folder, const std::string& name)
 {
     WhenShown<Form2>([folder, name](Form2& manager) {
-        if (name.empty()) {
+        if (name.empty())
             manager.reject();
-            return;
-        }
-        if (!manager.SetFolder(folder)) {
-            ADD_FAILURE() << folder << " cannot be listed";
+        else
+            ClickOpen(manager, folder, name);
+    });
+}
+
+// Clicks 打开 on the book as ChooseInManager does; when the manager refuses
+// it and stays, `stayed` is set and the manager is closed without a book.
+inline void TryToOpenInManager(const std::string& folder, const std::string& name, bool& stayed)
+{
+    stayed = false;
+    WhenShown<Form2>([folder, name, &stayed](Form2& manager) {
+        ClickOpen(manager, folder, name);
+        stayed = manager.isVisible();
+        if (stayed)
             manager.reject();
-            return;
-        }
-        for (int row = 0; row < manager.ListView2()->列表个数(); ++row) {
-            if (manager.ListView2()->L_列表(row, 0) == name) {
-                manager.SelectBookRow(row);
-                ClickOn(manager.Command2(1)); // 打开
-                return;
-            }
-        }
-        ADD_FAILURE() << name << " is not listed";
-        manager.reject();
     });
 }
 
