@@ -9,6 +9,7 @@
 #include "pages/Balances.h"
 #include "pages/CustomerPage.h"
 #include "pages/EditingPort.h"
+#include "pages/EntriesAddedAfterPage.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
 #include "pages/PageTree.h"
@@ -46,13 +47,15 @@ void DefaultCell(EntryRecord& entry, const EntryRecord* previous, const ColumnRe
 // then the user is told, the customer leaves the page tree and nothing is
 // stored. The look and the write are one transaction, so no other computer
 // deletes the customer in between; whatever is told comes after it ends, so
-// no box holds the book while it is up.
-bool StoreNewEntry(int n)
+// no box holds the book while it is up. Entries of the page added elsewhere
+// after its rows come in before it, as the book orders them: n follows it.
+bool StoreNewEntry(int& n)
 {
     std::vector<int> gone;
     std::exception_ptr failure;
     try {
         Transaction transaction;
+        n += TakeInEntriesAddedAfterPage(n);
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
         CustomerLookup customers;
         for (const int k : ColumnsNamingMissingCustomers(entry, customers))
@@ -103,7 +106,7 @@ bool 新增一条帐目()
     }
     if (PageEntries.empty())
         PageEntries.resize(1);
-    const int n = EntryCount() + 1;
+    int n = EntryCount() + 1;
     PageEntries.emplace_back();
 
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
