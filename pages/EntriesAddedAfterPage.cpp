@@ -98,7 +98,7 @@ int TakeInEntriesAddedAfterPage(int before)
 
 bool UnseenEntriesBeforeOwnRows(std::int32_t firstAdded)
 {
-    if (!PageFollowsRowOrder())
+    if (!PageFollowsRowOrder() || !PageBehindBookOrder())
         return false;
     const std::vector<RowIdRange> ranges = TouchedElsewhereBetween(GreatestPageIdBelow(firstAdded), firstAdded);
     if (ranges.empty())
