@@ -11,6 +11,7 @@
 #include "pages/EditingPort.h"
 #include "pages/EntriesAddedAfterPage.h"
 #include "pages/EntryStamp.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/PageTree.h"
 #include "pages/RowWrite.h"
@@ -49,13 +50,17 @@ void DefaultCell(EntryRecord& entry, const EntryRecord* previous, const ColumnRe
 // deletes the customer in between; whatever is told comes after it ends, so
 // no box holds the book while it is up. Entries of the page added elsewhere
 // after its rows come in before it, as the book orders them: n follows it.
+// Not stored, the page is as it was before (n too).
 bool StoreNewEntry(int& n)
 {
     std::vector<int> gone;
     std::exception_ptr failure;
+    const PageOrderState orderBefore = PageOrderMark;
+    const int first = n;
     try {
         Transaction transaction;
-        n += TakeInEntriesAddedAfterPage(n);
+        TakeInEntriesAddedAfterPage(n);
+        n = EntryCount();
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
         CustomerLookup customers;
         for (const int k : ColumnsNamingMissingCustomers(entry, customers))
@@ -69,6 +74,12 @@ bool StoreNewEntry(int& n)
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
+    // The entries taken in leave the page again with its idea of the book.
+    n = first;
+    for (int row = first; row < EntryCount(); ++row)
+        CountInTotals(PageEntries[static_cast<std::size_t>(row)], ColumnAttributes, false);
+    PageEntries.erase(PageEntries.begin() + first, PageEntries.end() - 1);
+    PageOrderMark = orderBefore;
     if (failure) {
         AnswerEntryWriteFailure(n, failure);
         return false;
