@@ -256,11 +256,13 @@ void CellEditor::OpenAt(int x, int y)
             return;
         }
         if (row == EntryCount() + 1) {
-            新增一条帐目();
+            // Entries added elsewhere may come in before the new one, which
+            // is the page's last.
+            row = 新增一条帐目() ? EntryCount() : 0;
             view.显示();
             // The new entry may lie under the totals strip, or the bar's
             // rule may have moved the rows: it is brought into view.
-            if (row <= EntryCount())
+            if (row >= 1)
                 BringIntoView(row);
         }
         const int r = row - context_.VerticalValue();

@@ -45,10 +45,11 @@ public:
     int ColumnCount() override { return ::ColumnCount(); }
     int EditorTop() override { return editor_.Text1->y(); }
     int PageAreaHeight() override { return context_.PageArea().height(); }
-    void AppendEntry() override
+    int AppendEntry() override
     {
-        新增一条帐目();
+        const int added = 新增一条帐目() ? ::EntryCount() : 0;
         context_.view.显示();
+        return added;
     }
     void OpenEntry(int column, int entry) override { editor_.OpenEntry(column, entry); }
 

@@ -49,7 +49,10 @@ void MoveToNextCell(EditorGrid& grid, int c, int e)
         if (grid.EditorTop() > grid.PageAreaHeight() - 175 && grid.ScrollValue() < grid.ScrollMaximum() - 2)
             ScrollBy(grid, 2);
         if (e == grid.EntryCount())
-            grid.AppendEntry();
+            if (const int added = grid.AppendEntry(); added != 0) {
+                grid.OpenEntry(1, added);
+                return;
+            }
     }
     grid.OpenEntry(1, e + 1);
 }

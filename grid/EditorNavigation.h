@@ -24,7 +24,9 @@ public:
     virtual int ColumnCount() = 0;
     virtual int EditorTop() = 0;              // the editor's top in grid pixels
     virtual int PageAreaHeight() = 0;         // Picture1's height
-    virtual void AppendEntry() = 0;           // 新增一条帐目, then 显示
+    // 新增一条帐目, then 显示: the new entry's row (entries added elsewhere
+    // may have come in before it), 0 when none was added.
+    virtual int AppendEntry() = 0;
     // Opens the editor on column `column` of entry `entry` wherever the rows
     // now draw it (brought into view first); entry count + 1 is the band
     // under the last entry.

@@ -9,6 +9,7 @@
 #include "pages/CellCommit.h"
 #include "pages/CustomerPage.h"
 #include "pages/EditingPort.h"
+#include "pages/EntriesAddedAfterPage.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -50,6 +51,7 @@ bool EmptyCellsOfMissingCustomers(std::vector<EntryRecord>& entries)
 bool AppendEntries(std::vector<EntryRecord>& entries)
 {
     const bool emptied = EmptyCellsOfMissingCustomers(entries);
+    TakeInEntriesAddedAfterPage(EntryCount() + 1);
     const int first = EntryCount() + 1;
     for (EntryRecord& entry : entries)
         PageEntries.push_back(std::move(entry));

@@ -15,6 +15,7 @@
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
+#include "pages/EntriesAddedAfterPage.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
@@ -75,6 +76,7 @@ public:
 // for the undo step in page order.
 void AppendImportedEntries(std::vector<EntryRecord>& entries)
 {
+    TakeInEntriesAddedAfterPage(EntryCount() + 1);
     const int first = EntryCount() + 1;
     PageEntries.reserve(PageEntries.size() + entries.size());
     UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + entries.size());

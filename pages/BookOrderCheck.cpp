@@ -5,6 +5,7 @@
 #include "core/storage/BookSchema.h"
 #include "core/storage/JetSql.h"
 #include "core/storage/SqlStatement.h"
+#include "pages/EntriesAddedAfterPage.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 
@@ -55,13 +56,6 @@ RowIdRange JudgedRange(const NotedOrderChanges& changes)
     if (changes.firstAdded != 0)
         range.last = std::min(range.last, changes.firstAdded - 1);
     return range;
-}
-
-// The page's WHERE part: its filter's, or every live entry's.
-SqlFragment PageRowsWhere()
-{
-    SqlFragment where = PageWhere();
-    return where.empty() ? SqlFragment{" WHERE 状态<200", {}} : where;
 }
 
 SqlStatement PrepareOverRange(const std::string& what, const RowIdRange& range)
@@ -199,6 +193,10 @@ void RequirePageOrderInBook(const NotedOrderChanges& changes)
         RequireRevivedInPlace(changes);
         return;
     }
+    // The page's own new rows would stand after entries of its own that it
+    // does not show (the appends take those in first).
+    if (changes.firstAdded != 0 && UnseenEntriesBeforeOwnRows(changes.firstAdded))
+        Refuse(RowWriteRefused::Reason::AddedElsewhere);
     const RowIdRange range = JudgedRange(changes);
     if (range.first > range.last)
         return;
@@ -289,9 +287,16 @@ bool PageShowsBookOrder()
     std::sort(rowsById.begin(), rowsById.end());
     // A page of the last entries shows none of those before its first row.
     const std::int32_t least = PageShape.lastOnly && !rowsById.empty() ? rowsById.front().first : 0;
+    // An unsorted page shows none after its last row either: entries added
+    // there elsewhere stand after all it shows, as a reading again would
+    // show them, and come in with the sync tick (its switch down).
+    const std::int32_t greatest = PageShape.sorted ? std::numeric_limits<std::int32_t>::max()
+                                  : rowsById.empty() ? 0
+                                                     : rowsById.back().first;
     std::optional<RowWriter> writer;
     for (RowIdRange range : *touched) {
         range.first = std::max(range.first, least);
+        range.last = std::min(range.last, greatest);
         if (range.first > range.last)
             continue;
         if (!RangeShownAsInBook(range, rowsById, writer))

@@ -33,5 +33,8 @@ void RequirePageOrderInBook(const NotedOrderChanges& changes);
 // a page without a sort shows its rows in row ID order. Reads the book's
 // count of content moves first. Entries the user took off the page by hand
 // stay off it where no other computer touched their rows, and a field
-// changed elsewhere moves no entry (the sync tick shows it).
+// changed elsewhere moves no entry (the sync tick shows it). Rows after the
+// last row of a page without a sort are not looked at: what was added there
+// elsewhere stands after everything the page shows, and comes in with the
+// sync tick while its switch is down.
 bool PageShowsBookOrder();

@@ -12,7 +12,9 @@
 #include "pages/Balances.h"
 #include "pages/CustomerPage.h"
 #include "pages/EditingPort.h"
+#include "pages/EntriesAddedAfterPage.h"
 #include "pages/EntryStamp.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/PageTree.h"
 #include "pages/RowWrite.h"
@@ -66,13 +68,19 @@ int DefaultCustomerOfPage()
 // then the user is told, the customer leaves the page tree and nothing is
 // stored. The look and the write are one transaction, so no other computer
 // deletes the customer in between; whatever is told comes after it ends, so
-// no box holds the book while it is up.
-bool StoreNewEntry(int n)
+// no box holds the book while it is up. Entries of the page added elsewhere
+// after its rows come in before it, as the book orders them: n follows it.
+// Not stored, the page is as it was before (n too).
+bool StoreNewEntry(int& n)
 {
     std::vector<int> gone;
     std::exception_ptr failure;
+    const PageOrderState orderBefore = PageOrderMark;
+    const int first = n;
     try {
         Transaction transaction;
+        TakeInEntriesAddedAfterPage(n);
+        n = EntryCount();
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
         CustomerLookup customers;
         for (const int k : ColumnsNamingMissingCustomers(entry, customers))
@@ -86,6 +94,12 @@ bool StoreNewEntry(int n)
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
+    // The entries taken in leave the page again with its idea of the book.
+    n = first;
+    for (int row = first; row < EntryCount(); ++row)
+        CountInTotals(PageEntries[static_cast<std::size_t>(row)], ColumnAttributes, false);
+    PageEntries.erase(PageEntries.begin() + first, PageEntries.end() - 1);
+    PageOrderMark = orderBefore;
     if (failure) {
         AnswerEntryWriteFailure(n, failure);
         return false;
@@ -130,7 +144,7 @@ bool 新增一条帐目()
     }
     if (PageEntries.empty())
         PageEntries.resize(1);
-    const int n = EntryCount() + 1;
+    int n = EntryCount() + 1;
     PageEntries.emplace_back();
 
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];

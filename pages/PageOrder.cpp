@@ -357,6 +357,18 @@ std::optional<std::vector<RowIdRange>> RowsTouchedElsewhere()
     return joined;
 }
 
+void SettleRaisesAfter(std::int32_t greatestPageId)
+{
+    PageOrderState& state = PageOrderMark;
+    if (state.unknown)
+        return;
+    std::erase_if(state.moved, [greatestPageId](const MovedRaise& raise) {
+        return std::all_of(raise.touched.begin(), raise.touched.end(),
+                           [greatestPageId](const RowIdRange& rows) { return rows.first > greatestPageId; });
+    });
+    SettleIfCurrent(state);
+}
+
 bool PageBehindBookOrder() { return PageOrderMark.unknown || !PageOrderMark.moved.empty(); }
 
 bool PageBehindBookOrder(std::int32_t greatestPageId)

@@ -108,6 +108,10 @@ bool PageRowMovedAloneAmong(std::int32_t id, const std::vector<std::int32_t>& so
 // row ID order, joined where they meet; nullopt when some of those raises
 // are no longer recorded.
 std::optional<std::vector<RowIdRange>> RowsTouchedElsewhere();
+// The page has just read, as the book holds them now, all its entries after
+// its greatest row ID: the raises of other computers that touched only rows
+// after that one count against it no more.
+void SettleRaisesAfter(std::int32_t greatestPageId);
 // Whether any row of the page may stand for another entry now.
 bool PageBehindBookOrder();
 // The same, knowing the page's greatest row ID: rows added elsewhere after

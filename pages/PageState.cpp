@@ -34,6 +34,12 @@ SqlFragment PageWhere() { return PageWhereSlot(); }
 
 void SetPageWhere(SqlFragment where) { PageWhereSlot() = std::move(where); }
 
+SqlFragment PageRowsWhere()
+{
+    SqlFragment where = PageWhere();
+    return where.empty() ? SqlFragment{" WHERE 状态<200", {}} : where;
+}
+
 std::vector<std::int32_t> PageRowIds()
 {
     std::vector<std::int32_t> ids;

@@ -48,6 +48,8 @@ extern SqlFragment PageSql;
 SqlFragment PageWhere();
 // Set by the entry loader.
 void SetPageWhere(SqlFragment where);
+// The page's WHERE part: its condition's, or every live entry's.
+SqlFragment PageRowsWhere();
 // How the page's query picks and orders the entries beyond its WHERE part:
 // which of the book's entries belong to the page, and in what order. Set by
 // the entry loader with PageSql.

@@ -139,7 +139,11 @@ public:
     int ColumnCount() override { return columns_; }
     int EditorTop() override { return editorTop; }
     int PageAreaHeight() override { return 400; }
-    void AppendEntry() override { ++entries_, ++appended; }
+    int AppendEntry() override
+    {
+        ++appended;
+        return ++entries_;
+    }
     void OpenEntry(int column, int entry) override { opened.push_back({column, entry}); }
 
     int value = 0;

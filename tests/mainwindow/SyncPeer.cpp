@@ -42,6 +42,7 @@
 #include "pages/DeletedCategory.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageModel.h"
+#include "pages/UndoHistory.h"
 #include "pages/PageSave.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
@@ -68,6 +69,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -820,10 +822,14 @@ std::string SyncPeerSide::NewEntry()
 {
     const int before = EntryCount();
     const std::uint32_t load = PageLoadCount;
+    // Entries added elsewhere may come in before the new one: it is there
+    // when its step was pushed onto the history.
+    const auto history = std::make_pair(UndoCount, UndoCount > 0 ? UndoOperationList[UndoCount] : std::string());
     ScrollTo(before);
     int column = Summary;
     editing->模拟按下(column, before + 1 - window->VScroll1()->value());
-    return PageLoadCount == load && EntryCount() == before + 1 ? "done" : "kept";
+    const auto now = std::make_pair(UndoCount, UndoCount > 0 ? UndoOperationList[UndoCount] : std::string());
+    return PageLoadCount == load && EntryCount() > before && now != history ? "done" : "kept";
 }
 
 // 帐目输入 of a workbook of the page's columns, written as another program

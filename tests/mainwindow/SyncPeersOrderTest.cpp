@@ -156,9 +156,10 @@ protected:
 TEST_F(SyncPeersOrderTest, AnInsertNeverPassesEntriesAddedElsewhereWhateverThePageAddedItself)
 {
     StartOnFixture();
-    // B pastes Q_1 Q_2; A, not read again, adds an entry and inserts at row 2.
+    // B pastes Q_1 Q_2; A, not read again, adds an entry (after Q_1 Q_2,
+    // which its page takes in first) and inserts at row 2.
     (*b)("pasteas 4 Q_1 Q_2");
-    AddNew(*a, 5, "新");
+    AddNew(*a, 7, "新");
     ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,Q_1,Q_2,新");
     InsertAt(*a, 2);
     ExpectMeantAtLast(*a, "甲,乙,丙,丁,Q_1,Q_2,新", "甲,_,乙,丙,丁,Q_1,Q_2,新", "added elsewhere",
@@ -176,10 +177,11 @@ TEST_F(SyncPeersOrderTest, AnInsertNeverPassesEntriesAddedElsewhereWhateverThePa
                       [&] { InsertAt(*b, 2); });
     EndPeers();
 
-    // The same with B's new entry in place of its paste, inserting at row 4.
+    // The same with B's new entry (after P_1) in place of its paste,
+    // inserting at row 4.
     StartOnFixture();
     (*a)("pasteas 4 P_1");
-    AddNew(*b, 5, "新");
+    AddNew(*b, 6, "新");
     ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,P_1,新");
     InsertAt(*b, 4);
     ExpectMeantAtLast(*b, "甲,乙,丙,丁,P_1,新", "甲,乙,丙,_,丁,P_1,新", "added elsewhere", [&] { InsertAt(*b, 4); });
@@ -662,9 +664,11 @@ TEST_F(SyncPeersOrderTest, AnUndoAfterTwoMovesElsewherePassedTheShownEntriesShow
 }
 
 // A on 张三公司's page deletes 戊; B pastes a copy of 甲 (张三公司's) and
-// moves it above 己, carrying it past 戊's row. A's undo is refused, and
-// the page is read again: it shows the copy too, as the book does, and a
-// further undo has nothing to take back.
+// moves it above 己, carrying it past 戊's row. A's undo is refused each
+// time it is tried. All of that lies after the last row A's page shows
+// (甲, 丙), which shows the book up to there: the page and its history
+// stay. The sync tick with the switch down reads the page again, showing
+// the copy as the book does, and a further undo has nothing to take back.
 TEST_F(SyncPeersOrderTest, ARefusedUndoShowsAnEntryCarriedInAfterThePagesRows)
 {
     StartOnSixEntries();
@@ -675,8 +679,18 @@ TEST_F(SyncPeersOrderTest, ARefusedUndoShowsAnEntryCarriedInAfterThePagesRows)
     EXPECT_EQ(ToldBy((*b)("do up 6")), "nothing");
     const std::string moved = "甲,乙,丙,丁,甲,己";
     ASSERT_EQ(LiveOrder(), moved);
-    const std::string undo = ExpectUndoRefusedShowingTheBook(*a, moved, "1 甲,3 丙,5 甲");
-    EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "0,0");
+    for (int i = 0; i < 2; ++i) {
+        const std::string undo = (*a)("do undo");
+        EXPECT_EQ(ToldBy(undo), "added elsewhere");
+        EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "1,0");
+        EXPECT_EQ(LiveOrder(), moved);
+        EXPECT_EQ(ShownRows(*a), BookRowsWhere(std::string(OfZhangSan) + " AND ID<=3"));
+        EXPECT_EQ((*a)("check"), "ok");
+    }
+    EXPECT_EQ((*a)("syncswitch"), "down");
+    (*a)("tick");
+    EXPECT_EQ(ShownRows(*a), "1 甲,3 丙,5 甲");
+    EXPECT_EQ(ShownRows(*a), BookRowsWhere(OfZhangSan));
     (*a)("menu 工具恢复");
     EXPECT_EQ((*a)("told"), "当前没有可撤消的，");
     EXPECT_EQ(LiveOrder(), moved);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,20 @@ protected:
         EXPECT_EQ(peer("check"), "ok");
     }
     static std::string Amounts(int id) { return Stored(id, "收入") + "/" + Stored(id, "支出"); }
+    // What an answer of "do ..." says the peer was told, and its history.
+    static std::string ToldBy(const std::string& answer)
+    {
+        const std::size_t first = answer.find('#');
+        return answer.substr(first + 1, answer.find('#', first + 1) - first - 1);
+    }
+    static std::string HistoryBy(const std::string& answer) { return answer.substr(answer.rfind('#') + 1); }
+    // The greatest row ID the peer's page shows.
+    static std::string LastShownId(Peer& peer)
+    {
+        const std::string rows = ShownRows(peer);
+        const std::size_t last = rows.rfind(',') == std::string::npos ? 0 : rows.rfind(',') + 1;
+        return rows.substr(last, rows.find(' ', last) - last);
+    }
 };
 
 // B adds 新 and A, reading again, puts 收入 7 on it; B deletes 第12条; A
@@ -159,6 +174,153 @@ TEST_F(SyncPeersUndoTest, AfterARefreshAnUndoOrRedoLeavesTheRefreshedEntryAlone)
         EXPECT_EQ((*a)("check"), "ok");
         EndPeers();
     }
+}
+
+// A undoes or redoes its step (a typed amount, a delete of two entries, a
+// paste of two: its undo is the undo of a paste, its redo the paste again)
+// after B, its page read again, added an entry after the last one (a new
+// entry or a paste) or inserted one between A's rows; A's sync switch up
+// (as the program starts) or down. What B adds after A's rows touches no row
+// A shows and lies between none of them: the step goes through, the history
+// stays (the opposite step goes through too) and A's page shows the book up
+// to its last row; with the switch down the next tick brings B's entry in
+// (a reading again, which empties the history). B's insert carries A's
+// entries through the rows A shows: the step is refused and A's page read
+// again, in the book's order, with nothing left to undo.
+TEST_F(SyncPeersUndoTest, WhatAnotherComputerAddsAfterThePageNeverCostsAnUndoOrRedo)
+{
+    const struct {
+        const char* name;
+        const char* step;
+    } onA[] = {{"typed amount", "do edit 6 3 500"}, {"delete", "do delete 2 3"}, {"paste", "do pasterows 1 2"}};
+    const struct {
+        const char* name;
+        std::vector<std::string> steps; // "<last+1>" stands for the row after B's last
+        bool between;
+    } onB[] = {
+        {"B adds after the page", {"new", "type 3 <last+1> 乙新", "commit"}, false},
+        {"B pastes after the page", {"pasteas 1 乙贴"}, false},
+        {"B inserts between the page's rows", {"open 3 2", "menu 帐目插入"}, true},
+    };
+    for (const bool switchDown : {false, true})
+        for (const auto& stepOfA : onA)
+            for (const auto& stepOfB : onB)
+                for (const std::string action : {"undo", "redo"}) {
+                    const std::string name = std::string(stepOfA.name) + ", " + stepOfB.name + ", " + action +
+                                             (switchDown ? ", switch down" : ", switch up");
+                    SCOPED_TRACE(name);
+                    StartPeers();
+                    EXPECT_EQ(ToldBy((*a)(stepOfA.step)), std::string(stepOfA.step) == "do pasterows 1 2" ? "copied" : "nothing");
+                    if (action == "redo") {
+                        EXPECT_EQ(ToldBy((*a)("do undo")), "nothing");
+                    }
+                    // (A paste puts the switch down.)
+                    if ((*a)("syncswitch") != (switchDown ? "down" : "up")) {
+                        EXPECT_EQ((*a)("syncswitch"), switchDown ? "down" : "up");
+                    }
+                    const std::string last = std::to_string(std::stoi((*b)("load")) + 1);
+                    for (std::string step : stepOfB.steps) {
+                        if (const std::size_t at = step.find("<last+1>"); at != std::string::npos)
+                            step.replace(at, 8, last);
+                        (*b)(step);
+                    }
+                    EXPECT_EQ((*b)("told"), "nothing");
+                    const std::string afterB = LiveOrder();
+
+                    const std::string answer = (*a)("do " + action);
+                    const std::string told = ToldBy(answer);
+                    std::cout << "[ case     ] " << name << ": " << told << ", history " << HistoryBy(answer)
+                              << ", book " << LiveOrder() << "\n";
+                    if (stepOfB.between) {
+                        EXPECT_NE(told, "nothing");
+                        EXPECT_EQ(HistoryBy(answer), "0,0");
+                        EXPECT_EQ(LiveOrder(), afterB);
+                        EXPECT_EQ(ShownRows(*a), BookRowsWhere("1=1"));
+                        EXPECT_EQ((*a)("check"), "ok");
+                        EndPeers();
+                        continue;
+                    }
+                    EXPECT_EQ(told, "nothing");
+                    EXPECT_EQ(HistoryBy(answer), action == "undo" ? "0,1" : "1,0");
+                    EXPECT_EQ(ShownRows(*a), BookRowsWhere("ID<=" + LastShownId(*a)));
+                    EXPECT_EQ((*a)("check"), "ok");
+                    // The history stayed: the opposite step goes through and
+                    // the book is as after B again.
+                    const std::string back = (*a)(action == "undo" ? "do redo" : "do undo");
+                    EXPECT_EQ(ToldBy(back), "nothing");
+                    EXPECT_EQ(HistoryBy(back), action == "undo" ? "1,0" : "0,1");
+                    EXPECT_EQ(LiveOrder(), afterB);
+                    EXPECT_EQ(ShownRows(*a), BookRowsWhere("ID<=" + LastShownId(*a)));
+
+                    const std::string tick = (*a)("tick");
+                    if (switchDown) {
+                        EXPECT_EQ(tick, Outcome(SyncOutcome::Reloaded));
+                        EXPECT_EQ(ShownRows(*a), BookRowsWhere("1=1"));
+                        EXPECT_EQ((*a)("history"), "0,0");
+                    } else {
+                        EXPECT_NE(tick, Outcome(SyncOutcome::Reloaded));
+                        EXPECT_EQ((*a)("history"), HistoryBy(back));
+                    }
+                    EXPECT_EQ((*a)("check"), "ok");
+                    EndPeers();
+                }
+}
+
+// B adds an entry after the last one; A's page, its sync switch up, does not
+// show it yet. A then adds entries of its own (a paste of two, a new entry,
+// an Excel import), which the book appends after B's: A's page shows B's
+// entry before its own, as the book orders them, keeps its history (the
+// tick reads nothing again) and undoes and redoes its step with the page in
+// the book's order after each.
+TEST_F(SyncPeersUndoTest, OwnEntriesAppendedAfterEntriesAddedElsewhereShowThemInTheBooksOrder)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> onA;
+        const char* added; // A's entries, in the book's order
+    } cases[] = {
+        {"a paste", {"do pasterows 1 2"}, "第11条,第12条"},
+        {"a new entry", {"do newentry"}, "_"},
+        {"an Excel import", {"import 4 5"}, "第14条,第15条"},
+    };
+    for (const std::string onB : {"new", "pasteas 1 乙贴"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " after B's " + onB);
+            StartPeers();
+            (*b)(onB);
+            if (onB == "new") {
+                (*b)("type 3 6 乙新");
+                EXPECT_EQ((*b)("commit"), "done");
+            }
+            const std::string bEntry = onB == "new" ? "乙新" : "乙贴";
+            EXPECT_NE((*a)("tick"), Outcome(SyncOutcome::Reloaded));
+            EXPECT_EQ((*a)("count"), "5");
+            for (const std::string& step : c.onA) {
+                const std::string answer = (*a)(step);
+                if (step.rfind("do ", 0) == 0) {
+                    EXPECT_EQ(ToldBy(answer), step == "do pasterows 1 2" ? "copied" : "nothing");
+                }
+            }
+            EXPECT_EQ((*a)("told"), "nothing");
+            const std::string appended = "第11条,第12条,第13条,第14条,第15条," + bEntry + "," + c.added;
+            ASSERT_EQ(LiveOrder(), appended);
+            EXPECT_EQ(ShownRows(*a), BookRowsWhere("1=1"));
+            EXPECT_EQ((*a)("history"), "1,0");
+            EXPECT_NE((*a)("tick"), Outcome(SyncOutcome::Reloaded));
+            EXPECT_EQ((*a)("history"), "1,0");
+
+            const std::string undo = (*a)("do undo");
+            EXPECT_EQ(ToldBy(undo), "nothing");
+            EXPECT_EQ(HistoryBy(undo), "0,1");
+            EXPECT_EQ(LiveOrder(), "第11条,第12条,第13条,第14条,第15条," + bEntry);
+            EXPECT_EQ(ShownRows(*a), BookRowsWhere("1=1"));
+            const std::string redo = (*a)("do redo");
+            EXPECT_EQ(ToldBy(redo), "nothing");
+            EXPECT_EQ(LiveOrder(), appended);
+            EXPECT_EQ(ShownRows(*a), BookRowsWhere("1=1"));
+            EXPECT_EQ((*a)("check"), "ok");
+            EndPeers();
+        }
 }
 
 } // namespace
