@@ -35,7 +35,7 @@ const char* const Users[] = {"张三", "李四", "王五"};
 
 std::string CustomerDirectory(int c)
 {
-    char number[8];
+    char number[12]; // room for any int
     std::snprintf(number, sizeof number, "%05d", c + 1);
     return std::string(number) + "客户" + std::to_string(c);
 }

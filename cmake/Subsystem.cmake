@@ -1,14 +1,28 @@
 # One static library per subsystem folder: every .cpp and .h in the folder
 # (not below it) belongs to it, so parallel work on separate files needs no
 # edit of a shared list.
+# WINDOWLESS marks a library that stands on Qt Core alone.
 function(jibu_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWLESS" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  if(ARG_WINDOWLESS)
+    jibu_precompiled_headers(${name} core)
+  else()
+    jibu_precompiled_headers(${name} widgets)
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# The tests' own code (cases, fixtures, fakes) drives the libraries under test
+# and does little work itself: compiled unoptimised it builds in about a
+# quarter less time, while the libraries keep the build type's optimisation,
+# so the tests run what users run.
+function(jibu_unoptimised_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # One GoogleTest executable per subsystem test folder.
@@ -18,6 +32,8 @@ function(jibu_tests name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  jibu_unoptimised_test_code(${name})
+  jibu_precompiled_headers(${name} tests)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   gtest_discover_tests(${name}

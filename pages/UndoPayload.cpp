@@ -56,10 +56,10 @@ std::vector<UndoItem> ParseUndoItems(std::string_view stepText)
 
 std::map<int, int> ListedRowSlots(std::string_view stepText)
 {
-    std::map<int, int> slots;
+    std::map<int, int> rowSlots;
     for (const UndoItem& item : ParseUndoItems(stepText))
-        slots.emplace(item.row, item.slot);
-    return slots;
+        rowSlots.emplace(item.row, item.slot);
+    return rowSlots;
 }
 
 int ListedItemCount(std::string_view stepText)

@@ -10,6 +10,9 @@ compiler_cache="-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER="
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="$root"
   export CCACHE_NOHASHDIR=1
+  # The precompiled headers: ccache hashes the header file itself, so the
+  # time stamps and definitions it would also watch add nothing.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   cache_dir=$(ccache -k cache_dir 2>/dev/null || true)
   if [ -z "$cache_dir" ] || ! mkdir -p "$cache_dir" 2>/dev/null || [ ! -w "$cache_dir" ]; then
     export CCACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/jibu-ccache"
