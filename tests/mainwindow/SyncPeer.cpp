@@ -103,7 +103,9 @@ protected:
     bool OpensOn(int column, int row);
     std::string NoEditor();
     // What happens inside every box shown from now on: "tick" (the sync
-    // timer fires), "reload" (the page is read again), "none".
+    // timer fires), "reload" (the page is read again), "answer" (the box
+    // is told and the test's commands answered while it is up, until
+    // "close"), "none".
     void WhileBoxesAreUp(const std::string& what);
 
     // The operations of the randomized test, each answered as
@@ -254,6 +256,16 @@ void SyncPeerSide::WhileBoxesAreUp(const std::string& what)
         };
     else if (what == "reload")
         messages->onShown = [](const MessageRequest&) { ReloadPageKeepingScroll(); };
+    else if (what == "answer") // "box <first line>", then the test's commands answered until "close"
+        messages->onShown = [this](const MessageRequest& shown) {
+            std::cout << "PEER box " << shown.text.substr(0, shown.text.find_first_of("\r\n")) << std::endl;
+            for (std::string line; std::getline(std::cin, line) && line != "close";) {
+                std::istringstream args(line);
+                std::string command;
+                args >> command;
+                std::cout << "PEER " << Run(command, args) << std::endl;
+            }
+        };
     else
         messages->onShown = nullptr;
 }
