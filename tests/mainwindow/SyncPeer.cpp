@@ -64,6 +64,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextCursor>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -72,6 +73,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -987,6 +989,15 @@ std::string SyncPeerSide::RunAtOnce(std::istringstream& args)
     for (int customer = 0; args >> customer;)
         customers.push_back(customer);
     AtOnceOperations next(seed, computer, customers);
+    // A box is up for a moment, as long as its user takes to read it; the
+    // other computers write meanwhile.
+    std::mt19937 reading(seed);
+    const auto inBox = messages->onShown;
+    messages->onShown = [&](const MessageRequest& shown) {
+        QThread::msleep(std::uniform_int_distribution<unsigned>(0, 40)(reading));
+        if (inBox)
+            inBox(shown);
+    };
     const QDateTime start = now;
     int checked = 0, unread = 0, operation = 0;
     std::string differs;
@@ -1015,6 +1026,7 @@ std::string SyncPeerSide::RunAtOnce(std::istringstream& args)
         else
             differs = found;
     }
+    messages->onShown = inBox;
     std::string reply = std::to_string(operation) + " operations, " + std::to_string(checked) + " checked, " +
                         std::to_string(unread) + " unread";
     if (!differs.empty()) {
