@@ -14,6 +14,7 @@
 #include "pages/Balances.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
+#include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/RowCheck.h"
 
@@ -209,11 +210,22 @@ bool RefreshEntryFromBook(int row)
 {
     if (row < 1 || row > EntryCount() || PageEntries[static_cast<std::size_t>(row)].ID == 0)
         return false;
+    const std::int32_t id = PageEntries[static_cast<std::size_t>(row)].ID;
     try {
-        const Recordset record = TheBookDatabase().OpenRecordset(
-            "select * from " + BookSchema::EntryTableName(CurrentCategoryId) + " where ID=?",
-            {FieldValue(PageEntries[static_cast<std::size_t>(row)].ID)});
+        // The book's count of content moves comes with the row, read at the
+        // same moment: another computer may have moved entries through the
+        // row since the page last looked (while a refusal's box was up, say),
+        // and the row would then bring in another entry, one the page may
+        // show on another row already.
+        const Recordset record = Recordset::Open(
+            TheBookDatabase(),
+            "SELECT CAST(" + PageOrderValueSql() + " AS INTEGER),* FROM " + QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)) +
+                " WHERE \"ID\"=?",
+            {FieldValue(PageOrderKey()), FieldValue(id)});
         if (record.Eof())
+            return false;
+        CatchUpWithBookOrder(record.Field(0).ToInteger());
+        if (PageRowMovedElsewhere(id))
             return false;
         ApplyBookRecord(row, record);
         return true;

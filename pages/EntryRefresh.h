@@ -47,5 +47,8 @@ private:
 };
 
 // Reads entry `row`'s row from the book by its ID and applies it. False when
-// the row cannot be read (no ID, no such row, a database error).
+// the row cannot be read (no ID, no such row, a database error), and when
+// another computer moved entries through the row since the page was read
+// (PageOrder.h; the page takes in the book's count as it reads the row):
+// the row may hold another entry now, and is left as it is.
 bool RefreshEntryFromBook(int row);

@@ -163,7 +163,15 @@ bool RefreshRows(const std::unordered_map<std::int32_t, int>& rows, const std::v
 {
     if (changedIds.empty())
         return false;
-    const LiveRowsQuery query = LiveRows(changedIds);
+    // Read only while the book's count of content moves is still the one
+    // the tick found with the rows: entries moved through them since would
+    // bring another entry into a row, maybe one the page shows on another
+    // row already. Then nothing is refreshed, and the next tick reads the
+    // page again.
+    LiveRowsQuery query = LiveRows(changedIds);
+    query.sql += " AND " + PageOrderConditionSql();
+    const SqlParams held = PageOrderValues();
+    query.values.insert(query.values.end(), held.begin(), held.end());
     bool changed = false;
     for (Recordset records = Recordset::Open(TheBookDatabase(), query.sql, query.values); !records.Eof(); records.MoveNext()) {
         try {

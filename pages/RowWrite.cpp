@@ -568,9 +568,14 @@ void FollowBookAfterRefusal(const RowWriteRefused& refusal)
         return;
     }
     const int row = PageRowOfId(refusal.id());
-    if (row != 0) {
-        if (refusal.deletedElsewhere() || !RefreshEntryFromBook(row))
-            DropEntry(row);
+    if (row != 0 && (refusal.deletedElsewhere() || !RefreshEntryFromBook(row))) {
+        // Entries moved through the row meanwhile: it is not the refused
+        // entry's any more, and the page is read in the book's order.
+        if (!refusal.deletedElsewhere() && PageRowMovedElsewhere(refusal.id())) {
+            ReadPageAgainAfterRefusal();
+            return;
+        }
+        DropEntry(row);
     }
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();

@@ -1,6 +1,8 @@
 #include "SyncPeer.h"
 
+#include "AtOnceOperations.h"
 #include "EntryCommandsFixture.h"
+#include "PageAgainstBook.h"
 #include "ExcelPython.h"
 
 #include "categories/ColumnChangeReload.h"
@@ -62,12 +64,16 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextCursor>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <utility>
 
@@ -100,7 +106,9 @@ protected:
     bool OpensOn(int column, int row);
     std::string NoEditor();
     // What happens inside every box shown from now on: "tick" (the sync
-    // timer fires), "reload" (the page is read again), "none".
+    // timer fires), "reload" (the page is read again), "answer" (the box
+    // is told and the test's commands answered while it is up, until
+    // "close"), "none".
     void WhileBoxesAreUp(const std::string& what);
 
     // The operations of the randomized test, each answered as
@@ -175,6 +183,13 @@ protected:
     bool insideBox = false;
     void ScrollTo(int row);
     void ClearSelection();
+    // "atonce <seed> <operations> <computer> <customer IDs>...": the
+    // operations of AtOnceOperations.h run one after the other, as fast as
+    // the book lets them, the page held against the book after each
+    // (PageAgainstBook.h). Each operation is printed as it ends (the time in
+    // ms, its command, its answer and the page's row IDs); the answer counts
+    // them and, at the first page that differs, says how and ends the run.
+    std::string RunAtOnce(std::istringstream& args);
 
     // One clock for the whole run: the "clock" and "at" commands move it.
     QDateTime now = QDateTime::fromString(Now, "yyyy-MM-dd HH:mm:ss");
@@ -244,6 +259,16 @@ void SyncPeerSide::WhileBoxesAreUp(const std::string& what)
         };
     else if (what == "reload")
         messages->onShown = [](const MessageRequest&) { ReloadPageKeepingScroll(); };
+    else if (what == "answer") // "box <first line>", then the test's commands answered until "close"
+        messages->onShown = [this](const MessageRequest& shown) {
+            std::cout << "PEER box " << shown.text.substr(0, shown.text.find_first_of("\r\n")) << std::endl;
+            for (std::string line; std::getline(std::cin, line) && line != "close";) {
+                std::istringstream args(line);
+                std::string command;
+                args >> command;
+                std::cout << "PEER " << Run(command, args) << std::endl;
+            }
+        };
     else
         messages->onShown = nullptr;
 }
@@ -948,6 +973,75 @@ std::string SyncPeerSide::DoKeepingTypedText(const std::string& operation, std::
     return outcome + "#" + Told() + "#" + std::to_string(UndoCount) + "," + std::to_string(RedoCount);
 }
 
+namespace {
+
+std::string PageIdsText()
+{
+    std::string text;
+    for (const std::int32_t id : PageRowIds())
+        text += (text.empty() ? "" : ",") + std::to_string(id);
+    return text;
+}
+
+} // namespace
+
+std::string SyncPeerSide::RunAtOnce(std::istringstream& args)
+{
+    unsigned seed = 0;
+    int operations = 0, computer = 0;
+    args >> seed >> operations >> computer;
+    std::vector<int> customers;
+    for (int customer = 0; args >> customer;)
+        customers.push_back(customer);
+    AtOnceOperations next(seed, computer, customers);
+    // A box is up for a moment, as long as its user takes to read it; the
+    // other computers write meanwhile.
+    std::mt19937 reading(seed);
+    const auto inBox = messages->onShown;
+    messages->onShown = [&](const MessageRequest& shown) {
+        QThread::msleep(std::uniform_int_distribution<unsigned>(0, 40)(reading));
+        if (inBox)
+            inBox(shown);
+    };
+    const QDateTime start = now;
+    int checked = 0, unread = 0, operation = 0;
+    std::string differs;
+    std::deque<std::string> recent; // the last operations, told with a page that differs
+    while (operation < operations && differs.empty()) {
+        ++operation;
+        now = start.addSecs(operation);
+        const std::string command = next.Next(operation, EntryCount());
+        std::istringstream line(command);
+        std::string word;
+        line >> word;
+        const std::string answer = Run(word, line);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+        recent.push_back(std::to_string(ms % 10000000) + " #" + std::to_string(operation) + " " + command + " -> " +
+                         answer.substr(0, std::min<std::size_t>(answer.find('#', answer.find('#') + 1), 80)) + " | " +
+                         PageIdsText());
+        std::cout << "[ at once  ] " << recent.back() << std::endl;
+        if (recent.size() > 6)
+            recent.pop_front();
+        const std::string found = PageAgainstBook();
+        if (found == BookNotReadText)
+            ++unread;
+        else if (found.empty())
+            ++checked;
+        else
+            differs = found;
+    }
+    messages->onShown = inBox;
+    std::string reply = std::to_string(operation) + " operations, " + std::to_string(checked) + " checked, " +
+                        std::to_string(unread) + " unread";
+    if (!differs.empty()) {
+        reply += "; after #" + std::to_string(operation) + ": " + differs + "; the last operations:";
+        for (const std::string& done : recent)
+            reply += " [" + done + "]";
+    }
+    return reply;
+}
+
 // ---------------------------------------------------------------------------
 // Rows added, as the commands that add rows add them.
 
@@ -1179,6 +1273,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return std::to_string(UndoCount) + "," + std::to_string(RedoCount);
     if (command == "check")
         return Check();
+    if (command == "atonce")
+        return RunAtOnce(args);
     if (command == "showing") // the category the page shows, and its filter
         return std::to_string(CurrentCategoryId) + "|" + CurrentFilter;
     if (command == "do") {
@@ -1373,8 +1469,15 @@ Peer::~Peer()
 
 std::string Peer::operator()(const std::string& command)
 {
-    process_.write((command + "\n").c_str());
+    Post(command);
     return Reply();
+}
+
+void Peer::Post(const std::string& command)
+{
+    process_.write((command + "\n").c_str());
+    // Sent now, not when the answer is waited for: the peers run at once.
+    process_.waitForBytesWritten();
 }
 
 ::testing::AssertionResult Peer::Finish()
@@ -1389,11 +1492,11 @@ std::string Peer::operator()(const std::string& command)
     return ::testing::AssertionSuccess();
 }
 
-std::string Peer::Reply()
+std::string Peer::Reply(int waitMs)
 {
     for (;;) {
         while (!process_.canReadLine())
-            if (!process_.waitForReadyRead(30000))
+            if (!process_.waitForReadyRead(waitMs))
                 return "no answer: " + output_ + process_.readAll().toStdString();
         const std::string line = process_.readLine().toStdString();
         if (line.rfind("PEER ", 0) == 0)

@@ -27,12 +27,19 @@ public:
 
     // Sends one command; returns the peer's answer.
     std::string operator()(const std::string& command);
+    // The same in two halves, for peers that run at the same time: the
+    // command sent, and later its answer, waited for while the peer prints
+    // nothing for up to `waitMs`.
+    void Post(const std::string& command);
+    std::string Reply(int waitMs = 30000);
+
+    // What the peer printed besides its answers so far.
+    const std::string& output() const { return output_; }
 
     // Ends the peer; true when its own checks passed.
     ::testing::AssertionResult Finish();
 
 private:
-    std::string Reply();
 
     QProcess process_;
     std::string output_;

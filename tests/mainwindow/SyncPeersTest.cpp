@@ -452,6 +452,31 @@ TEST_F(SyncPeersTest, UndoLeavesAnotherComputersWorkAlone)
     }
 }
 
+// A refusal's box is up for as long as its user reads it, and meanwhile
+// another computer inserts an entry above: the entry of the refused row has
+// moved one row down. The page must not take what that row holds now (the
+// entry above it, which the page shows on the row above already).
+TEST_F(SyncPeersTest, ARowReadAfterARefusalNeverShowsAnEntryThatMovedInMeanwhile)
+{
+    StartPeers();
+    (*b)("type " + Cell(Income, 3) + " 8000");
+    ASSERT_EQ((*b)("commit"), "done");
+    (*a)("inbox answer");
+    std::string reply = (*a)("do delete 3");
+    while (reply.rfind("box ", 0) == 0 && reply != std::string("box ") + "这条帐目刚在另一台电脑上被修改过，你的修改没有保存。")
+        reply = (*a)("close");
+    ASSERT_EQ(reply, std::string("box ") + "这条帐目刚在另一台电脑上被修改过，你的修改没有保存。");
+    (*b)("open " + Cell(Summary, 2));
+    ASSERT_EQ((*b)("do insert 2"), "ran#nothing#2,0"); // the commit and the insert
+    reply = (*a)("close");
+    (*a)("inbox none");
+    EXPECT_EQ(StatusOf("第13条"), "0");
+    EXPECT_EQ(LiveOrder(), "第11条,_,第12条,第13条,第14条,第15条");
+    // The page read again, in the book's order.
+    EXPECT_EQ(ShownRows(*a), "11 第11条,12 _,13 第12条,14 第13条,15 第14条,16 第15条") << reply;
+    EXPECT_EQ((*a)("check"), "ok");
+}
+
 TEST_F(SyncPeersTest, TheSecondDeleteOfOneEntryIsToldItIsGone)
 {
     StartPeers();

@@ -20,6 +20,7 @@
 #include "support/SimpleCategory.h"
 
 #include <QAction>
+#include <QDate>
 #include <QTest>
 
 namespace {
@@ -91,9 +92,12 @@ void EntryCommandsTest::ReplaceDailyEntries(const std::vector<int>& ids, std::in
     auto status = statuses.begin();
     for (const int id : ids) {
         const int s = status != statuses.end() ? *status++ : 0;
+        // Entry n is dated March n, and beyond 31 the days after March.
+        const std::string date = id <= 31 ? "2024-03-" + std::to_string(id)
+                                          : QDate(2024, 3, 1).addDays(id - 1).toString(Qt::ISODate).toStdString();
         db.Execute("INSERT INTO 1 ([ID],[状态],[日期],[摘要],[客户],[物品],[收入],[支出],[差额],[操作员],[修改时间]) "
                    "VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {id, s, FieldValue::DateTimeFromText("2024-03-" + std::to_string(id)), "第" + std::to_string(id) + "条",
+                   {id, s, FieldValue::DateTimeFromText(date), "第" + std::to_string(id) + "条",
                     id % 2 ? 1 : 2, 1, FieldValue(Currency::fromInteger(id)), FieldValue(Currency()),
                     FieldValue(Currency::fromInteger(id)), 1, FieldValue::StoredDateTime("2024-03-01 10:00:00")});
     }
