@@ -265,7 +265,8 @@ bool RefuseTooLongName(const std::string& bookPath)
 {
     if (BookFiles::NameFits(bookPath))
         return false;
-    ShowMessage(Quoted(bookPath) + CrLf + "帐本名称太长，请重新命名。", "错误", MessageIcon::Error);
+    // The reason first: a name this long fills the box's lines by itself.
+    ShowMessage(std::string("帐本名称太长，请重新命名。") + CrLf + Quoted(bookPath), "错误", MessageIcon::Error);
     return true;
 }
 

@@ -77,6 +77,12 @@ int TakeInEntriesAddedAfterPage(int before)
     if (!PageBehindBookOrder())
         return 0;
     const std::int32_t greatest = GreatestPageIdBelow(std::numeric_limits<std::int32_t>::max());
+    // A row the page shows that another computer touched holds what the page
+    // does not know yet: an entry moved out of it may lie after the page now,
+    // and taking it in would show it twice. The page stays behind the book
+    // then, for the sync tick and the checks to follow it.
+    if (!TouchedElsewhereBetween(0, greatest + 1).empty())
+        return 0;
     const std::vector<RowIdRange> ranges = TouchedElsewhereBetween(greatest, std::numeric_limits<std::int32_t>::max());
     int taken = 0;
     if (!ranges.empty()) {

@@ -173,7 +173,7 @@ TEST_F(BookOperationsTest, CopyAndRenameTakeNamesUpToTheLimitAndRefuseOneByteMor
                 // The one book under its own name again for the next case.
                 std::filesystem::rename(std::filesystem::u8path(Book(title + ".KX8")), std::filesystem::u8path(Book("家用.kx8")));
             } else {
-                EXPECT_EQ(ShownTexts(), std::vector<std::string>{"《" + title + ".KX8》\r\n帐本名称太长，请重新命名。"});
+                EXPECT_EQ(ShownTexts(), std::vector<std::string>{"帐本名称太长，请重新命名。\r\n《" + title + ".KX8》"});
                 EXPECT_EQ(Names(), before);
             }
             EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes);

@@ -235,7 +235,7 @@ TEST_F(NewBookDialogTest, NamesUpToTheLimitAreMadeAndOneByteMoreIsRefused)
             EXPECT_EQ(BookOnDisk(path).Column("select * from 用户", "名称"), std::vector<std::string>{"张三"});
         } else {
             EXPECT_EQ(path, "");
-            EXPECT_EQ(ShownTexts(), std::vector<std::string>{"《" + name + ".kx8》\r\n帐本名称太长，请重新命名。"});
+            EXPECT_EQ(ShownTexts(), std::vector<std::string>{"帐本名称太长，请重新命名。\r\n《" + name + ".kx8》"});
             EXPECT_TRUE(stayedOpen && focusOnName);
             EXPECT_EQ(FolderBytes(Folder()), before);
         }

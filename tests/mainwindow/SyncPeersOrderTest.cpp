@@ -254,7 +254,9 @@ TEST_F(SyncPeersOrderTest, AnInsertJudgesThePagesEntriesWhateverNameTheyGotElsew
 
 // A's page shows 甲 丙 戊 and A deletes 戊; B pastes a copy of 甲 and moves
 // it above 己, carrying it past 戊's row. A's undo is refused as added
-// elsewhere, whatever was renamed, and the book's order stays.
+// elsewhere, whatever was renamed, and the book's order stays. The copy lies
+// after the page's last row, where the sync tick brings it: the page is kept
+// as it was.
 TEST_F(SyncPeersOrderTest, AnUndoJudgesThePagesEntriesWhateverNameTheyGotElsewhere)
 {
     for (const NamingPage& c : NamingPages) {
@@ -271,7 +273,7 @@ TEST_F(SyncPeersOrderTest, AnUndoJudgesThePagesEntriesWhateverNameTheyGotElsewhe
         ASSERT_EQ(LiveOrder(), moved);
         EXPECT_EQ(ToldBy((*a)("do undo")), "added elsewhere");
         EXPECT_EQ(LiveOrder(), moved);
-        EXPECT_EQ(ShownRows(*a), *c.shownAfterRefusal ? BookRowsWhere(c.shownAfterRefusal) : "");
+        EXPECT_EQ(ShownRows(*a), "1 甲,3 丙");
         EXPECT_EQ((*a)("check"), "ok");
         EndPeers();
     }
