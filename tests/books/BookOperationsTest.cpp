@@ -145,24 +145,13 @@ TEST_F(BookOperationsTest, RenameRefusesNamesThatWouldMoveTheBook)
 // is made.
 TEST_F(BookOperationsTest, CopyAndRenameTakeNamesUpToTheLimitAndRefuseOneByteMore)
 {
-    struct Case {
-        const char* what;
-        std::size_t titleBytes;
-        bool made;
-    };
-    const Case cases[] = {
-        {"just under", LongestTitleBytes - 1, true},
-        {"at the limit", LongestTitleBytes, true},
-        {"just over", LongestTitleBytes + 1, false},
-        {"82 characters, as the dialogs took before", 246, false},
-    };
     using Operation = std::function<bool(const std::string& title)>;
     const std::pair<const char*, Operation> operations[] = {
         {"copy", [&](const std::string& title) { return CopyBookFile(Book("家用.kx8"), Book(title + ".KX8")); }},
         {"rename", [&](const std::string& title) { return RenameBookFile(Book("家用.kx8"), title); }},
     };
     for (const auto& [operation, run] : operations) {
-        for (const Case& c : cases) {
+        for (const LongTitleCase& c : LongTitleCases) {
             SCOPED_TRACE(std::string(operation) + ", " + c.what);
             const std::string title = TitleOfBytes(c.titleBytes);
             const QStringList before = Names();

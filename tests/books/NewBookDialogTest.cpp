@@ -205,18 +205,7 @@ TEST_F(NewBookDialogTest, RefusalsWriteNothing)
 TEST_F(NewBookDialogTest, NamesUpToTheLimitAreMadeAndOneByteMoreIsRefused)
 {
     InstallOurTemplate();
-    struct Case {
-        const char* what;
-        std::size_t titleBytes;
-        bool made;
-    };
-    const Case cases[] = {
-        {"just under", LongestTitleBytes - 1, true},
-        {"at the limit", LongestTitleBytes, true},
-        {"just over", LongestTitleBytes + 1, false},
-        {"82 characters, as the dialog took before", 246, false},
-    };
-    for (const Case& c : cases) {
+    for (const LongTitleCase& c : LongTitleCases) {
         SCOPED_TRACE(c.what);
         const std::string name = TitleOfBytes(c.titleBytes);
         const auto before = FolderBytes(Folder());

@@ -17,3 +17,16 @@ inline std::string TitleOfBytes(std::size_t bytes)
         title += "帐";
     return title + std::string(bytes % 3, 'a');
 }
+
+// Titles around the limit, and whether a book may take each.
+struct LongTitleCase {
+    const char* what;
+    std::size_t titleBytes;
+    bool made;
+};
+inline constexpr LongTitleCase LongTitleCases[] = {
+    {"just under", LongestTitleBytes - 1, true},
+    {"at the limit", LongestTitleBytes, true},
+    {"just over", LongestTitleBytes + 1, false},
+    {"82 characters, as the dialogs took before", 246, false},
+};
