@@ -13,6 +13,10 @@ if command -v ccache >/dev/null 2>&1; then
   # The precompiled headers: ccache hashes the header file itself, so the
   # time stamps and definitions it would also watch add nothing.
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  # A file found in the cache is looked up by the bytes of every header it
+  # includes, the precompiled ones (over 100 MB) too: kept by inode, each is
+  # read once rather than once per file.
+  export CCACHE_INODECACHE=1
   cache_dir=$(ccache -k cache_dir 2>/dev/null || true)
   if [ -z "$cache_dir" ] || ! mkdir -p "$cache_dir" 2>/dev/null || [ ! -w "$cache_dir" ]; then
     export CCACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/jibu-ccache"
