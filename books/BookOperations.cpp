@@ -1,5 +1,6 @@
 #include "books/BookOperations.h"
 
+#include "books/BookFileAlone.h"
 #include "books/BookFolder.h"
 #include "core/BookPresence.h"
 #include "core/ErrorReport.h"
@@ -79,13 +80,18 @@ std::string PresidentDigest(const std::string& book, bool& hasPresident)
 // A book another computer has open cannot be renamed or deleted under it, as
 // the file system there refused it: its writes would go to a file no longer
 // in its place.
+void ShowOpenElsewhere(const std::string& book, const char* action)
+{
+    ShowMessage(Quoted(book) + CrLf + CrLf + "此帐本正在被其他电脑打开使用，不能" + action + "。" + CrLf + "请在其他电脑关闭此帐本后再" +
+                    action + "。",
+                "出错", MessageIcon::Warning);
+}
+
 bool RefuseOpenElsewhere(const std::string& book, const char* action)
 {
     if (!IsBookOpenElsewhere(book))
         return false;
-    ShowMessage(Quoted(book) + CrLf + CrLf + "此帐本正在被其他电脑打开使用，不能" + action + "。" + CrLf + "请在其他电脑关闭此帐本后再" +
-                    action + "。",
-                "出错", MessageIcon::Warning);
+    ShowOpenElsewhere(book, action);
     return true;
 }
 
@@ -101,19 +107,33 @@ void KeepPermissions(const std::string& book, const std::string& compacted)
 // Takes the book alone for a file operation (`action` as the refusal names
 // it, `title` for a report): a computer that opened it before is found now
 // (and the book stays), and one that comes later is kept out until the
-// operation is done. A file this user may not write cannot be locked so (a
-// write lock needs writing), nor opened by the program (it refuses read-only
-// books): the check just made stands for the hold, and the operation says
-// whatever else keeps the file in place.
+// operation is done; a write cut off in it is put back first (BookFileAlone.h).
 bool HoldAlone(const std::string& book, const char* action, const char* title, BookPresence& alone)
 {
-    if (alone.HoldExclusive(book))
+    switch (HoldBookFileAlone(book, alone)) {
+    case FileHold::Held:
         return true;
-    if (RefuseOpenElsewhere(book, action))
+    case FileHold::OpenElsewhere:
+        ShowOpenElsewhere(book, action);
         return false;
-    if (::access(book.c_str(), W_OK) != 0)
-        return true;
+    case FileHold::JournalKept:
+        Report(title, book + CrLf + "此帐本有一次没有完成的写入，无法撤回。");
+        return false;
+    case FileHold::NotHeld:
+        break;
+    }
     Report(title, book + CrLf + "无法独占此帐本");
+    return false;
+}
+
+// A journal beside the name a book is about to take would be played into it
+// (BookFileAlone.h); false, reported, when it stays there.
+bool ClearName(const std::string& target, const char* title)
+{
+    std::error_code error;
+    if (ClearJournalBeside(target, error))
+        return true;
+    Report(title, JournalPath(target) + CrLf + FileErrorText(error));
     return false;
 }
 
@@ -144,9 +164,11 @@ bool CopyBookFile(const std::string& source, const std::string& target)
     // unlinked file; held alone, no one opens it until the copy is in place.
     const bool replacing = Exists(target);
     BookPresence alone;
-    if (replacing && !HoldAlone(target, "复制", "复制帐本", alone))
+    if ((replacing && !HoldAlone(target, "复制", "复制帐本", alone)) || !ClearName(target, "复制帐本"))
         return false;
-    BookReadLock reading(source); // no other computer writes the source while it is copied
+    // No other computer writes the source while it is copied, and a write cut
+    // off in it is put back before the lock is granted.
+    BookReadLock reading(source);
     if (!reading.held()) {
         Report("复制帐本", source + CrLf + "无法读取此帐本");
         return false;
@@ -161,15 +183,17 @@ bool CopyBookFile(const std::string& source, const std::string& target)
 
 bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
 {
-    if (RefuseOpenElsewhere(book, "优化"))
-        return false;
     BookPresence alone; // keeps others from opening it until the compacted book is in place
-    if (!alone.HoldExclusive(book)) {
+    if (!HoldAlone(book, "优化", "优化帐本", alone))
+        return false;
+    if (!alone.Holding()) { // a book this user may not write
         Report("优化帐本", book + CrLf + "无法独占此帐本");
         return false;
     }
     const std::string safety = SafetyCopyPath(book);
     const std::string compacted = CompactedPath(book);
+    if (!ClearName(safety, "优化帐本") || !ClearName(compacted, "优化帐本"))
+        return false;
     std::error_code error;
     // A compacted book left by an earlier attempt is of no use; it goes to the trash, not for good.
     if (ExistingNameIgnoringCase(compacted) == compacted && !MoveToTrash(compacted, error)) {
@@ -219,7 +243,7 @@ bool RenameBookFile(const std::string& book, const std::string& answer)
     if (RefuseTooLongName(target))
         return false;
     BookPresence alone; // a computer with the book open would write on under the old name
-    if (!HoldAlone(book, "更名", "重命名帐本", alone))
+    if (!HoldAlone(book, "更名", "重命名帐本", alone) || !ClearName(target, "重命名帐本"))
         return false;
     std::error_code error;
     if (!MoveIntoPlace(book, target, ExistingTarget::Keep, error)) {

@@ -7,8 +7,11 @@
 //   - a copy lands whole under its name or not at all, never onto its source;
 //   - a name too long for the files derived from it (BookFileNames.h) is
 //     refused for a copy or rename, with the message RefuseTooLongName shows;
-//   - a copy over a book and a rename hold that book alone (BookPresence)
-//     from the check that no other computer has it open until it is done;
+//   - a copy over a book, a rename, optimising and deleting hold that book
+//     alone (BookFileAlone.h) from the check that no other computer has it
+//     open until they are done, and first let the engine put back a write
+//     cut off in it; a journal left beside a name a book is about to take
+//     goes to the trash, never into the new book;
 //   - optimising builds the compacted book beside the book and puts it in
 //     place with one rename, the safety copy going last;
 //   - a rename never takes the name of another file, in any letter case;

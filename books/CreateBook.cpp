@@ -1,6 +1,8 @@
 #include "books/CreateBook.h"
 
+#include "books/BookFileAlone.h"
 #include "core/ErrorReport.h"
+#include "core/FileErrorText.h"
 #include "core/FileRename.h"
 #include "core/PasswordDigest.h"
 #include "core/storage/BookDatabase.h"
@@ -223,6 +225,8 @@ bool CreateBook(const std::string& sourcePath, const std::string& targetPath, Ne
     try {
         Build(TheBookDatabase(), temporary, mode, firstUser);
         std::error_code error;
+        if (!ClearJournalBeside(targetPath, error))
+            throw BookError(JetError::DiskIo, FileErrorText(error) + "《" + JournalPath(targetPath) + "》");
         if (!RenameWithoutReplacing(temporary, targetPath, error))
             throw BookError(JetError::DatabaseExists, error.message() + "《" + targetPath + "》");
         placed = true;

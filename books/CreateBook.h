@@ -9,7 +9,8 @@
 //
 // The book is built whole under a temporary name in the target folder and only
 // then moved to its name without replacing anything, so a failure at any step
-// leaves nothing under the new name.
+// leaves nothing under the new name; a journal left beside that name goes to
+// the trash first, so the engine never plays it into the new book.
 #include <string>
 
 enum class NewBookMode { Continuation, Imitation };

@@ -1,11 +1,13 @@
 #include "legacy/BookConversion.h"
 
+#include "books/BookFileAlone.h"
 #include "core/DateText.h"
 #include "core/ExistingFile.h"
 #include "core/FileRename.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookJournal.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Transaction.h"
 #include "legacy/BookWriter.h"
@@ -42,7 +44,8 @@ std::string TemporaryBookPath(const std::string& folder, const std::string& book
     std::mt19937 random(seed());
     for (;;) {
         const std::string candidate = "." + bookName + ".升级中-" + std::to_string(random() % 1000000) + ".tmp";
-        if (!ExistsIgnoringCase(folder, candidate))
+        // A journal left under the name would be played into the new book.
+        if (!ExistsIgnoringCase(folder, candidate) && !HasJournal(folder + candidate))
             return folder + candidate;
     }
 }
@@ -112,6 +115,8 @@ public:
     void Place(const std::string& target)
     {
         std::error_code error;
+        if (!ClearJournalBeside(target, error))
+            throw std::runtime_error("无法移走“" + JournalPath(target) + "”：" + error.message());
         if (!RenameWithoutReplacing(temporary_, target, error))
             throw std::runtime_error(error == std::errc::file_exists ? "此名称的第八代帐本已经存在了。"
                                                                       : "无法将新帐本改名为“" + target + "”：" +

@@ -8,7 +8,8 @@
 // it, in a transaction (a savepoint per step) that is ended before every
 // prompt, keeping the whole steps so far, and begun anew when the conversion
 // goes on; it is moved to its name without replacing anything only once
-// complete and closed. Abort, or a failure that ends the conversion, leaves
+// complete and closed (a journal left beside that name going to the trash
+// first, so the engine never plays it into the new book). Abort, or a failure that ends the conversion, leaves
 // neither the book nor the temporary file. The old file is only ever changed
 // by the version upgrade of a book below 7.3 (LegacyBookOpen.h), which runs
 // after a read-only pass found the container sound.

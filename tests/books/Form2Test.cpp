@@ -1,6 +1,6 @@
 // The book manager window driven as a user drives it, on a folder of real books.
 #include "BookManagerFixture.h"
-#include "OtherProgram.h"
+#include "OtherComputer.h"
 
 #include "books/BookFolder.h"
 #include "books/BookUpgradePort.h"
@@ -299,46 +299,6 @@ TEST_F(Form2Test, DeleteMovesTheBookIntoTheDesktopTrashOrLeavesItWhereItWas)
         }
         EXPECT_FALSE(QDir(QDir::currentPath() + "/files").exists()) << c.what;
     }
-}
-
-constexpr const char* OtherEntry = "另一台电脑记的";
-
-// Another computer on the shelf's book: told 'o', it opens the book as the
-// program does (its presence held, then the database); told 'w', it adds an
-// entry and answers how many such entries the book holds; told 'a', it holds
-// the book alone, as its optimise or delete does, until told 'r'.
-OtherProgram OtherComputer(const std::string& book)
-{
-    auto presence = std::make_shared<BookPresence>();
-    auto db = std::make_shared<BookDatabase>();
-    return OtherProgram::Answering([=](char command) -> std::string {
-        try {
-            if (command == 'o') {
-                if (!presence->HoldShared(book))
-                    return ::access(book.c_str(), F_OK) == 0 ? "refused" : "missing";
-                db->Open(book, FixtureBook::password());
-                return "opened";
-            }
-            if (command == 'a')
-                return presence->HoldExclusive(book) ? "alone" : "refused";
-            if (command == 'r') {
-                presence->Release();
-                return "released";
-            }
-            db->Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue(OtherEntry)});
-            return db->OpenRecordset("select count(*) as n from [1] where 摘要=?", {FieldValue(OtherEntry)}).Text("n");
-        } catch (const std::exception& failure) {
-            return std::string("failed: ") + failure.what();
-        }
-    });
-}
-
-// How many entries the other computer wrote into the book, read back.
-std::string OtherEntriesIn(const std::string& path)
-{
-    BookDatabase book;
-    book.Open(path, FixtureBook::password());
-    return book.OpenRecordset("select count(*) as n from [1] where 摘要=?", {FieldValue(OtherEntry)}).Text("n");
 }
 
 ino_t InodeOf(const std::string& path)

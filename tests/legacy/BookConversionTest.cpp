@@ -6,6 +6,9 @@
 #include "core/DateText.h"
 #include "core/Gbk.h"
 #include "core/PasswordDigest.h"
+#include "core/storage/BookJournal.h"
+#include "books/OtherComputer.h"
+#include "support/TemporaryTrash.h"
 
 #include <filesystem>
 #include <fstream>
@@ -165,6 +168,29 @@ TEST_F(ConversionTest, NamesAreCheckedBeforeAnythingIsOpened)
     EXPECT_EQ(display.begun, 0) << "the old file is not opened";
     EXPECT_EQ(ReadWholeFile(Path("Book.KX7")), before);
     EXPECT_EQ(ConvertedBookName("帐本 Book.v2.KX7"), "帐本 BOOK.V2.kx8");
+}
+
+// A journal left beside the new book's name (its book moved away without it,
+// or a program died while making it) would be played into the converted
+// book by its first open: it goes to the trash, and the book reads whole.
+TEST_F(ConversionTest, AJournalLeftBesideTheNewNameNeverReachesTheConvertedBook)
+{
+    TemporaryTrash trash;
+    Write(SampleBook());
+    ASSERT_EQ(Convert(), ConversionResult::Converted);
+    const auto converted = WholeBook();
+    std::filesystem::remove(std::filesystem::u8path(Path("BOOK.kx8")));
+
+    FixtureBook other;
+    ASSERT_TRUE(OtherComputerDiesInsideAWrite(other.path()));
+    ASSERT_EQ(std::rename(JournalPath(other.path()).c_str(), JournalPath(Path("BOOK.kx8")).c_str()), 0);
+    ASSERT_EQ(Convert(), ConversionResult::Converted) << ::testing::PrintToString(PromptTexts());
+    EXPECT_FALSE(HasJournal(Path("BOOK.kx8")));
+    EXPECT_EQ(trash.trashedNames(), QStringList{"BOOK.kx8-journal"});
+    EXPECT_EQ(WholeBook(), converted);
+    BookDatabase book;
+    book.Open(Path("BOOK.kx8"), BookSchema::BookPassword());
+    EXPECT_EQ(book.OpenRecordset("PRAGMA integrity_check").Text("integrity_check"), "ok");
 }
 
 } // namespace
