@@ -1,8 +1,11 @@
 #include "mainwindow/BookBackups.h"
 
+#include "books/BookFileAlone.h"
 #include "core/FileSafety.h"
+#include "core/storage/BookJournal.h"
 #include "core/storage/BookReadLock.h"
 
+#include <deque>
 #include <filesystem>
 #include <sys/stat.h>
 #include <utility>
@@ -35,11 +38,18 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(std::filesystem::u8path(path), error);
 }
 
+// A file takes a name only once a journal left beside it is gone (BookFileAlone.h).
+bool ClearName(const std::string& path)
+{
+    std::error_code error;
+    return ClearJournalBeside(path, error);
+}
+
 bool Move(const std::string& from, const std::string& to, const std::string& step)
 {
     return Step(step, [&] {
         std::error_code error;
-        return MoveIntoPlace(from, to, ExistingTarget::Keep, error);
+        return ClearName(to) && MoveIntoPlace(from, to, ExistingTarget::Keep, error);
     });
 }
 
@@ -51,13 +61,37 @@ bool Delete(const std::string& path, const std::string& step)
     });
 }
 
+// Readies `to` for a copy: a file there, replaced only when `replace`, is
+// first held alone in `alone` (one another program has open stays as it is),
+// and a journal beside the name goes.
+bool ReadyTarget(const std::string& to, bool replace, BookPresence& alone)
+{
+    if (replace && Exists(to) && HoldBookFileAlone(to, alone) != FileHold::Held)
+        return false;
+    return ClearName(to);
+}
+
+// A generation copied into a mirror folder: a write cut off in it (another
+// program had it open as a book) is put back first.
 bool Copy(const std::string& from, const std::string& to, const std::string& step)
 {
     return Step(step, [&] {
+        BookPresence alone;
         std::error_code error;
-        return CopyFileSafely(from, to, ExistingTarget::Replace, error);
+        return ReadyTarget(to, true, alone) && RollBackJournal(from) &&
+               CopyFileSafely(from, to, ExistingTarget::Replace, error);
     });
 }
+
+// The files a rotation moves or removes, each held alone until it is done
+// (BookFileAlone.h), so no program has one open as a book meanwhile.
+class RotationHolds {
+public:
+    bool Take(const std::string& path) { return HoldBookFileAlone(path, holds_.emplace_back()) == FileHold::Held; }
+
+private:
+    std::deque<BookPresence> holds_;
+};
 
 // The completed moves of a rotation, undone newest first when a later one fails.
 class MoveLog {
@@ -100,12 +134,24 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
     // The oldest generation steps aside under this name while the others
     // move, and goes only once the rotation is complete.
     const std::string retired = programFolder + RetiredGenerationName(title);
-    if (Exists(retired) && !(Exists(generation[3]) ? Delete(retired, "drop retired") : Move(retired, generation[3], "restore retired")))
-        return false;
+    if (Exists(retired)) {
+        RotationHolds retiredHold; // let go once restored: the rotation takes it again as the oldest
+        if (!retiredHold.Take(retired) ||
+            !(Exists(generation[3]) ? Delete(retired, "drop retired") : Move(retired, generation[3], "restore retired")))
+            return false;
+    }
 
     int firstMissing = 1;
     while (firstMissing <= 3 && Exists(generation[firstMissing]))
         ++firstMissing;
+    // Every file that moves is held before the first move: one another
+    // program has open stays, and so does every newer generation.
+    RotationHolds holds;
+    if (!holds.Take(opening))
+        return false;
+    for (int n = 1; n < firstMissing; ++n)
+        if (!holds.Take(generation[n]))
+            return false;
     MoveLog moves;
     if (firstMissing > 3) {
         if (!moves.Move(generation[3], retired, "retire 3"))
@@ -129,6 +175,9 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
 
 bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, bool replace)
 {
+    BookPresence alone;
+    if (!ReadyTarget(target, replace, alone))
+        return false;
     BookReadLock lock(bookPath);
     if (!lock.held())
         return false;
@@ -192,7 +241,10 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
         for (std::string& folder : mirrorFolders)
             BookFiles::FillMirrorFolder(folder, bookPath, programFolder_);
     } else if (ours) {
-        BookFiles::Delete(openingCopy_, "delete opening");
+        // Left where it is while another program has it open as a book.
+        BookPresence alone;
+        if (HoldBookFileAlone(openingCopy_, alone) == FileHold::Held)
+            BookFiles::Delete(openingCopy_, "delete opening");
     }
     openingCopy_.clear();
 }

@@ -21,7 +21,15 @@
 //   - at every moment each generation that is kept has a real name; an
 //     opening copy left behind by a run that ended without closing becomes
 //     the newest generation before a new one is taken;
-//   - a close only rotates or deletes an opening copy that this object made.
+//   - a close only rotates or deletes an opening copy that this object made;
+//   - no file another program has open as a book is moved, replaced or
+//     removed: the rotation holds each file it moves alone before the first
+//     move (BookFileAlone.h), and one it cannot hold stops it, every file
+//     staying under its name; a mirror copy replaces a file only while
+//     holding it alone, and leaves one open elsewhere as it is;
+//   - a write cut off in a file that moves or is copied is put back by the
+//     engine first, and a journal left beside a name a file is about to take
+//     goes to the trash.
 // Failing steps are silent: the caller learns only whether it has an opening copy.
 #include "books/BookFileNames.h"
 #include "core/storage/FileIdentity.h"

@@ -25,43 +25,6 @@
 
 namespace {
 
-// The entries of the book as the engine reads it, with its integrity check.
-std::string ReadBack(const std::string& path)
-{
-    if (!std::filesystem::exists(std::filesystem::u8path(path)))
-        return "missing";
-    try {
-        BookDatabase book;
-        book.Open(path, FixtureBook::password());
-        const std::string check = book.OpenRecordset("PRAGMA integrity_check").Text("integrity_check");
-        return book.OpenRecordset("select count(*) as n from [1]").Text("n") + " entries, " + check;
-    } catch (const std::exception& failure) {
-        return std::string("unreadable: ") + failure.what();
-    }
-}
-
-std::string Entries(int count) { return std::to_string(count) + " entries, ok"; }
-
-void AddEntries(const std::string& path, int count)
-{
-    BookDatabase book;
-    book.Open(path, FixtureBook::password());
-    for (int i = 0; i < count; ++i)
-        book.Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue("乙的帐目")});
-}
-
-enum class Other { OpenThere, HeldAloneThere, DiedInsideAWrite };
-
-const char* NameOf(Other other)
-{
-    switch (other) {
-    case Other::OpenThere: return "open on another computer";
-    case Other::HeldAloneThere: return "held alone by another computer";
-    case Other::DiedInsideAWrite: return "a hot journal beside it";
-    }
-    return "";
-}
-
 class BookFileSharingTest : public BookShelfTest {
 protected:
     void SetUp() override
@@ -70,7 +33,7 @@ protected:
         WriteBytes(Book("乙.kx8"), bookBytes);
         AddEntries(Book("乙.kx8"), 60);
         subjectBytes = ReadBytes(Book("乙.kx8"));
-        homeEntries = std::stoi(ReadBack(Book("家用.kx8")));
+        homeEntries = std::stoi(EntriesReadBack(Book("家用.kx8")));
         subjectEntries = homeEntries + 60;
         BookDatabase book;
         book.Open(Book("家用.kx8"), FixtureBook::password());
@@ -142,22 +105,12 @@ TEST_F(BookFileSharingTest, NoOperationMovesReplacesOrRemovesABookInUseElsewhere
          "优化帐本成功完成", true},
     };
     for (const Operation& op : operations) {
-        for (const Other other : {Other::OpenThere, Other::HeldAloneThere, Other::DiedInsideAWrite}) {
+        for (const OtherUse other : EveryOtherUse) {
             SCOPED_TRACE(std::string(op.what) + ", " + NameOf(other));
             Restore();
             OtherProgram computer = OtherComputer(subject);
-            int otherEntries = 0;
-            if (other == Other::OpenThere) {
-                ASSERT_EQ(computer.Ask('o'), "opened");
-                ASSERT_EQ(computer.Ask('w'), "1");
-                otherEntries = 1;
-            } else if (other == Other::HeldAloneThere) {
-                ASSERT_EQ(computer.Ask('a'), "alone");
-            } else {
-                ASSERT_TRUE(OtherComputerDiesInsideAWrite(subject));
-                ASSERT_TRUE(HasJournal(subject));
-            }
-            const bool refused = op.refusal && other != Other::DiedInsideAWrite;
+            const int otherEntries = PutOther(computer, subject, other);
+            const bool refused = op.refusal && other != OtherUse::DiedInsideAWrite;
             EXPECT_EQ(op.run(), !refused);
             const std::string told = Told();
             if (refused) {
@@ -168,33 +121,25 @@ TEST_F(BookFileSharingTest, NoOperationMovesReplacesOrRemovesABookInUseElsewhere
                 EXPECT_EQ(told, "");
             }
             // The other computer writes on into the book at its name.
-            if (other == Other::OpenThere) {
-                EXPECT_EQ(computer.Ask('w'), "2");
-            } else if (other == Other::HeldAloneThere) {
-                EXPECT_EQ(computer.Ask('r'), "released");
-            }
-            EXPECT_EQ(computer.Stop(), 0);
+            OtherGoesOn(computer, other);
 
-            const int subjectNow = subjectEntries + (other == Other::OpenThere ? 2 : 0);
+            const int subjectNow = subjectEntries + (other == OtherUse::OpenThere ? 2 : 0);
             if (refused) {
-                EXPECT_EQ(ReadBack(subject), Entries(subjectNow));
-                if (other == Other::OpenThere) {
+                EXPECT_EQ(EntriesReadBack(subject), WholeWithEntries(subjectNow));
+                if (other == OtherUse::OpenThere) {
                     EXPECT_EQ(OtherEntriesIn(subject), "2");
                 } else {
                     EXPECT_EQ(ReadBytes(subject), subjectBytes);
                 }
                 if (op.result != subject) {
-                    EXPECT_EQ(ReadBack(op.result), "missing");
+                    EXPECT_EQ(EntriesReadBack(op.result), "missing");
                 }
             } else {
-                // A copy taken while the other computer had written once.
-                const int carried = op.result == subject || std::string(op.what) == "复制 to a new name"
-                                        ? subjectEntries + otherEntries
-                                        : subjectNow;
-                EXPECT_EQ(ReadBack(op.result),
-                          Entries((op.carriesSubject ? carried : homeEntries) - (op.purges ? deletedEntries : 0)));
-                if (std::string(op.what) == "复制 to a new name") {
-                    EXPECT_EQ(ReadBack(subject), Entries(subjectNow));
+                // Done while the other computer had written once (a copy of 乙 open there) or not at all.
+                const int carried = op.carriesSubject ? subjectEntries + otherEntries : homeEntries;
+                EXPECT_EQ(EntriesReadBack(op.result), WholeWithEntries(carried - (op.purges ? deletedEntries : 0)));
+                if (!op.refusal) { // the copy's source stays in use there
+                    EXPECT_EQ(EntriesReadBack(subject), WholeWithEntries(subjectNow));
                 }
             }
             for (const std::string& name : {subject, op.result, Book("丙.kx8"), Book("丙.KX8")})
@@ -215,8 +160,8 @@ TEST_F(BookFileSharingTest, ABookMadeUnderANameNeverTakesAJournalLeftThere)
     ASSERT_TRUE(RenameBookFile(subject, "丙"));
     EXPECT_FALSE(HasJournal(subject));
     EXPECT_TRUE(CopyBookFile(Book("家用.kx8"), subject));
-    EXPECT_EQ(ReadBack(subject), Entries(homeEntries));
-    EXPECT_EQ(ReadBack(Book("丙.KX8")), Entries(subjectEntries));
+    EXPECT_EQ(EntriesReadBack(subject), WholeWithEntries(homeEntries));
+    EXPECT_EQ(EntriesReadBack(Book("丙.KX8")), WholeWithEntries(subjectEntries));
     EXPECT_TRUE(trash.trashedNames().isEmpty());
 
     struct Case {
@@ -244,7 +189,7 @@ TEST_F(BookFileSharingTest, ABookMadeUnderANameNeverTakesAJournalLeftThere)
         ASSERT_EQ(std::rename(JournalPath(Book("己.kx8")).c_str(), JournalPath(c.target).c_str()), 0);
         const qsizetype trashed = trash.trashedNames().size();
         EXPECT_TRUE(c.make());
-        EXPECT_EQ(ReadBack(c.target), Entries(c.entries));
+        EXPECT_EQ(EntriesReadBack(c.target), WholeWithEntries(c.entries));
         EXPECT_FALSE(HasJournal(c.target));
         EXPECT_EQ(trash.trashedNames().size(), trashed + 1) << "the journal is in the trash";
         std::filesystem::remove(std::filesystem::u8path(c.target));

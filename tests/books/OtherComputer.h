@@ -11,6 +11,9 @@
 #include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <memory>
 #include <signal.h>
 #include <string>
@@ -78,4 +81,77 @@ inline bool OtherComputerDiesInsideAWrite(const std::string& book)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The entries of the book as the engine reads it, with its integrity check:
+// "<count> entries, ok" for a whole book.
+inline std::string EntriesReadBack(const std::string& path)
+{
+    if (!std::filesystem::exists(std::filesystem::u8path(path)))
+        return "missing";
+    try {
+        BookDatabase book;
+        book.Open(path, FixtureBook::password());
+        const std::string check = book.OpenRecordset("PRAGMA integrity_check").Text("integrity_check");
+        return book.OpenRecordset("select count(*) as n from [1]").Text("n") + " entries, " + check;
+    } catch (const std::exception& failure) {
+        return std::string("unreadable: ") + failure.what();
+    }
+}
+
+inline std::string WholeWithEntries(int count) { return std::to_string(count) + " entries, ok"; }
+
+// Adds `count` entries to the book, as this computer.
+inline void AddEntries(const std::string& path, int count)
+{
+    BookDatabase book;
+    book.Open(path, FixtureBook::password());
+    for (int i = 0; i < count; ++i)
+        book.Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue("本机记的")});
+}
+
+// What the other computer does with a file before an operation of this one.
+enum class OtherUse { OpenThere, HeldAloneThere, DiedInsideAWrite };
+inline constexpr OtherUse EveryOtherUse[] = {OtherUse::OpenThere, OtherUse::HeldAloneThere, OtherUse::DiedInsideAWrite};
+
+inline const char* NameOf(OtherUse use)
+{
+    switch (use) {
+    case OtherUse::OpenThere: return "open on another computer";
+    case OtherUse::HeldAloneThere: return "held alone by another computer";
+    case OtherUse::DiedInsideAWrite: return "a hot journal beside it";
+    }
+    return "";
+}
+
+// Puts the other computer on `path` as `use` says (opened and one entry
+// written, held alone, or dead inside a write); the entries it wrote.
+inline int PutOther(OtherProgram& computer, const std::string& path, OtherUse use)
+{
+    switch (use) {
+    case OtherUse::OpenThere:
+        EXPECT_EQ(computer.Ask('o'), "opened");
+        EXPECT_EQ(computer.Ask('w'), "1");
+        return 1;
+    case OtherUse::HeldAloneThere:
+        EXPECT_EQ(computer.Ask('a'), "alone");
+        return 0;
+    case OtherUse::DiedInsideAWrite:
+        EXPECT_TRUE(OtherComputerDiesInsideAWrite(path));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(JournalPath(path))));
+        return 0;
+    }
+    return 0;
+}
+
+// The other computer goes on: it writes again into the book at its path (a
+// second entry), or lets go of it; then it ends.
+inline void OtherGoesOn(OtherProgram& computer, OtherUse use)
+{
+    if (use == OtherUse::OpenThere) {
+        EXPECT_EQ(computer.Ask('w'), "2");
+    } else if (use == OtherUse::HeldAloneThere) {
+        EXPECT_EQ(computer.Ask('r'), "released");
+    }
+    EXPECT_EQ(computer.Stop(), 0);
 }

@@ -7,6 +7,7 @@
 #include "core/Gbk.h"
 #include "core/PasswordDigest.h"
 #include "core/storage/BookJournal.h"
+#include "core/storage/BookSchema.h"
 #include "books/OtherComputer.h"
 #include "support/TemporaryTrash.h"
 
