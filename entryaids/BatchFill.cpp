@@ -5,6 +5,7 @@
 #include "core/ErrorReport.h"
 #include "core/ValText.h"
 #include "mainwindow/EntryCommandSupport.h"
+#include "pages/ArrivingCellValues.h"
 #include "pages/Balances.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
@@ -26,6 +27,7 @@ const char* const kDateRefusal = "当前为【日期】类型的栏目，\r\n\r\
 const char* const kCustomerRefusal = "当前为【客户】栏，所以【开始】的值必需，\r\n\r\n是已有的一个客户名称，\r\n\r\n请重新填写";
 const char* const kGoodsRefusal = "当前为【物品】栏，所以【开始】的值必需，\r\n\r\n是已有的一个物品名称，\r\n\r\n请重新填写";
 const char* const kColumnGone = "这个栏目已经不在当前页中，或者不能批量填写，\r\n\r\n请重新在栏目上点【批量填写】";
+const char* const kNotANumberEnd = "】不是数字，\r\n\r\n请重新填写";
 const char* const kStartTooLarge = "【开始】的数值超出了范围，\r\n\r\n请重新填写";
 const char* const kIncrementTooLarge = "【增量】的数值超出了范围，\r\n\r\n请重新填写";
 const char* const kSeriesTooLarge = "按【开始】与【增量】算出的数值超出了范围，\r\n\r\n请重新填写";
@@ -76,6 +78,25 @@ void SettleFormulaCells(const DependentCells& cells, int row)
     }
 }
 
+// A box that must hold a number (【开始】 of a number or text column,
+// 【增量】) holds a plain number, as a number cell takes one: "1,234",
+// "一千" or "1.5.2" would otherwise be read as another number. Empty is 0.
+std::optional<BatchFillRefusal> RefuseNoNumber(const std::string& text, const char* box, int focusBox)
+{
+    std::string value = text;
+    if (TakeArrivingValue(value, ColumnType::数字) == CellRefusal::NotANumber)
+        return BatchFillRefusal{std::string(box) + "的值【" + text + kNotANumberEnd, "提示", focusBox};
+    return std::nullopt;
+}
+
+// Each value as the column's cells take it (TakeArrivingValue): a numbered
+// text cut to what its field keeps, so the page shows what the book holds.
+void TakeAsCells(std::vector<std::string>& values, const std::string& type)
+{
+    for (std::string& value : values)
+        TakeArrivingValue(value, type);
+}
+
 } // namespace
 
 bool IsBatchFillable(const std::string& type)
@@ -104,6 +125,8 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
     const std::optional<QDate> startDate = ReadDate(input.start);
     if (type == ColumnType::日期 && !startDate)
         return BatchFillRefusal{kDateRefusal, "提示", 0};
+    if (auto refusal = RefuseNoNumber(input.increment, "【增量】", 1))
+        return *refusal;
     const std::optional<int> d = WholeNumberOf(input.increment);
     if (!d)
         return BatchFillRefusal{kIncrementTooLarge, "提示", 1};
@@ -113,6 +136,8 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
     const std::vector<int> rows = RowsToFill(input.skipVoided, plan.protectedMet);
     std::vector<std::string> values;
     if (type == ColumnType::数字 || type == ColumnType::文本) {
+        if (auto refusal = RefuseNoNumber(input.start, "【开始】", 0))
+            return *refusal;
         const std::optional<int> s = WholeNumberOf(input.start);
         if (!s)
             return BatchFillRefusal{kStartTooLarge, "提示", 0};
@@ -138,6 +163,7 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
                                              : BatchFillRefusal{kGoodsRefusal, "提示，没找到物品", 0};
         values.assign(rows.size(), std::to_string(*id));
     }
+    TakeAsCells(values, type);
     for (std::size_t k = 0; k < rows.size(); ++k)
         plan.values.emplace_back(rows[k], values[k]);
     return plan;

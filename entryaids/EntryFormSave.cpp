@@ -6,8 +6,8 @@
 #include "core/TrimBlanks.h"
 #include "grid/CellEditor.h"
 #include "mainwindow/EntryCommandSupport.h"
+#include "pages/ArrivingCellValues.h"
 #include "pages/Balances.h"
-#include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
@@ -18,6 +18,7 @@
 #include "pages/StatusCycle.h"
 #include "pages/UndoHistory.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <optional>
@@ -58,16 +59,6 @@ std::optional<std::map<int, int>> LookUpChangedReferences(const std::vector<std:
     return ids;
 }
 
-// A changed date field that names no date would be stored as today and the
-// entry's date lost: it is refused (with its message), as in the grid.
-bool RefusesAChangedDate(const EntryRecord& entry, const std::vector<std::string>& texts)
-{
-    for (int k = 2; k <= ColumnCount(); ++k)
-        if (RefuseUnstorableDate(ColumnAttributes[static_cast<std::size_t>(k)], FieldText(texts, k), entry.Cells[k]))
-            return true;
-    return false;
-}
-
 // The columns whose fields the save takes as typed: not the customer and
 // goods columns (looked up) and not the locked fields of the operator, the
 // time of change and the balance, which show what the system fills in and
@@ -75,6 +66,23 @@ bool RefusesAChangedDate(const EntryRecord& entry, const std::vector<std::string
 bool IsPlainField(const ColumnRecord& column)
 {
     return !IsReferenceColumn(column) && !IsSystemFilledColumn(column.类型);
+}
+
+// The field texts as the cells take them, by the check every value of a
+// cell passes, typed or pasted: a number as the book stores it, a text cut to
+// what its field keeps. A changed field its column refuses (a date that names
+// no date, which would be stored as today; a text that is no number, or a
+// number past the cell's range) is told, naming it, and refuses the save:
+// nullopt then.
+std::optional<std::vector<std::string>> TakeFieldValues(const EntryRecord& entry, std::vector<std::string> texts)
+{
+    texts.resize(std::max(texts.size(), static_cast<std::size_t>(ColumnCount()) + 1));
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+        if (IsPlainField(column) && !TakeValueForCell(column, texts[static_cast<std::size_t>(k)], entry.Cells[k]))
+            return std::nullopt;
+    }
+    return texts;
 }
 
 // Whether a plain field shows its cell unchanged: the same text, or for a
@@ -176,11 +184,13 @@ EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, con
 {
     if (!MayChangeEntry(row, allowModification))
         return EntryFormSaved::NotSaved;
-    if (RefusesAChangedDate(PageEntries[static_cast<std::size_t>(row)], texts))
+    const std::optional<std::vector<std::string>> taken
+        = TakeFieldValues(PageEntries[static_cast<std::size_t>(row)], texts);
+    if (!taken)
         return EntryFormSaved::NotSaved;
     std::map<int, int> references;
     try {
-        const auto found = LookUpChangedReferences(texts, loaded);
+        const auto found = LookUpChangedReferences(*taken, loaded);
         if (!found)
             return EntryFormSaved::NotSaved;
         references = *found;
@@ -188,7 +198,7 @@ EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, con
         出错报告::报告(kSaveFailure, error.what());
         return EntryFormSaved::NotSaved;
     }
-    if (!ChangesEntry(PageEntries[static_cast<std::size_t>(row)], texts, references)) {
+    if (!ChangesEntry(PageEntries[static_cast<std::size_t>(row)], *taken, references)) {
         PageEntries[static_cast<std::size_t>(row)].EditableFlag = FlagTrue;
         return EntryFormSaved::Saved;
     }
@@ -197,7 +207,7 @@ EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, con
     std::optional<int> refusedId;
     const bool saved = RunAsOneEntryChange(kSaveFailure, row, [&] {
         try {
-            SaveInto(row, texts, references);
+            SaveInto(row, *taken, references);
         } catch (const RowWriteRefused& refusal) {
             refusedId = refusal.id();
             throw;

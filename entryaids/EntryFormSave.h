@@ -16,16 +16,18 @@ bool MayChangeEntry(int row, bool allowModification);
 
 enum class EntryFormSaved {
     Saved,
-    // Refused, a changed date field names no date, a customer or goods
-    // names no row (each with its message), or the write failed (reported):
-    // page and book as they were.
+    // Refused, a changed field its column's check refuses (a date that
+    // names no date, a text that is no number or a number past the cell's
+    // range), a customer or goods names no row (each with its message), or
+    // the write failed (reported): page and book as they were.
     NotSaved,
     // Another computer changed or deleted the entry meanwhile: the page took
     // the book's row in its place (or dropped the entry), after telling so.
     EntryReplaced,
 };
 
-// Saves the field texts (index = column, 1..N) into entry `row`. `loaded`
+// Saves the field texts (index = column, 1..N) into entry `row`, each as its
+// cell takes a value typed into it in the grid (TakeValueForCell). `loaded`
 // holds what the fields showed when the entry was loaded or last saved: a
 // customer or goods field that still shows it keeps its cell unlooked-up.
 // The locked fields (operator, time of change, balance) store nothing; a

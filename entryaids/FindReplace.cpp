@@ -98,8 +98,15 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 if (!before)
                     before = entry;
                 // Only a cell that changes counts as replaced; one left as it
-                // was, or refused, is found but not replaced.
-                if (替换操作(row, c, cell.text.toStdString()) != CellReplacementResult::Changed)
+                // was, or refused, is found but not replaced. A value the
+                // column refuses is named, to be told why it was left.
+                const std::string text = cell.text.toStdString();
+                const CellReplacementOutcome outcome = 替换操作(row, c, text);
+                if (outcome.why != CellRefusal::None) {
+                    counts.left += cell.occurrences;
+                    counts.refused.push_back({static_cast<std::size_t>(row), c, text, outcome.why});
+                }
+                if (outcome.result != CellReplacementResult::Changed)
                     continue;
                 counts.replaced += cell.occurrences;
                 changed = true;
@@ -115,4 +122,14 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
     if (!done)
         return std::nullopt;
     return counts;
+}
+
+std::string ReplaceAllReport(const ReplaceAllCounts& counts)
+{
+    std::string report = "全部替换完成。找到" + std::to_string(counts.found) + "个，替换了"
+        + std::to_string(counts.replaced) + "个";
+    if (counts.left > 0)
+        report += "，其中" + std::to_string(counts.left) + "个没有替换："
+            + RefusedCellLines(counts.refused, ColumnAttributes);
+    return report;
 }

@@ -4,9 +4,11 @@
 // the shown columns from 2 on (a hidden column and the row number are never
 // searched), comparing each cell's shown text (取内容) as FindMatch.h says.
 #include "entryaids/FindMatch.h"
+#include "pages/ArrivingCellValues.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Where the last hit stands: the cell editor's cell and selection.
 struct FindStart {
@@ -31,6 +33,10 @@ std::optional<FindHit> FindNextHit(const FindStart& start, const QString& find, 
 struct ReplaceAllCounts {
     int found = 0;
     int replaced = 0;
+    // The hits left because their cell's column refused the replaced text,
+    // and those cells (entry = page row).
+    int left = 0;
+    std::vector<RefusedCell> refused;
 };
 
 // Replaces every hit of the page in unprotected entries (voided ones take
@@ -41,7 +47,14 @@ struct ReplaceAllCounts {
 // customer or goods name that matches nothing or names the cell's own row, a
 // text that would leave a date cell without a date, and a text equal to the
 // cell's (or its date or number written another way) change nothing, neither
-// the entry nor its stamps. A failure part-way is
+// the entry nor its stamps. Every replaced text passes the column's check of
+// an arriving value (TakeArrivingValue): a number cell takes a plain number
+// within its range only, stored as the book stores it, so "1,000" or "一千"
+// are left, named among the refused cells. A failure part-way is
 // reported (place "Form19.Command3_Click", title "替换全部") and leaves page,
 // totals, balances, undo history and book as they were: nullopt then.
 std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& replacement, const FindOptions& options);
+
+// What 替换全部 tells when done: "全部替换完成。找到N个，替换了M个", then
+// "，其中K个没有替换：" and the lines naming the first refused cells.
+std::string ReplaceAllReport(const ReplaceAllCounts& counts);

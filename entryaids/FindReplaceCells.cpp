@@ -5,8 +5,8 @@
 #include "core/TrimBlanks.h"
 #include "core/ValText.h"
 #include "grid/CellEditor.h"
+#include "pages/ArrivingCellValues.h"
 #include "pages/Balances.h"
-#include "pages/DateCellText.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
 #include "pages/ReferenceLookup.h"
@@ -62,46 +62,49 @@ std::string 取内容(int row, int column, NameLookup& names)
                            column, names);
 }
 
-CellReplacementResult 替换操作(int row, int column, const std::string& text)
+CellReplacementOutcome 替换操作(int row, int column, const std::string& text)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
     // The operator, the time of change and the balance are the program's own:
     // a text put there would only restamp the entry.
     if (IsSystemFilledColumn(attributes.类型))
-        return CellReplacementResult::Refused;
+        return {CellReplacementResult::Refused};
     if (IsReferenceColumn(attributes)) {
         const std::optional<int> id
             = LookupReferenceRow(ReferenceTable(attributes.类型), TrimSpaces(text), CurrentCategoryId);
         if (!id)
-            return CellReplacementResult::Refused;
+            return {CellReplacementResult::Refused, CellRefusal::NoSuchName};
         const std::string cell = std::to_string(*id);
         if (cell == entry.Cells[column])
-            return CellReplacementResult::Same; // another name of the same row
+            return {CellReplacementResult::Same}; // another name of the same row
         entry.EditableFlag = FlagTrue;
         entry.Cells[column] = cell;
         StampChange(entry);
         ChangedFlag = true;
-        return CellReplacementResult::Changed;
+        return {CellReplacementResult::Changed};
     }
     if (text == entry.Cells[column])
-        return CellReplacementResult::Same;
-    if (attributes.类型 == ColumnType::日期) {
-        // A date cell keeps its date rather than take a text it would store as today.
-        if (!IsStorableDateText(text))
-            return CellReplacementResult::Refused;
-        // Another way of writing the cell's own date ("2024-1-5") is stored as the cell.
-        if (const auto date = ReadDate(text); date && date == ReadDate(entry.Cells[column]))
-            return CellReplacementResult::Same;
-    }
-    if (attributes.类型 == ColumnType::数字 && IsSameAmount(text, entry.Cells[column]))
-        return CellReplacementResult::Same;
+        return {CellReplacementResult::Same};
+    // The column's check of every value arriving in a cell: a date cell keeps
+    // its date rather than take a text it would store as today, a number cell
+    // its number rather than take a text the book would read as another one.
+    std::string value = text;
+    if (const CellRefusal why = TakeArrivingValue(value, attributes.类型); why != CellRefusal::None)
+        return {CellReplacementResult::Refused, why};
+    // Another way of writing the cell's own date ("2024-1-5") is stored as the cell.
+    if (attributes.类型 == ColumnType::日期)
+        if (const auto date = ReadDate(value); date && date == ReadDate(entry.Cells[column]))
+            return {CellReplacementResult::Same};
+    if (value == entry.Cells[column]
+        || (attributes.类型 == ColumnType::数字 && IsSameAmount(value, entry.Cells[column])))
+        return {CellReplacementResult::Same};
     entry.EditableFlag = FlagTrue;
     CountInTotals(entry, ColumnAttributes, false);
-    entry.Cells[column] = text;
+    entry.Cells[column] = value;
     StampChange(entry);
     ChangedFlag = true;
     栏目结算(row, column);
     CountInTotals(entry, ColumnAttributes, true);
-    return CellReplacementResult::Changed;
+    return {CellReplacementResult::Changed};
 }

@@ -3,6 +3,7 @@
 // Rows are entries of PageEntries (1..n), columns positions in
 // ColumnAttributes (2..m).
 #include "grid/RowText.h"
+#include "pages/ArrivingCellValues.h"
 
 #include <cstdint>
 #include <string>
@@ -32,15 +33,24 @@ enum class CellReplacementResult {
     Changed, // the cell holds the new text (or the ID of the named row)
     Same,    // the text (or the row, date or number it names) was the cell's already
     Refused, // a column the program fills itself (operator, time of change,
-             // balance), a customer or goods name that matches no row, or a
-             // text a date cell cannot store (it would be stored as today)
+             // balance), or a value the column's check refuses (`why`)
+};
+
+struct CellReplacementOutcome {
+    CellReplacementResult result = CellReplacementResult::Same;
+    // Why the column refused the value: a customer or goods name that
+    // matches no row, a text a date cell cannot store (it would be stored as
+    // today), a text that is no number or a number past the range of a number
+    // cell. None for the columns the program fills itself.
+    CellRefusal why = CellRefusal::None;
 };
 
 // Puts a new text into one cell of an entry in memory: a customer or goods
 // name (or "number_name") becomes that row's ID, any other text is taken as
-// it is, with the number totals, the formula columns, the running balances,
-// the operator and the time of change following, and the entry becomes
-// editable. Only a Changed cell touches the entry. Nothing is written to the
+// every arriving value is (TakeArrivingValue: a number as the book stores it,
+// a text cut to what its field keeps), with the number totals, the formula
+// columns, the running balances, the operator and the time of change
+// following, and the entry becomes editable. Only a Changed cell touches the entry. Nothing is written to the
 // book: the caller stores the entry once all its cells are done. Throws on a
 // failing lookup.
-CellReplacementResult 替换操作(int row, int column, const std::string& text);
+CellReplacementOutcome 替换操作(int row, int column, const std::string& text);

@@ -16,7 +16,9 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
+#include "pages/ArrivingCellValues.h"
 #include "pages/EditingPort.h"
+#include "pages/PageState.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -50,6 +52,20 @@ struct CommandBusy {
     CommandBusy() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     BusyPointer pointer;
 };
+
+// Whether the cell the editor stands on takes the editor's text once
+// replaced, by its column's check of a value; a refusal is told, naming the
+// column, and the editor keeps its text. The commit takes the text as the
+// check does.
+bool TakesReplacedText(const std::string& tag, const QString& replaced)
+{
+    const std::optional<CellAddress> cell = ParseCellAddress(tag);
+    if (!cell || cell->row < 1 || cell->row > EntryCount() || cell->column < 2 || cell->column > ColumnCount())
+        return true;
+    std::string value = replaced.toStdString();
+    return TakeValueForCell(ColumnAttributes[static_cast<std::size_t>(cell->column)], value,
+                            PageEntries[static_cast<std::size_t>(cell->row)].Cells[cell->column]);
+}
 
 } // namespace
 
@@ -159,6 +175,8 @@ void Form19::Replace()
     const int start = cursor.selectionStart();
     const QString text = box->Text();
     const QString replaced = text.left(start) + replacement + text.mid(cursor.selectionEnd());
+    if (!TakesReplacedText(editing->Editor().Tag, replaced))
+        return;
     // The same text again leaves the editor untyped, so its commit writes nothing.
     if (replaced != text)
         box->SetText(replaced);
@@ -187,8 +205,7 @@ void Form19::ReplaceAll()
     }
     if (!counts)
         return;
-    ShowMessage("全部替换完成。找到" + std::to_string(counts->found) + "个，替换了" + std::to_string(counts->replaced) + "个",
-                "完成", MessageIcon::Warning);
+    ShowMessage(ReplaceAllReport(*counts), "完成", MessageIcon::Warning);
     if (counts->replaced > 0) {
         RecomputeAllTotals();
         EditPort().RedrawColumnStrip();

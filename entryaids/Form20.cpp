@@ -264,25 +264,37 @@ void Form20::加载帐目(int& row)
     if (row < 1 || row > EntryCount())
         return;
     LoadingFields = true;
-    const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-    BookNameLookup names;
     for (int i = 1; i <= FieldCount(); ++i) {
         const std::string& type = ColumnAttributes[static_cast<std::size_t>(i)].类型;
         Label1[static_cast<std::size_t>(i)]->setText(QString::fromStdString(ColumnAttributes[static_cast<std::size_t>(i)].栏目名));
         EntryFieldBox* field = Text1[static_cast<std::size_t>(i)];
         if (const int limit = TypingLimit(type))
             field->SetTypingLimit(limit);
-        if (const auto text = ShownText(entry, row, i, names))
-            field->setText(QString::fromStdString(*text));
         if (IsSystemFilledColumn(type))
             field->SetLocked(true);
     }
-    loadedTexts_ = FieldTexts();
+    ShowEntryFields(row);
     if (FieldCount() >= 2) {
         Text1[2]->SelectAllFromStart();
         Text1[2]->setFocus();
     }
     LoadingFields = false;
+}
+
+void Form20::ShowEntryFields(int row)
+{
+    const bool loading = LoadingFields;
+    LoadingFields = true;
+    const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+    BookNameLookup names;
+    for (int i = 1; i <= FieldCount(); ++i) {
+        EntryFieldBox* field = Text1[static_cast<std::size_t>(i)];
+        // A field that shows its text already keeps its caret and selection.
+        if (const auto text = ShownText(entry, row, i, names); text && field->text().toStdString() != *text)
+            field->setText(QString::fromStdString(*text));
+    }
+    loadedTexts_ = FieldTexts();
+    LoadingFields = loading;
 }
 
 std::string Form20::Type(int column) const
@@ -355,7 +367,9 @@ void Form20::Command3_Click()
     switch (SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked())) {
     case EntryFormSaved::Saved:
         Command3->SetEnabled(false);
-        loadedTexts_ = FieldTexts();
+        // The fields show what the entry holds now: a number as the book
+        // stores it, a text cut to what its field keeps.
+        ShowEntryFields(ShownEntryRow);
         break;
     case EntryFormSaved::NotSaved:
         break;

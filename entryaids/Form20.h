@@ -65,6 +65,9 @@ public:
 
     // Shows entry `row` in the fields.
     void 加载帐目(int& row);
+    // Each field shows what entry `row` holds; what they show is then what
+    // a save compares its fields with.
+    void ShowEntryFields(int row);
     // Recomputes the formula fields that depend on `column` (the caller
     // empties EditorVisitedColumns first).
     void 栏目计算(int column);

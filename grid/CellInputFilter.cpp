@@ -91,16 +91,6 @@ char32_t MapNumberCharacter(char32_t typed)
     }
 }
 
-std::string NumberCellWarning()
-{
-    return "警告！\r\n\r\n    　　本栏目是数字类型，只允许输入数字。\r\n\r\n当然还有与数字相关的【. -】字符";
-}
-
-std::string DateCellWarning()
-{
-    return "警告！\r\n\r\n    　　本栏目是日期类型，只允许输入数字。\r\n\r\n当然还有与日期相关的【-】字符";
-}
-
 std::string SystemFilledCellWarning()
 {
     return "警告！\r\n\r\n    　　此栏的帐目是系统自动产生的，\r\n\r\n不允许人工修改。";

@@ -13,9 +13,10 @@
 // and "—" give "-"; any other character stays.
 char32_t MapNumberCharacter(char32_t typed);
 
-// The warnings for a character a number or date cell refuses.
-std::string NumberCellWarning();
-std::string DateCellWarning();
+// NumberCellWarning and DateCellWarning: the warnings for a character a
+// number or date cell refuses.
+#include "pages/ArrivingCellValues.h"
+
 // The warning for a key pressed in a cell the system fills in (operator,
 // time of change, balance).
 std::string SystemFilledCellWarning();

@@ -19,13 +19,22 @@ std::string_view WithoutControlEnds(std::string_view text)
     return text;
 }
 
-// A number a number column takes as it arrives; not empty.
-bool IsCellNumber(std::string_view text)
+// A value a column of `columnType` takes as it arrives; not empty.
+bool IsCellValue(std::string_view columnType, std::string_view text)
 {
     if (TrimWhiteSpace(text).empty())
         return false;
     std::string value(text);
-    return TakeArrivingValue(value, ColumnType::数字) == CellRefusal::None;
+    return TakeArrivingValue(value, columnType) == CellRefusal::None;
+}
+
+// The editor's text with `pasted` in place of its selection, when that is a
+// value of the column within the editor's length.
+bool LeavesEditorAValue(std::string_view columnType, const std::string& pasted, const EditorAroundSelection& editor)
+{
+    const std::string whole = std::string(editor.before) + pasted + std::string(editor.after);
+    const bool fits = editor.maxLength <= 0 || whole.size() <= static_cast<std::size_t>(editor.maxLength);
+    return fits && IsCellValue(columnType, whole);
 }
 
 // The whole trimmed text as typing maps it ("１２。５" gives "12.5"), when it
@@ -33,14 +42,12 @@ bool IsCellNumber(std::string_view text)
 PastedText JudgePastedNumber(std::string_view text, const EditorAroundSelection& editor)
 {
     const std::string_view trimmed = TrimWhiteSpace(text);
-    if (!IsCellNumber(trimmed))
+    if (!IsCellValue(ColumnType::数字, trimmed))
         return {{}, NumberCellWarning()};
     PastedText pasted;
     for (std::size_t pos = 0; pos < trimmed.size();)
         Utf8Append(pasted.text, MapNumberCharacter(Utf8Next(trimmed, pos)));
-    const std::string whole = std::string(editor.before) + pasted.text + std::string(editor.after);
-    const bool fits = editor.maxLength <= 0 || whole.size() <= static_cast<std::size_t>(editor.maxLength);
-    if (!fits || !IsCellNumber(whole))
+    if (!LeavesEditorAValue(ColumnType::数字, pasted.text, editor))
         return {{}, NumberCellWarning()};
     return pasted;
 }
@@ -60,6 +67,17 @@ PastedText JudgePastedCharacters(std::string_view columnType, std::string_view t
     return pasted;
 }
 
+// The trimmed text as typing takes it (digits and "-"), when the editor's
+// text with it is a date the cell stores whole, within its length: a date is
+// never cut to another one, nor run into the date typed before it.
+PastedText JudgePastedDate(std::string_view text, const EditorAroundSelection& editor)
+{
+    PastedText pasted = JudgePastedCharacters(ColumnType::日期, TrimWhiteSpace(text));
+    if (pasted.warning.empty() && !LeavesEditorAValue(ColumnType::日期, pasted.text, editor))
+        return {{}, DateCellWarning()};
+    return pasted;
+}
+
 } // namespace
 
 PastedText JudgePastedText(std::string_view columnType, std::string_view text, const EditorAroundSelection& editor)
@@ -69,5 +87,7 @@ PastedText JudgePastedText(std::string_view columnType, std::string_view text, c
         return {};
     if (columnType == ColumnType::数字)
         return JudgePastedNumber(text, editor);
+    if (columnType == ColumnType::日期)
+        return JudgePastedDate(text, editor);
     return JudgePastedCharacters(columnType, text);
 }

@@ -4,8 +4,10 @@
 // check every value arriving in a number column passes), and the editor's
 // text with it in place of the selection must still be one, within the
 // cell's length — never a number cut from the text, nor one the user did not
-// paste. Other cells judge its characters one by one as typed keys are
-// (CellInputFilter.h), so they take by paste what they take by typing.
+// paste. A date cell takes it as typed keys would go in (digits and "-"),
+// and only when the editor's text with it is then a date the cell stores,
+// within its length. Other cells judge its characters one by one as typed
+// keys are (CellInputFilter.h), so they take by paste what they take by typing.
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #include "pages/ArrivingCellValues.h"
 
+#include "core/MessageBoxes.h"
 #include "core/TrimBlanks.h"
 #include "core/Utf8Text.h"
 #include "pages/DateCellText.h"
@@ -64,20 +65,8 @@ CellRefusal TakeNumber(std::string& value)
 
 std::string RefusedCellLine(const RefusedCell& cell, const std::vector<ColumnRecord>& columns)
 {
-    const ColumnRecord& column = columns[static_cast<std::size_t>(cell.column)];
-    const std::string text =
-        CharCount(cell.text) > RefusedTextShown ? CharLeft(cell.text, RefusedTextShown) + "…" : cell.text;
-    const std::string where = "第 " + std::to_string(cell.entry) + " 条帐目的［" + column.栏目名 + "］：";
-    switch (cell.why) {
-    case CellRefusal::NotANumber:
-        return where + "“" + text + "”不是数字";
-    case CellRefusal::BeyondNumberRange:
-        return where + "“" + text + "”超出了数字的范围（±999,999,999,999）";
-    case CellRefusal::NotADate:
-        return where + "“" + text + "”不是日期";
-    default:
-        return where + "没有“" + text + "”这个" + (column.类型 == ColumnType::客户 ? "客户" : "物品");
-    }
+    return "第 " + std::to_string(cell.entry) + " 条帐目的"
+        + RefusedValueText(columns[static_cast<std::size_t>(cell.column)], cell.text, cell.why);
 }
 
 } // namespace
@@ -91,6 +80,50 @@ CellRefusal TakeArrivingValue(std::string& value, std::string_view columnType)
     if (columnType == ColumnType::文本)
         CutToTextField(value);
     return CellRefusal::None;
+}
+
+std::string NumberCellWarning()
+{
+    return "警告！\r\n\r\n    　　本栏目是数字类型，只允许输入数字。\r\n\r\n当然还有与数字相关的【. -】字符";
+}
+
+std::string DateCellWarning()
+{
+    return "警告！\r\n\r\n    　　本栏目是日期类型，只允许输入数字。\r\n\r\n当然还有与日期相关的【-】字符";
+}
+
+std::string RefusedValueText(const ColumnRecord& column, std::string_view value, CellRefusal why)
+{
+    const std::string text =
+        CharCount(value) > RefusedTextShown ? CharLeft(value, RefusedTextShown) + "…" : std::string(value);
+    const std::string where = "［" + column.栏目名 + "］：";
+    switch (why) {
+    case CellRefusal::NotANumber:
+        return where + "“" + text + "”不是数字";
+    case CellRefusal::BeyondNumberRange:
+        return where + "“" + text + "”超出了数字的范围（±999,999,999,999）";
+    case CellRefusal::NotADate:
+        return where + "“" + text + "”不是日期";
+    default:
+        return where + "没有“" + text + "”这个" + (column.类型 == ColumnType::客户 ? "客户" : "物品");
+    }
+}
+
+bool TakeValueForCell(const ColumnRecord& column, std::string& value, const std::string& cell)
+{
+    if (value == cell)
+        return true;
+    if (RefuseUnstorableDate(column, value, cell))
+        return false;
+    std::string taken = value;
+    const CellRefusal why = TakeArrivingValue(taken, column.类型);
+    if (why != CellRefusal::None) {
+        ShowMessage(NumberCellWarning() + "\r\n\r\n" + RefusedValueText(column, value, why), ProgramTitle,
+                    MessageIcon::Warning);
+        return false;
+    }
+    value = std::move(taken);
+    return true;
 }
 
 std::string RefusedCellLines(const std::vector<RefusedCell>& refused, const std::vector<ColumnRecord>& columns)

@@ -1,9 +1,10 @@
 #pragma once
-// Values that reach a page's cells other than by typing — a workbook's cells
-// on import, copied entries pasted into a category whose columns have the
-// same names, text pasted into a number cell's editor — checked against the
-// column they land in. The book holds what the value shows, or the value is
-// refused by name and nothing changes:
+// Values that reach a page's cells — typed or pasted into the cell editor or
+// the entry editor, put there by a replacement or a batch fill, a workbook's
+// cells on import, copied entries pasted into a category whose columns have
+// the same names — checked against the column they land in, by this one
+// check. The book holds what the value shows, or the value is refused by
+// name and nothing changes:
 //   "数字"  a plain number: digits (full-width ones too), at most one "." or
 //           "。", a leading "-" or "－", blanks around it; stored rounded to
 //           money as the book rounds it, within ±999,999,999,999 (the most a
@@ -39,6 +40,23 @@ enum class CellRefusal {
 // Makes `value` the cell a column of type `columnType` holds for it (see
 // above). On a refusal the value stays as it was, to be named.
 CellRefusal TakeArrivingValue(std::string& value, std::string_view columnType);
+
+// The warnings the cell editor gives a character a number or date cell
+// refuses; a whole value such a cell refuses is told with them too.
+std::string NumberCellWarning();
+std::string DateCellWarning();
+
+// The words naming one refused value of a column: "［金额］：“abc”不是数字".
+std::string RefusedValueText(const ColumnRecord& column, std::string_view text, CellRefusal why);
+
+// A value the user gives one cell of `column` (typed into the cell editor or
+// the entry editor, pasted there, or put there by a replacement): taken as
+// TakeArrivingValue takes it, unless it is the cell's own text, which stays as
+// it is. A refusal is told here — a date as every date cell tells it, a
+// number with the number cell's warning and the column named — and leaves the
+// value as it was: false then. Customer, goods and system-filled columns take
+// their values elsewhere and are left alone.
+bool TakeValueForCell(const ColumnRecord& column, std::string& value, const std::string& cell);
 
 // A cell that cannot take its value: the entry's number among those arriving
 // (from 1), the column's number, the value and why.

@@ -4,8 +4,8 @@
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
 #include "core/TrimBlanks.h"
+#include "pages/ArrivingCellValues.h"
 #include "pages/Balances.h"
-#include "pages/DateCellText.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageOrder.h"
@@ -192,13 +192,13 @@ void PutBack(int row, const EntryRecord& before, const SavedTotals& totalsBefore
     totalsBefore.RestoreTo(ColumnAttributes);
 }
 
-// Every other cell: an unchanged text writes nothing (Unchanged); a changed
-// one moves the column totals, stamps the entry, recomputes what depends on
-// the column and stores what changed of the row.
-CommitOutcome CommitValue(int row, int column)
+// Every other cell takes `text`, as the column's check took it: an unchanged
+// text writes nothing (Unchanged); a changed one moves the column totals,
+// stamps the entry, recomputes what depends on the column and stores what
+// changed of the row.
+CommitOutcome CommitValue(int row, int column, const std::string& text)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-    const std::string text = EditPort().CellEditorText();
     if (text == entry.Cells[column])
         return CommitOutcome::Unchanged;
 
@@ -268,16 +268,18 @@ bool 保存帐条()
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(address->row)];
     if (!EditPort().AllowModificationChecked() && !entry.EditableFlag)
         return true;
-    // The editor keeps the text to be corrected and stays dirty, on its own
-    // cell: no undo step, nothing written.
-    if (RefuseUnstorableDate(ColumnAttributes[static_cast<std::size_t>(address->column)], EditPort().CellEditorText(),
-                             entry.Cells[address->column]))
+    // A value the column refuses (no date, no number, beyond its range) is
+    // told, and the editor keeps the text to be corrected and stays dirty, on
+    // its own cell: no undo step, nothing written. The page then holds what
+    // the book stores: a number as stored, a text cut to its field.
+    const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(address->column)];
+    std::string value = EditPort().CellEditorText();
+    if (!TakeValueForCell(column, value, entry.Cells[address->column]))
         return false;
     const EntryRecord unchanged = entry;
     entry.EditableFlag = FlagTrue;
-    const CommitOutcome outcome = IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(address->column)])
-        ? CommitReference(address->row, address->column)
-        : CommitValue(address->row, address->column);
+    const CommitOutcome outcome = IsReferenceColumn(column) ? CommitReference(address->row, address->column)
+                                                            : CommitValue(address->row, address->column, value);
     // Only what was stored is a step to undo. Undoing a refused commit would
     // put back what another computer replaced; an unchanged, kept or failed
     // one changed nothing.

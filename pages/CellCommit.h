@@ -9,9 +9,12 @@
 // Commits the cell editor: does nothing while the editor holds no uncommitted
 // change. A text that is the cell's already (for a customer or goods cell, a
 // name of the row it holds) writes nothing, stamps nothing and is no step to
-// undo. A date that names no date and a customer or goods name that matches
-// nothing are told and refused: the typed text stays in the editor,
-// uncommitted. A write the book refuses is reported, and the page goes back
+// undo. The text passes the column's one check of a value (TakeValueForCell):
+// a number cell stores a plain number within its range, as the book stores it;
+// a text cell its text cut to what its field keeps. A date that names no date,
+// a number cell's text that is no such number and a customer or goods name
+// that matches nothing are told and refused: the typed text stays in the
+// editor, uncommitted. A write the book refuses is reported, and the page goes back
 // to what the book holds. When another computer changed, moved or deleted the entry
 // meanwhile, nothing is written: the user is told, the page shows the book's
 // row (or drops the entry, or is read again) and the typed text stays on its

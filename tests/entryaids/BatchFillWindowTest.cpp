@@ -129,7 +129,7 @@ TEST_F(BatchFillWindowTest, FillsNumbersTextsDatesAndNamesIntoTheSelectedEntries
         {{kIncome, {1, 2, 7}, "100", "-10"}, kIncome, {"100", "90", "80"}},
         {{kIncome, {1, 2, 7}, "2.5"}, kIncome, {"2", "3", "4"}},
         {{kIncome, {1, 2, 7}, "3.5"}, kIncome, {"4", "5", "6"}},
-        {{kIncome, {1, 2, 7}, "abc", "10000"}, kIncome, {"0", "10000", "20000"}},
+        {{kIncome, {1, 2, 7}, "", "10000"}, kIncome, {"0", "10000", "20000"}},
         {{kIncome, {1, 2, 7}, "0", "-10000"}, kIncome, {"0", "-10000", "-20000"}},
         {{kText, {1, 2, 7}, "7", "2", "A-", "号"}, kText, {"A-7号", "A-9号", "A-11号"}},
         {{kDate, {1, 2, 7}, "2013-01-30"}, kDate, {"2013-01-30", "2013-01-31", "2013-02-01"}},
@@ -168,6 +168,16 @@ TEST_F(BatchFillWindowTest, RefusalsWriteNothingAndKeepTheWindow)
         {{kIncome, {1, 2}, "99999999999"}, "【开始】的数值超出了范围，\r\n\r\n请重新填写"},
         {{kIncome, {1, 2}, "2147483647"}, "按【开始】与【增量】算出的数值超出了范围，\r\n\r\n请重新填写"},
         {{kText, {1, 2}, "1", "99999999999"}, "【增量】的数值超出了范围，\r\n\r\n请重新填写"},
+        // 【开始】 and 【增量】 are plain numbers, as a number cell takes them:
+        // no text is read as another number.
+        {{kIncome, {1, 2}, "abc", "10000"}, "【开始】的值【abc】不是数字，\r\n\r\n请重新填写"},
+        {{kIncome, {1, 2}, "1,234"}, "【开始】的值【1,234】不是数字，\r\n\r\n请重新填写"},
+        {{kIncome, {1, 2}, "一千"}, "【开始】的值【一千】不是数字，\r\n\r\n请重新填写"},
+        {{kIncome, {1, 2}, "1.5.2"}, "【开始】的值【1.5.2】不是数字，\r\n\r\n请重新填写"},
+        {{kIncome, {1, 2}, "2024-03-05"}, "【开始】的值【2024-03-05】不是数字，\r\n\r\n请重新填写"},
+        {{kIncome, {1, 2}, "99999999999999"}, "【开始】的数值超出了范围，\r\n\r\n请重新填写"},
+        {{kText, {1, 2}, "一千"}, "【开始】的值【一千】不是数字，\r\n\r\n请重新填写"},
+        {{kIncome, {1, 2}, "1", "1,5"}, "【增量】的值【1,5】不是数字，\r\n\r\n请重新填写"},
         // A date the book cannot hold, past 9999-12-31 or before 0100-01-01, would be stored as today.
         {{kDate, {1, 2, 7}, "9999-12-30"}, kDatesOutOfRange},
         {{kDate, {1, 2, 7}, "0100-01-02", "-1"}, kDatesOutOfRange},

@@ -200,6 +200,62 @@ TEST_F(FindReplaceWindowTest, ReplaceWorksOnTheEditorsSelectionOnly)
     EXPECT_TRUE(TakePageAndBook() == before);
 }
 
+// 替换 puts the replacement into the editor only when the cell takes the
+// text it leaves there, by the check every value of the cell passes: a text
+// the column cannot hold is told, naming the column, and the editor keeps
+// its text, so nothing is committed. A number that fits is stored as the
+// book keeps it, undone and redone as one step.
+TEST_F(FindReplaceWindowTest, ReplaceLeavesTheEditorOnlyATextItsCellTakes)
+{
+    Form19& form = OpenFind();
+    SwitchOn();
+    const PageAndBook before = TakePageAndBook();
+    const struct {
+        const char* find;
+        const char* replacement;
+        const char* found;   // the editor's tag and selection after the find
+        const char* refusal; // in the message
+    } cases[] = {
+        {"1000", "1,000", "061 1000@0", "［收入］：“1,000”不是数字"},
+        {"1000", "一千", "061 1000@0", "［收入］：“一千”不是数字"},
+        {"1000", "99999999999999", "061 1000@0", "［收入］：“99999999999999”超出了数字的范围"},
+        {"1000", "1234567890123", "061 1000@0", "［收入］：“1234567890123”超出了数字的范围"},
+        {"1000", "2024-03-05", "061 1000@0", "［收入］：“2024-03-05”不是数字"},
+        {"1000", "1.5.2", "061 1000@0", "［收入］：“1.5.2”不是数字"},
+        {"05", "2024-12-25", "021 05@8", "［2024-01-2024-12-25］不是一个日期"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        editing->CloseCellEditor();
+        ASSERT_EQ(FindNext(form, c.find, std::string(c.find) == "1000"), c.found);
+        const std::string shown = editing->Editor().Text1->Text().toStdString();
+        TypeInto(form.Combo2, c.replacement);
+        ForgetShown();
+        ClickThroughWindow(form.Command2);
+        ASSERT_EQ(ShownTexts().size(), 1u);
+        EXPECT_NE(ShownTexts()[0].find(c.refusal), std::string::npos) << ShownTexts()[0];
+        EXPECT_EQ(editing->Editor().Text1->Text().toStdString(), shown);
+        ForgetShown();
+        OpenEditor(kText, 2);
+        EXPECT_TRUE(ShownTexts().empty()) << "nothing waits to be committed";
+        EXPECT_TRUE(TakePageAndBook() == before);
+    }
+
+    editing->CloseCellEditor();
+    ASSERT_EQ(FindNext(form, "1000", true), "061 1000@0");
+    TypeInto(form.Combo2, "01500.00");
+    ClickThroughWindow(form.Command2);
+    OpenEditor(kText, 2);
+    EXPECT_EQ(PageEntries[1].Cells[kIncome], "1500");
+    EXPECT_EQ(BookField("1", 1, "收入"), "1500");
+    Menu("工具恢复");
+    EXPECT_EQ(PageEntries[1].Cells[kIncome], "1000");
+    EXPECT_EQ(BookField("1", 1, "收入"), "1000");
+    Menu("工具重做");
+    EXPECT_EQ(PageEntries[1].Cells[kIncome], "1500");
+    EXPECT_EQ(BookField("1", 1, "收入"), "1500");
+}
+
 TEST_F(FindReplaceWindowTest, ReplaceAllChangesThePageAndTheBookAsOneUndoStep)
 {
     TheBookDatabase().Execute("UPDATE 1 SET 摘要='aaa' WHERE ID IN (1, 3, 4)");
@@ -307,7 +363,9 @@ TEST_F(FindReplaceWindowTest, ReplaceAllOfNumbersAndNamesFollowsTotalsBalancesAn
     Type(form.Combo1, "张三公司");
     Type(form.Combo2, "没有此人");
     Click(form.Command3);
-    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"全部替换完成。找到2个，替换了0个"}));
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"全部替换完成。找到2个，替换了0个，其中2个没有替换："
+                                                      "\r\n第 1 条帐目的［客户］：没有“没有此人”这个客户"
+                                                      "\r\n第 2 条帐目的［客户］：没有“没有此人”这个客户"}));
     EXPECT_EQ(UndoCount, 0);
     ForgetShown();
     Type(form.Combo2, "李四商行");
@@ -336,8 +394,13 @@ TEST_F(FindReplaceWindowTest, ReplaceAllChangesAndStampsOnlyTheCellsItChanges)
         bool wholeCell;
         const char* report;
     } cases[] = {
-        {"-01-0", "-01-4", false, "全部替换完成。找到6个，替换了0个"}, // the dates and times of entries 1 to 3
-        {"2024-01-05", "不是日期", true, "全部替换完成。找到1个，替换了0个"},
+        // the dates and times of entries 1 to 3: the dates would be no dates
+        {"-01-0", "-01-4", false,
+         "全部替换完成。找到6个，替换了0个，其中3个没有替换："
+         "\r\n第 1 条帐目的［日期］：“2024-01-45”不是日期\r\n第 2 条帐目的［日期］：“2024-01-46”不是日期"
+         "\r\n第 3 条帐目的［日期］：“2024-01-47”不是日期"},
+        {"2024-01-05", "不是日期", true,
+         "全部替换完成。找到1个，替换了0个，其中1个没有替换：\r\n第 1 条帐目的［日期］：“不是日期”不是日期"},
         {"2024-01-05", "2024-1-5", true, "全部替换完成。找到1个，替换了0个"}, // the same date
         {"2024-01-13 10:00:00", "2024-01-14 10:00:00", true, "全部替换完成。找到1个，替换了0个"},
         {"老板", "小李", true, "全部替换完成。找到4个，替换了0个"},
@@ -378,11 +441,20 @@ struct ReplaceAllCase {
     const char* name;
     const char* find;
     const char* replacement;
-    const char* report;
+    std::string report;
     int changedId; // the one entry written, 0 for none
     const char* field;
     const char* stored;
 };
+
+// The report of a whole-cell replace of entry 1's 1000 (收入 and its formula
+// column 差额) by a text a number cell does not take.
+std::string LeftInIncomeAndDifference(const std::string& replacement, const std::string& why)
+{
+    return "全部替换完成。找到3个，替换了0个，其中2个没有替换：\r\n第 1 条帐目的［收入］：“" + replacement + "”" + why
+        + "\r\n第 1 条帐目的［差额］：“" + replacement + "”" + why;
+}
+const std::string NotANumber = "不是数字", BeyondTheRange = "超出了数字的范围（±999,999,999,999）";
 
 class ReplaceAllWritingTest : public FindReplaceWindowTest, public ::testing::WithParamInterface<ReplaceAllCase> {};
 
@@ -422,7 +494,30 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceAllCase{"TextColumn", "120.5", "120.50", "全部替换完成。找到2个，替换了1个", 2, "摘要", "120.50"},
         ReplaceAllCase{"EqualDate", "2024-01-05", "2024-1-5", "全部替换完成。找到1个，替换了0个", 0, "", ""},
         ReplaceAllCase{"OtherDate", "2024-01-05", "2024-1-4", "全部替换完成。找到1个，替换了1个", 1, "日期",
-                       "2024-01-04"}),
+                       "2024-01-04"},
+        // A number cell takes a plain number that fits it, as typed into the
+        // grid, stored as the book keeps it; any other text is left, told.
+        ReplaceAllCase{"NumberWrittenWithZeros", "1000", "01500.00", "全部替换完成。找到1个，替换了1个", 1, "收入",
+                       "1500"},
+        ReplaceAllCase{"ThousandsComma", "1000", "1,000", LeftInIncomeAndDifference("1,000", NotANumber), 0, "", ""},
+        ReplaceAllCase{"ChineseNumeral", "1000", "一千", LeftInIncomeAndDifference("一千", NotANumber), 0, "", ""},
+        ReplaceAllCase{"FourteenDigits", "1000", "99999999999999",
+                       LeftInIncomeAndDifference("99999999999999", BeyondTheRange), 0, "", ""},
+        ReplaceAllCase{"ThirteenDigits", "1000", "1234567890123",
+                       LeftInIncomeAndDifference("1234567890123", BeyondTheRange), 0, "", ""},
+        ReplaceAllCase{"DateIntoANumber", "1000", "2024-03-05",
+                       LeftInIncomeAndDifference("2024-03-05", NotANumber), 0, "", ""},
+        ReplaceAllCase{"TwoPoints", "1000", "1.5.2", LeftInIncomeAndDifference("1.5.2", NotANumber), 0, "", ""},
+        // A text longer than its field is stored cut at a whole character,
+        // and the page holds the same.
+        ReplaceAllCase{"LongText", "120.5", "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长"
+                       "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长"
+                       "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长",
+                       "全部替换完成。找到2个，替换了1个，其中1个没有替换："
+                       "\r\n第 2 条帐目的［支出］：“长长长长长长长长长长长长长长长长长长长长…”不是数字",
+                       2, "摘要",
+                       "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长"
+                       "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长"}),
     [](const ::testing::TestParamInfo<ReplaceAllCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FindReplaceWindowTest, TheFindWindowOutlivesColumnChangesAndBooksWhileBatchFillGoesWithItsBook)
@@ -454,8 +549,8 @@ TEST_F(FindReplaceWindowTest, AFailurePartWayChangesNothing)
                              "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
     const PageAndBook before = TakePageAndBook();
     ClearRecordedErrorReports();
-    Type(form.Combo1, "");
-    Type(form.Combo2, "空");
+    Type(form.Combo1, ""); // the empty cells: 支出 of entries 1 to 3
+    Type(form.Combo2, "5");
     Click(form.Command3);
     EXPECT_TRUE(TakePageAndBook() == before);
     EXPECT_TRUE(messages->shown.empty());

@@ -6,6 +6,7 @@
 #include "EntryEditorFixture.h"
 
 #include "controls/Command.h"
+#include "core/AppGlobals.h"
 #include "core/MessageBoxes.h"
 #include "entryaids/EntryAidsInstall.h"
 #include "entryaids/EntryFieldBox.h"
@@ -101,6 +102,9 @@ TEST_F(Form20Keys, StepsAndFiltersByColumnTypeInTheEditorAndInTheGrid)
 
     for (const KeyCase& c : KeyCases()) {
         ForgetShown();
+        // Only the keys are judged here: the text a case leaves ("+" in 收入)
+        // is never committed.
+        EditorDirty = false;
         OpenEditor(c.column, 1);
         CellTextBox* box = editing->Editor().Text1;
         box->SetText(c.start);

@@ -17,6 +17,8 @@
 #include "pages/RowWrite.h"
 #include "pages/PageSync.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -224,7 +226,8 @@ TEST_F(Form20Save, TheRowWriteRulesHoldForLongTextsShortDatesNewRowsAndMissingCu
         Retype(editor, Income, "8");
         Save(editor);
     });
-    EXPECT_EQ(PageEntries[1].Cells[Summary], characters);
+    // The page holds what the book holds: the text cut at 200 GBK bytes.
+    EXPECT_EQ(PageEntries[1].Cells[Summary], BookField("1", 1, "摘要"));
     EXPECT_EQ(GbkWidth(BookField("1", 1, "摘要")), 200);
     EXPECT_EQ(PageEntries[1].Cells[Date], "2030-01-07");
     EXPECT_EQ(BookField("1", 1, "日期"), "2030-01-07");
@@ -398,6 +401,93 @@ namespace {
 // An empty text is held in the book as one blank (the row write's rule); the
 // form shows it empty, so a click into the field and typing give the text
 // typed, stored as typed, and a field left alone changes nothing.
+// A text pasted into a field passes the check every value of its cell
+// passes, as in the grid: what the column cannot hold (no number, a number
+// past the cell's range, no date) refuses the save with the cell's warning
+// naming the field, and nothing changes; a number is stored as the book
+// keeps it and a long text cut at a whole character, the field, the page and
+// the book then showing the same. On an entry shown and on one just added
+// (增加); an accepted save is undone and redone as one step.
+TEST_F(Form20Save, APastedTextIsTakenByTheColumnsCheckOfAValue)
+{
+    std::string long150, long100;
+    for (int i = 0; i < 150; ++i)
+        (i < 100 ? long100 : long150) += "长";
+    long150 = long100 + long150;
+    struct Case {
+        const char* what;
+        int column;
+        std::string pasted;
+        const char* refusal; // in the message; nullptr: saved
+        std::string stored;  // the field, the page and the book after the save
+    };
+    const Case cases[] = {
+        {"a thousands comma", Income, "1,234", "［收入］：“1,234”不是数字", ""},
+        {"13 digits", Income, "1234567890123", "［收入］：“1234567890123”超出了数字的范围（±999,999,999,999）", ""},
+        {"a date into a number", Income, "2024-03-05", "［收入］：“2024-03-05”不是数字", ""},
+        {"two points", Income, "1.5.2", "［收入］：“1.5.2”不是数字", ""},
+        {"a Chinese numeral", Income, "一千", "［收入］：“一千”不是数字", ""},
+        {"14 digits", Income, "99999999999999", "［收入］：“99999999999999”超出了数字的范围", ""},
+        {"a date run into a partly typed one", Date, "2024-03-2024-12-25", "［2024-03-2024-12-25］不是一个日期", ""},
+        {"a number with zeros and blanks", Income, " 0012.50 ", nullptr, "12.5"},
+        {"full-width digits", Income, "１２。５", nullptr, "12.5"},
+        {"the largest number", Income, "999999999999", nullptr, "999999999999"},
+        {"150 characters", Summary, long150, nullptr, long100},
+        {"a date", Date, "2024-12-25", nullptr, "2024-12-25"},
+    };
+    ReplaceDailyEntries({1, 2, 3});
+    OpenBook();
+    SwitchOn();
+    for (const bool added : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (added ? ", 增加" : ", 修改"));
+            const std::string field = ColumnAttributes[static_cast<std::size_t>(c.column)].栏目名;
+            int row = 2;
+            std::string cellBefore, bookBefore;
+            ForgetShown();
+            EditRow(2, [&](Form20& editor) {
+                if (added) {
+                    Click(editor.Command4);
+                    row = editor.ShownEntryRow;
+                }
+                const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+                cellBefore = entry.Cells[c.column];
+                bookBefore = entry.ID ? BookField("1", entry.ID, field) : "";
+                QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+                EntryFieldBox* box = Field(editor, c.column);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                ASSERT_EQ(Text(editor, c.column), c.pasted);
+                Save(editor);
+                if (c.refusal) {
+                    ASSERT_EQ(ShownTexts().size(), 1u);
+                    EXPECT_NE(ShownTexts()[0].find(c.refusal), std::string::npos) << ShownTexts()[0];
+                    EXPECT_EQ(Text(editor, c.column), c.pasted) << "the field keeps the text to be corrected";
+                    EXPECT_TRUE(editor.Command3->Enabled());
+                    messages->answers = {MessageAnswer::No};
+                    return;
+                }
+                EXPECT_TRUE(ShownTexts().empty());
+                EXPECT_EQ(Text(editor, c.column), c.stored) << "the field shows what the book holds";
+            });
+            EXPECT_EQ(PageEntries[static_cast<std::size_t>(row)].Cells[c.column], c.refusal ? cellBefore : c.stored);
+            const int id = PageEntries[static_cast<std::size_t>(row)].ID;
+            if (id == 0)
+                continue; // an added entry the refused save never stored
+            EXPECT_EQ(BookField("1", id, field), c.refusal ? bookBefore : c.stored);
+            if (c.refusal)
+                continue;
+            Menu("工具恢复");
+            EXPECT_EQ(BookField("1", id, field), bookBefore);
+            EXPECT_EQ(PageEntries[static_cast<std::size_t>(row)].Cells[c.column], cellBefore);
+            Menu("工具重做");
+            EXPECT_EQ(BookField("1", id, field), c.stored);
+            EXPECT_EQ(PageEntries[static_cast<std::size_t>(row)].Cells[c.column], c.stored);
+        }
+    }
+}
+
 TEST_F(Form20Save, AnEmptyTextShowsEmptyAndTheTypedTextIsStoredAsTyped)
 {
     struct Case {

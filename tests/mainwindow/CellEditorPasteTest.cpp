@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTest>
+#include <QTextCursor>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,12 @@ TEST_P(CellEditorPasteTest, PastedTextPassesTheFilterOfTypedKeys)
         {"收入, a negative number in an emptied cell", Income, "收入", "", "-3", "-3", "-3"},
         {"日期, a slash", Date, "日期", "2024-03-06", "/1", "2024-03-06", "2024-03-06"},
         {"日期, digits", Date, "日期", "2024-03-", "07", "2024-03-07", "2024-03-07"},
+        {"日期, a whole date after a partly typed one", Date, "日期", "2024-03-1", "2024-12-25", "2024-03-1",
+         "2024-03-01"},
+        {"日期, a whole date into an emptied cell", Date, "日期", "", "2024-12-25", "2024-12-25", "2024-12-25"},
+        {"日期, a copied date cell, blanks around", Date, "日期", "", " 2024-12-25\r\n", "2024-12-25", "2024-12-25"},
+        {"日期, a date longer than the cell", Date, "日期", "5", "2024-012-25", "5", "2030-01-05"},
+        {"日期, no date", Date, "日期", "2024-03-1", "-", "2024-03-1", "2024-03-01"},
         {"摘要 takes any text", Summary, "摘要", "x", "1,234", "x1,234", "x1,234"},
         {"摘要, cut to its 100 characters before an emoji", Summary, "摘要", "", hundredWithEmoji.c_str(),
          ninetyNine.c_str(), ninetyNine.c_str()},
@@ -138,6 +145,42 @@ TEST_P(CellEditorPasteTest, PastedTextPassesTheFilterOfTypedKeys)
         ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1)); // commits
         EXPECT_EQ(ShownTexts().size(), refused ? 1u : 0u) << "the commit refuses nothing";
         EXPECT_EQ(BookField("1", 12, c.field), c.stored);
+    }
+}
+
+// A date pasted over a selected part of the date (the day "12" of
+// 2024-03-12) is taken only when the editor's text is then a date, never cut
+// to one the user did not paste.
+TEST_P(CellEditorPasteTest, ADatePastedOverPartOfADateIsTakenOnlyWhenTheDateIsWhole)
+{
+    if (GetParam() == Path::Drop)
+        GTEST_SKIP() << "a drop goes in at the drop point, replacing no selection";
+    const struct {
+        const char* pasted;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        {"2024-12-25", "2024-03-12", "2024-03-12"},
+        {"25", "2024-03-25", "2024-03-25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        ClickThroughWindow(Grid(), CellPoint(*window, Date, 2));
+        ASSERT_EQ(Text1()->toPlainText().toStdString(), BookField("1", 12, "日期"));
+        ASSERT_EQ(Text1()->toPlainText(), QStringLiteral("2024-03-12"));
+        QTextCursor day = Text1()->textCursor();
+        day.setPosition(8);
+        day.setPosition(10, QTextCursor::KeepAnchor);
+        Text1()->setTextCursor(day);
+        ForgetShown();
+        ASSERT_NO_FATAL_FAILURE(Paste(QString::fromUtf8(c.pasted)));
+        EXPECT_EQ(Text1()->toPlainText().toStdString(), c.shown);
+        const bool refused = std::string(c.shown) == "2024-03-12";
+        EXPECT_EQ(ShownTexts().size(), refused ? 1u : 0u);
+        ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1)); // commits
+        EXPECT_EQ(BookField("1", 12, "日期"), c.stored);
+        if (!refused)
+            EXPECT_EQ(ShownTexts().size(), 0u);
     }
 }
 

@@ -121,6 +121,48 @@ TEST_F(RefusedCommitTest, ADateThatIsNoDateKeepsTheEditorOnItsCell)
     EXPECT_EQ(Steps(), (std::vector<std::string>{"修改：第2条帐目", "修改：第3条帐目"}));
 }
 
+// Typing into a number cell takes digits, "." and "-" anywhere, so the
+// commit takes the text by the check every value of the cell passes: a text
+// that is no plain number is told with the number cell's warning naming the
+// column, and stays in the editor on its own cell, nothing stored; a number
+// is stored as the book keeps it, and the page shows the same.
+TEST_F(RefusedCommitTest, ATypedNumberIsTakenByTheColumnsCheckOfAValue)
+{
+    const struct {
+        const char* typed;
+        const char* stored; // nullptr: refused
+    } cases[] = {
+        {"1.5.2", nullptr}, {"--5", nullptr}, {"5-3", nullptr}, {"-", nullptr}, {".", nullptr},
+        {"007", "7"},       {"12.", "12"},    {"-0.50", "-0.5"}, {"999999999999", "999999999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string before = BookField("1", 12, "收入");
+        ClickCell("收入", 2);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Delete); // the cell opens all selected
+        Type(QString::fromUtf8(c.typed));
+        ASSERT_EQ(EditorText(), c.typed);
+        ForgetShown();
+        ClickCell("摘要", 3);
+        if (!c.stored) {
+            ASSERT_EQ(ShownTexts().size(), 1u);
+            EXPECT_NE(ShownTexts()[0].find(std::string("［收入］：“") + c.typed + "”不是数字"), std::string::npos)
+                << ShownTexts()[0];
+            EXPECT_EQ(Editor().Tag, TagOf("收入", 2)) << "the refused text stays in its own cell";
+            EXPECT_EQ(EditorText(), c.typed);
+            EXPECT_EQ(BookField("1", 12, "收入"), before);
+            EraseTyped(static_cast<int>(std::string(c.typed).size()));
+            Type(QString::fromStdString(before));
+            ClickCell("摘要", 3);
+            continue;
+        }
+        EXPECT_TRUE(ShownTexts().empty());
+        EXPECT_EQ(PageEntries[2].Cells[ColumnNamed("收入")], c.stored);
+        EXPECT_EQ(BookField("1", 12, "收入"), c.stored);
+    }
+    EXPECT_EQ(Editor().Tag, TagOf("摘要", 3));
+}
+
 TEST_F(RefusedCommitTest, ANameNoCustomerHasKeepsTheEditorOnItsCell)
 {
     ClickCell("客户", 4);

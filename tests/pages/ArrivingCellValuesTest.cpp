@@ -1,4 +1,4 @@
-// The check every imported or pasted value passes: which texts a number and a
+// The check every value arriving in a cell passes: which texts a number and a
 // date column take and how they store them, a text cut as its field keeps
 // it.
 #include "core/DateText.h"
@@ -51,6 +51,11 @@ TEST(ArrivingCellValues, EachColumnTakesWhatItCanHoldAndNothingElse)
         {ColumnType::数字, "1e5", NotANumber, ""},
         {ColumnType::数字, "nan", NotANumber, ""},
         {ColumnType::数字, "十", NotANumber, ""},
+        {ColumnType::数字, "一千", NotANumber, ""},
+        {ColumnType::数字, "1.5.2", NotANumber, ""},
+        {ColumnType::数字, "2024-03-05", NotANumber, ""},
+        {ColumnType::数字, "1234567890123", BeyondNumberRange, ""},
+        {ColumnType::数字, "99999999999999", BeyondNumberRange, ""},
         {ColumnType::日期, "", None, ""},
         {ColumnType::日期, "7", None, "7"},
         {ColumnType::日期, " 7", None, " 7"},
@@ -64,6 +69,8 @@ TEST(ArrivingCellValues, EachColumnTakesWhatItCanHoldAndNothingElse)
         {ColumnType::日期, "x3", NotADate, ""},
         {ColumnType::日期, "#N/A", NotADate, ""},
         {ColumnType::日期, "2024年3月5日", None, "2024年3月5日"},
+        {ColumnType::日期, "2024-03-2024-12-25", NotADate, ""},
+        {ColumnType::日期, "2024-12-25", None, "2024-12-25"},
         {ColumnType::文本, "任何 text 1-2", None, "任何 text 1-2"},
         {ColumnType::客户, "不查", None, "不查"},
     };

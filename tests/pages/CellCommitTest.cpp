@@ -336,35 +336,49 @@ TEST_F(CellCommitTest, TypedTextIsStoredOnlyOverTheCellItStartedFrom)
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, Row(2).ID).at("摘要").ToText(), opened + "已付");
 }
 
+// A number cell takes amounts within ±999,999,999,999, as typed: one past
+// them is refused by the cell's check with its warning, nothing written. The
+// whole entry written (not through a cell) meets the money field's own limits.
 TEST_F(CellCommitTest, AmountsAtBothEndsOfTheMoneyRangeAreStoredAndBeyondThemRefused)
 {
-    struct Case { const char* typed; const char* stored; };
+    struct Case { const char* typed; bool committed; const char* written; };
     const Case cases[] = {
-        {"922337203685477.5807", "922337203685477.5807"},
-        {"-922337203685477.5808", "-922337203685477.5808"},
-        {"922337203685477.5808", nullptr},
-        {"-922337203685477.5809", nullptr},
-        {"99999999999999999999", nullptr},
+        {"999999999999", true, "999999999999"},
+        {"-999999999999", true, "-999999999999"},
+        {"999999999999.0001", false, "999999999999.0001"},
+        {"922337203685477.5807", false, "922337203685477.5807"},
+        {"-922337203685477.5808", false, "-922337203685477.5808"},
+        {"922337203685477.5808", false, nullptr},
+        {"-922337203685477.5809", false, nullptr},
+        {"99999999999999999999", false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ClearRecordedErrorReports();
+        messages->shown.clear();
         const BookRow before = ReadBookRow(Fixture::DailyCategory, 4);
         Commit(支出, 4, c.typed);
-        if (c.stored) {
-            EXPECT_TRUE(RecordedErrorReports().empty());
-            EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("支出").ToCurrency(), MoneyOf(c.stored));
+        EXPECT_TRUE(RecordedErrorReports().empty());
+        if (c.committed) {
+            EXPECT_TRUE(messages->shown.empty());
+            EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("支出").ToCurrency(), MoneyOf(c.typed));
             continue;
         }
-        ASSERT_EQ(RecordedErrorReports().size(), 1u);
-        EXPECT_EQ(RecordedErrorReports()[0].context.title, "保存帐条");
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_NE(messages->shown[0].text.find("超出了数字的范围"), std::string::npos) << messages->shown[0].text;
         EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), before);
+        EditorDirty = false; // the refused text left in the editor
 
-        // The same amount written as the whole entry is refused the same way.
-        ClearRecordedErrorReports();
+        // The amount written as the whole entry: stored within the money
+        // field's range, refused past it.
         const EntryRecord shown = PageEntries[4];
         PageEntries[4].Cells[支出] = c.typed;
-        EXPECT_FALSE(直接保存帐目(4, shown));
+        EXPECT_EQ(直接保存帐目(4, shown), c.written != nullptr);
+        if (c.written) {
+            EXPECT_TRUE(RecordedErrorReports().empty());
+            EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("支出").ToCurrency(), MoneyOf(c.written));
+            continue;
+        }
         ASSERT_EQ(RecordedErrorReports().size(), 1u);
         EXPECT_EQ(RecordedErrorReports()[0].context.title, "直接保存帐目");
         EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), before);
