@@ -1,13 +1,14 @@
 #include "categories/ColumnEditChecks.h"
 
-#include "categories/ColumnNumbering.h"
 #include "categories/ColumnTypes.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
+#include "pages/FormulaReading.h"
 
 namespace {
 
 constexpr const char* kNotChanged = "没有修改";
+constexpr const char* kFormulaCharacters = "公式只能有栏目、数字、半角的“+ - * / ( )”和空格。";
 
 bool IsStampColumn(const std::string& type) { return type == "操作员" || type == "修改时间"; }
 
@@ -58,19 +59,23 @@ bool RetypeUnderFormulasRefused(const ColumnRow& stored, const std::string& type
     return true;
 }
 
-std::string QuotedList(const std::vector<std::string>& texts)
+// The characters the formula columns would not read, each with its place;
+// the first few, so that a formula typed in words is not spelt out whole.
+std::string UnreadList(const std::string& formula, const std::vector<FormulaPiece>& unread)
 {
+    constexpr std::size_t kNamed = 5;
     std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "“" : "、“") + text + "”";
-    return joined;
+    for (std::size_t i = 0; i < unread.size() && i < kNamed; ++i)
+        joined += (i == 0 ? "第" : "、第") + std::to_string(CharacterNumber(formula, unread[i].begin)) + "个字符“"
+                  + formula.substr(unread[i].begin, unread[i].Length()) + "”";
+    return unread.size() > kNamed ? joined + "等" : joined;
 }
 
-std::string StrayBracketList(const std::vector<StrayBracket>& strays)
+std::string ReferenceList(const std::string& formula, const std::vector<FormulaPiece>& references)
 {
     std::string joined;
-    for (const StrayBracket& stray : strays)
-        joined += (joined.empty() ? "第" : "、第") + std::to_string(stray.character) + "个字符“" + stray.bracket + "”";
+    for (const FormulaPiece& reference : references)
+        joined += (joined.empty() ? "“" : "、“") + formula.substr(reference.begin, reference.Length()) + "”";
     return joined;
 }
 
@@ -81,23 +86,33 @@ void WarnFormulaRefused(const std::string& what, int columnCount, const char* ti
                 title);
 }
 
+// What the first fault of the formula is, as the warning names it.
+std::string FaultText(const std::string& formula, const FormulaFaults& faults)
+{
+    if (!faults.unread.empty())
+        return UnreadList(formula, faults.unread) + "不是公式能计算的字符。\r\n\r\n" + kFormulaCharacters;
+    if (const auto& parenthesis = faults.unpairedParenthesis) {
+        const bool opening = formula[parenthesis->begin] == '(';
+        return "第" + std::to_string(CharacterNumber(formula, parenthesis->begin)) + "个字符“" + (opening ? "(" : ")")
+               + "”没有配对的“" + (opening ? ")" : "(") + "”。";
+    }
+    return ReferenceList(formula, faults.strayReferences) + "不是本类别的栏目。";
+}
+
 } // namespace
 
 bool FormulaRefused(const std::string& formula, int columnCount, const char* title, const char* outcome)
 {
-    // Stored, such a formula would compute something else than it shows
-    // (a reference left unread or naming no column counts 0, or ends the
-    // computation), and the column meant could be deleted as named by no
-    // formula.
-    if (const std::vector<StrayBracket> strays = BracketsOutsideReferences(formula); !strays.empty()) {
-        WarnFormulaRefused(StrayBracketList(strays) + "不是栏目引用的括号。", columnCount, title, outcome);
-        return true;
-    }
-    if (const std::vector<std::string> strays = ReferencesNamingNoColumn(formula, columnCount); !strays.empty()) {
-        WarnFormulaRefused(QuotedList(strays) + "不是本类别的栏目。", columnCount, title, outcome);
-        return true;
-    }
-    return false;
+    // Stored, such a formula would compute something else than it shows: the
+    // arithmetic stops at a character it does not read ("×", "（", "{"),
+    // a "(" left open makes the whole formula 0, a reference left unread or
+    // naming no column counts 0 or ends the computation (and the column
+    // meant could be deleted as named by no formula).
+    const FormulaFaults faults = FindFormulaFaults(formula, columnCount);
+    if (!faults.Any())
+        return false;
+    WarnFormulaRefused(FaultText(formula, faults), columnCount, title, outcome);
+    return true;
 }
 
 bool ColumnRoleAllows()

@@ -19,10 +19,12 @@ bool ColumnRoleAllows();
 void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit);
 
 // Whether `formula` is one the formula columns would compute otherwise than
-// it reads, for a category of `columnCount` columns: a bracket that opens or
-// closes no reference, or a reference naming no column. If so the user is
-// told which, and how columns are named, in a warning titled `title` that
-// ends with `outcome`.
+// it reads, for a category of `columnCount` columns (pages/FormulaReading.h):
+// a character they do not read (the input method's "×", "＊", "（", "{"
+// among them: full-width forms are not taken for the half-width ones), a
+// "(" or ")" without its pair, or a reference naming no column. If so the
+// user is told which, and what a formula is made of, in a warning titled
+// `title` that ends with `outcome`.
 bool FormulaRefused(const std::string& formula, int columnCount, const char* title, const char* outcome);
 
 // The refusal of a delete while formulas of other columns name the column:

@@ -1,37 +1,20 @@
 #include "categories/ColumnNumbering.h"
 
-#include "pages/FormulaReference.h"
+#include "pages/FormulaReading.h"
 
-#include <algorithm>
-#include <array>
-#include <set>
-#include <string_view>
 #include <utility>
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kBrackets = {"[", "]", "［", "］", "【", "】"};
-
-// The bracket that starts at `at`, or "" when none does.
-std::string_view BracketAt(const std::string& formula, std::size_t at)
-{
-    for (std::string_view bracket : kBrackets)
-        if (std::string_view(formula).substr(at).starts_with(bracket))
-            return bracket;
-    return {};
-}
-
-bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
 // Each reference whose column `renumbered` moves is written "[new number]";
-// every other character stays as typed. Any "{" or "}" of the formula comes
-// out as "[" or "]", as it always has after a renumbering.
+// every other character stays as typed: what the formula columns do not read
+// as a reference must not become one.
 template <typename Renumbered>
 std::string RenumberReferences(const std::string& formula, Renumbered renumbered)
 {
     std::string text;
     std::size_t copied = 0;
-    ForEachFormulaReference(formula, [&](const FormulaReference& reference) {
+    ForEachFormulaReference(formula, [&](const FormulaPiece& reference) {
         const int moved = reference.column < 0 ? reference.column : renumbered(reference.column);
         if (moved == reference.column)
             return;
@@ -40,8 +23,6 @@ std::string RenumberReferences(const std::string& formula, Renumbered renumbered
         copied = reference.end;
     });
     text.append(formula, copied);
-    std::replace(text.begin(), text.end(), '{', '[');
-    std::replace(text.begin(), text.end(), '}', ']');
     return text;
 }
 
@@ -78,34 +59,4 @@ std::string RenumberAfterDelete(const std::string& formula, int deleted, int cou
     return RenumberReferences(formula, [deleted, count](int column) {
         return column >= deleted && column <= count ? column - 1 : column;
     });
-}
-
-std::vector<std::string> ReferencesNamingNoColumn(const std::string& formula, int count)
-{
-    std::vector<std::string> strays;
-    ForEachFormulaReference(formula, [&](const FormulaReference& reference) {
-        if (reference.column < 1 || reference.column > count)
-            strays.push_back(formula.substr(reference.begin, reference.Length()));
-    });
-    return strays;
-}
-
-std::vector<StrayBracket> BracketsOutsideReferences(const std::string& formula)
-{
-    std::set<std::size_t> delimiters;
-    ForEachFormulaReference(formula, [&](const FormulaReference& reference) {
-        delimiters.insert(reference.begin);
-        delimiters.insert(reference.end - 1);
-    });
-    std::vector<StrayBracket> strays;
-    int character = 0;
-    for (std::size_t at = 0; at < formula.size(); ++at) {
-        if (!StartsCharacter(formula[at]))
-            continue;
-        ++character;
-        const std::string_view bracket = BracketAt(formula, at);
-        if (!bracket.empty() && !delimiters.contains(at))
-            strays.push_back({character, std::string(bracket)});
-    }
-    return strays;
 }

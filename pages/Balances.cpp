@@ -2,7 +2,7 @@
 
 #include "core/FormulaEvaluator.h"
 #include "core/ValText.h"
-#include "pages/FormulaReference.h"
+#include "pages/FormulaReading.h"
 #include "pages/PageState.h"
 
 #include <algorithm>
@@ -113,23 +113,31 @@ std::string BalanceFormula(const std::vector<ColumnRecord>& columns)
     return {};
 }
 
-std::optional<std::string> SubstituteReferences(std::string formula, const std::vector<Currency>& values)
+std::optional<std::string> SubstituteReferences(std::string_view formula, const std::vector<Currency>& values)
 {
-    std::size_t from = 0;
-    while (const std::optional<FormulaReference> reference = NextFormulaReference(formula, from)) {
-        if (reference->column < 0 || reference->column >= static_cast<int>(values.size()))
-            return std::nullopt;
-        const std::string value = values[static_cast<std::size_t>(reference->column)].toText();
-        formula.replace(reference->begin, reference->Length(), value);
-        from = reference->begin + value.size();
-    }
-    return formula;
+    std::string text;
+    text.reserve(formula.size());
+    bool named = true; // every reference names a column of the table
+    ForEachFormulaPiece(formula, [&](const FormulaPiece& piece) {
+        if (piece.kind == FormulaPieceKind::Blank || !named)
+            return;
+        if (piece.kind != FormulaPieceKind::Reference) {
+            text.append(formula, piece.begin, piece.Length());
+            return;
+        }
+        named = piece.column >= 0 && piece.column < static_cast<int>(values.size());
+        if (named)
+            text += values[static_cast<std::size_t>(piece.column)].toText();
+    });
+    if (!named)
+        return std::nullopt;
+    return text;
 }
 
 std::vector<int> FormulaReferences(std::string_view formula)
 {
     std::vector<int> references;
-    ForEachFormulaReference(formula, [&references](const FormulaReference& reference) {
+    ForEachFormulaReference(formula, [&references](const FormulaPiece& reference) {
         references.push_back(reference.column <= CellTexts::Count ? reference.column : -1);
     });
     return references;
@@ -147,29 +155,25 @@ std::optional<Currency> EvaluateFormula(const std::string& formula, const std::v
 
 PreparedFormula::PreparedFormula(std::string formula) : formula_(std::move(formula))
 {
-    // [k] { (+|-) [k] }, nothing else; long ones stay with the text evaluation.
+    // [k] { (+|-) [k] } and blanks, nothing else; long ones stay with the
+    // text evaluation.
     constexpr std::size_t kLongestDirect = 1000;
     if (formula_.empty() || formula_.size() > kLongestDirect)
         return;
-    std::size_t i = 0;
-    bool subtract = false;
-    while (true) {
-        if (i >= formula_.size() || formula_[i] != '[')
+    bool additive = true, referenceNext = true, subtract = false;
+    ForEachFormulaPiece(formula_, [&](const FormulaPiece& piece) {
+        if (!additive || piece.kind == FormulaPieceKind::Blank)
             return;
-        int column = 0;
-        std::size_t digits = 0;
-        for (++i; i < formula_.size() && formula_[i] >= '0' && formula_[i] <= '9' && digits < 4; ++i, ++digits)
-            column = column * 10 + (formula_[i] - '0');
-        if (digits == 0 || i >= formula_.size() || formula_[i] != ']')
-            return;
-        terms_.push_back({column, subtract});
-        if (++i == formula_.size())
-            break;
-        if (formula_[i] != '+' && formula_[i] != '-')
-            return;
-        subtract = formula_[i++] == '-';
-    }
-    additive_ = true;
+        if (referenceNext) {
+            additive = piece.kind == FormulaPieceKind::Reference && piece.column >= 0;
+            terms_.push_back({piece.column, subtract});
+        } else {
+            subtract = formula_[piece.begin] == '-';
+            additive = piece.kind == FormulaPieceKind::Operator && (subtract || formula_[piece.begin] == '+');
+        }
+        referenceNext = !referenceNext;
+    });
+    additive_ = additive && !referenceNext;
 }
 
 std::optional<Currency> PreparedFormula::Evaluate(const std::vector<Currency>& values) const

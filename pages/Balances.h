@@ -3,7 +3,7 @@
 // and column totals. Nothing here reads or writes the book.
 //
 // A formula names column k as "[k]" (blanks and leading zeros inside the
-// brackets do not matter, FormulaReference.h). The "余额" column's formula gives each
+// brackets do not matter, FormulaReading.h). The "余额" column's formula gives each
 // entry's own amount; the balance after an entry is the balance before it plus
 // that amount, and a voided entry (status 1) carries the balance before it.
 #include "pages/PageModel.h"
@@ -25,11 +25,14 @@ public:
 // several); "" when there is none.
 std::string BalanceFormula(const std::vector<ColumnRecord>& columns);
 
-// Every reference (pages/FormulaReference.h) replaced, from the left, by the
-// value of the column it names as plain decimal text. nullopt when a
-// reference names a column outside the table. A "]" before the next "[" ends
-// the substitution and leaves the rest of the text as it is.
-std::optional<std::string> SubstituteReferences(std::string formula, const std::vector<Currency>& values);
+// The formula as EvaluateExpression computes it (pages/FormulaReading.h):
+// every reference replaced, from the left, by the value of the column it
+// names as plain decimal text, and the blanks left out, so that they do not
+// split an operand from its operator. nullopt when a reference names a
+// column outside the table. A "]" before the next "[" ends the references
+// and leaves the rest of the text as it is. Characters that are not read
+// stay in the text, where the arithmetic stops at them.
+std::optional<std::string> SubstituteReferences(std::string_view formula, const std::vector<Currency>& values);
 
 // The value of a formula for one entry, from a table of cell values; nullopt
 // when it names a column outside the table.

@@ -1,11 +1,13 @@
 // Column positions and formula renumbering, without a book.
 #include "categories/ColumnNumbering.h"
 #include "pages/Balances.h"
+#include "pages/FormulaReading.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +35,11 @@ TEST(RenumberTest, FormulasFollowTheirColumns)
         {"[3]-[4]", "[4]-[2]", "[2]-[3]"},
         {"[1]*[5]", "[1]*[5]", "[1]*[4]"},
         {"[6]+[12]", "[6]+[12]", "[6]+[12]"}, // beyond the columns: unchanged
-        {"{3}+[2]", "[3]+[3]", "[3]+[1]"},    // braces typed by the user come out as brackets
+        // What the formula columns do not read as a reference stays as typed.
+        {"{3}+[2]", "{3}+[3]", "{3}+[1]"},
+        {"{4}*{5}", "{4}*{5}", "{4}*{5}"},
+        {"（[3]+[4]）×2", "（[4]+[2]）×2", "（[2]+[3]）×2"},
+        {"[3]×【4】", "[4]×【4】", "[2]×【4】"},
         // Every spelling the formula columns read as a column follows it;
         // what does not move stays as typed.
         {"[3]+[ 4 ]", "[4]+[2]", "[2]+[3]"},
@@ -51,41 +57,6 @@ TEST(RenumberTest, FormulasFollowTheirColumns)
     for (const Case& c : cases) {
         EXPECT_EQ(RenumberFormula(c.formula, map), c.moved) << c.formula;
         EXPECT_EQ(RenumberAfterDelete(c.formula, 2, 5), c.deleted) << c.formula;
-    }
-}
-
-// A bracket counts only as the "[" or "]" of a reference the formula columns
-// read; every other one is named by its place among the characters.
-TEST(StrayBracketTest, BracketsThatOpenOrCloseNoReadReferenceAreFound)
-{
-    struct Case {
-        const char* formula;
-        std::vector<std::pair<int, std::string>> strays;
-    };
-    const Case cases[] = {
-        // What the formula columns read, in every spelling: nothing stray.
-        {"[5]*[6]", {}},
-        {"[ 5 ]*[05]+[6.0]-[5.5]", {}},
-        {"([5]+[6])*[7]/[7]", {}},
-        {"[数量]*[0]", {}}, // read, though naming no column
-        {"12.5*2", {}},
-        {"", {}},
-        // A second "]" ends the reading: the references after it are not read.
-        {"[5]]*[6]", {{4, "]"}, {6, "["}, {8, "]"}}},
-        {"]5]*[6]", {{1, "]"}, {3, "]"}, {5, "["}, {7, "]"}}},
-        {"[5]*[6", {{5, "["}}},
-        {"[5[]*[6]", {{3, "["}}}, // inside a reference
-        {"[[5]", {{2, "["}}},
-        // Full-width and input-method brackets, counted as one character each.
-        {"【5】*【6】", {{1, "【"}, {3, "】"}, {5, "【"}, {7, "】"}}},
-        {"［5］*［6］", {{1, "［"}, {3, "］"}, {5, "［"}, {7, "］"}}},
-        {"单价[6]*【5】", {{7, "【"}, {9, "】"}}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::pair<int, std::string>> found;
-        for (const StrayBracket& stray : BracketsOutsideReferences(c.formula))
-            found.emplace_back(stray.character, stray.bracket);
-        EXPECT_EQ(found, c.strays) << c.formula;
     }
 }
 
@@ -112,6 +83,58 @@ TEST(RenumberTest, ARenumberedFormulaComputesWhatItComputedBefore)
         EXPECT_EQ(EvaluateFormula(RenumberFormula(formula, map), moved), value);
         if (std::string(formula).find("[1]") == std::string::npos) {
             EXPECT_EQ(EvaluateFormula(RenumberAfterDelete(formula, 1, count), afterDelete), value);
+        }
+    }
+}
+
+// What a formula is made of besides its references, and the columns they
+// name, in reading order.
+struct Reading {
+    std::vector<std::string> rest;
+    std::vector<int> columns;
+};
+
+Reading ReadingOf(const std::string& formula)
+{
+    Reading reading;
+    ForEachFormulaPiece(formula, [&](const FormulaPiece& piece) {
+        if (piece.kind == FormulaPieceKind::Reference)
+            reading.columns.push_back(piece.column);
+        else
+            reading.rest.push_back(formula.substr(piece.begin, piece.Length()));
+    });
+    return reading;
+}
+
+// Formulas put together at random from references and from what is none
+// (braces, the input method's brackets and operators, stray brackets): a
+// renumbering changes the columns the references name and nothing else, so
+// the formula reads as before piece for piece.
+TEST(RenumberTest, OnlyWhatIsReadAsAReferenceChanges)
+{
+    const char* const fragments[] = {"[3]", "[ 4 ]", "[05]", "[2.0]", "{4}", "{", "}", "]", "[", "×", "（", "）", "+",
+                                     "*", "(", ")", "2", " ", "[数量]", "【5】", "［3］", "[9]"};
+    const int count = 5;
+    const std::vector<int> map = PositionMap(count, 4, 2);
+    for (unsigned seed = 1; seed <= 2000; ++seed) {
+        std::mt19937 random(seed);
+        std::string formula;
+        const int length = std::uniform_int_distribution<int>(0, 12)(random);
+        for (int i = 0; i < length; ++i)
+            formula += fragments[std::uniform_int_distribution<std::size_t>(0, std::size(fragments) - 1)(random)];
+        SCOPED_TRACE(formula);
+        const Reading before = ReadingOf(formula);
+        const Reading moved = ReadingOf(RenumberFormula(formula, map));
+        const Reading deleted = ReadingOf(RenumberAfterDelete(formula, 2, count));
+        ASSERT_EQ(moved.rest, before.rest);
+        ASSERT_EQ(deleted.rest, before.rest);
+        ASSERT_EQ(moved.columns.size(), before.columns.size());
+        ASSERT_EQ(deleted.columns.size(), before.columns.size());
+        for (std::size_t i = 0; i < before.columns.size(); ++i) {
+            const int k = before.columns[i];
+            const bool named = k >= 1 && k <= count;
+            EXPECT_EQ(moved.columns[i], named ? map[static_cast<std::size_t>(k)] : k);
+            EXPECT_EQ(deleted.columns[i], k >= 2 && k <= count ? k - 1 : k);
         }
     }
 }

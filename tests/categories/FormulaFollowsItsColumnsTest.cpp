@@ -10,6 +10,7 @@
 #include "categories/ColumnEditorBoxes.h"
 #include "controls/Command.h"
 #include "core/AppGlobals.h"
+#include "core/storage/BookDatabase.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 
@@ -48,8 +49,8 @@ const Case kChanges[] = {
 // 数量 × 单价, written as a user may write it.
 const char* const kSpellings[] = {"[5]*[6]", "[5]*[ 6 ]", "[05]*[06]", "[5.0]*[6.0]", "[ 5 ]*[6]"};
 
-class FormulaFollowsItsColumns : public CategoryWindowTest,
-                                 public ::testing::WithParamInterface<std::tuple<const char*, Case>> {
+// The change made as a user makes it, and the formula read back.
+class ColumnChanges : public CategoryWindowTest {
 protected:
     static std::string AmountFormula() { return Stored("类别属性", "公式", "类别ID=2 and 栏目名='金额'"); }
 
@@ -83,6 +84,9 @@ protected:
     }
 };
 
+class FormulaFollowsItsColumns : public ColumnChanges,
+                                 public ::testing::WithParamInterface<std::tuple<const char*, Case>> {};
+
 TEST_P(FormulaFollowsItsColumns, TheAmountStoredAfterTypingIsQuantityTimesPrice)
 {
     const auto& [spelling, change] = GetParam();
@@ -105,6 +109,55 @@ TEST_P(FormulaFollowsItsColumns, TheAmountStoredAfterTypingIsQuantityTimesPrice)
     EXPECT_TRUE(errors.empty());
 }
 
+// Every character of a formula that is no reference stays through the
+// change, in a formula read whole (its blanks) and in one stored before it
+// would have been refused (by an earlier version): braces do not become
+// references naming other columns, and the formula goes on computing what it
+// computed.
+struct StoredCase {
+    const char* name;
+    const char* formula;
+    const char* afterDelete; // of 客户, or the move of 客户 to 8
+    const char* afterMove;   // of 备注 to 3
+    const char* quantity99;  // 金额 after typing 数量 99 (单价 2.5, 金额 25)
+    const char* price99;     // and then 单价 99
+};
+
+void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.name; }
+
+const StoredCase kStored[] = {
+    {"Braces", "{5}*{6}", "{5}*{6}", "{5}*{6}", "25", "25"}, // names no column: never recomputed
+    {"Times", "[5]×[6]", "[4]×[5]", "[6]×[7]", "99", "99"},  // the arithmetic stops at "×"
+    {"FullWidthParentheses", "（[5]+[6]）*2", "（[4]+[5]）*2", "（[6]+[7]）*2", "0", "0"},
+    {"BracesAfterReferences", "[5]*[6]+{7}", "[4]*[5]+{7}", "[6]*[7]+{7}", "247.5", "9801"},
+    {"Blanks", "[5] * [6]", "[4] * [5]", "[6] * [7]", "247.5", "9801"}, // read whole: blanks are kept
+};
+
+class StoredFormulaFollowsItsColumns : public ColumnChanges,
+                                       public ::testing::WithParamInterface<std::tuple<StoredCase, Case>> {};
+
+TEST_P(StoredFormulaFollowsItsColumns, OnlyTheReferencesAreRenumbered)
+{
+    const auto& [stored, change] = GetParam();
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=2 AND 栏目名='金额'", {FieldValue(stored.formula)});
+    auto manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    MakeChange(*manager, change.change);
+    ASSERT_TRUE(errors.empty()) << ErrorTitles().front();
+    const char* expected = change.change == Change::None              ? stored.formula
+                           : change.change == Change::MoveNoteToThree ? stored.afterMove
+                                                                      : stored.afterDelete;
+    EXPECT_EQ(AmountFormula(), expected);
+
+    显示页内容(2);
+    EditCell(ColumnNumber("数量"), 1, "99");
+    EXPECT_EQ(Stored("2", "数量", "ID=1"), "99");
+    EXPECT_EQ(Stored("2", "金额", "ID=1"), stored.quantity99);
+    EditCell(ColumnNumber("单价"), 1, "99");
+    EXPECT_EQ(Stored("2", "金额", "ID=1"), stored.price99);
+    EXPECT_TRUE(errors.empty());
+}
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<const char*, Case>>& info)
 {
     std::string spelling;
@@ -115,5 +168,11 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<const char*, Case
 
 INSTANTIATE_TEST_SUITE_P(SpellingsAndChanges, FormulaFollowsItsColumns,
                          ::testing::Combine(::testing::ValuesIn(kSpellings), ::testing::ValuesIn(kChanges)), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Changes, StoredFormulaFollowsItsColumns,
+                         ::testing::Combine(::testing::ValuesIn(kStored), ::testing::ValuesIn(kChanges)),
+                         [](const ::testing::TestParamInfo<std::tuple<StoredCase, Case>>& info) {
+                             return std::string(std::get<1>(info.param).name) + std::get<0>(info.param).name;
+                         });
 
 } // namespace

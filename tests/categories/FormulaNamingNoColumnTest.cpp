@@ -34,7 +34,10 @@ std::string Refusal(const std::string& what, const std::string& outcome, int col
 }
 
 std::string NoColumn(const std::string& references) { return references + "不是本类别的栏目。"; }
-std::string Strays(const std::string& brackets) { return brackets + "不是栏目引用的括号。"; }
+std::string Strays(const std::string& brackets)
+{
+    return brackets + "不是公式能计算的字符。\r\n\r\n公式只能有栏目、数字、半角的“+ - * / ( )”和空格。";
+}
 
 constexpr const char* kKept = "计算公式不会被修改。";
 
@@ -47,7 +50,6 @@ const struct {
     {"[5]*[6", "第5个字符“[”"},                               // a "[" left open
     {"【5】*【6】", "第1个字符“【”、第3个字符“】”、第5个字符“【”、第7个字符“】”"},
     {"［5］*［6］", "第1个字符“［”、第3个字符“］”、第5个字符“［”、第7个字符“］”"},
-    {"[5[]*[6]", "第3个字符“[”"}, // inside a reference
     {"[5]*【6】", "第5个字符“【”、第7个字符“】”"},
 };
 
@@ -62,6 +64,7 @@ const char* const kReadSpellings[] = {
     "[5.5]*[4.5]", // halves to even: 6 and 4
     "([5]+[ 6 ])*[7]-[05]/[6.0]",
     "[7]+[5]*[6]",
+    " [5] * [6] ",
 };
 
 class FormulaNamingNoColumn : public CategoryWindowTest {
@@ -82,6 +85,8 @@ TEST_F(FormulaNamingNoColumn, SavingIsRefusedNamingTheReferenceAndTheStoredFormu
         {"[]*[6]", NoColumn("“[]”")},
         {"[5]*[-6]", NoColumn("“[-6]”")},
         {"[5]*[ 0.4 ]", NoColumn("“[ 0.4 ]”")}, // read as column 0
+        {"[5[]*[6]", NoColumn("“[5[]”")},       // more than a number inside
+        {"[5]*[1+5]", NoColumn("“[1+5]”")},
     };
     std::vector<Case> cases(std::begin(noColumn), std::end(noColumn));
     for (const auto& c : kStrayBrackets)
@@ -206,7 +211,7 @@ TEST_F(FormulaNamingNoColumn, AddingAColumnWithSuchAFormulaIsRefused)
 TEST_F(FormulaNamingNoColumn, AFormulaAlreadyStoredIsLeftAlone)
 {
     int width = 11;
-    for (const char* formula : {"[数量]*[99]", "【5】*【6】", "[5]]*[6]"}) {
+    for (const char* formula : {"[数量]*[99]", "【5】*【6】", "[5]]*[6]", "[5]×[6]", "{5}*{6}", "([5]+[6]*2"}) {
         SCOPED_TRACE(formula);
         TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=2 AND 栏目名='金额'", {FieldValue(formula)});
         auto manager = OpenManager();

@@ -339,7 +339,7 @@ namespace {
 TEST(Balances, PreparedFormulasAgreeWithTheTextEvaluation)
 {
     const char* formulas[] = {"[2]-[3]", "[2]+[3]-[4]", "[4]", "[3]-[2]-[2]+[4]", "[2]*[3]", "-[2]+[3]",
-                              "[2] - [3]", "[02]-[3]", "([2]-[3])", "[9]-[2]", ""};
+                              "[2] - [3]", " [2]+[ 3 ]\t-[4] ", "[02]-[3]", "([2]-[3])", "[9]-[2]", "[2]-", "+[2]", ""};
     const Currency samples[] = {Currency(), Money("1"), Money("-5"), Money("0.0001"), Money("-0.0001"),
                                 Money("9999.9999"), Money("123456789.1234"), Currency::fromRaw(INT64_MAX),
                                 Currency::fromRaw(INT64_MIN + 1), Money("-120.5")};

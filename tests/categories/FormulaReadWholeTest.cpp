@@ -1,0 +1,176 @@
+// A formula is saved only when the formula columns read every character of
+// it: one typed with the input method's operators or brackets ("×", "＊",
+// "（）", "＋", "÷"), with braces, or with a "(" left open would be stored
+// and compute something else than it shows. Each path that stores a formula
+// (saving a column in the category manager, adding one there, and the simple
+// column settings dialog) refuses it with one warning that names the
+// characters, and the stored formula goes on computing 金额 = 数量 × 单价.
+#include "CategoryWindowFixture.h"
+
+#include "WindowClicks.h"
+
+#include "categories/ColumnEditorBoxes.h"
+#include "controls/Command.h"
+#include "grid/CellEditor.h"
+#include "grid/CellTextBox.h"
+#include "grid/PageEditing.h"
+#include "mainwindow/PageEditingInstall.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageState.h"
+
+#include <QLineEdit>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Path { ManagerSave, ManagerAdd, SimpleSettings };
+
+void PrintTo(Path path, std::ostream* out)
+{
+    *out << (path == Path::ManagerSave ? "ManagerSave" : path == Path::ManagerAdd ? "ManagerAdd" : "SimpleSettings");
+}
+
+std::string NotRead(const std::string& characters)
+{
+    return characters + "不是公式能计算的字符。\r\n\r\n公式只能有栏目、数字、半角的“+ - * / ( )”和空格。";
+}
+
+// 销售记录 has ten columns: [5]数量 [6]单价 [7]金额 "[5]*[6]" [8]备注.
+const struct {
+    const char* formula;
+    std::string what; // what the warning says of it
+} kRefused[] = {
+    {"[5]×[6]", NotRead("第4个字符“×”")},
+    {"[5]＊[6]", NotRead("第4个字符“＊”")},
+    {"（[5]+[6]）*2", NotRead("第1个字符“（”、第9个字符“）”")},
+    {"[5]＋[6]", NotRead("第4个字符“＋”")},
+    {"[5]÷[6]", NotRead("第4个字符“÷”")},
+    {"([5]+[6]*2", "第1个字符“(”没有配对的“)”。"},
+    {"{5}*{6}", NotRead("第1个字符“{”、第3个字符“}”、第5个字符“{”、第7个字符“}”")},
+    {"数量乘以单价的两倍", NotRead("第1个字符“数”、第2个字符“量”、第3个字符“乘”、第4个字符“以”、第5个字符“单”等")},
+};
+
+std::string Warning(const std::string& what, int columns, const char* outcome)
+{
+    return "警告！\r\n\r\n计算公式中的" + what + "\r\n\r\n公式用方括号中的栏目位置来指栏目，本类别的栏目是[1]到["
+           + std::to_string(columns) + "]。\r\n\r\n" + outcome;
+}
+
+class FormulaReadWhole : public CategoryWindowTest, public ::testing::WithParamInterface<Path> {
+protected:
+    static std::string AmountFormula() { return Stored("类别属性", "公式", "类别ID=2 and 栏目名='金额'"); }
+
+    // The formula typed on the path (into a new column `added` when adding)
+    // and its button clicked; returns the message boxes the click showed.
+    // The page of 销售记录 is on screen afterwards.
+    std::vector<MessageRequest> Enter(Path path, const char* formula, const char* added = "折后")
+    {
+        messages->shown.clear();
+        std::vector<MessageRequest> told;
+        if (path == Path::SimpleSettings) {
+            显示页内容(2);
+            FromColumnMenu("栏目显示宽度", ColumnNumber("金额"), [&](Form16& dialog) {
+                TypeInto(dialog.Boxes()->Text1(4), QString::fromUtf8(formula));
+                ClickThroughWindow(dialog.Command1());
+                told = messages->shown;
+            });
+            return told;
+        }
+        auto manager = OpenManager();
+        ChooseCategory(*manager, "销售记录");
+        ChooseColumn(*manager, path == Path::ManagerAdd ? "备注" : "金额");
+        if (path == Path::ManagerAdd)
+            TypeInto(manager->Frame2()->Text1(0), QString::fromUtf8(added));
+        TypeInto(manager->Frame2()->Text1(4), QString::fromUtf8(formula));
+        ClickThroughWindow(manager->CommandN(path == Path::ManagerAdd ? 5 : 7));
+        told = messages->shown;
+        // A refused add leaves 备注's boxes changed: they are not saved.
+        messages->answers = {MessageAnswer::No};
+        manager->close();
+        messages->answers.clear();
+        显示页内容(2);
+        return told;
+    }
+
+    // A cell of the first entry typed into as a user types it: a click, the
+    // text, Enter.
+    void TypeCell(const char* column, const char* text)
+    {
+        ClickCell(ColumnNumber(column), 1);
+        PageEditingOf(*window)->Editor().Text1->selectAll();
+        TypeKeys(QString::fromUtf8(text));
+        PressKey(Qt::Key_Return);
+    }
+};
+
+TEST_P(FormulaReadWhole, AFormulaNotReadWholeIsRefusedAndTheStoredOneComputes)
+{
+    const Path path = GetParam();
+    const bool adding = path == Path::ManagerAdd;
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.formula);
+        const std::vector<MessageRequest> told = Enter(path, c.formula);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, adding ? "没有新增" : "没有修改");
+        EXPECT_EQ(told[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(told[0].text, adding ? Warning(c.what, 11, "所以不会新增他。")
+                                                  : Warning(c.what, 10, "计算公式不会被修改。"));
+        // The book keeps its formula and its columns, and the page reads them.
+        EXPECT_EQ(AmountFormula(), "[5]*[6]");
+        EXPECT_EQ(Stored("类别属性", "栏目名", "类别ID=2 and 栏目位置=8"), "备注");
+        EXPECT_EQ(Count("select count(*) from 类别属性 where 类别ID=2"), 10);
+        EXPECT_EQ(ColumnAttributes[static_cast<std::size_t>(ColumnNumber("金额"))].公式, "[5]*[6]");
+
+        TypeCell("数量", "12");
+        TypeCell("单价", "3");
+        EXPECT_EQ(Stored("2", "金额", "ID=1"), "36");
+        TypeCell("数量", "99");
+        EXPECT_EQ(Stored("2", "金额", "ID=1"), "297");
+        EXPECT_EQ(PageEntries[1].Cells[ColumnNumber("金额")], "297");
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The same paths take a formula read whole as it is typed, blanks included,
+// and it computes what it shows.
+TEST_P(FormulaReadWhole, AFormulaReadWholeIsSavedAsTypedAndComputesWhatItShows)
+{
+    const Path path = GetParam();
+    const struct {
+        const char* formula;
+        const char* twelveAndThree; // 金额 with 数量 12 and 单价 3
+        const char* ninetyNine;     // and then 数量 99
+    } cases[] = {
+        {"[5] * [6]", "36", "297"},
+        {"( [5] + [6] ) * 2", "30", "204"},
+        {"[5] - [6]", "9", "96"},
+        {"[5]/[6]", "4", "33"},
+    };
+    int added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const std::string column = path == Path::ManagerAdd ? "折后" + std::to_string(++added) : "金额";
+        EXPECT_TRUE(Enter(path, c.formula, column.c_str()).empty());
+        EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='" + column + "'"), c.formula);
+        TypeCell("数量", "12");
+        TypeCell("单价", "3");
+        EXPECT_EQ(Stored("2", column, "ID=1"), c.twelveAndThree);
+        TypeCell("数量", "99");
+        EXPECT_EQ(Stored("2", column, "ID=1"), c.ninetyNine);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, FormulaReadWhole,
+                         ::testing::Values(Path::ManagerSave, Path::ManagerAdd, Path::SimpleSettings),
+                         [](const ::testing::TestParamInfo<Path>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
+
+} // namespace
