@@ -51,8 +51,7 @@ bool EmptyCellsOfMissingCustomers(std::vector<EntryRecord>& entries)
 bool AppendEntries(std::vector<EntryRecord>& entries)
 {
     const bool emptied = EmptyCellsOfMissingCustomers(entries);
-    TakeInEntriesAddedAfterPage(EntryCount() + 1);
-    const int first = EntryCount() + 1;
+    const int first = BeginOwnAppend();
     for (EntryRecord& entry : entries)
         PageEntries.push_back(std::move(entry));
     // The formula cells follow this category's formulas, whatever the

@@ -76,8 +76,7 @@ public:
 // for the undo step in page order.
 void AppendImportedEntries(std::vector<EntryRecord>& entries)
 {
-    TakeInEntriesAddedAfterPage(EntryCount() + 1);
-    const int first = EntryCount() + 1;
+    const int first = BeginOwnAppend();
     PageEntries.reserve(PageEntries.size() + entries.size());
     UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + entries.size());
     std::move(entries.begin(), entries.end(), std::back_inserter(PageEntries));

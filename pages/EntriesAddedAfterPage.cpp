@@ -93,6 +93,10 @@ int TakeInEntriesAddedAfterPage(int before)
             const int row = before + taken;
             EntryRecord entry;
             entry.ID = static_cast<std::int32_t>(records.Field("ID").ToInteger());
+            // Until its record is applied the entry carries the balance before
+            // it, so the rows after it take on only its own amount.
+            if (row > 1)
+                entry.Balance = PageEntries[static_cast<std::size_t>(row) - 1].Balance;
             PageEntries.insert(PageEntries.begin() + row, std::move(entry));
             ApplyBookRecord(row, records);
             ++taken;
@@ -100,6 +104,12 @@ int TakeInEntriesAddedAfterPage(int before)
     }
     SettleRaisesAfter(greatest);
     return taken;
+}
+
+int BeginOwnAppend()
+{
+    TakeInEntriesAddedAfterPage(EntryCount() + 1);
+    return EntryCount() + 1;
 }
 
 bool UnseenEntriesBeforeOwnRows(std::int32_t firstAdded)

@@ -17,6 +17,13 @@
 // many came in.
 int TakeInEntriesAddedAfterPage(int before);
 
+// The first step of every append of the page's own entries (a new entry, a
+// paste, an import), inside its transaction: the entries added elsewhere
+// after the page come in at its end, and the own entries follow them, so
+// that they take their defaults and balances from the entries above them
+// as a fresh read shows them. Returns the row the first own entry takes.
+int BeginOwnAppend();
+
 // Whether entries of the page's query that the page does not show lie in
 // rows other computers touched between the page's last row before its own
 // first added row `firstAdded` and that row: its own entries would stand

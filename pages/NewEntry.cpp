@@ -63,24 +63,47 @@ int DefaultCustomerOfPage()
     return category == CurrentCategoryId || category == 0 ? CurrentCustomerId : 0;
 }
 
-// Stores the new entry of row n, unless it names a customer the book no
-// longer has (deleted here, or on another computer while this page stood):
-// then the user is told, the customer leaves the page tree and nothing is
-// stored. The look and the write are one transaction, so no other computer
-// deletes the customer in between; whatever is told comes after it ends, so
-// no box holds the book while it is up. Entries of the page added elsewhere
-// after its rows come in before it, as the book orders them: n follows it.
-// Not stored, the page is as it was before (n too).
-bool StoreNewEntry(int& n)
+// The new entry appended as row n, the page's last: stamped, its cells by
+// the copy rules from the entry above it, its balance and its totals.
+void AppendNewEntry(int n, int pageCustomerId)
+{
+    PageEntries.emplace_back();
+    EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
+    StampChange(entry);
+    entry.EditableFlag = FlagTrue;
+    FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
+                      EditPort().CopyPreviousEntryChecked(), pageCustomerId, Today());
+    结算余额(n);
+    CountInTotals(entry, ColumnAttributes, true);
+}
+
+// The page's rows from `first` on leave it, out of the totals too.
+void DropRowsFrom(int first)
+{
+    for (int row = first; row <= EntryCount(); ++row)
+        CountInTotals(PageEntries[static_cast<std::size_t>(row)], ColumnAttributes, false);
+    PageEntries.erase(PageEntries.begin() + first, PageEntries.end());
+}
+
+// Appends the new entry and stores it as row n, unless it names a customer
+// the book no longer has (deleted here, or on another computer while this
+// page stood): then the user is told, the customer leaves the page tree and
+// nothing is stored. Entries of the page added elsewhere after its rows come
+// in first, as the book orders them, and the new entry follows them. The
+// look and the write are one transaction, so no other computer deletes the
+// customer in between; whatever is told comes after it ends, so no box holds
+// the book while it is up. Not stored, the page is as it was before: the
+// entries taken in and the new one leave it again before anything is told.
+bool StoreNewEntry(int pageCustomerId, int& n)
 {
     std::vector<int> gone;
     std::exception_ptr failure;
     const PageOrderState orderBefore = PageOrderMark;
-    const int first = n;
+    const int first = EntryCount() + 1;
     try {
         Transaction transaction;
-        TakeInEntriesAddedAfterPage(n);
-        n = EntryCount();
+        n = BeginOwnAppend();
+        AppendNewEntry(n, pageCustomerId);
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
         CustomerLookup customers;
         for (const int k : ColumnsNamingMissingCustomers(entry, customers))
@@ -94,14 +117,10 @@ bool StoreNewEntry(int& n)
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    // The entries taken in leave the page again with its idea of the book.
-    n = first;
-    for (int row = first; row < EntryCount(); ++row)
-        CountInTotals(PageEntries[static_cast<std::size_t>(row)], ColumnAttributes, false);
-    PageEntries.erase(PageEntries.begin() + first, PageEntries.end() - 1);
+    DropRowsFrom(first);
     PageOrderMark = orderBefore;
     if (failure) {
-        AnswerEntryWriteFailure(n, failure);
+        AnswerEntryWriteFailure(first, failure);
         return false;
     }
     for (const int customerId : gone)
@@ -144,30 +163,15 @@ bool 新增一条帐目()
     }
     if (PageEntries.empty())
         PageEntries.resize(1);
-    int n = EntryCount() + 1;
-    PageEntries.emplace_back();
-
-    EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
-    StampChange(entry);
-    entry.EditableFlag = FlagTrue;
-    FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
-                      EditPort().CopyPreviousEntryChecked(), pageCustomerId, Today());
-    结算余额(n);
-    CountInTotals(entry, ColumnAttributes, true);
-
-    const std::uint32_t load = PageLoadCount;
-    if (!StoreNewEntry(n)) {
-        // A refusal that read the page again left it as the book holds it.
-        if (PageLoadCount != load)
-            return false;
-        // The book holds no such entry, so neither does the page.
-        CountInTotals(PageEntries[static_cast<std::size_t>(n)], ColumnAttributes, false);
-        PageEntries.pop_back();
+    int n = 0;
+    if (!StoreNewEntry(pageCustomerId, n))
         return false;
-    }
     创建为撤消插入操作(n);
     // The bar's rule for the new count may move the rows, which are then
     // drawn at once: the entry is whole by now.
     FitVerticalScrollToEntries(n);
+    // The totals strip shows the new count, and the totals and balance of
+    // the entries taken in and of a copied entry.
+    EditPort().RedrawColumnStrip();
     return true;
 }

@@ -22,6 +22,8 @@ void FillNewEntryCells(EntryRecord& entry, const EntryRecord* previous, const st
 // nothing is added. When the row cannot be written the failure is reported and
 // the entry leaves the page again, so the page never shows an entry the book
 // does not hold. The page's customer is the current customer when the page's
-// category may name it (its own or 类别ID 0), else none. True when the entry
-// was added (it is the page's last entry).
+// category may name it (its own or 类别ID 0), else none. Entries of the page
+// added elsewhere after its last row come in first (BeginOwnAppend): the new
+// entry follows them and takes its defaults and balance from the entry above
+// it. True when the entry was added (it is the page's last entry).
 bool 新增一条帐目();

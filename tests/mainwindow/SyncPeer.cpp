@@ -151,6 +151,7 @@ protected:
     void FreshTree();
     std::string ColumnsText();
     std::string CellsText(int row);
+    std::string BalancesText();
     // The operations that add entries, switch pages, rename customers and
     // delete categories (see their block below); nothing when the operation
     // is none of them.
@@ -397,6 +398,24 @@ std::string SyncPeerSide::CellsText(int row)
         text += (column > 1 ? "|" : "") + ColumnAttributes[static_cast<std::size_t>(column)].栏目名 + "=" +
                 PageEntries[static_cast<std::size_t>(row)].Cells[column];
     return text;
+}
+
+// The page's running balances, "<row ID>:<余额>" each, joined by ",", then
+// the totals the strip shows: "|<name>=<total>" for each totalled number
+// column and "|余额=<the last entry's balance>".
+std::string SyncPeerSide::BalancesText()
+{
+    std::string text;
+    for (int row = 1; row <= EntryCount(); ++row) {
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+        text += (row > 1 ? "," : "") + std::to_string(entry.ID) + ":" + entry.Balance.toText();
+    }
+    for (int column = 1; column <= ColumnCount(); ++column) {
+        const ColumnRecord& record = ColumnAttributes[static_cast<std::size_t>(column)];
+        if (record.类型 == "数字" && record.允许结总 != FlagFalse)
+            text += "|" + record.栏目名 + "=" + record.Total.toText();
+    }
+    return text + "|余额=" + (EntryCount() > 0 ? PageEntries.back().Balance : Currency()).toText();
 }
 
 void SyncPeerSide::TickInsideBox()
@@ -1263,6 +1282,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         args >> row;
         return CellsText(row);
     }
+    if (command == "balances")
+        return BalancesText();
     if (command == "count")
         return std::to_string(EntryCount());
     if (command == "editor")
