@@ -1,25 +1,54 @@
 #include "books/BookFileNames.h"
 
+#include "books/BookFolder.h"
 #include "core/AppGlobals.h"
 #include "core/FileNameLimit.h"
 #include "core/FileSafety.h"
 #include "core/NameAndPath.h"
 #include "core/Utf8Text.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/EnginePaths.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 
 namespace BookFiles {
 namespace {
 
-// The longest of `names` and of the temporaries a copy to each takes.
-std::size_t LongestWithTemporaries(std::initializer_list<std::string> names)
+// `names` and the temporary a copy to each takes first.
+void AddCopied(std::vector<std::string>& list, std::initializer_list<std::string> names)
 {
-    std::size_t longest = 0;
-    for (const std::string& name : names)
-        longest = std::max({longest, name.size(), TemporaryPattern(name).size()});
-    return longest;
+    for (const std::string& name : names) {
+        list.push_back(name);
+        list.push_back(TemporaryPattern(name));
+    }
+}
+
+// `names` as databases the engine writes, each with its journal.
+void AddDatabases(std::vector<std::string>& list, std::initializer_list<std::string> names)
+{
+    for (const std::string& name : names) {
+        list.push_back(name);
+        list.push_back(JournalPath(name));
+    }
+}
+
+// The folder as the engine finds it: absolute, its links resolved.
+std::string EngineFolder(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::u8path(folder), error);
+    return error ? folder : WithTrailingSlash(resolved.string());
+}
+
+bool FitsFolder(const std::string& folder, const std::vector<std::string>& names, std::size_t nameLimit)
+{
+    const std::string engineFolder = EngineFolder(folder);
+    const std::size_t pathLimit = LongestEnginePath();
+    return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+        return name.size() <= nameLimit && std::max(folder.size(), engineFolder.size()) + name.size() <= pathLimit;
+    });
 }
 
 } // namespace
@@ -42,23 +71,32 @@ std::string RetiredGenerationName(std::string_view title) { return GenerationNam
 
 std::string MirrorBookName(std::string_view title) { return std::string(title) + ".KX8"; }
 
-std::size_t LongestDerivedName(const std::string& bookName)
+std::string NewBookTemporaryName(std::string_view unique) { return ".新帐本-" + std::string(unique) + ".tmp"; }
+
+DerivedNames NamesDerivedFrom(const std::string& bookName)
 {
     const std::string title = BookTitle(bookName);
-    const std::size_t besideTheBook =
-        std::max({LongestWithTemporaries({bookName, SafetyCopyPath(bookName)}), JournalPath(bookName).size(),
-                  JournalPath(CompactedPath(bookName)).size()});
-    const std::size_t backups =
-        std::max(LongestWithTemporaries({OpeningCopyName(title), GenerationName(title, 1), GenerationName(title, 2),
-                                         GenerationName(title, 3), MirrorBookName(title)}),
-                 RetiredGenerationName(title).size());
-    return std::max(besideTheBook, backups);
+    const std::string compacted = CompactedPath(bookName);
+    DerivedNames names;
+    AddCopied(names.besideTheBook, {bookName, SafetyCopyPath(bookName)});
+    AddDatabases(names.besideTheBook, {bookName, compacted, CompactionTemporaryPattern(compacted),
+                                       NewBookTemporaryName(std::string(32, '0'))});
+    AddCopied(names.inProgramFolder, {OpeningCopyName(title), GenerationName(title, 1), GenerationName(title, 2),
+                                      GenerationName(title, 3)});
+    names.inProgramFolder.push_back(RetiredGenerationName(title));
+    AddCopied(names.inMirrorFolders,
+              {MirrorBookName(title), GenerationName(title, 1), GenerationName(title, 2), GenerationName(title, 3)});
+    return names;
 }
 
 bool NameFits(const std::string& bookPath)
 {
-    const std::size_t limit = std::min(LongestFileNameIn(PathFolderPart(bookPath)), LongestFileNameIn(AppDir));
-    return LongestDerivedName(PathFileName(bookPath)) <= limit;
+    const std::string folder = PathFolderPart(bookPath);
+    const std::size_t nameLimit = std::min(LongestFileNameIn(folder), LongestFileNameIn(AppDir));
+    const DerivedNames names = NamesDerivedFrom(PathFileName(bookPath));
+    return FitsFolder(folder, names.besideTheBook, nameLimit) && FitsFolder(AppDir, names.inProgramFolder, nameLimit) &&
+           std::all_of(names.inMirrorFolders.begin(), names.inMirrorFolders.end(),
+                       [&](const std::string& name) { return name.size() <= nameLimit; });
 }
 
 } // namespace BookFiles

@@ -2,6 +2,7 @@
 
 #include "books/BookFileAlone.h"
 #include "books/BookFolder.h"
+#include "books/HeldBookDatabase.h"
 #include "core/BookPresence.h"
 #include "core/ErrorReport.h"
 #include "core/FileErrorText.h"
@@ -55,26 +56,23 @@ void PurgeDeletedEntries(const std::string& compacted)
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
-// The 总裁's password digest of a book, or empty when it has none or cannot
-// be opened (the open routine has shown why).
-std::string PresidentDigest(const std::string& book, bool& hasPresident)
+// Reads the 总裁's password digest of a book into `digest` (empty when it
+// has none or cannot be opened: the open routine has shown why). False, told,
+// when another computer holds the book alone: nothing can be asked now.
+bool ReadPresidentDigest(const std::string& book, bool& hasPresident, std::string& digest)
 {
     hasPresident = false;
-    if (OpenBookDatabase(book, BookSchema::BookPassword()) != 0)
-        return {};
-    std::string digest;
-    try {
-        Recordset rs = TheBookDatabase().OpenRecordset("select * from 用户 where 性质=?", {FieldValue("总裁")});
-        if (!rs.Eof()) {
-            hasPresident = true;
-            digest = rs.Text("密码");
-        }
-    } catch (const BookError& error) {
-        CloseBookDatabase();
-        throw;
+    digest.clear();
+    HeldBookDatabase opened; // the opening may write the book's header
+    const HeldBookDatabase::Outcome opening = opened.Open(book);
+    if (opening != HeldBookDatabase::Outcome::Opened)
+        return opening != HeldBookDatabase::Outcome::HeldElsewhere;
+    Recordset rs = TheBookDatabase().OpenRecordset("select * from 用户 where 性质=?", {FieldValue("总裁")});
+    if (!rs.Eof()) {
+        hasPresident = true;
+        digest = rs.Text("密码");
     }
-    CloseBookDatabase();
-    return digest;
+    return true;
 }
 
 // A book another computer has open cannot be renamed or deleted under it, as
@@ -183,6 +181,9 @@ bool CopyBookFile(const std::string& source, const std::string& target)
 
 bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
 {
+    // A name from before the compaction's files were counted cannot be optimised where it lies.
+    if (RefuseTooLongName(book))
+        return false;
     BookPresence alone; // keeps others from opening it until the compacted book is in place
     if (!HoldAlone(book, "优化", "优化帐本", alone))
         return false;
@@ -261,7 +262,9 @@ bool DeleteBookFile(const std::string& book, QWidget* owner)
     try {
         if (IsGeneration8Book(PathFileName(book))) {
             bool hasPresident = false;
-            const std::string digest = PresidentDigest(book, hasPresident);
+            std::string digest;
+            if (!ReadPresidentDigest(book, hasPresident, digest))
+                return false;
             if (hasPresident && PasswordBox::InputBX({}, "总裁身份的密码", digest, owner) != digest)
                 return false;
         }

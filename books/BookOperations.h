@@ -6,7 +6,9 @@
 // replaces or removes a book for good:
 //   - a copy lands whole under its name or not at all, never onto its source;
 //   - a name too long for the files derived from it (BookFileNames.h) is
-//     refused for a copy or rename, with the message RefuseTooLongName shows;
+//     refused for a copy or rename, and a book of such a name (made before
+//     every derived file was counted) is not optimised, with the message
+//     RefuseTooLongName shows;
 //   - a copy over a book, a rename, optimising and deleting hold that book
 //     alone (BookFileAlone.h) from the check that no other computer has it
 //     open until they are done, and first let the engine put back a write
@@ -44,7 +46,8 @@ struct OptimizeSteps {
 
 // Purges the deleted entries (status 200 and above) and compacts the book.
 // Refused with a message while another program holds the book open
-// (BookPresence). On any failure the book is as it was, the failure is
+// (BookPresence), or when its name leaves no room for the files derived
+// from it. On any failure the book is as it was, the failure is
 // reported, and "优化帐本成功完成" is not shown.
 bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps = {});
 
@@ -56,7 +59,8 @@ bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps = {});
 bool RenameBookFile(const std::string& book, const std::string& answer);
 
 // Deletes the book into the trash: for a ".KX8" book with a 总裁 the password
-// question comes first (PasswordBox), then the user's confirmation. A book
+// question comes first (PasswordBox; the book is read for it as a window
+// opens a book, HeldBookDatabase), then the user's confirmation. A book
 // another program has open, before the questions or once they are answered,
 // is refused with a message and stays.
 bool DeleteBookFile(const std::string& book, QWidget* owner);

@@ -1,6 +1,7 @@
 #include "books/CreateBook.h"
 
 #include "books/BookFileAlone.h"
+#include "books/BookFileNames.h"
 #include "core/ErrorReport.h"
 #include "core/FileErrorText.h"
 #include "core/FileRename.h"
@@ -184,7 +185,7 @@ std::string TemporaryPathBeside(const std::string& targetPath)
 {
     const std::filesystem::path target(targetPath);
     const std::string unique = QUuid::createUuid().toString(QUuid::Id128).toStdString();
-    return (target.parent_path() / (".新帐本-" + unique + ".tmp")).string();
+    return (target.parent_path() / BookFiles::NewBookTemporaryName(unique)).string();
 }
 
 void RemoveQuietly(const std::string& path)

@@ -11,8 +11,6 @@
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
-#include "core/storage/BookDatabaseOps.h"
-#include "core/storage/BookSchema.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,7 +25,7 @@ Form6::Outcome Form6::Reset(QWidget* owner)
     if (!TheBookDatabase().IsOpen())
         return Outcome::BookNotOpened;
     dialog.exec();
-    CloseBookDatabase();
+    dialog.book_.Close();
     return dialog.succeeded() ? Outcome::PasswordSet : Outcome::NotSet;
 }
 
@@ -38,7 +36,7 @@ Form6::Form6(QWidget* owner) : QDialog(owner)
     setStyleSheet("Form6 { background-color: #CCECF4; }");
     buildControls();
     text1_->setText(Q(PathFileName(CurrentBookPath)));
-    OpenBookDatabase(CurrentBookPath, BookSchema::BookPassword());
+    book_.Open(CurrentBookPath); // refused: Reset finds no open book
     timer1_ = FirstTick(this, 100, [this] {
         SetTopmost(this, AlwaysOnTop);
         text2_[0]->setFocus();
@@ -85,6 +83,12 @@ void Form6::reset()
             return;
         TheBookDatabase().Execute("update 用户 set 密码=? where 名称=? and 第二密码=?",
                                   {Md5Hex(S(text2_[3]->text())), user, second});
+        // Another computer may have changed the user's name or second password
+        // since the answer was checked: then nothing was set.
+        if (TheBookDatabase().Changes() == 0) {
+            ShowMessage("设置失败，用户名或第二密码错误。", "错误", MessageIcon::Error);
+            return;
+        }
         ChangedFlag = true;
         succeeded_ = true;
         ShowMessage("设置成功，请重新登入帐本试试。", "成功", MessageIcon::Warning);
@@ -97,7 +101,7 @@ void Form6::reset()
 void Form6::done(int result)
 {
     timer1_->stop();
-    CloseBookDatabase();
+    book_.Close();
     QDialog::done(result);
 }
 

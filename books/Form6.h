@@ -1,9 +1,13 @@
 #pragma once
 // The reset dialog "重新设定用户密码": whoever knows a user's name and second
 // password sets a new first password in the book at CurrentBookPath. It opens
-// the book database itself and closes it when it closes (after a success and
-// after a cancel alike). Wrong answers climb the reset LoginAttemptLadder,
-// one counter for all its callers.
+// the book database itself, marked as open by this program (HeldBookDatabase),
+// and closes it when it closes (after a success and after a cancel alike). A
+// book another computer holds alone is refused before the dialog shows. The
+// success is told only once the new password is in the book. Wrong answers
+// climb the reset LoginAttemptLadder, one counter for all its callers.
+#include "books/HeldBookDatabase.h"
+
 #include <QDialog>
 
 class Command;
@@ -38,6 +42,7 @@ private:
     void buildControls();
     void reset();
 
+    HeldBookDatabase book_;
     bool succeeded_ = false;
     QLineEdit* text1_;
     QLineEdit* text2_[4] = {};

@@ -5,6 +5,7 @@
 #include "core/storage/ColumnRebuild.h"
 #include "core/storage/DisguiseVfs.h"
 #include "core/storage/EngineFile.h"
+#include "core/storage/EnginePaths.h"
 #include "core/FileRename.h"
 #include "core/storage/JetSql.h"
 #include "core/storage/Recordset.h"
@@ -424,7 +425,7 @@ void BookDatabase::CompactInto(const std::string& target)
         ThrowBookError(JetError::DatabaseExists, target);
     // The copy is written under a temporary name beside the target and takes
     // the target's name only when whole: a failed compaction leaves no file.
-    std::string temporary = target + ".compact-XXXXXX";
+    std::string temporary = CompactionTemporaryPattern(target);
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0)
         ThrowBookError(JetError::CannotOpen, target);

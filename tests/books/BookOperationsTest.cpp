@@ -140,32 +140,56 @@ TEST_F(BookOperationsTest, RenameRefusesNamesThatWouldMoveTheBook)
     EXPECT_FALSE(QFile::exists(programDir.path() + "/../逃走.KX8"));
 }
 
-// A copy or rename to a name whose backups' temporaries would pass the file
-// system's 255 bytes is refused by name, the shelf as it was; one byte less
-// is made.
-TEST_F(BookOperationsTest, CopyAndRenameTakeNamesUpToTheLimitAndRefuseOneByteMore)
+// A copy or rename to a name whose derived files would pass the file system's
+// 255 bytes or, in a deep folder, the engine's 512-byte paths is refused by
+// name, the shelf as it was; one byte less is made, and optimises. A book
+// left under a name too long (by an earlier version) is not optimised: told
+// why, nothing left beside it.
+TEST_F(BookOperationsTest, CopyRenameAndOptimiseTakeNamesUpToTheLimitAndRefuseOneByteMore)
 {
-    using Operation = std::function<bool(const std::string& title)>;
+    const std::string deep = DeepFolderUnder(folder);
+    std::filesystem::copy_file(std::filesystem::u8path(Book("家用.kx8")), std::filesystem::u8path(deep + "家用.kx8"));
+    using Operation = std::function<bool(const std::string& in, const std::string& title)>;
     const std::pair<const char*, Operation> operations[] = {
-        {"copy", [&](const std::string& title) { return CopyBookFile(Book("家用.kx8"), Book(title + ".KX8")); }},
-        {"rename", [&](const std::string& title) { return RenameBookFile(Book("家用.kx8"), title); }},
+        {"copy", [](const std::string& in, const std::string& title) { return CopyBookFile(in + "家用.kx8", in + title + ".KX8"); }},
+        {"rename", [](const std::string& in, const std::string& title) { return RenameBookFile(in + "家用.kx8", title); }},
+        {"optimise", [](const std::string& in, const std::string& title) {
+             std::filesystem::rename(std::filesystem::u8path(in + "家用.kx8"), std::filesystem::u8path(in + title + ".KX8"));
+             return OptimizeBookFile(in + title + ".KX8");
+         }},
     };
-    for (const auto& [operation, run] : operations) {
-        for (const LongTitleCase& c : LongTitleCases) {
-            SCOPED_TRACE(std::string(operation) + ", " + c.what);
-            const std::string title = TitleOfBytes(c.titleBytes);
-            const QStringList before = Names();
-            messages->shown.clear();
-            EXPECT_EQ(run(title), c.made);
-            if (c.made) {
-                EXPECT_EQ(ReadBytes(Book(title + ".KX8")), bookBytes);
-                // The one book under its own name again for the next case.
-                std::filesystem::rename(std::filesystem::u8path(Book(title + ".KX8")), std::filesystem::u8path(Book("家用.kx8")));
-            } else {
-                EXPECT_EQ(ShownTexts(), std::vector<std::string>{"帐本名称太长，请重新命名。\r\n《" + title + ".KX8》"});
-                EXPECT_EQ(Names(), before);
+    const auto entries = [](const std::string& book) { return std::pair{EntryIds(book, "1"), EntryIds(book, "2")}; };
+    for (const std::string& in : {folder, deep}) {
+        const std::size_t limit = LongestTitleBytesIn(in);
+        for (const auto& [operation, run] : operations) {
+            for (const LongTitleCase& c : LongTitleCases) {
+                SCOPED_TRACE(std::string(operation) + ", " + c.what + (in == deep ? ", deep folder" : ""));
+                const std::string title = TitleOfBytes(c.TitleBytes(limit));
+                const std::string book = in + title + ".KX8";
+                const std::string kept = ReadBytes(in + "家用.kx8");
+                const QStringList before = QDir(QString::fromStdString(in)).entryList(QDir::Files);
+                messages->shown.clear();
+                const bool optimising = std::string(operation) == "optimise";
+                EXPECT_EQ(run(in, title), c.made);
+                if (c.made) {
+                    if (!optimising) {
+                        EXPECT_EQ(ReadBytes(book), kept);
+                        EXPECT_TRUE(OptimizeBookFile(book));
+                    }
+                    EXPECT_EQ(ShownTexts().back(), "《" + title + ".KX8》\r\n\r\n优化帐本成功完成");
+                    EXPECT_EQ(entries(book), (std::pair{std::vector<int>{1, 2, 3, 4, 5, 6, 9}, std::vector<int>{1, 2, 3}}));
+                } else {
+                    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"帐本名称太长，请重新命名。\r\n《" + title + ".KX8》"});
+                    EXPECT_EQ(ReadBytes(optimising ? book : in + "家用.kx8"), kept);
+                }
+                // Nothing left beside the book: only a copy adds a file.
+                const int added = c.made && std::string(operation) == "copy" ? 1 : 0;
+                EXPECT_EQ(QDir(QString::fromStdString(in)).entryList(QDir::Files).size(), before.size() + added);
+                // The one book under its own name again, as made, for the next case.
+                if (std::filesystem::exists(std::filesystem::u8path(book)))
+                    std::filesystem::remove(std::filesystem::u8path(book));
+                WriteBytes(in + "家用.kx8", bookBytes);
             }
-            EXPECT_EQ(ReadBytes(Book("家用.kx8")), bookBytes);
         }
     }
 }

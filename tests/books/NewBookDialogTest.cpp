@@ -24,15 +24,15 @@ void PressEnter(QWidget* widget) { QTest::keyClick(widget, Qt::Key_Return); }
 
 class NewBookDialogTest : public BooksTest {
 protected:
-    // Runs the dialog over the book folder with `steps`; the new book's path.
-    std::string RunDialog(std::function<void(NewBookDialog&)> steps)
+    // Runs the dialog over the book folder (or `folder`) with `steps`; the new book's path.
+    std::string RunDialog(std::function<void(NewBookDialog&)> steps, std::string folder = {})
     {
         WhenShown<NewBookDialog>([steps](NewBookDialog& dialog) {
             steps(dialog);
             if (dialog.isVisible())
                 dialog.reject();
         });
-        return NewBookDialog::ShowModal(Folder(), nullptr);
+        return NewBookDialog::ShowModal(folder.empty() ? Folder() : folder, nullptr);
     }
 };
 
@@ -199,34 +199,39 @@ TEST_F(NewBookDialogTest, RefusalsWriteNothing)
     }
 }
 
-// A name whose backups' temporaries would pass the file system's 255 bytes is
-// refused by name, the dialog open and the folder as it was; one byte less is
-// made.
+// A name whose derived files would pass the file system's 255 bytes or, in a
+// deep folder, the engine's 512-byte paths is refused by name, the dialog
+// open and the folder as it was; one byte less is made.
 TEST_F(NewBookDialogTest, NamesUpToTheLimitAreMadeAndOneByteMoreIsRefused)
 {
     InstallOurTemplate();
-    for (const LongTitleCase& c : LongTitleCases) {
-        SCOPED_TRACE(c.what);
-        const std::string name = TitleOfBytes(c.titleBytes);
-        const auto before = FolderBytes(Folder());
-        messages->shown.clear();
-        bool stayedOpen = false, focusOnName = false;
-        const std::string path = RunDialog([&](NewBookDialog& dialog) {
-            dialog.text2(Name)->setText(QString::fromStdString(name));
-            dialog.text2(User)->setText("张三");
-            ClickOn(dialog.okButton());
-            stayedOpen = dialog.isVisible();
-            focusOnName = dialog.text2(Name)->hasFocus();
-        });
-        if (c.made) {
-            EXPECT_EQ(path, Folder() + name + ".kx8");
-            EXPECT_EQ(ShownTexts(), std::vector<std::string>{name + "\r\n\r\n创建新建帐本成功！ "});
-            EXPECT_EQ(BookOnDisk(path).Column("select * from 用户", "名称"), std::vector<std::string>{"张三"});
-        } else {
-            EXPECT_EQ(path, "");
-            EXPECT_EQ(ShownTexts(), std::vector<std::string>{"帐本名称太长，请重新命名。\r\n《" + name + ".kx8》"});
-            EXPECT_TRUE(stayedOpen && focusOnName);
-            EXPECT_EQ(FolderBytes(Folder()), before);
+    const std::string deep = DeepFolderUnder(Folder());
+    for (const std::string& folder : {Folder(), deep}) {
+        for (const LongTitleCase& c : LongTitleCases) {
+            SCOPED_TRACE(std::string(c.what) + (folder == deep ? ", deep folder" : ""));
+            const std::string name = TitleOfBytes(c.TitleBytes(LongestTitleBytesIn(folder)));
+            const auto before = FolderBytes(folder);
+            messages->shown.clear();
+            bool stayedOpen = false, focusOnName = false;
+            const std::string path = RunDialog(
+                [&](NewBookDialog& dialog) {
+                    dialog.text2(Name)->setText(QString::fromStdString(name));
+                    dialog.text2(User)->setText("张三");
+                    ClickOn(dialog.okButton());
+                    stayedOpen = dialog.isVisible();
+                    focusOnName = dialog.text2(Name)->hasFocus();
+                },
+                folder);
+            if (c.made) {
+                EXPECT_EQ(path, folder + name + ".kx8");
+                EXPECT_EQ(ShownTexts(), std::vector<std::string>{name + "\r\n\r\n创建新建帐本成功！ "});
+                EXPECT_EQ(BookOnDisk(path).Column("select * from 用户", "名称"), std::vector<std::string>{"张三"});
+            } else {
+                EXPECT_EQ(path, "");
+                EXPECT_EQ(ShownTexts(), std::vector<std::string>{"帐本名称太长，请重新命名。\r\n《" + name + ".kx8》"});
+                EXPECT_TRUE(stayedOpen && focusOnName);
+                EXPECT_EQ(FolderBytes(folder), before);
+            }
         }
     }
 }

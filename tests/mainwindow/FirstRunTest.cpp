@@ -5,6 +5,8 @@
 // holds only our template.
 #include "SessionDriver.h"
 
+#include "books/BookOperations.h"
+#include "books/CreateBook.h"
 #include "books/NewBookDialog.h"
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sys/stat.h>
@@ -82,7 +85,21 @@ void AnswerNewBook(const std::string& name)
         Type(dialog.text2(PasswordBox), Password);
         Type(dialog.text2(RepeatBox), Password);
         QTest::keyClick(dialog.text2(RepeatBox), Qt::Key_Return);
+        if (dialog.isVisible()) // refused: the user gives up
+            dialog.reject();
     });
+}
+
+// Selects the row of `file` in the manager's book list; whether it is listed.
+bool SelectListed(Form2& manager, const std::string& file)
+{
+    for (int row = 0; row < manager.ListView2()->列表个数(); ++row) {
+        if (manager.ListView2()->L_列表(row, 0) == file) {
+            manager.SelectBookRow(row);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The x in the grid of the middle of a column, as the page draws it.
@@ -217,6 +234,69 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->BookIsOpen(); }, 10000));
     }
 
+    // The book manager over `folder`, shown as the main window shows it, with
+    // `file` selected when listed; `click` clicks its buttons, then it closes.
+    void InManager(const std::string& folder, const std::string& file, const std::function<void(Form2&)>& click)
+    {
+        WhenShown<Form2>([&](Form2& manager) {
+            manager.SetFolder(folder);
+            SelectListed(manager, file);
+            click(manager);
+            if (manager.isVisible())
+                manager.reject();
+        });
+        Form2::InputBX();
+    }
+    // A run of the program: its book manager opens `file` of `folder`, its
+    // user logs in.
+    void OpenInARun(const std::string& folder, const std::string& file)
+    {
+        WhenShown<Form2>([&](Form2& manager) {
+            manager.SetFolder(folder);
+            ASSERT_TRUE(SelectListed(manager, file));
+            AnswerLogin(User, Password);
+            ClickOn(manager.Command2(1)); // 打开
+        });
+        Start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->BookIsOpen(); }, 10000));
+    }
+    // The life of a book the user has made: an entry typed, closed changed (a
+    // backup generation made), 优化 in the book manager, opened again with
+    // its entry, then 删除 into the trash.
+    void LiveThrough(const std::string& folder, const std::string& file)
+    {
+        const std::string book = folder + file, title = BookFiles::BookTitle(file);
+        OpenInARun(folder, file);
+        TypeAnEntry("2026-12-01", "123.45");
+        Quit();
+        // The backup, taken away so that a book of the same title later is seen to make its own.
+        EXPECT_TRUE(fs::remove(fs::u8path(AppDir + BookFiles::GenerationName(title, 1))));
+
+        messages->shown.clear();
+        InManager(folder, file, [](Form2& manager) { ClickOn(manager.Command2(3)); }); // 优化
+        ASSERT_FALSE(messages->shown.empty());
+        EXPECT_EQ(messages->shown.back().text, "《" + file + "》\r\n\r\n优化帐本成功完成");
+        EXPECT_FALSE(fs::exists(fs::u8path(SafetyCopyPath(book))));
+        EXPECT_FALSE(fs::exists(fs::u8path(CompactedPath(book))));
+
+        OpenInARun(folder, file);
+        EXPECT_EQ(EntryCount(), 1);
+        Quit();
+
+        TemporaryTrash trash;
+        InManager(folder, file, [](Form2& manager) {
+            WhenShown<PasswordBox>([](PasswordBox& box) {
+                box.passwordBox()->setText(QString::fromStdString(Password));
+                ClickOn(box.okButton());
+            });
+            ClickOn(manager.Command2(5)); // 删除
+        });
+        EXPECT_FALSE(fs::exists(fs::u8path(book)));
+        ASSERT_EQ(trash.trashedNames().size(), 1);
+        EXPECT_EQ(FieldOnDisk(trash.filesFolder() + trash.trashedNames().front().toStdString(), "select * from [1]", "收入"),
+                  std::vector<std::string>{"123.45"});
+    }
+
     QTemporaryDir programDir;
     std::string savedAppDir;
     ScopedMessageRecorder messages;
@@ -312,6 +392,57 @@ TEST_F(FirstRunTest, ABookOfTheLongestNameIsWrittenBackedUpOpenedAgainAndDeleted
                   std::vector<std::string>{"123.45"});
         form->close();
         form.reset();
+    }
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// Names around the limit, in a shallow folder and in one whose path is over
+// 300 bytes, by each operation that names a book (新建 in the book manager,
+// 复制 and 更名 of a book there): a name the operation takes makes a book
+// that lives through every step of its life; one byte more is refused by
+// name and makes nothing.
+TEST_F(FirstRunTest, NamesAtTheLimitMakeBooksThatLiveThroughEveryStep)
+{
+    const std::string shallow = AppDir, deep = DeepFolderUnder(AppDir);
+    const std::string source = "源.kx8";
+    using Naming = std::function<bool(const std::string& folder, const std::string& title)>;
+    const auto makeSource = [&](const std::string& folder) {
+        const std::string ourTemplate = AppDir + fs::path(JIBU_TEMPLATE_FILE).filename().string();
+        return CreateBook(ourTemplate, folder + source, NewBookMode::Imitation, {User, Password, ""});
+    };
+    const std::pair<const char*, Naming> operations[] = {
+        {"新建", [&](const std::string& folder, const std::string& title) {
+             InManager(folder, "", [&](Form2& manager) {
+                 AnswerNewBook(title);
+                 ClickOn(manager.Command2(0));
+             });
+             return fs::exists(fs::u8path(folder + title + ".kx8"));
+         }},
+        {"复制", [&](const std::string& folder, const std::string& title) {
+             return makeSource(folder) && CopyBookFile(folder + source, folder + title + ".KX8");
+         }},
+        {"更名", [&](const std::string& folder, const std::string& title) {
+             return makeSource(folder) && RenameBookFile(folder + source, title);
+         }},
+    };
+    for (const std::string& folder : {shallow, deep}) {
+        for (const auto& [operation, name] : operations) {
+            for (const LongTitleCase& c : LongTitleCases) {
+                SCOPED_TRACE(std::string(operation) + ", " + c.what + (folder == deep ? ", deep folder" : ""));
+                const std::string title = TitleOfBytes(c.TitleBytes(LongestTitleBytesIn(folder)));
+                const std::string file = title + (std::string(operation) == "新建" ? ".kx8" : ".KX8");
+                messages->shown.clear();
+                EXPECT_EQ(name(folder, title), c.made);
+                fs::remove(fs::u8path(folder + source));
+                if (c.made) {
+                    LiveThrough(folder, file);
+                } else {
+                    ASSERT_FALSE(messages->shown.empty());
+                    EXPECT_EQ(messages->shown.back().text, "帐本名称太长，请重新命名。\r\n《" + file + "》");
+                }
+                EXPECT_FALSE(fs::exists(fs::u8path(folder + file)));
+            }
+        }
     }
     EXPECT_TRUE(reports.empty()) << reports.front();
 }
