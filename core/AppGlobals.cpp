@@ -20,6 +20,7 @@ std::string CurrentCategoryName;
 std::int32_t CurrentCustomerId = 0;
 std::string CurrentCustomerName;
 std::string CurrentCustomerNumber;
+std::int32_t OpenedCustomerId = 0;
 std::int32_t CurrentUserId = 0;
 std::string CurrentUserName;
 std::string RoleToken;

@@ -30,6 +30,11 @@ extern std::string CurrentCategoryName;
 extern std::int32_t CurrentCustomerId;
 extern std::string CurrentCustomerName;
 extern std::string CurrentCustomerNumber;
+// The customer last opened (its page, the detailed filter) in the open book,
+// whose name and number the two above hold; the page header's customer
+// (0 = none). CurrentCustomerId starts as it, then follows the customer cells
+// the loader reads.
+extern std::int32_t OpenedCustomerId;
 extern std::int32_t CurrentUserId;
 extern std::string CurrentUserName;
 extern std::string RoleToken;      // encoded; see RoleToken.h

@@ -481,6 +481,7 @@ void Form12::Apply()
             TheBookDatabase().OpenRecordset("select * from 客户 where 类别ID=?", {FieldValue(CurrentCategoryId)});
         if (!customer.Eof()) {
             CurrentCustomerId = static_cast<std::int32_t>(customer.Field("ID").ToInteger());
+            OpenedCustomerId = CurrentCustomerId;
             CurrentCustomerName = customer.Text("名称");
         }
     } catch (const std::exception& error) {

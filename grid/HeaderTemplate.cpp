@@ -23,35 +23,31 @@ std::string ReplaceVariable(std::string_view text, std::string_view variable, st
 
 std::string ExpandHeaderTemplate(std::string_view text, const HeaderTemplateValues& values)
 {
-    const std::pair<std::string_view, const std::string*> general[] = {
-        {"[类别]", &values.类别},         {"[用户名]", &values.用户名},     {"[用户性质]", &values.用户性质},
-        {"[客户编号]", &values.客户编号}, {"[客户名]", &values.客户名},     {"[公历日期]", &values.公历日期},
-        {"[农历日期]", &values.农历日期},
+    const HeaderCustomerFields& c = values.customer;
+    const std::pair<std::string_view, const std::string*> variables[] = {
+        {"[类别]", &values.类别},       {"[用户名]", &values.用户名},     {"[用户性质]", &values.用户性质},
+        {"[客户编号]", &c.编号},        {"[客户名]", &c.名称},            {"[公历日期]", &values.公历日期},
+        {"[农历日期]", &values.农历日期}, {"[客户地址]", &c.地址},         {"[客户电话]", &c.电话},
+        {"[客户传真]", &c.传真},        {"[客户联系人]", &c.联系人},      {"[客户新建日期]", &c.创建日期},
     };
     std::string result(text);
-    for (const auto& [variable, value] : general)
-        result = ReplaceVariable(result, variable, *value);
-    if (!values.customer)
-        return result;
-    const HeaderCustomerFields& c = *values.customer;
-    const std::pair<std::string_view, const std::string*> customer[] = {
-        {"[客户地址]", &c.地址}, {"[客户电话]", &c.电话}, {"[客户传真]", &c.传真},
-        {"[客户联系人]", &c.联系人}, {"[客户新建日期]", &c.创建日期},
-    };
-    for (const auto& [variable, value] : customer)
+    for (const auto& [variable, value] : variables)
         result = ReplaceVariable(result, variable, *value);
     return result;
 }
 
 namespace {
 
-std::optional<HeaderCustomerFields> CurrentCustomerFields()
+HeaderCustomerFields OpenedCustomerFields()
 {
-    Recordset row = TheBookDatabase().OpenRecordset("select * from 客户 where ID=?", {FieldValue(CurrentCustomerId)});
+    Recordset row = TheBookDatabase().OpenRecordset("select * from 客户 where ID=?", {FieldValue(OpenedCustomerId)});
     if (row.Eof())
-        return std::nullopt;
-    return HeaderCustomerFields{row.Text("地址"), row.Text("电话"), row.Text("传真"), row.Text("联系人"),
-                          row.Text("创建日期")};
+        return {};
+    const auto category = row.Field("类别ID").ToInteger();
+    if (category != CurrentCategoryId && category != 0)
+        return {};
+    return HeaderCustomerFields{row.Text("编号"), row.Text("名称"), row.Text("地址"),    row.Text("电话"),
+                                row.Text("传真"), row.Text("联系人"), row.Text("创建日期")};
 }
 
 } // namespace
@@ -62,12 +58,10 @@ HeaderTemplateValues CurrentHeaderTemplateValues()
     values.类别 = CurrentCategoryName;
     values.用户名 = CurrentUserName;
     values.用户性质 = RoleNameOfToken(RoleToken);
-    values.客户编号 = CurrentCustomerNumber;
-    values.客户名 = CurrentCustomerName;
     const QDate today = Today();
     values.公历日期 = today.toString(QStringLiteral("yyyy年MM月dd日")).toStdString();
     values.农历日期 = GridLunarDateText(today);
-    values.customer = CurrentCustomerFields();
+    values.customer = OpenedCustomerFields();
     return values;
 }
 

@@ -83,6 +83,7 @@ void BookSession::帐本关闭()
 
     Quietly([&] { form_.CloseCellEditor(); });
     HeaderPositions[0].clear();
+    OpenedCustomerId = 0; // a row ID of this book names another row, or none, in the next
     CurrentPage = -1;
     EditorDirty = false;
     CloseBookDatabase();

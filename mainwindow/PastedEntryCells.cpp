@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -55,6 +56,14 @@ public:
     }
 
 private:
+    struct BookRow {
+        int category = 0;
+        std::string name;
+    };
+    // A name taken from a copied row is a whole 名称; a text is read as typed
+    // ("number_name" too).
+    enum class NameKind { Whole, Typed };
+
     static Refusal Checked(std::string& cell, std::string_view type)
     {
         const CellRefusal why = TakeArrivingValue(cell, type);
@@ -92,10 +101,10 @@ private:
             return CopiedRow(cell, table);
         if (IsReference(from)) {
             const CopiedReference* row = source_->Row(ReferenceTable(from), ReferenceId(cell));
-            return Named(cell, table, row ? row->name : std::string());
+            return Named(cell, table, row ? row->name : std::string(), NameKind::Whole);
         }
         if (from == ColumnType::文本)
-            return Named(cell, table, std::string(TrimSpaces(cell)));
+            return Named(cell, table, std::string(TrimSpaces(cell)), NameKind::Typed);
         if (TrimSpaces(cell).empty())
             return Emptied(cell);
         return {CellRefusal::NoSuchName, cell};
@@ -107,41 +116,55 @@ private:
         const std::optional<std::int64_t> id = WrittenId(cell);
         if (TrimSpaces(cell).empty() || id == 0)
             return Emptied(cell);
-        const std::optional<int> category = id ? RowCategory(table, *id) : std::nullopt;
-        if (category && MayName(*category)) {
-            cell = std::to_string(*id);
-            return {};
-        }
+        const std::optional<BookRow> row = id ? RowNow(table, *id) : std::nullopt;
+        if (row && MayName(row->category))
+            return Kept(cell, *id);
         return {CellRefusal::NoSuchName, cell};
     }
 
-    // A row copied from a column of the same kind.
+    // A row copied from a column of the same kind. Its ID is kept only while
+    // the book at the copy's path still has that row under the copied name,
+    // in a category the target may name: the file there may be another book
+    // now (copied over it), whose same ID is another row. Otherwise the
+    // copied name gives the row.
     Refusal CopiedRow(std::string& cell, const std::string& table)
     {
         const std::int64_t id = ReferenceId(cell);
         if (id <= 0)
             return Emptied(cell);
-        if (sameBook_) {
-            const std::optional<int> category = RowCategory(table, id);
-            // A row of the same category that is gone meanwhile keeps its ID:
-            // the paste empties such customer cells and says so.
-            if (category ? MayName(*category) : source_->categoryId == categoryId_) {
-                cell = std::to_string(id);
-                return {};
-            }
-        }
-        const CopiedReference* row = source_->Row(table, id);
-        return Named(cell, table, row ? row->name : std::string());
+        const CopiedReference* copied = source_->Row(table, id);
+        const std::optional<BookRow> now = sameBook_ ? RowNow(table, id) : std::nullopt;
+        if (copied && now && now->name == copied->name && MayName(now->category))
+            return Kept(cell, id);
+        Refusal named = Named(cell, table, copied ? copied->name : std::string(), NameKind::Whole);
+        if (named.why == CellRefusal::NoSuchName && DeletedCustomerOfThisCategory(table, now))
+            return Kept(cell, id);
+        return named;
+    }
+
+    // A customer of the paste's own category that the book at the copy's path
+    // no longer has, nor any row of its name (deleted since the copy), keeps
+    // its ID: the paste empties such customer cells and says so.
+    bool DeletedCustomerOfThisCategory(const std::string& table, const std::optional<BookRow>& now) const
+    {
+        return table == "客户" && sameBook_ && !now && source_->categoryId == categoryId_;
+    }
+
+    static Refusal Kept(std::string& cell, std::int64_t id)
+    {
+        cell = std::to_string(id);
+        return {};
     }
 
     // The target category's row that a name gives; an empty name gives none.
-    Refusal Named(std::string& cell, const std::string& table, const std::string& name)
+    Refusal Named(std::string& cell, const std::string& table, const std::string& name, NameKind kind)
     {
         if (name.empty())
             return Emptied(cell);
-        auto [found, fresh] = lookups_.try_emplace({table, name});
+        auto [found, fresh] = lookups_.try_emplace({table, name, kind});
         if (fresh)
-            found->second = LookupReferenceRow(table, name, categoryId_);
+            found->second = kind == NameKind::Whole ? LookupReferenceRowNamed(table, name, categoryId_)
+                                                    : LookupReferenceRow(table, name, categoryId_);
         if (!found->second)
             return {CellRefusal::NoSuchName, name};
         cell = std::to_string(*found->second);
@@ -150,15 +173,15 @@ private:
 
     bool MayName(int rowCategory) const { return rowCategory == categoryId_ || rowCategory == 0; }
 
-    // The category of a customer or goods row; nullopt when the book has none.
-    std::optional<int> RowCategory(const std::string& table, std::int64_t id)
+    // A customer or goods row as the open book holds it now.
+    std::optional<BookRow> RowNow(const std::string& table, std::int64_t id)
     {
-        auto [found, fresh] = categories_.try_emplace({table, id});
+        auto [found, fresh] = rows_.try_emplace({table, id});
         if (fresh) {
-            Recordset row = TheBookDatabase().OpenRecordset("select 类别ID from " + table + " where ID=?",
+            Recordset row = TheBookDatabase().OpenRecordset("select 类别ID, 名称 from " + table + " where ID=?",
                                                             {FieldValue(static_cast<long long>(id))});
             if (!row.Eof())
-                found->second = static_cast<int>(row.Field("类别ID").ToInteger());
+                found->second = BookRow{static_cast<int>(row.Field("类别ID").ToInteger()), row.Text("名称")};
         }
         return found->second;
     }
@@ -167,8 +190,8 @@ private:
     int categoryId_;
     const EntryClipboardSource* source_;
     bool sameBook_;
-    std::map<std::pair<std::string, std::int64_t>, std::optional<int>> categories_;
-    std::map<std::pair<std::string, std::string>, std::optional<int>> lookups_;
+    std::map<std::pair<std::string, std::int64_t>, std::optional<BookRow>> rows_;
+    std::map<std::tuple<std::string, std::string, NameKind>, std::optional<int>> lookups_;
 };
 
 } // namespace

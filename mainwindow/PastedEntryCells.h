@@ -2,14 +2,17 @@
 // The cells of pasted entries made what the target category's columns hold,
 // by the type each value had where it was copied (the clipboard's source)
 // and the type of the column it lands in:
-//   customer or goods → the same type: a row of the same book that the target
-//       category may name (its own or 类别ID 0) keeps its ID — so does one of
-//       the same category the book no longer has (the paste empties those
-//       customer cells and says so); any other row, of another category or
-//       another book, is the row of the target category its name gives
-//       (LookupReferenceRow);
-//   customer ↔ goods, or 文本 → customer or goods: the row the name the user
-//       saw, or the text, gives the same way;
+//   customer or goods → the same type: a row that the book at the copy's path
+//       still has under the copied name, in a category the target may name
+//       (its own or 类别ID 0), keeps its ID; any other — of another category,
+//       another book, or renamed, or another row now under that ID — is the
+//       row of the target category its whole name gives
+//       (LookupReferenceRowNamed). A customer of the same category that the
+//       book no longer has, its name borne by no row, keeps its ID (the paste
+//       empties those customer cells and says so);
+//   customer ↔ goods: the row the copied row's whole name gives the same way;
+//   文本 → customer or goods: the row the text gives as if typed
+//       (LookupReferenceRow, "number_name" too);
 //   数字, 日期 or another type → customer or goods: refused;
 //   customer or goods → 文本: the text the page showed for the row;
 //   customer or goods → 数字 or 日期: refused;

@@ -204,6 +204,7 @@ void TakeCustomer(const CustomerRow& customer)
     CurrentCategoryId = customer.categoryId;
     CurrentCategoryName = customer.categoryName;
     CurrentCustomerId = customer.id;
+    OpenedCustomerId = customer.id;
     CurrentCustomerName = customer.name;
     CurrentCustomerNumber = customer.number;
 }

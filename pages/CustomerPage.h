@@ -46,8 +46,8 @@ struct CustomerRow {
 // customer or its category is gone (deleted on another computer). A customer
 // of every category (类别ID 0) is taken in the current category.
 std::optional<CustomerRow> FindCustomer(int customerId);
-// Makes the customer current (CurrentCustomerId, -Name, -Number,
-// CurrentCategoryId and -Name).
+// Makes the customer current (CurrentCustomerId, OpenedCustomerId, -Name,
+// -Number, CurrentCategoryId and -Name).
 void TakeCustomer(const CustomerRow& customer);
 // The category's name when its row and columns are there; otherwise the user
 // is told and nullopt returned.

@@ -90,9 +90,14 @@ std::optional<int> RowOfNumberAndName(std::string_view table, long long number, 
 
 } // namespace
 
+std::optional<int> LookupReferenceRowNamed(std::string_view table, std::string_view name, int categoryId)
+{
+    return RowNamedForCategory(table, name, categoryId);
+}
+
 std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed, int categoryId)
 {
-    if (const auto whole = RowNamedForCategory(table, typed, categoryId))
+    if (const auto whole = LookupReferenceRowNamed(table, typed, categoryId))
         return whole;
     const std::size_t underscore = typed.find('_');
     if (underscore == std::string_view::npos)

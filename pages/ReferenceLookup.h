@@ -19,3 +19,10 @@
 // Among several rows of one step the lowest ID counts. Every value is bound,
 // never spliced into the query. Throws BookError.
 std::optional<int> LookupReferenceRow(std::string_view table, std::string_view typed, int categoryId);
+
+// The row ID of the customer or goods whose 名称 is the whole `name`, of the
+// own category, then of 类别ID 0 (the lowest ID of a step counts); nullopt
+// when none is. For a name taken from a row, such as a copied entry's: it is
+// a 名称, never read as "number_name", so one holding "_" names no other row.
+// Throws BookError.
+std::optional<int> LookupReferenceRowNamed(std::string_view table, std::string_view name, int categoryId);

@@ -5,6 +5,7 @@
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/RoleToken.h"
+#include "core/storage/BookDatabase.h"
 #include "entryaids/EntryAidsInstall.h"
 #include "support/FixtureBook.h"
 
@@ -20,18 +21,18 @@ TEST(HeaderTemplate, AValueHoldingItsOwnVariableIsExpandedOnce)
 
     HeaderTemplateValues values;
     values.类别 = "现金";
-    values.客户名 = "[客户名]";
+    values.customer.名称 = "[客户名]";
     EXPECT_EQ(ExpandHeaderTemplate("[类别]：[客户名]", values), "现金：[客户名]");
 }
 
-TEST(HeaderTemplate, CustomerFieldsStayWithoutACustomerRow)
+TEST(HeaderTemplate, EveryCustomerVariableIsEmptyWithoutACustomer)
 {
     HeaderTemplateValues values;
     values.类别 = "现金";
-    EXPECT_EQ(ExpandHeaderTemplate("[类别]：[客户名] [客户地址]", values), "现金： [客户地址]");
-    values.customer = HeaderCustomerFields{"北京", "010", "", "老王", "2024-01-01"};
-    EXPECT_EQ(ExpandHeaderTemplate("[客户地址][客户电话][客户传真][客户联系人][客户新建日期]", values),
-              "北京010老王2024-01-01");
+    constexpr const char* everyField = "[类别]：[客户编号][客户名][客户地址][客户电话][客户传真][客户联系人][客户新建日期]。";
+    EXPECT_EQ(ExpandHeaderTemplate(everyField, values), "现金：。");
+    values.customer = HeaderCustomerFields{"1001", "张三", "北京", "010", "", "老王", "2024-01-01"};
+    EXPECT_EQ(ExpandHeaderTemplate(everyField, values), "现金：1001张三北京010老王2024-01-01。");
 }
 
 class HeaderTemplateBookTest : public FixtureBookTest {
@@ -47,6 +48,8 @@ protected:
     void TearDown() override
     {
         CurrentCustomerId = 0;
+        OpenedCustomerId = 0;
+        CurrentCategoryId = 0;
         CurrentCustomerName.clear();
         CurrentCustomerNumber.clear();
         RoleToken.clear();
@@ -55,11 +58,10 @@ protected:
     ScopedClock clock{QDateTime(QDate(2024, 2, 10), QTime(9, 0))};
 };
 
-TEST_F(HeaderTemplateBookTest, ExpandsFromTheProgramStateAndTheCustomerRow)
+TEST_F(HeaderTemplateBookTest, ExpandsFromTheProgramStateAndTheOpenedCustomersRow)
 {
-    CurrentCustomerId = 1;
-    CurrentCustomerName = "张三公司";
-    CurrentCustomerNumber = "1001";
+    CurrentCategoryId = 1;
+    OpenedCustomerId = 1;
     EXPECT_EQ(栏目属性文本解释("[类别]：[客户名]([客户编号]) [用户名]/[用户性质] [公历日期]"),
               "现金：张三公司(1001) 王经理/经理 2024年02月10日");
     EXPECT_EQ(栏目属性文本解释("[客户地址] [客户电话] [客户联系人] [客户新建日期]"), "北京 010-1234 联系人 2024-01-01");
@@ -67,9 +69,34 @@ TEST_F(HeaderTemplateBookTest, ExpandsFromTheProgramStateAndTheCustomerRow)
     EXPECT_NE(栏目属性文本解释("[农历日期]").find("正月初一"), std::string::npos);
 }
 
-TEST_F(HeaderTemplateBookTest, NoCustomerOpenLeavesTheCustomerFields)
+// The header names one customer, every field of it from that row: the one
+// last opened, while the page's category may name it. What the loader made
+// current (CurrentCustomerId) and the name kept beside it do not count.
+TEST_F(HeaderTemplateBookTest, EveryCustomerFieldComesFromTheOneCustomerItNames)
 {
-    EXPECT_EQ(栏目属性文本解释("[类别]：[客户名] [客户地址]"), "现金： [客户地址]");
+    TheBookDatabase().Execute("UPDATE 客户 SET 电话='020-' || ID || ID || ID || ID");
+    CurrentCustomerId = 3;              // 王五, as the loader leaves it
+    CurrentCustomerName = "李四商行";   // the name of another
+    CurrentCustomerNumber = "1002";
+    const struct {
+        int opened;
+        int category;
+        const char* shown;
+    } cases[] = {
+        {1, 1, "1001 张三公司：020-1111"}, // its own category
+        {1, 2, " ："},                     // another category's customer
+        {3, 2, "2001 王五：020-3333"},
+        {4, 1, "9001 通用客户：020-4444"}, // one of every category
+        {4, 2, "9001 通用客户：020-4444"},
+        {0, 1, " ："},                     // none opened
+        {99, 1, " ："},                    // gone
+    };
+    for (const auto& c : cases) {
+        OpenedCustomerId = c.opened;
+        CurrentCategoryId = c.category;
+        EXPECT_EQ(栏目属性文本解释("[客户编号] [客户名]：[客户电话]"), c.shown)
+            << "customer " << c.opened << " on a page of category " << c.category;
+    }
 }
 
 TEST(HeaderPosition, ReadsFiveDigitsOfLeftThenTheRestAsTop)

@@ -19,8 +19,10 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -323,15 +325,18 @@ protected:
         SwitchOn();
     }
 
-    static void AddReference(BookDatabase& db, const std::string& table, const std::string& name, int category)
+    // A customer or goods row numbered `number` (0: the next number not used).
+    static void AddReference(BookDatabase& db, const std::string& table, const std::string& name, int category,
+                             int number = 0)
     {
-        static int number = 5000;
+        static int next = 5000;
+        number = number ? number : ++next;
         if (table == "客户")
             db.Execute("INSERT INTO 客户 (名称,创建日期,图标,编号,类别ID,电话,传真,地址,联系人,余额,银行,帐号,税号,备注) "
                        "VALUES (?,?,0,?,?,'','','','',?,'','','','')",
-                       {name, FieldValue::StoredDateTime("2024-01-01 00:00:00"), ++number, category, Currency()});
+                       {name, FieldValue::StoredDateTime("2024-01-01 00:00:00"), number, category, Currency()});
         else
-            db.Execute("INSERT INTO 物品 (编号,名称,说明,类别ID) VALUES (?,?,'',?)", {++number, name, category});
+            db.Execute("INSERT INTO 物品 (编号,名称,说明,类别ID) VALUES (?,?,'',?)", {number, name, category});
     }
 
     static void AddEntry(BookDatabase& db, int category, const FieldValue& value)
@@ -414,16 +419,22 @@ protected:
         window->Commands().SetChecked("帐目允许修改", true);
     }
 
+    // Copies entry `entry` of category `from` on its page (page 3).
+    void CopyEntry(const std::string& from, int entry)
+    {
+        ShowCategory(3, from);
+        for (int r = 1; r <= EntryCount(); ++r)
+            PageEntries[static_cast<std::size_t>(r)].Selected = PageEntries[static_cast<std::size_t>(r)].ID == entry;
+        Menu("帐目复制");
+    }
+
     // Copies entry `entry` of category `from` (its page 3), then pastes it
     // onto the page of category `to` (page 4), of the second book when
     // `secondBook`. What the new entry stores in 值 — a customer or goods
     // row by RowLabel, a date by its day — or "× " and the refusal's reason.
     std::string CopyAndPaste(const std::string& from, int entry, const std::string& to, bool secondBook)
     {
-        ShowCategory(3, from);
-        for (int r = 1; r <= EntryCount(); ++r)
-            PageEntries[static_cast<std::size_t>(r)].Selected = PageEntries[static_cast<std::size_t>(r)].ID == entry;
-        Menu("帐目复制");
+        CopyEntry(from, entry);
         if (secondBook)
             Reopen(second);
         ShowCategory(4, to);
@@ -441,7 +452,7 @@ protected:
         ForgetShown();
         Menu("帐目粘贴");
         const std::vector<std::string> shown = ShownTexts();
-        if (!shown.empty()) {
+        if (!shown.empty() && shown.front() != PastedCustomersDeletedText) {
             EXPECT_EQ(TakePageAndBook(table), before) << "a refused paste changes nothing";
             const std::string cell = "\r\n第 1 条帐目的［值］：";
             const std::size_t start = shown.front().find(cell);
@@ -454,6 +465,8 @@ protected:
             return "nothing pasted";
         const std::string stored = BookField(table, PageEntries[static_cast<std::size_t>(n + 1)].ID, "值");
         const std::string type = to.substr(std::string("甲").size());
+        if (!shown.empty()) // the customer left out, and said so
+            return RowLabel(type, stored) + " (told)";
         if (type == "客户" || type == "物品")
             return RowLabel(type, stored);
         return type == "日期" ? stored.substr(0, 10) : stored;
@@ -595,6 +608,148 @@ TEST_F(PasteAcrossCategoriesTest, ATextWithoutItsSourceNamesOnlyRowsTheCategoryM
     for (const auto& c : cases) {
         SetClipboard("澄岚记簿8\r序号值操作员修改时间\r\r" + c.value + "\r3\r2024-01-05 10:00:00\r\n");
         EXPECT_EQ(PasteOutcome("乙客户"), c.stored) << "“" << c.value << "”";
+    }
+}
+
+// Names holding "_" copied from customer and goods cells: 甲's customers
+// 总店_张三 and 3_李四 (entries 3 and 4 of 甲客户) and goods A_螺丝 and 3_扳手
+// (of 甲物品). 乙, and the second book's 甲, have 张三, 赵六 numbered 3, 螺丝
+// and 食用油 numbered 3 for every category, none of the four names; only the
+// second book has 3_扳手, for every category. A text (甲文本) is read as typed.
+TEST_F(PasteAcrossCategoriesTest, ACopiedNameHoldingAnUnderscoreIsLookedUpWhole)
+{
+    const auto addTargets = [](const std::string& customers, const std::string& goods) {
+        BookDatabase& db = TheBookDatabase();
+        AddReference(db, "客户", "赵六", CategoryId(customers), 3);
+        AddReference(db, "物品", "螺丝", CategoryId(goods));
+    };
+    Reopen(second);
+    addTargets("甲客户", "甲物品");
+    AddReference(TheBookDatabase(), "物品", "3_扳手", 0);
+    Reopen(book);
+    addTargets("乙客户", "乙物品");
+    BookDatabase& db = TheBookDatabase();
+    for (const auto& [category, table, names] :
+         {std::tuple{"甲客户", "客户", std::pair{"总店_张三", "3_李四"}}, std::tuple{"甲物品", "物品", std::pair{"A_螺丝", "3_扳手"}}})
+        for (const char* name : {names.first, names.second}) {
+            AddReference(db, table, name, CategoryId(category));
+            AddEntry(db, CategoryId(category), FieldValue(*RowId(table, name, CategoryId(category))));
+        }
+    for (const char* text : {"总店_张三", "3_李四"})
+        AddEntry(db, CategoryId("甲文本"), FieldValue(text)); // entries 3 and 4
+    ASSERT_EQ(RowLabel("物品", "3"), "食用油·0");
+
+    const struct {
+        const char* from;
+        int entry;
+        const char* to;
+        Where where;
+        const char* stored;
+    } cases[] = {
+        {"甲客户", 3, "甲客户", Where::Same, "总店_张三·甲客户"},
+        {"甲客户", 3, "乙客户", Where::Other, "× 没有“总店_张三”这个客户"},
+        {"甲客户", 3, "甲客户", Where::Second, "× 没有“总店_张三”这个客户"},
+        {"甲客户", 3, "乙物品", Where::Other, "× 没有“总店_张三”这个物品"},
+        {"甲客户", 3, "甲物品", Where::Second, "× 没有“总店_张三”这个物品"},
+        {"甲客户", 4, "甲客户", Where::Same, "3_李四·甲客户"},
+        {"甲客户", 4, "乙客户", Where::Other, "× 没有“3_李四”这个客户"},
+        {"甲客户", 4, "甲客户", Where::Second, "× 没有“3_李四”这个客户"},
+        {"甲客户", 4, "乙物品", Where::Other, "× 没有“3_李四”这个物品"},
+        {"甲客户", 4, "甲物品", Where::Second, "× 没有“3_李四”这个物品"},
+        {"甲物品", 3, "甲物品", Where::Same, "A_螺丝·甲物品"},
+        {"甲物品", 3, "乙物品", Where::Other, "× 没有“A_螺丝”这个物品"},
+        {"甲物品", 3, "甲物品", Where::Second, "× 没有“A_螺丝”这个物品"},
+        {"甲物品", 3, "乙客户", Where::Other, "× 没有“A_螺丝”这个客户"},
+        {"甲物品", 4, "甲物品", Where::Same, "3_扳手·甲物品"},
+        {"甲物品", 4, "乙物品", Where::Other, "× 没有“3_扳手”这个物品"},
+        {"甲物品", 4, "甲物品", Where::Second, "3_扳手·0"},
+        {"甲物品", 4, "乙客户", Where::Other, "× 没有“3_扳手”这个客户"},
+        {"甲物品", 4, "甲客户", Where::Second, "× 没有“3_扳手”这个客户"},
+        // A text is no copied name: "number_name" reads as when typed.
+        {"甲文本", 3, "乙客户", Where::Other, "张三·乙客户"},
+        {"甲文本", 4, "乙客户", Where::Other, "赵六·乙客户"},
+        {"甲文本", 4, "甲物品", Where::Second, "食用油·0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CopyAndPaste(c.from, c.entry, c.to, c.where == Where::Second), c.stored)
+            << c.from << " entry " << c.entry << " → " << c.to << (c.where == Where::Second ? " (second book)" : "");
+}
+
+// The file at the copied entries' path may be another book by the paste (a
+// book copied over it between a close and an open), whose row of the copied
+// ID is another customer or none. Entry 1 of 甲客户 (甲物品) names 张三, row C
+// (G) of the first book; the second book has its own 张三 of 甲 under another
+// row ID. Each case changes the second book, copies it over the first between
+// the copy and the paste, or changes the first book itself.
+TEST_F(PasteAcrossCategoriesTest, ACopiedRowIdCountsOnlyWhileTheRowStillBearsTheCopiedName)
+{
+    const std::filesystem::path first = std::filesystem::u8path(book.path());
+    const std::filesystem::path other = std::filesystem::u8path(second.path());
+    book.Close();
+    std::filesystem::copy_file(first, first.string() + ".orig");
+    std::filesystem::copy_file(other, other.string() + ".orig");
+    Reopen(book);
+    const int customer = *RowId("客户", "张三", CategoryId("甲客户"));
+    const int goods = *RowId("物品", "张三", CategoryId("甲物品"));
+    const auto run = [](const char* sql, int id, std::optional<int> category = std::nullopt) {
+        TheBookDatabase().Execute(sql, category ? std::vector<FieldValue>{*category, id} : std::vector<FieldValue>{id});
+    };
+    const struct {
+        const char* what;
+        bool copyOver;
+        const char* from; // its entry 1 names 张三
+        std::function<void()> change;
+        const char* stored;
+    } cases[] = {
+        {"C is 李四 of 甲客户", true, "甲客户",
+         [&] { run("UPDATE 客户 SET 名称='李四', 类别ID=? WHERE ID=?", customer, CategoryId("甲客户")); }, "张三·甲客户"},
+        {"C is a customer of every category", true, "甲客户",
+         [&] { run("UPDATE 客户 SET 名称='填充', 类别ID=? WHERE ID=?", customer, 0); }, "张三·甲客户"},
+        {"C is 张三 of another category", true, "甲客户",
+         [&] { run("UPDATE 客户 SET 名称='张三', 类别ID=? WHERE ID=?", customer, CategoryId("乙客户")); }, "张三·甲客户"},
+        {"no C", true, "甲客户", [&] { run("DELETE FROM 客户 WHERE ID=?", customer); }, "张三·甲客户"},
+        {"no C, no 张三 of 甲", true, "甲客户",
+         [&] {
+             run("DELETE FROM 客户 WHERE ID=?", customer);
+             run("UPDATE 客户 SET 名称='张三丰' WHERE 类别ID=?", CategoryId("甲客户"));
+         },
+         "· (told)"},
+        {"G is 李四 of 甲物品", true, "甲物品",
+         [&] { run("UPDATE 物品 SET 名称='李四', 类别ID=? WHERE ID=?", goods, CategoryId("甲物品")); }, "张三·甲物品"},
+        {"no G, no 张三 of 甲", true, "甲物品",
+         [&] {
+             run("DELETE FROM 物品 WHERE ID=?", goods);
+             run("UPDATE 物品 SET 名称='张三丰' WHERE 类别ID=?", CategoryId("甲物品"));
+         },
+         "× 没有“张三”这个物品"},
+        {"the same book, C renamed 张三丰", false, "甲客户",
+         [&] { run("UPDATE 客户 SET 名称='张三丰' WHERE ID=?", customer); }, "× 没有“张三”这个客户"},
+        {"the same book, G renamed 张三丰", false, "甲物品",
+         [&] { run("UPDATE 物品 SET 名称='张三丰' WHERE ID=?", goods); }, "× 没有“张三”这个物品"},
+        {"the same book unchanged", false, "甲客户", [] {}, "张三·甲客户"},
+    };
+    const auto restore = [](const std::filesystem::path& file) {
+        std::filesystem::copy_file(file.string() + ".orig", file, std::filesystem::copy_options::overwrite_existing);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        book.Close();
+        restore(first);
+        Reopen(book);
+        CopyEntry(c.from, 1);
+        if (c.copyOver) {
+            book.Close();
+            restore(other);
+            second.Open();
+            c.change();
+            second.Close();
+            std::filesystem::copy_file(other, first, std::filesystem::copy_options::overwrite_existing);
+            Reopen(book);
+        } else {
+            c.change();
+        }
+        ShowCategory(4, c.from);
+        EXPECT_EQ(PasteOutcome(c.from), c.stored);
     }
 }
 
