@@ -4,11 +4,15 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
+#include "pages/BookOrderCheck.h"
 #include "pages/EntryRefresh.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
+#include "pages/UndoHistory.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -102,7 +106,7 @@ int TakeInEntriesAddedAfterPage(int before)
             ++taken;
         }
     }
-    SettleRaisesAfter(greatest);
+    SettleRaisesAfter(greatest, UndoHistoryRowIds());
     return taken;
 }
 
@@ -122,4 +126,26 @@ bool UnseenEntriesBeforeOwnRows(std::int32_t firstAdded)
     const SqlFragment sql = PageEntriesIn("COUNT(*) AS n", ranges);
     Recordset count = TheBookDatabase().OpenRecordset(sql.text, sql.values);
     return !count.Eof() && count.Field("n").ToInteger() > 0;
+}
+
+bool PageTakesInEntriesAddedAfterIt()
+{
+    const std::size_t rowsBefore = PageEntries.size();
+    const PageOrderState orderBefore = PageOrderMark;
+    try {
+        Transaction transaction;
+        if (!PageShowsBookOrder())
+            return false;
+        TakeInEntriesAddedAfterPage(EntryCount() + 1);
+        // Taken in, no raise that touched the page's rows is left; otherwise
+        // nothing came in, and only a page with nothing after it shows the book.
+        const bool shown = !PageFollowsRowOrder() || !PageBehindBookOrder() ||
+                           !UnseenEntriesBeforeOwnRows(std::numeric_limits<std::int32_t>::max());
+        transaction.Commit();
+        return shown;
+    } catch (const std::exception&) {
+        PageEntries.resize(rowsBefore);
+        PageOrderMark = orderBefore;
+        return false;
+    }
 }

@@ -29,3 +29,12 @@ int BeginOwnAppend();
 // first added row `firstAdded` and that row: its own entries would stand
 // after entries it does not show.
 bool UnseenEntriesBeforeOwnRows(std::int32_t firstAdded);
+
+// Where a refused step keeps the page and its history: in a transaction of
+// its own, a page that shows the book's entries of the page in the book's
+// order (BookOrderCheck.h) takes in, at its end, those added or moved
+// elsewhere after its rows, as an own append does. Whether the page then
+// shows every entry of its query in the book's order; false when it cannot
+// (rows up to its last were touched elsewhere, the book could not be read):
+// the page then takes in nothing and is to be read again.
+bool PageTakesInEntriesAddedAfterIt();

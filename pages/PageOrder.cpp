@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -316,9 +317,11 @@ bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds, std::optiona
         return false;
     if (state.unknown && (!since || state.unknownThrough > *since))
         return true;
-    return std::any_of(state.moved.begin(), state.moved.end(), [&](const MovedRaise& raise) {
+    const auto passes = [&](const MovedRaise& raise) {
         return (!since || raise.count > *since) && RaisePasses(raise, sortedIds);
-    });
+    };
+    return std::any_of(state.moved.begin(), state.moved.end(), passes) ||
+           std::any_of(state.settledPastRevivable.begin(), state.settledPastRevivable.end(), passes);
 }
 
 bool PageRowMovedAloneAmong(std::int32_t id, const std::vector<std::int32_t>& sortedPageIds)
@@ -357,15 +360,19 @@ std::optional<std::vector<RowIdRange>> RowsTouchedElsewhere()
     return joined;
 }
 
-void SettleRaisesAfter(std::int32_t greatestPageId)
+void SettleRaisesAfter(std::int32_t greatestPageId, const std::vector<std::int32_t>& revivable)
 {
     PageOrderState& state = PageOrderMark;
     if (state.unknown)
         return;
-    std::erase_if(state.moved, [greatestPageId](const MovedRaise& raise) {
-        return std::all_of(raise.touched.begin(), raise.touched.end(),
-                           [greatestPageId](const RowIdRange& rows) { return rows.first > greatestPageId; });
-    });
+    const auto touchesPage = [greatestPageId](const MovedRaise& raise) {
+        return std::any_of(raise.touched.begin(), raise.touched.end(),
+                           [greatestPageId](const RowIdRange& rows) { return rows.first <= greatestPageId; });
+    };
+    const auto settled = std::stable_partition(state.moved.begin(), state.moved.end(), touchesPage);
+    std::copy_if(settled, state.moved.end(), std::back_inserter(state.settledPastRevivable),
+                 [&revivable](const MovedRaise& raise) { return RaisePasses(raise, revivable); });
+    state.moved.erase(settled, state.moved.end());
     SettleIfCurrent(state);
 }
 

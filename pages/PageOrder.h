@@ -56,7 +56,11 @@ struct PageOrderState {
     std::vector<MovedRaise> moved;
     bool unknown = false;             // some of those raises are no longer recorded
     std::int64_t unknownThrough = 0;  // the greatest count among those
-    static PageOrderState At(std::int64_t count) { return {count, count, {}, {}, false, 0}; }
+    // Raises of other computers an own append settled (SettleRaisesAfter)
+    // that carried entries past a row the page's history may bring back:
+    // the checks of entries made live again still count them.
+    std::vector<MovedRaise> settledPastRevivable;
+    static PageOrderState At(std::int64_t count) { return {count, count, {}, {}, false, 0, {}}; }
 };
 
 // The page on screen (saved and restored with it: a change rolled back takes
@@ -97,7 +101,8 @@ bool PageOrderMovedAcross(const RowIdRange& range);
 // Whether such a raise with a count above `since` (every one since the
 // page was read: nullopt) may have carried an entry from one side of one of
 // these rows (row IDs, sorted) to the other: one of its spans holds the row.
-// True too when some of those raises are no longer recorded.
+// Raises an own append settled count too. True too when some of those
+// raises are no longer recorded.
 bool PageOrderMovedPast(const std::vector<std::int32_t>& sortedIds, std::optional<std::int64_t> since = std::nullopt);
 // Whether no raise since the page was read that touched this row carried
 // entries through any other of the page's rows (sorted): a move of the row's
@@ -110,8 +115,12 @@ bool PageRowMovedAloneAmong(std::int32_t id, const std::vector<std::int32_t>& so
 std::optional<std::vector<RowIdRange>> RowsTouchedElsewhere();
 // The page has just read, as the book holds them now, all its entries after
 // its greatest row ID: the raises of other computers that touched only rows
-// after that one count against it no more.
-void SettleRaisesAfter(std::int32_t greatestPageId);
+// after that one count against it no more. Those that carried entries past
+// one of the rows `revivable` (row IDs, sorted: the rows the page's history
+// may bring back, which the page does not show) are kept for the checks of
+// entries made live again: such an entry would come back on the other side
+// of the entry carried past its row.
+void SettleRaisesAfter(std::int32_t greatestPageId, const std::vector<std::int32_t>& revivable);
 // Whether any row of the page may stand for another entry now.
 bool PageBehindBookOrder();
 // The same, knowing the page's greatest row ID: rows added elsewhere after

@@ -4,6 +4,7 @@
 #include "pages/PageState.h"
 #include "core/storage/BookDatabase.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -42,6 +43,17 @@ int AppendUndoCopy(EntryRecord&& entry)
         UndoStore.resize(1);
     UndoStore.push_back(std::move(entry));
     return static_cast<int>(UndoStore.size()) - 1;
+}
+
+std::vector<std::int32_t> UndoHistoryRowIds()
+{
+    std::vector<std::int32_t> ids;
+    for (const EntryRecord& copy : UndoStore)
+        if (copy.ID != 0)
+            ids.push_back(copy.ID);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 void PushUndoStep(const std::string& stepText)

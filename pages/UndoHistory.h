@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::string_view NoUndoTip = "撤消上一次对帐目的修改(当前无撤消)";
 inline constexpr std::string_view NoRedoTip = "重做对帐目的修改(当前无重做)";
@@ -21,6 +22,10 @@ void ClearUndoHistory();
 // Appends a copy of the entry as a new slot of UndoStore; returns its number.
 int AppendUndoCopy(const EntryRecord& entry);
 int AppendUndoCopy(EntryRecord&& entry);
+
+// The row IDs of the entries the history's copies hold, ascending: every
+// row an undo or redo may make live again is among them.
+std::vector<std::int32_t> UndoHistoryRowIds();
 
 // Records a new step: UndoCount + 1, RedoCount 0, the steps that could have been
 // redone dropped, the text stored at UndoCount. Commands that write their own

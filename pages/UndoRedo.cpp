@@ -11,6 +11,7 @@
 #include "pages/CellCommit.h"
 #include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
+#include "pages/EntriesAddedAfterPage.h"
 #include "pages/OrderChanges.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
@@ -45,31 +46,33 @@ void RequirePageShowsBook()
     throw RowWriteRefused(0, RowWriteRefused::Reason::AddedElsewhere);
 }
 
-bool PageStillShowsBook()
+// A refused step costs that step alone (the page stays, with its history)
+// while the page shows the book's entries in the book's order and takes in
+// those added or moved elsewhere after its rows: the user sees what the
+// book holds, as the refusal says. Otherwise the page is read again, and
+// like every load that empties the history, whose steps name rows of the
+// page as it was.
+void ShowBookAfterStepRefused()
 {
-    try {
-        return PageShowsBookOrder();
-    } catch (const std::exception&) {
-        return false;
+    if (!PageTakesInEntriesAddedAfterIt()) {
+        ReadPageAgainAfterRefusal();
+        return;
     }
+    FitVerticalScrollToEntries(EntryCount());
+    EditPort().RedrawColumnStrip();
+    EditPort().RedrawRows();
 }
 
-// A refused step costs that step alone (the page stays as it was, with its
-// history) while the page shows the book's entries in the book's order: the
-// user sees what the book holds already. Otherwise the page is read again,
-// and like every load that empties the history, whose steps name rows of
-// the page as it was.
 void FollowBookAfterStepRefused(const RowWriteRefused& refusal)
 {
     if (refusal.reordered()) {
         TellRefusal(refusal);
-        if (!PageStillShowsBook())
-            ReadPageAgainAfterRefusal();
+        ShowBookAfterStepRefused();
         return;
     }
     TakeBookRowAfterRefusal(refusal);
-    if (!refusal.columnsChanged() && !refusal.categoryDeleted() && !PageStillShowsBook())
-        ReadPageAgainAfterRefusal();
+    if (!refusal.columnsChanged() && !refusal.categoryDeleted())
+        ShowBookAfterStepRefused();
 }
 
 // Runs a change of the page (and, when it touches the book, of the book) as one

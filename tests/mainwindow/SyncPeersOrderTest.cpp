@@ -255,8 +255,8 @@ TEST_F(SyncPeersOrderTest, AnInsertJudgesThePagesEntriesWhateverNameTheyGotElsew
 // A's page shows 甲 丙 戊 and A deletes 戊; B pastes a copy of 甲 and moves
 // it above 己, carrying it past 戊's row. A's undo is refused as added
 // elsewhere, whatever was renamed, and the book's order stays. The copy lies
-// after the page's last row, where the sync tick brings it: the page is kept
-// as it was.
+// after the page's last row: the page keeps its rows and history and takes
+// it in by its query, as it read its rows.
 TEST_F(SyncPeersOrderTest, AnUndoJudgesThePagesEntriesWhateverNameTheyGotElsewhere)
 {
     for (const NamingPage& c : NamingPages) {
@@ -273,7 +273,8 @@ TEST_F(SyncPeersOrderTest, AnUndoJudgesThePagesEntriesWhateverNameTheyGotElsewhe
         ASSERT_EQ(LiveOrder(), moved);
         EXPECT_EQ(ToldBy((*a)("do undo")), "added elsewhere");
         EXPECT_EQ(LiveOrder(), moved);
-        EXPECT_EQ(ShownRows(*a), "1 甲,3 丙");
+        // The page keeps its query, which selects the copy as it selects 甲.
+        EXPECT_EQ(ShownRows(*a), "1 甲,3 丙,5 甲");
         EXPECT_EQ((*a)("check"), "ok");
         EndPeers();
     }
@@ -665,37 +666,138 @@ TEST_F(SyncPeersOrderTest, AnUndoAfterTwoMovesElsewherePassedTheShownEntriesShow
     EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "0,0");
 }
 
-// A on 张三公司's page deletes 戊; B pastes a copy of 甲 (张三公司's) and
-// moves it above 己, carrying it past 戊's row. A's undo is refused each
-// time it is tried. All of that lies after the last row A's page shows
-// (甲, 丙), which shows the book up to there: the page and its history
-// stay. The sync tick with the switch down reads the page again, showing
-// the copy as the book does, and a further undo has nothing to take back.
-TEST_F(SyncPeersOrderTest, ARefusedUndoShowsAnEntryCarriedInAfterThePagesRows)
+// A refused undo or redo keeps A's page and its history where the page
+// shows the book's entries of the page in the book's order: the entries
+// added or moved elsewhere after its rows then come onto it, so that it
+// shows the book, as the refusal says; where it cannot take them in (a row
+// among its own was touched elsewhere too), it is read again. A on
+// 张三公司's page (甲 丙 戊) deletes 戊, or types over 甲 on the whole
+// book's page; B then carries an entry past 戊's row or changes 甲, and adds
+// X. Each undo tried is refused the same way, the book's order kept, A's
+// page the book's after each; the sync tick with its switch up then reads
+// nothing again and keeps the history.
+TEST_F(SyncPeersOrderTest, ARefusedStepShowsWhatWasAddedOrMovedAfterThePagesRows)
 {
-    StartOnSixEntries();
-    (*a)("customer 1");
-    EXPECT_EQ(ToldBy((*a)("do delete 3")), "nothing");
-    ASSERT_EQ((*b)("filter 全部的帐目"), "5");
-    EXPECT_EQ(ToldBy((*b)("do paste 1")), "copied");
-    EXPECT_EQ(ToldBy((*b)("do up 6")), "nothing");
-    const std::string moved = "甲,乙,丙,丁,甲,己";
-    ASSERT_EQ(LiveOrder(), moved);
-    for (int i = 0; i < 2; ++i) {
-        const std::string undo = (*a)("do undo");
-        EXPECT_EQ(ToldBy(undo), "added elsewhere");
-        EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "1,0");
-        EXPECT_EQ(LiveOrder(), moved);
-        EXPECT_EQ(ShownRows(*a), BookRowsWhere(std::string(OfZhangSan) + " AND ID<=3"));
+    const struct {
+        const char* name;
+        const char* page;              // A's page
+        const char* onA;               // A's step, refused when undone
+        std::vector<std::string> onB;
+        const char* book;              // the book's order after B
+        const char* told;
+        const char* shown;             // A's page after each refusal
+        const char* history;           // A's undo and redo steps after it
+    } cases[] = {
+        {"X of 张三公司 carried past 戊's row: taken in", "customer 1", "do delete 3",
+         {"filter 全部的帐目", "pasteas 1 X", "do up 6"}, "甲,乙,丙,丁,X,己", "added elsewhere", "1 甲,3 丙,5 X",
+         "1,0"},
+        {"X of 李四商行 carried past 戊's row: nothing to take in", "customer 1", "do delete 3",
+         {"customer 2", "pasteas 3 X", "do up 4"}, "甲,乙,丙,丁,X,己", "added elsewhere", "1 甲,3 丙", "1,0"},
+        {"X of 张三公司 carried past 戊's row after 乙 was deleted: read again", "customer 1", "do delete 3",
+         {"filter 全部的帐目", "do delete 2", "pasteas 1 X", "do up 5"}, "甲,丙,丁,X,己", "added elsewhere",
+         "1 甲,3 丙,5 X", "0,0"},
+        {"甲 changed and X pasted after it: taken in", "filter 全部的帐目", "do edit 6 1 500",
+         {"filter 全部的帐目", "do edit 7 1 9", "pasteas 2 X"}, "甲,乙,丙,丁,己,戊,X", "changed elsewhere",
+         "1 甲,2 乙,3 丙,4 丁,5 己,6 戊,13 X", "1,0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOnSixEntries();
+        (*a)(c.page);
+        EXPECT_EQ(ToldBy((*a)(c.onA)), "nothing");
+        for (const std::string& command : c.onB) {
+            const std::string answer = (*b)(command);
+            ASSERT_TRUE(command.rfind("do ", 0) != 0 || ToldBy(answer) == "nothing") << command << ": " << answer;
+        }
+        EXPECT_EQ((*b)("told"), "nothing");
+        ASSERT_EQ(LiveOrder(), c.book);
+        for (int i = 0; i < 2; ++i) {
+            const std::string undo = (*a)("do undo");
+            EXPECT_EQ(ToldBy(undo), i == 0 || std::string(c.history) != "0,0" ? c.told : "当前没有可撤消的，");
+            EXPECT_EQ(undo.substr(undo.rfind('#') + 1), c.history);
+            EXPECT_EQ(LiveOrder(), c.book);
+            EXPECT_EQ(ShownRows(*a), c.shown);
+            EXPECT_EQ(ShownRows(*a), BookRowsOfPage(c.page));
+            EXPECT_EQ((*a)("check"), "ok");
+        }
+        EXPECT_NE((*a)("tick"), std::to_string(static_cast<int>(SyncOutcome::Reloaded)));
+        EXPECT_EQ((*a)("history"), c.history);
+        EXPECT_EQ(ShownRows(*a), c.shown);
         EXPECT_EQ((*a)("check"), "ok");
+        EndPeers();
     }
-    EXPECT_EQ((*a)("syncswitch"), "down");
-    (*a)("tick");
-    EXPECT_EQ(ShownRows(*a), "1 甲,3 丙,5 甲");
-    EXPECT_EQ(ShownRows(*a), BookRowsWhere(OfZhangSan));
-    (*a)("menu 工具恢复");
-    EXPECT_EQ((*a)("told"), "当前没有可撤消的，");
-    EXPECT_EQ(LiveOrder(), moved);
+}
+
+// After an own append (a new entry, a paste, an Excel import: entries added
+// elsewhere after the page's rows come in first and the page settles the
+// moves there) and its undo, A undoes its delete of its page's last entries
+// on 张三公司's page: 戊, or 丙 and 戊. B, on 李四商行's page, had carried an
+// entry past a deleted row (X pasted and moved up past 戊's row, or 丁 moved
+// above 乙, past 丙's), or pasted X and moved nothing. The undo is refused
+// as it is without the append, the book's order kept, or done in the book's
+// order; either way A's page then shows the book's entries of the page.
+TEST_F(SyncPeersOrderTest, AnUndoneDeleteAfterAnOwnAppendComesBackOnlyInTheBooksOrder)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> commands; // A's append, then its undo ("" for none)
+    } appends[] = {
+        {"no append", {}},
+        {"a new entry", {"do newentry", "do undo"}},
+        {"a paste", {"do pasterows 1", "do undo"}},
+        {"an Excel import", {"import 1 1", "do undo"}},
+    };
+    const struct {
+        const char* name;
+        const char* deleted; // A's rows
+        std::vector<std::string> onB;
+        const char* book;    // the book's order after B
+        const char* meant;   // after the undo; "" refused as added elsewhere
+    } cases[] = {
+        {"戊; X carried past its row", "3", {"customer 2", "pasteas 3 X", "do up 4"}, "甲,乙,丙,丁,X,己", ""},
+        {"丙 and 戊; X carried past 戊's row", "2 3", {"customer 2", "pasteas 3 X", "do up 4"}, "甲,乙,丁,X,己", ""},
+        {"丙 and 戊; 丁 carried past 丙's row", "2 3", {"customer 2", "do up 2"}, "甲,丁,乙,己", ""},
+        {"戊; X pasted, nothing carried", "3", {"customer 2", "pasteas 3 X"}, "甲,乙,丙,丁,己,X",
+         "甲,乙,丙,丁,己,戊,X"},
+        {"丙 and 戊; X pasted, nothing carried", "2 3", {"customer 2", "pasteas 3 X"}, "甲,乙,丁,己,X",
+         "甲,乙,丙,丁,己,戊,X"},
+    };
+    for (const auto& append : appends)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + append.name);
+            StartOnSixEntries();
+            (*a)("customer 1");
+            EXPECT_EQ(ToldBy((*a)("do delete " + std::string(c.deleted))), "nothing");
+            for (const std::string& command : c.onB) {
+                const std::string answer = (*b)(command);
+                ASSERT_TRUE(command.rfind("do ", 0) != 0 || ToldBy(answer) == "nothing") << command << ": " << answer;
+            }
+            EXPECT_EQ((*b)("told"), "nothing");
+            ASSERT_EQ(LiveOrder(), c.book);
+            for (const std::string& command : append.commands) {
+                const std::string answer = (*a)(command);
+                if (command.rfind("do ", 0) == 0) {
+                    EXPECT_EQ(ToldBy(answer), command == "do pasterows 1" ? "copied" : "nothing") << command;
+                }
+                EXPECT_EQ(ShownRows(*a), BookRowsWhere(OfZhangSan)) << command;
+            }
+            EXPECT_EQ((*a)("told"), "nothing");
+            EXPECT_EQ(LiveOrder(), c.book);
+            const std::string redoable = append.commands.empty() ? "0" : "1";
+            const std::string undo = (*a)("do undo");
+            if (*c.meant != '\0') {
+                EXPECT_EQ(ToldBy(undo), "nothing");
+                EXPECT_EQ(LiveOrder(), c.meant);
+                EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "0," + std::to_string(std::stoi(redoable) + 1));
+            } else {
+                EXPECT_EQ(ToldBy(undo), "added elsewhere");
+                EXPECT_EQ(LiveOrder(), c.book);
+                EXPECT_EQ(undo.substr(undo.rfind('#') + 1), "1," + redoable);
+            }
+            EXPECT_EQ(ShownRows(*a), BookRowsWhere(OfZhangSan));
+            EXPECT_EQ((*a)("check"), "ok");
+            EndPeers();
+        }
 }
 
 // B on 张三公司's page deletes 戊; A, on the whole book's page, moves 丙 (the

@@ -17,7 +17,10 @@
 // computer then reads its page again and copies and pastes some rows. A
 // computer's delete is undone while another's page held the entry, dropped
 // it or was read again without it, and that other computer then runs a
-// status command or a delete over the rows around it. A text is left typed
+// status command or a delete over the rows around it. A computer deletes
+// the last entries of a customer's page while another moves entries on
+// another page, then appends entries of its own, takes them back and
+// undoes the delete. A text is left typed
 // in a cell while a customer is copied or renamed in 客户管理, or a filter
 // is applied.
 //
@@ -129,9 +132,10 @@
 //     entries of the page in the book's order: each row the entry its row
 //     ID holds live in the book (where the row's 摘要 tells the entry), the
 //     rows in row ID order, and on the daily page of all entries and on a
-//     customer's page every such entry the book holds ("after an undo or
-//     redo the page shows other than the book"). A page of another filter
-//     is held to the first two.
+//     customer's page every such entry the book holds up to its last row,
+//     and after a refusal as done elsewhere those after it too ("after an
+//     undo or redo the page shows other than the book"). A page of another
+//     filter is held to the first two.
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -582,6 +586,7 @@ private:
     void ApplyFilter(PeerState& peer);
     void OtherProgramChangesTable(PeerState& peer);
     void BroughtBackElsewhere(PeerState& peer);
+    void UndoDeleteAfterOwnAppend(PeerState& peer);
     void TypedThenOtherWindow(PeerState& peer);
 
     void Pair(Intent& intent, const ShownRow& shown) const
@@ -767,6 +772,7 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       2,
                                       1,
                                       peers_.size() > 1 && n > 2 ? 2 : 0,
+                                      peers_.size() > 1 && !customers_.empty() ? 2 : 0,
                                       any ? 1 : 0};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
     // Now and then another program holds the book around an operation that writes.
@@ -806,6 +812,7 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 24: ApplyFilter(peer); break;
     case 25: OtherProgramChangesTable(peer); break;
     case 26: BroughtBackElsewhere(peer); break;
+    case 27: UndoDeleteAfterOwnAppend(peer); break;
     default: TypedThenOtherWindow(peer); break;
     }
 }
@@ -2079,12 +2086,15 @@ void RandomRun::CheckShownAsInBook(PeerState& peer, const std::string& operation
         shownIds.insert(shown.id);
     }
     const bool all = peer.customerPage == 0 && Showing(peer).second == "全部的帐目";
-    // Entries added elsewhere after the page's last row are not asked for:
-    // the sync tick shows them with its switch down and, with it up, they
-    // stay away by design; an undo or redo changes nothing of that.
+    // Entries added elsewhere after the page's last row are not asked for
+    // after a step that went through: the sync tick shows them with its
+    // switch down and, with it up, they stay away by design. A step refused
+    // as something done elsewhere says the page shows the book: then they
+    // are asked for too.
+    const bool refused = !last_.acknowledged && last_.told.find("elsewhere") != std::string::npos;
     if (wrong.empty() && (all || peer.customerPage != 0)) {
         for (const int id : LiveIdsOfPage(peer, all))
-            if (id < last && !shownIds.count(id)) {
+            if ((refused || id < last) && !shownIds.count(id)) {
                 wrong = "the book's row ID " + std::to_string(id) + " (" + expected_.RowLabel(id) + ") is not shown";
                 break;
             }
@@ -2501,6 +2511,72 @@ void RandomRun::BroughtBackElsewhere(PeerState& peer)
                          (command == 2 ? "delete" : command == 0 ? "protect" : "make normal") + " over " +
                          expected_.Label(entry) + ", which " + peer.name + " deleted and brought back while " +
                          other.name + " " + ways[way] + "): told " + last_.told);
+}
+
+// On a customer's page this computer deletes the page's last entries (one
+// or two); another computer, on another page, pastes a copy there now and
+// then and moves its last entry up, which may carry an entry past their
+// rows. This computer then appends entries of its own (a new entry, a
+// paste, an import: entries added elsewhere after its rows come in first),
+// takes them back and undoes the delete: each entry comes back between the
+// entries it stood between, or the undo is refused (RevivedInPlace), and
+// either way the page shows the book (CheckShownAsInBook).
+void RandomRun::UndoDeleteAfterOwnAppend(PeerState& peer)
+{
+    std::vector<PeerState*> others;
+    for (PeerState& other : peers_)
+        if (&other != &peer && !other.onCopy)
+            others.push_back(&other);
+    if (others.empty())
+        return;
+    PeerState& other = *others[static_cast<std::size_t>(Pick(0, static_cast<int>(others.size()) - 1))];
+    if (peer.customerPage == 0)
+        SwitchPage(peer);
+    peer.FollowHistory();
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if (peer.customerPage == 0 || page.empty())
+        return;
+    const int n = static_cast<int>(page.size());
+    std::set<int> last = {n};
+    if (n > 1 && Pick(0, 1) == 0)
+        last.insert(n - 1);
+    tally_.operations += 1;
+    const std::size_t steps = peer.undo.size();
+    Delete(peer, page, last);
+    peer.FollowHistory();
+    if (!last_.acknowledged || !peer.inStep || peer.undo.size() != steps + 1 || peer.undo.back().kind != Step::Delete)
+        return;
+    tally_.operations += 1;
+    SwitchPage(other);
+    other.FollowHistory();
+    if (Pick(0, 1) == 0) {
+        const std::vector<ShownRow> there = ParsePage(Ask(other, "page"));
+        tally_.operations += 1;
+        if (!there.empty())
+            Paste(other, there);
+        other.FollowHistory();
+    }
+    const std::vector<ShownRow> there = ParsePage(Ask(other, "page"));
+    tally_.operations += 1;
+    if (there.size() > 1)
+        Move(other, there, static_cast<int>(there.size()), true);
+    other.FollowHistory();
+    tally_.operations += 1;
+    const std::vector<ShownRow> left = ParsePage(Ask(peer, "page"));
+    const int append = left.empty() ? 0 : Pick(0, 2);
+    if (append == 0)
+        NewEntry(peer);
+    else if (append == 1)
+        Paste(peer, left);
+    else
+        Import(peer);
+    peer.FollowHistory();
+    for (int undos = 0; undos < 2 && !stopped_; ++undos) {
+        tally_.operations += 1;
+        if (!UndoOnce(peer, true))
+            break;
+        peer.FollowHistory();
+    }
 }
 
 // A text typed into a cell and left there (its page read again just

@@ -238,6 +238,50 @@ TEST_F(PageOrderTest, ARowIsPassedElsewhereOnlyWhereASpanOfARaiseAfterTheStepHol
     EXPECT_TRUE(PageBehindBookOrder());
 }
 
+// An own append reads every entry after the page's last row (4 here) as the
+// book holds it: the raises of other computers that touched only rows after
+// it count against the page no more, but one that carried an entry past a
+// row the page's history may bring back still counts against that row
+// coming back (and only against that row, only for steps before it). A
+// raise over the page's rows is left as it was.
+TEST_F(PageOrderTest, ARaiseSettledAfterThePageStillCountsAgainstARowItsHistoryMayBringBack)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> revivable;
+        bool sixPassed, ninePassed;
+    };
+    const std::vector<Case> cases{
+        {"the history holds no row there", {}, false, false},
+        {"the history holds row 6", {2, 6}, true, false},
+        {"the history holds row 9", {9}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageOrderMark = PageOrderState::At(ReadPageOrderMark());
+        const std::int64_t stepAt = PageOrderMark.checkedTo;
+        RaiseElsewhere({{7, 7}}, std::vector<RowIdRange>{});                  // added after the page
+        RaiseElsewhere({{5, 5}, {7, 7}}, std::vector<RowIdRange>{{5, 7}});    // carried past row 6
+        RaiseElsewhere({{8, 8}, {10, 10}}, std::vector<RowIdRange>{{8, 10}}); // carried past row 9
+        CatchUpWithBookOrder();
+        const std::int64_t caughtUp = PageOrderMark.checkedTo;
+        SettleRaisesAfter(4, c.revivable);
+        EXPECT_FALSE(PageBehindBookOrder());
+        EXPECT_EQ(RowsTouchedElsewhere(), std::vector<RowIdRange>{});
+        EXPECT_FALSE(PageRowMovedElsewhere(5));
+        EXPECT_EQ(PageOrderMovedPast({6}, stepAt), c.sixPassed);
+        EXPECT_EQ(PageOrderMovedPast({9}, stepAt), c.ninePassed);
+        EXPECT_FALSE(PageOrderMovedPast({6}, caughtUp)) << "a step after the raises";
+    }
+
+    PageOrderMark = PageOrderState::At(ReadPageOrderMark());
+    RaiseElsewhere({{3, 3}, {5, 5}}, std::vector<RowIdRange>{{3, 5}});
+    CatchUpWithBookOrder();
+    SettleRaisesAfter(4, {});
+    EXPECT_TRUE(PageRowMovedElsewhere(3)) << "a raise over the page's rows stays";
+    EXPECT_TRUE(PageBehindBookOrder());
+}
+
 // The spans a transaction carried entries within: the rows it wrote other
 // contents into (and added), split wherever a row of its page that took no
 // part lies between them; on a page out of row ID order nothing splits.
