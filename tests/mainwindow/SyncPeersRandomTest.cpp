@@ -456,6 +456,7 @@ public:
 
 private:
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    PeerState* PickOtherPeer(const PeerState& peer);
 
     std::string NextValue(PeerState& peer, const char* kind, int field)
     {
@@ -2411,6 +2412,19 @@ void RandomRun::OtherProgramChangesTable(PeerState& peer)
         Paste(peer, page);
 }
 
+// A computer other than `peer` that works on the book itself (not on a copy),
+// picked at random; none where there is no such computer.
+PeerState* RandomRun::PickOtherPeer(const PeerState& peer)
+{
+    std::vector<PeerState*> others;
+    for (PeerState& other : peers_)
+        if (&other != &peer && !other.onCopy)
+            others.push_back(&other);
+    if (others.empty())
+        return nullptr;
+    return others[static_cast<std::size_t>(Pick(0, static_cast<int>(others.size()) - 1))];
+}
+
 // Another computer deletes an entry and undoes the delete while this page
 // held the entry as it showed it, dropped it with the sync switch up, or
 // read the page without it; then this computer runs a status command or a
@@ -2421,13 +2435,10 @@ void RandomRun::OtherProgramChangesTable(PeerState& peer)
 // fault here.
 void RandomRun::BroughtBackElsewhere(PeerState& peer)
 {
-    std::vector<PeerState*> others;
-    for (PeerState& other : peers_)
-        if (&other != &peer && !other.onCopy)
-            others.push_back(&other);
-    if (others.empty())
+    PeerState* const picked = PickOtherPeer(peer);
+    if (picked == nullptr)
         return;
-    PeerState& other = *others[static_cast<std::size_t>(Pick(0, static_cast<int>(others.size()) - 1))];
+    PeerState& other = *picked;
     Reload(other);
     other.FollowHistory();
     tally_.operations += 1;
@@ -2523,13 +2534,10 @@ void RandomRun::BroughtBackElsewhere(PeerState& peer)
 // either way the page shows the book (CheckShownAsInBook).
 void RandomRun::UndoDeleteAfterOwnAppend(PeerState& peer)
 {
-    std::vector<PeerState*> others;
-    for (PeerState& other : peers_)
-        if (&other != &peer && !other.onCopy)
-            others.push_back(&other);
-    if (others.empty())
+    PeerState* const picked = PickOtherPeer(peer);
+    if (picked == nullptr)
         return;
-    PeerState& other = *others[static_cast<std::size_t>(Pick(0, static_cast<int>(others.size()) - 1))];
+    PeerState& other = *picked;
     if (peer.customerPage == 0)
         SwitchPage(peer);
     peer.FollowHistory();
