@@ -179,14 +179,19 @@ std::string ComposeFilter(const std::vector<std::string>& lines, SortChoice sort
 FilterLines ReadBackFilter(std::string_view text, QDate today)
 {
     FilterLines result;
-    if (text == FilterWords::NoCustomerColumn || text == FilterWords::AddEntries || text == FilterWords::AllEntries)
+    if (IsSpecialFilterWord(text))
         return result;
-    result.lines.emplace_back(FilterWords::And);
     const SortSplit split = SplitSortSuffix(ExpandFoldableDateWords(std::string(text), today));
     if (split.sort) {
         result.sort = split.sort->descending ? SortChoice::Descending : SortChoice::Ascending;
         result.sortColumn = split.sort->column;
     }
+    // A special word in front of a sort suffix (a sorted page of all entries)
+    // is no condition either: the list stays empty, so a condition added to
+    // it filters the page rather than joining the word.
+    if (IsSpecialFilterWord(split.rest))
+        return result;
+    result.lines.emplace_back(FilterWords::And);
     std::string_view rest = split.rest;
     for (std::size_t brace; (brace = rest.find('{')) != std::string_view::npos;) {
         result.lines.emplace_back(rest.substr(0, brace));

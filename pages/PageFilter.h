@@ -124,7 +124,9 @@ struct FilterLines {
     SortChoice sort = SortChoice::None;
     std::optional<std::string> sortColumn;
 };
-// The reverse of ComposeFilter (the detailed filter's set-up).
+// The reverse of ComposeFilter (the detailed filter's set-up). A special word,
+// alone or in front of a sort suffix, reads back as no condition line (and
+// that sort).
 FilterLines ReadBackFilter(std::string_view text, QDate today);
 
 // The label of a page in the page tree: the text with every "＝" removed.

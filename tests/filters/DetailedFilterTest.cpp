@@ -8,8 +8,12 @@
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSettings.h"
+#include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
 #include "filters/DetailedFilterWindow.h"
+#include "grid/PageEditing.h"
+#include "mainwindow/PageEditingInstall.h"
+#include "pages/PageCommands.h"
 #include "pages/PageFilter.h"
 #include "pages/PageState.h"
 
@@ -18,8 +22,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -295,6 +302,99 @@ TEST_F(DetailedFilterTest, AnEmptyListSortedWritesAllEntriesWithItsSuffix)
     Click(window->Command1);
     EXPECT_EQ(CurrentFilter, "全部的帐目，排序∨：收入");
     EXPECT_EQ(PageColumn("摘要").front(), "工资");
+}
+
+std::vector<int> PageIds()
+{
+    std::vector<int> ids;
+    for (int row = 1; row <= EntryCount(); ++row)
+        ids.push_back(PageEntries[static_cast<std::size_t>(row)].ID);
+    return ids;
+}
+
+std::vector<int> QueriedIds(const std::string& sql)
+{
+    std::vector<int> ids;
+    for (Recordset rows = TheBookDatabase().OpenRecordset(sql); !rows.Eof(); rows.MoveNext())
+        ids.push_back(static_cast<int>(rows.Field("ID").ToInteger()));
+    return ids;
+}
+
+int ColumnNumber(const std::string& name)
+{
+    for (int c = 1; c <= ColumnCount(); ++c)
+        if (ColumnAttributes[static_cast<std::size_t>(c)].栏目名 == name)
+            return c;
+    return -1;
+}
+
+// A page without conditions (all entries, the page for adding entries, a
+// customer's page in a category without a customer column), sorted each way
+// from the column menu: the detailed filter reads it back as no condition and
+// that sort, and a condition added there filters the page just as a fresh
+// query of that condition and sort does.
+TEST_F(DetailedFilterTest, ASortedPageWithoutConditionsTakesTheConditionAdded)
+{
+    OpenBook();
+    // 销售记录 without its customer column.
+    TheBookDatabase().Execute("delete from 类别属性 where 类别ID=2 and 类型='客户'");
+    ReopenBook();
+    struct Case {
+        const char* page;
+        std::function<void()> show;
+        const char* pageFilter;
+        const char* sortColumn;
+        const char* column;  // the condition added: column ≠ keyword
+        const char* keyword;
+        const char* query;   // a fresh query of the condition (≠ also takes an empty cell)
+    };
+    const Case cases[] = {
+        {"全部的帐目", [this] { ShowPage(0); }, "全部的帐目", "收入", "摘要", "买米",
+         "select ID from [1] where 状态<200 and (摘要<>'买米' or 摘要 is null)"},
+        {"添加帐目", [this] {
+             ShowPage(0);
+             form->findChild<QMenu*>("关页a")->findChild<QAction*>("新增添加帐目")->trigger();
+         }, "添加帐目", "收入", "摘要", "买米",
+         "select ID from [1] where 状态<200 and (摘要<>'买米' or 摘要 is null)"},
+        {"无客户栏目", [] { OpenCustomerAsPage("3"); }, "无客户栏目，打开所有帐目", "数量", "备注", "x",
+         "select ID from [2] where 状态<200 and (备注<>'x' or 备注 is null)"},
+    };
+    for (const Case& c : cases) {
+        for (const int way : {0, 1}) {
+            SCOPED_TRACE(std::string(c.page) + (way == 0 ? " ∧" : " ∨"));
+            c.show();
+            ASSERT_EQ(CurrentFilter, c.pageFilter);
+            PageEditingOf(*form)->ColumnHeader().SetColumnMenuTag(std::to_string(ColumnNumber(c.sortColumn)));
+            ASSERT_TRUE(form->Commands().Run(way == 0 ? "栏目排序(0)" : "栏目排序(1)"));
+            const std::string suffix = std::string(way == 0 ? "，排序∧：" : "，排序∨：") + c.sortColumn;
+            ASSERT_EQ(CurrentFilter, c.pageFilter + suffix);
+
+            Form12* window = PressCtrlM();
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(ListLines(*window).empty());
+            EXPECT_EQ(window->Combo1[3]->currentIndex(), way + 1);
+            EXPECT_EQ(window->Combo1[6]->currentText().toStdString(), c.sortColumn);
+            OpenEditorOn(*window, c.column);
+            Choose(window->Combo1[2], "≠ 和“关键词”不相同");
+            window->Combo1[4]->setEditText(QString::fromStdString(c.keyword));
+            Click(window->Command3);
+            const std::string condition = std::string(c.column) + "：≠" + c.keyword;
+            EXPECT_EQ(ListLines(*window), (std::vector<std::string>{"{与}", condition}));
+            Click(window->Command1);
+
+            EXPECT_TRUE(messages->shown.empty()) << messages->shown.front().text;
+            EXPECT_EQ(CurrentFilter, condition + suffix);
+            const std::vector<int> expected =
+                QueriedIds(std::string(c.query) + " order by " + c.sortColumn + (way == 0 ? " ASC" : " DESC") + ", ID ASC");
+            EXPECT_GE(expected.size(), 3u);
+            EXPECT_EQ(PageIds(), expected);
+            messages->shown.clear();
+            // Unloaded, so that the next opening reads its page afresh.
+            QPointer<Form12> applied = window;
+            window->close();
+            ASSERT_TRUE(WaitUntil([&] { return applied.isNull(); }));
+        }
+    }
 }
 
 TEST_F(DetailedFilterTest, AClickOnALineLoadsItWithOneColumnQuery)

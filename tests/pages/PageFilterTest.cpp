@@ -148,7 +148,11 @@ TEST(PageFilterText, ReadBackGivesConditionLinesAndSort)
         {"全部的帐目", {}, SortChoice::None, nullptr},
         {"添加帐目", {}, SortChoice::None, nullptr},
         {"无客户栏目，打开所有帐目", {}, SortChoice::None, nullptr},
-        {"全部的帐目，排序∨：数量", {"{与}", "全部的帐目"}, SortChoice::Descending, "数量"},
+        // A special word before a sort suffix is no condition either: only the sort is read.
+        {"全部的帐目，排序∨：数量", {}, SortChoice::Descending, "数量"},
+        {"全部的帐目，排序∧：摘要", {}, SortChoice::Ascending, "摘要"},
+        {"添加帐目，排序∨：日期", {}, SortChoice::Descending, "日期"},
+        {"无客户栏目，打开所有帐目，排序∧：收入", {}, SortChoice::Ascending, "收入"},
         {"", {"{与}", ""}, SortChoice::None, nullptr},
         {"日期：最近3天{或}备注：≈今天", {"{与}", "日期：2014-03-29～2014-03-31", "{或}", "备注：≈2014-03-31～2014-03-31"},
          SortChoice::None, nullptr},
