@@ -41,6 +41,13 @@ constexpr const char* Folded = "∨";
 constexpr const char* Unfolded = "∧";
 constexpr const char* PrintedText = "    已将所有资料送往打印机，\r\n请查看打印输出。";
 constexpr const char* SavedText = "    已将所有资料保存在磁盘中，\r\n\r\n请查看你所选的文件夹";
+// The page chooser's place in the bottom strip: its left end as designed
+// (it moves right only when the page label needs the room), the gap it keeps
+// from the label, its right end and the least width it is given.
+constexpr int PageChooserLeft = 316;
+constexpr int PageChooserGap = 4;
+constexpr int PageChooserRight = 436;
+constexpr int PageChooserLeastWidth = 60;
 
 bool& ChangedInThisRun()
 {
@@ -100,6 +107,8 @@ void SetLabel(QLabel* label, const std::string& text)
     label->setText(Q(text));
     FitLabel(label);
 }
+
+std::string PageLabelText(int page, int pages) { return "页：" + std::to_string(page) + "/" + std::to_string(pages); }
 
 std::string TodayText() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
@@ -261,7 +270,7 @@ void Form18::Connect()
         connect(HScroll7[static_cast<std::size_t>(i)], &QScrollBar::valueChanged, this, [this, i] { RangeMoved(i); });
     }
     connect(HScroll3, &QScrollBar::valueChanged, this, [this](int value) {
-        SetLabel(Label1[7], "页：" + std::to_string(value) + "/" + std::to_string(HScroll3->maximum()));
+        ShowPageNumber();
         if (!SettingsLoading)
             预览(value);
     });
@@ -430,7 +439,22 @@ void Form18::测页行()
     const QSignalBlocker blocker(HScroll3);
     HScroll3->setMaximum(std::max(table_.PageCount(), 1));
     HScroll3->setValue(table_.PageCount());
-    SetLabel(Label1[7], "页：" + std::to_string(HScroll3->value()) + "/" + std::to_string(HScroll3->maximum()));
+    ShowPageNumber();
+}
+
+// The page label is as wide as the widest text of the present page count
+// (the last page's), so every page's number shows whole and the chooser does
+// not move while it is dragged; the chooser starts clear of the label and
+// keeps its right end.
+void Form18::ShowPageNumber()
+{
+    QLabel* label = Label1[7];
+    const int pages = HScroll3->maximum();
+    SetLabel(label, PageLabelText(pages, pages));
+    label->setText(Q(PageLabelText(HScroll3->value(), pages)));
+    const int left = std::max(PageChooserLeft, label->geometry().right() + 1 + PageChooserGap);
+    const int right = std::max(PageChooserRight, left + PageChooserLeastWidth);
+    HScroll3->setGeometry(left, HScroll3->y(), right - left, HScroll3->height());
 }
 
 // The options panel applies its changes when it is folded; a page drawn or
@@ -447,7 +471,7 @@ bool Form18::RepaginateIfOptionsMoved()
     测页行();
     const QSignalBlocker blocker(HScroll3);
     HScroll3->setValue(std::clamp(chosen, 1, HScroll3->maximum()));
-    SetLabel(Label1[7], "页：" + std::to_string(HScroll3->value()) + "/" + std::to_string(HScroll3->maximum()));
+    ShowPageNumber();
     return true;
 }
 

@@ -113,6 +113,7 @@ private:
     void ShowReducedPage();
     PageSetup Setup() const;
     bool RepaginateIfOptionsMoved();
+    void ShowPageNumber();
     bool PrintPages(int first, int last);
     void Closing();
     bool closed_ = false;

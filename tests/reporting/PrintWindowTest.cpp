@@ -577,6 +577,40 @@ TEST_F(PrintWindowTest, TheCurrentPageAndTheBitmapsFollowOptionsChangedWithThePa
     EXPECT_EQ(messages->shown[1].text, "    已将所有资料保存在磁盘中，\r\n\r\n请查看你所选的文件夹");
 }
 
+// The page label at any page count: read back whole, inside its own
+// rectangle, clear of the page chooser's, whichever page is chosen; the
+// chooser stays inside the bottom strip at the window's least width.
+TEST_F(PrintWindowTest, ThePageCountShowsWholeBesideThePageChooser)
+{
+    if (!SystemPrinterNames().empty())
+        GTEST_SKIP() << "this machine has printers";
+    for (const int pages : {1, 9, 10, 99, 100, 1000}) {
+        SCOPED_TRACE(pages);
+        ColumnAttributes = {ColumnRecord{}, PrintedColumn("序号", "序号", 4), PrintedColumn("摘要", "文本", 20)};
+        PageEntries.assign(static_cast<std::size_t>(pages) + 1, EntryRecord{});
+        for (int j = 1; j <= pages; ++j)
+            PageEntries[static_cast<std::size_t>(j)].Cells[2] = Marker(j);
+        ASSERT_TRUE(CtrlP([&](Form18& form) {
+            OneEntryPerPage(form, pages);
+            ASSERT_EQ(form.PageCount(), pages);
+            QLabel* label = form.Label1[7];
+            QScrollBar* chooser = form.HScroll3;
+            ASSERT_EQ(label->parentWidget(), chooser->parentWidget());
+            const QRect place = label->geometry();
+            for (const int page : {1, (pages + 1) / 2, pages}) {
+                chooser->setValue(page);
+                const std::string text = "页：" + std::to_string(page) + "/" + std::to_string(pages);
+                EXPECT_EQ(Text(label), text) << page;
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << text;
+                EXPECT_FALSE(label->geometry().intersects(chooser->geometry())) << text;
+                EXPECT_EQ(label->geometry(), place) << "nothing moves while the chooser is dragged";
+            }
+            EXPECT_GE(chooser->width(), 60);
+            EXPECT_LE(form.Frame3->x() + chooser->geometry().right(), 460 - 1) << "inside the least window";
+        }));
+    }
+}
+
 TEST_F(PrintWindowTest, ATenColumnPageFitsAnUprightA4SheetAtScaleOne)
 {
     ColumnAttributes = {ColumnRecord{},
