@@ -7,6 +7,8 @@
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/ProgramVersion.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QWindow>
 
 namespace {
 QLabel* MakeCentredLabel(QWidget* parent, const QString& text, const QRect& place, const QFont& font,
@@ -83,6 +86,47 @@ AboutBox::AboutBox(QWidget* owner) : QDialog(owner)
     // Centred on the screen, not on the owner.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+bool AboutBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked)
+        JoinModalWindow();
+    return QDialog::event(event);
+}
+
+// A modal window blocks every window but its own; the box, shown without
+// waiting and meant to be closable at any time, joins the modal window that
+// blocks it (it stands over that one instead of its owner) and goes back to
+// its owner once that window is gone. Should another modal window still be
+// up then, it blocks the box again and the box joins that one.
+void AboutBox::JoinModalWindow()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* own = windowHandle();
+    if (!own || !modal || modal == this || !modal->windowHandle())
+        return;
+    QWindow* modalWindow = modal->windowHandle();
+    if (own->isAncestorOf(modalWindow, QWindow::IncludeTransients))
+        return; // the box's own message blocks it, as any window's does
+    disconnect(modalHidden_);
+    // Queued: the modal window is still counted as modal while it hides.
+    modalHidden_ = connect(
+        modalWindow, &QWindow::visibleChanged, this,
+        [this](bool visible) {
+            if (!visible)
+                ReturnToOwner();
+        },
+        Qt::QueuedConnection);
+    own->setTransientParent(modalWindow);
+}
+
+void AboutBox::ReturnToOwner()
+{
+    disconnect(modalHidden_);
+    QWidget* owner = parentWidget();
+    if (QWindow* own = windowHandle())
+        own->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
 }
 
 void AboutBox::paintEvent(QPaintEvent*)

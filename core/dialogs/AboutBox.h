@@ -1,7 +1,9 @@
 #pragma once
 // The about box: the program's title and version, and a button that starts
 // the desktop's system-information tool. Shown without waiting, one at a
-// time, always above ordinary windows.
+// time, always above ordinary windows. A modal window (the login, say) that
+// comes up while it is open does not block it: either can be used and
+// closed first.
 #include <QDialog>
 #include <string>
 
@@ -30,9 +32,14 @@ public:
     Command* sysInfoButton() const { return cmdSysInfo_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void JoinModalWindow();
+    void ReturnToOwner();
+
+    QMetaObject::Connection modalHidden_;
     QLabel* lblTitle_;
     QLabel* lblVersion_;
     Command* cmdOK_;

@@ -2,7 +2,11 @@
 #include "LoginDriver.h"
 #include "core/PasswordDigest.h"
 #include "core/RoleToken.h"
+#include "core/dialogs/AboutBox.h"
 #include "support/FixtureBook.h"
+#include "support/TopLevelClick.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -182,6 +186,63 @@ TEST_F(LoginWindowTest, ABookThatCannotBeOpenedEndsTheLoginAtOnce)
     EXPECT_EQ(Form3::Login(nullptr), Form3::Outcome::BookNotOpened);
     EXPECT_EQ(ShownTexts().size(), 1u); // the open routine's own message
     EXPECT_TRUE(CurrentUserName.empty());
+}
+
+// The about box, opened from the main window before the login comes up or
+// while it is up, and the modal login: either can be used and closed first.
+// Clicks go through the windows, where a blocked window drops them.
+TEST_F(LoginWindowTest, TheAboutBoxAndTheLoginCloseInEitherOrder)
+{
+    QWidget mainWindow;
+    mainWindow.resize(640, 480);
+    mainWindow.show();
+    struct Case {
+        const char* name;
+        bool openedDuringLogin;
+        bool aboutClosedFirst;
+    };
+    const Case cases[] = {
+        {"opened before, closed first", false, true},
+        {"opened before, closed last", false, false},
+        {"opened during, closed first", true, true},
+        {"opened during, closed last", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<AboutBox> about;
+        if (!c.openedDuringLogin)
+            about = AboutBox::ShowAbout(&mainWindow);
+        bool aboutClosedDuringLogin = false;
+        bool loginStillUp = false;
+        CurrentBookPath = book.path();
+        WhenShown<Form3>([&](Form3& login) {
+            if (c.openedDuringLogin)
+                about = AboutBox::ShowAbout(&mainWindow);
+            ASSERT_TRUE(about);
+            if (c.aboutClosedFirst) {
+                ClickThroughWindow(about->okButton());
+                aboutClosedDuringLogin = QTest::qWaitFor([&] { return about.isNull(); }, 5000);
+                loginStillUp = QApplication::activeModalWidget() == &login;
+            }
+            login.userList()->setCurrentIndex(login.userList()->findText("老板"));
+            TypeText(login.passwordBox(), Fixture::UserPassword);
+            ClickThroughWindow(login.loginButton());
+        });
+        EXPECT_EQ(Form3::Login(&mainWindow), Form3::Outcome::LoggedIn);
+        EXPECT_EQ(CurrentUserName, "老板");
+        if (c.aboutClosedFirst) {
+            EXPECT_TRUE(aboutClosedDuringLogin);
+            EXPECT_TRUE(loginStillUp);
+            continue;
+        }
+        ASSERT_TRUE(about);
+        EXPECT_TRUE(about->isVisible());
+        // Back over its owner, and closed by its own button.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return about->windowHandle()->transientParent() == mainWindow.windowHandle(); }, 5000));
+        ClickThroughWindow(about->okButton());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 5000));
+    }
 }
 
 } // namespace
