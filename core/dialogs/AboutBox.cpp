@@ -97,9 +97,11 @@ bool AboutBox::event(QEvent* event)
 
 // A modal window blocks every window but its own; the box, shown without
 // waiting and meant to be closable at any time, joins the modal window that
-// blocks it (it stands over that one instead of its owner) and goes back to
-// its owner once that window is gone. Should another modal window still be
-// up then, it blocks the box again and the box joins that one.
+// blocks it instead of its owner, and goes back to its owner once that window
+// is gone. Should another modal window still be up then, it blocks the box
+// again and the box joins that one. While it is joined it does not stay on
+// top, so that a click on the modal window brings that one up over it: the
+// user uses and closes the two in the order he chooses.
 void AboutBox::JoinModalWindow()
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -119,14 +121,17 @@ void AboutBox::JoinModalWindow()
         },
         Qt::QueuedConnection);
     own->setTransientParent(modalWindow);
+    own->setFlag(Qt::WindowStaysOnTopHint, false);
 }
 
 void AboutBox::ReturnToOwner()
 {
     disconnect(modalHidden_);
     QWidget* owner = parentWidget();
-    if (QWindow* own = windowHandle())
+    if (QWindow* own = windowHandle()) {
         own->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
+        own->setFlag(Qt::WindowStaysOnTopHint, true);
+    }
 }
 
 void AboutBox::paintEvent(QPaintEvent*)

@@ -2,8 +2,8 @@
 // The about box: the program's title and version, and a button that starts
 // the desktop's system-information tool. Shown without waiting, one at a
 // time, always above ordinary windows. A modal window (the login, say) that
-// comes up while it is open does not block it: either can be used and
-// closed first.
+// comes up while it is open does not block it, nor does the box stay above
+// that window: either can be used and closed first.
 #include <QDialog>
 #include <string>
 

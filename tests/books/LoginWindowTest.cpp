@@ -214,11 +214,14 @@ TEST_F(LoginWindowTest, TheAboutBoxAndTheLoginCloseInEitherOrder)
             about = AboutBox::ShowAbout(&mainWindow);
         bool aboutClosedDuringLogin = false;
         bool loginStillUp = false;
+        bool aboutOnTopDuringLogin = true;
         CurrentBookPath = book.path();
         WhenShown<Form3>([&](Form3& login) {
             if (c.openedDuringLogin)
                 about = AboutBox::ShowAbout(&mainWindow);
             ASSERT_TRUE(about);
+            // Not kept above the login: a click on the login brings it up.
+            aboutOnTopDuringLogin = about->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
             if (c.aboutClosedFirst) {
                 ClickThroughWindow(about->okButton());
                 aboutClosedDuringLogin = QTest::qWaitFor([&] { return about.isNull(); }, 5000);
@@ -230,6 +233,7 @@ TEST_F(LoginWindowTest, TheAboutBoxAndTheLoginCloseInEitherOrder)
         });
         EXPECT_EQ(Form3::Login(&mainWindow), Form3::Outcome::LoggedIn);
         EXPECT_EQ(CurrentUserName, "老板");
+        EXPECT_FALSE(aboutOnTopDuringLogin);
         if (c.aboutClosedFirst) {
             EXPECT_TRUE(aboutClosedDuringLogin);
             EXPECT_TRUE(loginStillUp);
@@ -237,9 +241,10 @@ TEST_F(LoginWindowTest, TheAboutBoxAndTheLoginCloseInEitherOrder)
         }
         ASSERT_TRUE(about);
         EXPECT_TRUE(about->isVisible());
-        // Back over its owner, and closed by its own button.
+        // Back over its owner and on top again, and closed by its own button.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return about->windowHandle()->transientParent() == mainWindow.windowHandle(); }, 5000));
+        EXPECT_TRUE(about->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
         ClickThroughWindow(about->okButton());
         EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 5000));
     }
