@@ -25,6 +25,8 @@ constexpr int Difference = 8;
 // The book's live entries after B's steps, but the first (A may have changed it).
 constexpr const char* AfterB = ",第13条,第12条,第14条,第15条,Q";
 
+constexpr const char* UnsavedQuestion = "帐目被修改过，而且还没有保存！";
+
 // A 摘要 as LiveOrder shows it.
 std::string Listed(const std::string& summary) { return summary.empty() || summary == " " ? "_" : summary; }
 
@@ -132,9 +134,10 @@ TEST_F(SyncPeersRefusedPlaceTest, AfterAStepTheEditorsStandOnTheirOwnEntryOrAreC
         for (const std::string& step : c.step)
             (*a)(step);
         const std::string told = (*a)("told");
-        // Refused: told so, or the page read again (an import's boxes are
+        // Refused: told so (the entry editor's question whether to save is
+        // no refusal), or the page read again (an import's boxes are
         // answered inside it).
-        const bool refused = told != "nothing" || (*a)("loads") != loads;
+        const bool refused = (told != "nothing" && told != UnsavedQuestion) || (*a)("loads") != loads;
         const std::string now = c.form ? FormEntry() : CellEditorEntry();
         if (refused) {
             EXPECT_TRUE(now == "closed" || now == was) << "was on " << was << ", now on " << now << "; told " << told;
