@@ -16,6 +16,7 @@
 #include "grid/CellEditor.h"
 #include "grid/RowText.h"
 #include "pages/ColumnMark.h"
+#include "pages/EditedEntry.h"
 #include "pages/EditingPort.h"
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
@@ -322,10 +323,13 @@ bool Form20::AskToSaveChanges()
         Command3->SetEnabled(false);
         return true;
     }
+    const EditedEntry shown(ShownEntryRow);
     Command3_Click();
     // A save refused (with its message) leaves 修改 enabled: the typed
-    // fields stay on their own entry, to be corrected there.
-    return !Command3->Enabled();
+    // fields stay on their own entry, to be corrected there. One refused
+    // as the page was read again shows the entry as the book holds it now:
+    // the user checks it there before going anywhere.
+    return !Command3->Enabled() && !shown.PageReadAgain();
 }
 
 void Form20::Command1_Click()
@@ -364,6 +368,7 @@ void Form20::Command3_Click()
 {
     if (LeftItsCategory())
         return;
+    const EditedEntry shown(ShownEntryRow);
     switch (SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked())) {
     case EntryFormSaved::Saved:
         Command3->SetEnabled(false);
@@ -376,7 +381,10 @@ void Form20::Command3_Click()
     case EntryFormSaved::EntryReplaced:
         // The fields show what the book holds now; the typed changes are gone.
         Command3->SetEnabled(false);
-        ShowRow(ShownEntryRow);
+        if (shown.PageReadAgain())
+            ShowHeldEntry(shown);
+        else
+            ShowRow(ShownEntryRow);
         break;
     }
     // Refused as the category was deleted elsewhere: the page shows another
@@ -390,8 +398,11 @@ void Form20::Command4_Click()
     // in another category, where no entry was asked for.
     if (!AskToSaveChanges() || LeftItsCategory())
         return;
-    新增一条帐目();
-    ShowRow(EntryCount());
+    const EditedEntry shown(ShownEntryRow);
+    if (新增一条帐目())
+        ShowRow(EntryCount());
+    else
+        ShowHeldEntry(shown);
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
 }
@@ -407,6 +418,14 @@ void Form20::ShowRow(int row)
     }
     ShownEntryRow = std::clamp(row, 1, EntryCount());
     加载帐目(ShownEntryRow);
+}
+
+void Form20::ShowHeldEntry(const EditedEntry& entry)
+{
+    if (const int row = entry.RowNow(); row != 0)
+        ShowRow(row);
+    else
+        Discard();
 }
 
 void Form20::ScrollRows(int rows)

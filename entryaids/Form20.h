@@ -17,6 +17,7 @@
 #include <vector>
 
 class Command;
+class EditedEntry;
 class EntryFieldBox;
 class MessageHook;
 class QKeyEvent;
@@ -130,6 +131,10 @@ private:
     // Shows entry `row`, or the nearest one the page still has; closes the
     // editor when another computer took the page's last entry away.
     void ShowRow(int row);
+    // After a step refused, where the page may have been read again: shows
+    // the entry held, found by its row ID, or closes the editor when the
+    // page no longer shows it; never another entry.
+    void ShowHeldEntry(const EditedEntry& entry);
     void ScrollRows(int rows);
     void WheelTurned(bool forward);
     std::string Type(int column) const;

@@ -38,6 +38,9 @@ void MoveDown(EditorGrid& grid, int c, int e)
 
 // Enter: right along the row up to column m − 3, then the first column of the
 // next entry, appending one when the editor stands on the page's last entry.
+// An entry refused goes nowhere: the row after the last may be another
+// computer's entry by then (the page read again), and the editor stays where
+// the refusal left it, on its own entry or closed.
 void MoveToNextCell(EditorGrid& grid, int c, int e)
 {
     const int m = grid.ColumnCount();
@@ -48,11 +51,11 @@ void MoveToNextCell(EditorGrid& grid, int c, int e)
     if (c < m) {
         if (grid.EditorTop() > grid.PageAreaHeight() - 175 && grid.ScrollValue() < grid.ScrollMaximum() - 2)
             ScrollBy(grid, 2);
-        if (e == grid.EntryCount())
-            if (const int added = grid.AppendEntry(); added != 0) {
+        if (e == grid.EntryCount()) {
+            if (const int added = grid.AppendEntry(); added != 0)
                 grid.OpenEntry(1, added);
-                return;
-            }
+            return;
+        }
     }
     grid.OpenEntry(1, e + 1);
 }

@@ -12,6 +12,7 @@
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/DeletedCategory.h"
+#include "pages/EditedEntry.h"
 #include "pages/EditingPort.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
@@ -155,6 +156,7 @@ bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::func
 bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::function<void()>& change)
 {
     PageSnapshot before = PageSnapshot::Take(firstRow);
+    const EditedEntry edited = EditedEntry::UnderCellEditor();
     bool done = false;
     try {
         Transaction transaction(TheBookDatabase());
@@ -173,6 +175,8 @@ bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::f
     }
     if (done)
         EditorFollowsItsRow();
+    else
+        KeepCellEditorOnItsEntry(edited);
     更新撤消与重做提示();
     return done;
 }

@@ -115,8 +115,9 @@ struct ErrorContext;
 // rolls back, the page state returns to its snapshot (entries from
 // `firstRow` on, totals, undo history, changed flag), the failure is reported
 // with `failure` (a row another computer changed or deleted meanwhile is told
-// to the user and the page takes the book's row) and false is returned. The undo tips follow the history
-// either way.
+// to the user and the page takes the book's row) and false is returned; the
+// cell editor is then where KeepCellEditorOnItsEntry (EditedEntry.h) leaves
+// it. The undo tips follow the history either way.
 bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::function<void()>& change);
 // The same, its failure reported under `title` as both place and title.
 bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change);

@@ -11,6 +11,7 @@
 #include "core/storage/Transaction.h"
 #include "pages/Balances.h"
 #include "pages/CustomerPage.h"
+#include "pages/EditedEntry.h"
 #include "pages/EditingPort.h"
 #include "pages/EntriesAddedAfterPage.h"
 #include "pages/EntryStamp.h"
@@ -103,6 +104,10 @@ bool StoreNewEntry(int pageCustomerId, int& n)
     try {
         Transaction transaction;
         n = BeginOwnAppend();
+        // Entries taken in were read as a fresh read reads them, the page's
+        // customer with them: the new entry follows the page as it stands.
+        if (n != first)
+            pageCustomerId = DefaultCustomerOfPage();
         AppendNewEntry(n, pageCustomerId);
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
         CustomerLookup customers;
@@ -164,8 +169,11 @@ bool 新增一条帐目()
     if (PageEntries.empty())
         PageEntries.resize(1);
     int n = 0;
-    if (!StoreNewEntry(pageCustomerId, n))
+    const EditedEntry edited = EditedEntry::UnderCellEditor();
+    if (!StoreNewEntry(pageCustomerId, n)) {
+        KeepCellEditorOnItsEntry(edited);
         return false;
+    }
     创建为撤消插入操作(n);
     // The bar's rule for the new count may move the rows, which are then
     // drawn at once: the entry is whole by now.

@@ -25,5 +25,7 @@ void FillNewEntryCells(EntryRecord& entry, const EntryRecord* previous, const st
 // category may name it (its own or 类别ID 0), else none. Entries of the page
 // added elsewhere after its last row come in first (BeginOwnAppend): the new
 // entry follows them and takes its defaults and balance from the entry above
-// it. True when the entry was added (it is the page's last entry).
+// it, and the page's customer as reading them left it. Refused, the cell
+// editor stands where KeepCellEditorOnItsEntry (EditedEntry.h) leaves it.
+// True when the entry was added (it is the page's last entry).
 bool 新增一条帐目();

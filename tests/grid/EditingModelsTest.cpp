@@ -142,7 +142,7 @@ public:
     int AppendEntry() override
     {
         ++appended;
-        return ++entries_;
+        return refuseAppend ? 0 : ++entries_;
     }
     void OpenEntry(int column, int entry) override { opened.push_back({column, entry}); }
 
@@ -150,6 +150,7 @@ public:
     bool barHidden = false; // the rows stay where they are drawn
     int editorTop = 0;
     int appended = 0;
+    bool refuseAppend = false; // the book refuses the new entry (the page may be read again)
     std::vector<std::pair<int, int>> opened; // column, entry
 
 private:
@@ -169,6 +170,17 @@ TEST(EditorNavigationTest, EnterWalksRightToThreeBeforeTheEndThenToTheNextEntry)
     MoveEditor(grid, EditorMoveKey::Enter, 8, 7);
     EXPECT_EQ(grid.appended, 1);
     EXPECT_EQ(grid.opened.back(), (std::pair<int, int>{1, 8}));
+}
+
+// A new entry the book refuses opens nothing: the row after the last may
+// hold another computer's entry once the page is read again.
+TEST(EditorNavigationTest, EnterAtTheLastEntryOpensNothingWhenTheNewEntryIsRefused)
+{
+    FakeGrid grid(7, 10, 11);
+    grid.refuseAppend = true;
+    MoveEditor(grid, EditorMoveKey::Enter, 8, 7);
+    EXPECT_EQ(grid.appended, 1);
+    EXPECT_TRUE(grid.opened.empty());
 }
 
 // Enter on the last drawn row appends nothing while entries follow below:

@@ -74,6 +74,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -96,6 +97,15 @@ protected:
     std::string RowText(int row);
     std::string PageText();
     std::string EditorText();
+    // The row ID of the cell editor's entry; 0 when it is closed.
+    int EditorEntryId();
+    // The entries the cell editor stood on as the operation began and as
+    // its step was taken (a command triggered, a commit, a click under the
+    // last row): after a refusal it stands on one of them or is closed
+    // ("editorkept" answers "ok", or where it stands).
+    std::map<int, std::string> editorEntriesOfStep; // row ID → 摘要
+    void NoteEditorEntry();
+    std::string EditorKept();
     std::string Told();
     std::string Check();
     void DrawLoadedPage();
@@ -132,10 +142,11 @@ protected:
     // The entry editor (帐目编辑), open on the entry of the open cell:
     // "entryeditor" opens it and answers "open" from inside its modal wait,
     // where the commands go on being answered until it closes; "editorfield
-    // <column> <text>" types into a field; "editorsave", "editornew" and
-    // "editornext" click 修改, 新增 and 下一条 (a question answered with its
-    // first button); each answers with "editorshown": "closed", or the entry
-    // shown and its 摘要 and 收入 fields.
+    // <column> <text>" types into a field; "editorsave", "editornew",
+    // "editornext" and "editorprev" click 修改, 新增, 下一条 and 上一条 (a
+    // question answered with its first button); each answers with
+    // "editorshown": "closed", or the entry shown and its 摘要 and 收入
+    // fields; "editorid" answers the row ID of the entry shown ("closed").
     std::optional<std::string> RunEntryEditor(const std::string& command, std::istringstream& args);
     // The mouse and the keys as they reach the window, each answered with
     // the editor: "click <column> <row>" on the cell of page row `row` where
@@ -290,6 +301,46 @@ std::string SyncPeerSide::PageText()
     for (int row = 1; row <= EntryCount(); ++row)
         text += (row > 1 ? ";" : "") + RowText(row);
     return text;
+}
+
+int SyncPeerSide::EditorEntryId()
+{
+    CellEditor& editor = editing->Editor();
+    const std::optional<CellAddress> cell = ParseCellAddress(editor.Tag);
+    if (!editor.IsOpen() || !cell || cell->row < 1 || cell->row > EntryCount())
+        return 0;
+    return PageEntries[static_cast<std::size_t>(cell->row)].ID;
+}
+
+void SyncPeerSide::NoteEditorEntry()
+{
+    if (const int id = EditorEntryId(); id != 0)
+        editorEntriesOfStep[id] = PageEntries[static_cast<std::size_t>(PageRowOfId(id))].Cells[Summary];
+}
+
+// An entry is told by its 摘要 (each one the randomized run types is
+// unique): moved elsewhere, its contents stand in another row ID now.
+// Changed elsewhere, it keeps its row ID while no row of the page shows
+// the 摘要 it had.
+std::string SyncPeerSide::EditorKept()
+{
+    const int id = EditorEntryId();
+    if (!editing->Editor().IsOpen() || id == 0)
+        return "ok";
+    const std::string& summary = PageEntries[static_cast<std::size_t>(PageRowOfId(id))].Cells[Summary];
+    const auto shown = [](const std::string& text) {
+        for (int row = 1; row <= EntryCount(); ++row)
+            if (PageEntries[static_cast<std::size_t>(row)].Cells[Summary] == text)
+                return true;
+        return false;
+    };
+    std::string was;
+    for (const auto& [noted, notedSummary] : editorEntriesOfStep) {
+        if (summary == notedSummary || (id == noted && !shown(notedSummary)))
+            return "ok";
+        was += (was.empty() ? "" : ",") + std::to_string(noted) + " " + notedSummary;
+    }
+    return "on row ID " + std::to_string(id) + " (" + EditorText() + "), was on " + (was.empty() ? "none" : was);
 }
 
 std::string SyncPeerSide::EditorText()
@@ -596,6 +647,7 @@ std::string SyncPeerSide::Trigger(const std::string& command)
     QAction* action = window->Commands().Action(command);
     if (action == nullptr || !action->isEnabled())
         return "disabled";
+    NoteEditorEntry();
     action->trigger();
     return "ran";
 }
@@ -626,6 +678,7 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
         if (!OpensOn(column, row))
             return NoEditor();
         TypeKeys(Rest(args));
+        NoteEditorEntry();
         return 保存帐条() ? "done" : "kept";
     }
     if (operation == "tick") {
@@ -871,6 +924,7 @@ std::string SyncPeerSide::NewEntry()
     const auto history = std::make_pair(UndoCount, UndoCount > 0 ? UndoOperationList[UndoCount] : std::string());
     ScrollTo(before);
     int column = Summary;
+    NoteEditorEntry();
     editing->模拟按下(column, before + 1 - window->VScroll1()->value());
     const auto now = std::make_pair(UndoCount, UndoCount > 0 ? UndoOperationList[UndoCount] : std::string());
     return PageLoadCount == load && EntryCount() > before && now != history ? "done" : "kept";
@@ -980,6 +1034,8 @@ std::string SyncPeerSide::DoKeepingTypedText(const std::string& operation, std::
 {
     ForgetShown();
     ClearRecordedErrorReports();
+    editorEntriesOfStep.clear();
+    NoteEditorEntry();
     // The sync runs at the test's ticks only (every load starts its timer
     // again), and inside the boxes of the commands that may show one between
     // picking their rows and writing them.
@@ -1288,6 +1344,10 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return std::to_string(EntryCount());
     if (command == "editor")
         return EditorText();
+    if (command == "editorentry") // the row ID of the cell editor's entry
+        return editing->Editor().IsOpen() ? std::to_string(EditorEntryId()) : "closed";
+    if (command == "editorkept")
+        return EditorKept();
     if (command == "told")
         return Told();
     if (command == "history") // the undo and redo steps held
@@ -1406,6 +1466,12 @@ std::optional<std::string> SyncPeerSide::RunEntryEditor(const std::string& comma
     if (command == "editorshown")
         return EntryEditorShown();
     Form20* editor = ShownEntryEditor(*window);
+    if (command == "editorid") {
+        if (!editor)
+            return "closed";
+        const int row = editor->ShownEntryRow;
+        return row >= 1 && row <= EntryCount() ? std::to_string(PageEntries[static_cast<std::size_t>(row)].ID) : "none";
+    }
     if (command == "editorfield" && editor) {
         int column = 0;
         args >> column;
@@ -1418,7 +1484,8 @@ std::optional<std::string> SyncPeerSide::RunEntryEditor(const std::string& comma
         return EntryEditorShown();
     }
     const std::map<std::string, Command* Form20::*> buttons{
-        {"editorsave", &Form20::Command3}, {"editornew", &Form20::Command4}, {"editornext", &Form20::Command2}};
+        {"editorsave", &Form20::Command3}, {"editornew", &Form20::Command4}, {"editornext", &Form20::Command2},
+        {"editorprev", &Form20::Command1}};
     if (const auto button = buttons.find(command); button != buttons.end()) {
         if (!editor)
             return "closed";

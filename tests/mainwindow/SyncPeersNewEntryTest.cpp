@@ -6,9 +6,12 @@
 // B, reading its page again after each step, is that fresh read.
 #include "TwoPeersFixture.h"
 
+#include "core/storage/BookDatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,6 +111,36 @@ TEST_F(SyncPeersNewEntryTest, ANewEntryAfterEntriesTakenInFollowsTheEntryAboveIt
             }
             EndPeers();
         }
+    }
+}
+
+// 抄写上一条 ticked; 第14条 has no customer (0), 第15条 customer 1; B
+// pastes Q, a copy of 第14条. A new entry on A copies Q as the page holds it
+// once Q was taken in: no customer, not the customer A's page read before.
+TEST_F(SyncPeersNewEntryTest, WithCopyPreviousANewEntryCopiesTheEntryTakenInAboveIt)
+{
+    const std::vector<std::pair<const char*, std::vector<std::string>>> paths = {
+        {"a click on the band under the last row", {"click " + Cell(Summary, 6)}},
+        {"Enter at the end of the last row", {"open " + Cell(Difference, 5), "key Return"}},
+        {"新增 in the entry editor", {"open " + Cell(Summary, 5), "entryeditor", "editornew"}},
+    };
+    for (const auto& [name, steps] : paths) {
+        SCOPED_TRACE(name);
+        ReplaceDailyEntries({11, 12, 13, 14, 15});
+        TheBookDatabase().Execute("UPDATE 1 SET [客户]=0 WHERE ID=14");
+        OpenPeers();
+        (*a)("menu 帐目抄写上一条");
+        (*b)("pasteas 4 Q");
+        for (const std::string& step : steps)
+            (*a)(step);
+        EXPECT_EQ((*a)("told"), "nothing");
+        ASSERT_EQ(LiveOrder(), "第11条,第12条,第13条,第14条,第15条,Q,Q");
+        const int id = IdOfRow(7);
+        EXPECT_EQ(Stored(id, "客户"), Stored(IdOfRow(6), "客户"));
+        EXPECT_EQ(Stored(id, "客户"), "0");
+        EXPECT_EQ((*a)("cell " + Cell(Customer, 7)), (*a)("cell " + Cell(Customer, 6)));
+        ExpectAsAFreshRead("added");
+        EndPeers();
     }
 }
 

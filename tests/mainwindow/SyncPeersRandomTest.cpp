@@ -136,6 +136,11 @@
 //     and after a refusal as done elsewhere those after it too ("after an
 //     undo or redo the page shows other than the book"). A page of another
 //     filter is held to the first two.
+// 17. After a refusal the cell editor, when open, stands on the entry it
+//     stood on as the operation began or as its step was taken (told by
+//     its 摘要, or by its row ID where it changed elsewhere), never on
+//     another: whatever the user types next lands in the entry the user
+//     opened ("the editor on another entry after a refusal").
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -876,6 +881,8 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
     }
     if (!answer.acknowledged) {
         tally_.refused += 1;
+        if (const std::string kept = Ask(peer, "editorkept"); kept != "ok" && kept != "stopped")
+            tally_.Fault("the editor on another entry after a refusal", operation + ": " + kept);
         // A refusal that read the page again (its rows may stand for other
         // entries now) emptied the history with it.
         if (outcome.loaded)
