@@ -1,7 +1,7 @@
 #include "pages/Balances.h"
 
-#include "core/FormulaEvaluator.h"
 #include "core/ValText.h"
+#include "pages/FormulaArithmetic.h"
 #include "pages/FormulaReading.h"
 #include "pages/PageState.h"
 
@@ -113,27 +113,6 @@ std::string BalanceFormula(const std::vector<ColumnRecord>& columns)
     return {};
 }
 
-std::optional<std::string> SubstituteReferences(std::string_view formula, const std::vector<Currency>& values)
-{
-    std::string text;
-    text.reserve(formula.size());
-    bool named = true; // every reference names a column of the table
-    ForEachFormulaPiece(formula, [&](const FormulaPiece& piece) {
-        if (piece.kind == FormulaPieceKind::Blank || !named)
-            return;
-        if (piece.kind != FormulaPieceKind::Reference) {
-            text.append(formula, piece.begin, piece.Length());
-            return;
-        }
-        named = piece.column >= 0 && piece.column < static_cast<int>(values.size());
-        if (named)
-            text += values[static_cast<std::size_t>(piece.column)].toText();
-    });
-    if (!named)
-        return std::nullopt;
-    return text;
-}
-
 std::vector<int> FormulaReferences(std::string_view formula)
 {
     std::vector<int> references;
@@ -145,53 +124,18 @@ std::vector<int> FormulaReferences(std::string_view formula)
 
 std::optional<Currency> EvaluateFormula(const std::string& formula, const std::vector<Currency>& values)
 {
-    if (formula.empty())
-        return Currency();
-    const std::optional<std::string> substituted = SubstituteReferences(formula, values);
-    if (!substituted)
-        return std::nullopt;
-    return EvaluateExpression(*substituted);
+    return PreparedFormula(formula).Evaluate(values);
 }
 
-PreparedFormula::PreparedFormula(std::string formula) : formula_(std::move(formula))
-{
-    // [k] { (+|-) [k] } and blanks, nothing else; long ones stay with the
-    // text evaluation.
-    constexpr std::size_t kLongestDirect = 1000;
-    if (formula_.empty() || formula_.size() > kLongestDirect)
-        return;
-    bool additive = true, referenceNext = true, subtract = false;
-    ForEachFormulaPiece(formula_, [&](const FormulaPiece& piece) {
-        if (!additive || piece.kind == FormulaPieceKind::Blank)
-            return;
-        if (referenceNext) {
-            additive = piece.kind == FormulaPieceKind::Reference && piece.column >= 0;
-            terms_.push_back({piece.column, subtract});
-        } else {
-            subtract = formula_[piece.begin] == '-';
-            additive = piece.kind == FormulaPieceKind::Operator && (subtract || formula_[piece.begin] == '+');
-        }
-        referenceNext = !referenceNext;
-    });
-    additive_ = additive && !referenceNext;
-}
+PreparedFormula::PreparedFormula(std::string formula) : read_(ReadFormula(formula)) {}
 
 std::optional<Currency> PreparedFormula::Evaluate(const std::vector<Currency>& values) const
 {
-    if (!additive_)
-        return EvaluateFormula(formula_, values);
-    Currency sum;
-    for (const Term& term : terms_)
-        if (term.column >= static_cast<int>(values.size()))
-            return std::nullopt;
-    for (const Term& term : terms_) {
-        const Currency value = values[static_cast<std::size_t>(term.column)];
-        const std::optional<Currency> next = term.subtract ? sum.checkedSub(value) : sum.checkedAdd(value);
-        if (!next)
-            return Currency(); // the evaluation fails on an overflow and gives 0
-        sum = *next;
-    }
-    return sum;
+    // A formula not read whole (or none) computes nothing: the amount of a
+    // balance is then 0, as with no formula.
+    if (!read_.Whole())
+        return Currency();
+    return read_.arithmetic->Evaluate(values);
 }
 
 std::vector<int> BalanceTableColumns(std::string_view balanceFormula, const std::vector<ColumnRecord>& columns)
