@@ -249,7 +249,9 @@ void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit)
         edit.formula.reset();
     // A new type that the kept formula's result does not fit.
     if (edit.type && !edit.formula && !TakesFormulaResult(*edit.type) && ReadFormula(stored.formula).Whole()) {
-        ShowWarning("警告！\r\n\r\n" + OwnTypeText(*own) + "\r\n\r\n请先删除他的计算公式。\r\n\r\n栏目的类型不会被修改。",
+        ShowWarning("警告！\r\n\r\n【" + stored.name + "】栏目有计算公式，不能改成【" + *edit.type
+                        + "】类型，他放不下计算公式算出的数。\r\n\r\n只有【数字】、【文本】和【余额】类型的栏目能有计算公式，"
+                          "请先删除他的计算公式。\r\n\r\n栏目的类型不会被修改。",
                     kNotChanged);
         edit.type.reset();
     }

@@ -172,16 +172,17 @@ TEST_P(FormulaReadWhole, AFormulaThatIsNoArithmeticOfOtherNumberColumnsIsRefused
          adding ? "" : "计算公式中的“[7]”是【金额】栏目自己，每次计算都会用上他上次算出的值。" + numbersOnly},
     };
     const std::string date = Stored("2", "日期", "ID=1");
+    int typed = 20;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
         const std::vector<MessageRequest> told = Enter(path, c.formula, "折后", c.column);
         if (c.what.empty()) {
-            // 数量 + 金额 in a new column: 12 + 36.
+            // 数量 + 金额 in a new column: 7 + 21.
             EXPECT_TRUE(told.empty());
             EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='折后'"), c.formula);
-            TypeCell("数量", "12");
-            TypeCell("单价", "3");
-            EXPECT_EQ(Stored("2", "折后", "ID=1"), "48");
+            TypeCell("数量", "7");
+            EXPECT_EQ(Stored("2", "金额", "ID=1"), "21");
+            EXPECT_EQ(Stored("2", "折后", "ID=1"), "28");
             continue;
         }
         ASSERT_EQ(told.size(), 1u);
@@ -190,9 +191,11 @@ TEST_P(FormulaReadWhole, AFormulaThatIsNoArithmeticOfOtherNumberColumnsIsRefused
         EXPECT_EQ(AmountFormula(), "[5]*[6]");
         EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='日期'"), "");
         EXPECT_EQ(Count("select count(*) from 类别属性 where 类别ID=2"), 10);
-        TypeCell("数量", "12");
+        // The stored formula goes on computing, and the date stays.
+        const std::string quantity = std::to_string(++typed);
+        TypeCell("数量", quantity.c_str());
         TypeCell("单价", "3");
-        EXPECT_EQ(Stored("2", "金额", "ID=1"), "36");
+        EXPECT_EQ(Stored("2", "金额", "ID=1"), std::to_string(typed * 3));
         EXPECT_EQ(Stored("2", "日期", "ID=1"), date);
     }
     EXPECT_TRUE(errors.empty());

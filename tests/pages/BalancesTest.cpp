@@ -283,6 +283,30 @@ TEST(Balances, AnEntryThatArrivesWholeComputesTheFormulaCellsItsTypedCellsName)
     EXPECT_EQ(entries[1].Balance, Currency()) << "balances are the caller's";
 }
 
+// The paths that settle many entries (a paste, an import, batch fill) and a
+// commit compute the same arithmetic: negative values keep their sign, and a
+// formula not read whole leaves its cell as it arrived.
+TEST(Balances, EveryPathComputesNegativeValuesAsNumbers)
+{
+    // 数量 单价 金额 = -[2]*[3], 差 = [3]+-[2], a glued formula, the balance -[4]+[3].
+    const auto columns = Columns({{"数字"}, {"数字"}, {"数字", "-[2]*[3]"}, {"数字", "[3]+-[2]"}, {"数字", "[2]  [3]"},
+                                  {"余额", "-[4]+[3]"}});
+    const auto arrived = [] { return Entry({{2, "-3"}, {3, "2"}, {4, "0"}, {5, "0"}, {6, "99"}}); };
+    std::vector<EntryRecord> entries = {EntryRecord(), arrived()};
+    ArrivedEntryFormulas(columns).Settle(entries, 1);
+    SettleBalancesFrom(entries, columns, 1);
+    std::vector<EntryRecord> committed = {EntryRecord(), arrived()};
+    SettleDependentColumns(committed, columns, 1, 2);
+    SettleBalance(committed, columns, 1);
+    for (const auto* settled : {&entries, &committed}) {
+        const EntryRecord& entry = (*settled)[1];
+        EXPECT_EQ(entry.Cells[4], "6");
+        EXPECT_EQ(entry.Cells[5], "5");
+        EXPECT_EQ(entry.Cells[6], "99");
+        EXPECT_EQ(entry.Balance, Money("-4")); // -6 + 2
+    }
+}
+
 TEST(Balances, TotalsCountEveryEntryButVoidedOnes)
 {
     auto columns = Columns({{"数字"}, {"文本"}, {"数字"}});
