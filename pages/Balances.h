@@ -38,6 +38,8 @@ class PreparedFormula {
 public:
     explicit PreparedFormula(std::string formula);
     std::optional<Currency> Evaluate(const std::vector<Currency>& values) const;
+    // Whether it is read whole and names the column (FormulaNamesColumn).
+    bool Names(int column) const;
 
 private:
     FormulaRead read_;

@@ -1,7 +1,8 @@
 #pragma once
 // How a formula is read: the one reading that computing, checking and
 // renumbering formulas share, so that each of them sees the same columns,
-// numbers and operators.
+// numbers and operators. FormulaArithmetic.h puts the pieces together into
+// the formula's one arithmetic.
 //
 // A formula is read from the left, one piece at a time:
 // - a reference: "[", the number of a column, "]". It runs from a "[" to the
@@ -13,10 +14,9 @@
 // - an operator "+", "-", "*" or "/", an opening "(" or a closing ")";
 // - a blank (space, tab, line feed), which computes nothing;
 // - anything else is not read: one character at a time (a whole UTF-8
-//   sequence), left in the text where the arithmetic stops at it.
+//   sequence); a formula with such a character is not read whole.
 // A "]" outside a reference, or a "[" without a "]" after it, ends the
-// references: every "[" after it is not read either, as the computation
-// never puts a value in its place.
+// references: every "[" after it is not read either.
 #include <cstddef>
 #include <optional>
 #include <string_view>

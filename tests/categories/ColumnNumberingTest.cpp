@@ -117,16 +117,27 @@ TEST(RenumberTest, OnlyWhatIsReadAsAReferenceChanges)
 {
     const char* const fragments[] = {"[3]", "[ 4 ]", "[05]", "[2.0]", "{4}", "{", "}", "]", "[", "×", "（", "）", "+",
                                      "*", "(", ")", "2", " ", "[数量]", "【5】", "［3］", "[9]"};
+    const char* const operands[] = {"[3]", "[ 4 ]", "[05]", "[2.0]", "[9]", "2", "(2)", "-[3]", "([4]+1)"};
+    const char* const operators[] = {"+", "*", " - ", "/"};
+    int whole = 0;
     const int count = 5;
     const std::vector<int> map = PositionMap(count, 4, 2);
     for (unsigned seed = 1; seed <= 2000; ++seed) {
         std::mt19937 random(seed);
         std::string formula;
         const int length = std::uniform_int_distribution<int>(0, 12)(random);
+        // Half of them arithmetic: operands and operators in turn.
+        const bool arithmetic = seed % 2 == 0;
         for (int i = 0; i < length; ++i)
-            formula += fragments[std::uniform_int_distribution<std::size_t>(0, std::size(fragments) - 1)(random)];
+            formula += arithmetic ? (i % 2 == 0 ? operands[std::uniform_int_distribution<std::size_t>(0, std::size(operands) - 1)(random)]
+                                                : operators[std::uniform_int_distribution<std::size_t>(0, std::size(operators) - 1)(random)])
+                                  : fragments[std::uniform_int_distribution<std::size_t>(0, std::size(fragments) - 1)(random)];
+        if (arithmetic && length % 2 == 0)
+            formula += "[4]";
         SCOPED_TRACE(formula);
-        if (!ReadFormula(formula).Whole()) {
+        const bool readWhole = ReadFormula(formula).Whole();
+        whole += readWhole ? 1 : 0;
+        if (!readWhole) {
             ASSERT_EQ(RenumberFormula(formula, map), formula);
             ASSERT_EQ(RenumberAfterDelete(formula, 2, count), formula);
             continue;
@@ -145,6 +156,7 @@ TEST(RenumberTest, OnlyWhatIsReadAsAReferenceChanges)
             EXPECT_EQ(deleted.columns[i], k >= 2 && k <= count ? k - 1 : k);
         }
     }
+    EXPECT_GE(whole, 1000);
 }
 
 } // namespace
