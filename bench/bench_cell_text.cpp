@@ -1,9 +1,9 @@
-// links: core
+// links: pages core
 // The grid formats every visible cell on each redraw: a full screen is some
 // hundreds of FitText and FormatCellNumber calls.
 #include "core/CellText.h"
-#include "core/FormulaEvaluator.h"
 #include "core/Gbk.h"
+#include "pages/FormulaArithmetic.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,10 @@
 #include "categories/ColumnTypes.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
-#include "pages/FormulaReading.h"
+
+#include <algorithm>
+#include "pages/FormulaArithmetic.h"
+#include "pages/PageModel.h"
 
 namespace {
 
@@ -79,39 +82,116 @@ std::string ReferenceList(const std::string& formula, const std::vector<FormulaP
     return joined;
 }
 
-void WarnFormulaRefused(const std::string& what, int columnCount, const char* title, const char* outcome)
+std::string PieceText(const std::string& formula, const FormulaPiece& piece)
 {
-    ShowWarning("警告！\r\n\r\n计算公式中的" + what + "\r\n\r\n公式用方括号中的栏目位置来指栏目，本类别的栏目是[1]到["
-                    + std::to_string(columnCount) + "]。\r\n\r\n" + outcome,
-                title);
+    return formula.substr(piece.begin, piece.Length());
 }
 
-// What the first fault of the formula is, as the warning names it.
-std::string FaultText(const std::string& formula, const FormulaFaults& faults)
+std::string PlacedPiece(const std::string& formula, const FormulaPiece& piece)
 {
+    return "第" + std::to_string(CharacterNumber(formula, piece.begin)) + "个字符“" + PieceText(formula, piece) + "”";
+}
+
+// Where the operands and operators do not make one arithmetic.
+std::string ArrangementText(const std::string& formula, const FormulaFaults& faults)
+{
+    std::string what;
+    if (faults.operatorMissing)
+        what = "“" + PieceText(formula, *faults.operatorMissingAfter) + "”和“" + PieceText(formula, *faults.operatorMissing)
+               + "”之间少了运算符。";
+    else
+        what = PlacedPiece(formula, *faults.operandMissing) + (faults.operandMissingAtEnd ? "后面" : "前面")
+               + "少了栏目或数字。";
+    return what + "\r\n\r\n公式用半角的“+ - * /”把栏目、数字和括号连起来，例如“[5]*[6]”或“([5]+[6])*2”，"
+                  "正负号只能写在栏目、数字或括号前面。";
+}
+
+// What the first fault of the pieces is, as the warning names it.
+std::string PiecesText(const std::string& formula, const FormulaFaults& faults, int columnCount)
+{
+    std::string what;
     if (!faults.unread.empty())
-        return UnreadList(formula, faults.unread) + "不是公式能计算的字符。\r\n\r\n" + kFormulaCharacters;
-    if (const auto& parenthesis = faults.unpairedParenthesis) {
+        what = UnreadList(formula, faults.unread) + "不是公式能计算的字符。\r\n\r\n" + kFormulaCharacters;
+    else if (const auto& parenthesis = faults.unpairedParenthesis) {
         const bool opening = formula[parenthesis->begin] == '(';
-        return "第" + std::to_string(CharacterNumber(formula, parenthesis->begin)) + "个字符“" + (opening ? "(" : ")")
+        what = "第" + std::to_string(CharacterNumber(formula, parenthesis->begin)) + "个字符“" + (opening ? "(" : ")")
                + "”没有配对的“" + (opening ? ")" : "(") + "”。";
-    }
-    return ReferenceList(formula, faults.strayReferences) + "不是本类别的栏目。";
+    } else if (!faults.strayReferences.empty())
+        what = ReferenceList(formula, faults.strayReferences) + "不是本类别的栏目。";
+    else
+        return "计算公式中的" + ArrangementText(formula, faults);
+    return "计算公式中的" + what + "\r\n\r\n公式用方括号中的栏目位置来指栏目，本类别的栏目是[1]到["
+           + std::to_string(columnCount) + "]。";
+}
+
+bool TakesFormulaResult(std::string_view type)
+{
+    return type == ColumnType::数字 || type == ColumnType::文本 || type == ColumnType::余额;
+}
+
+std::string OwnTypeText(const ColumnRow& own)
+{
+    return "【" + own.name + "】栏目的类型是【" + own.type + "】，放不下计算公式算出的数。\r\n\r\n"
+           "只有【数字】、【文本】和【余额】类型的栏目能有计算公式。";
+}
+
+// The first reference that names the formula's own column or no number column.
+std::optional<std::string> ReferenceText(const std::string& formula, const std::vector<ColumnRow>& columns, int own)
+{
+    constexpr const char* kNumbersOnly = "\r\n\r\n公式只能用本类别其他的【数字】栏目来计算。";
+    std::optional<std::string> text;
+    ForEachFormulaReference(formula, [&](const FormulaPiece& reference) {
+        if (text)
+            return;
+        const ColumnRow& named = columns[static_cast<std::size_t>(reference.column) - 1];
+        const std::string quoted = "计算公式中的“" + PieceText(formula, reference) + "”是【" + named.name + "】栏目";
+        if (reference.column == own)
+            text = quoted + "自己，每次计算都会用上他上次算出的值。" + kNumbersOnly;
+        else if (named.type != ColumnType::数字)
+            text = quoted + "，类型是【" + named.type + "】，不是【数字】。" + kNumbersOnly;
+    });
+    return text;
 }
 
 } // namespace
 
-bool FormulaRefused(const std::string& formula, int columnCount, const char* title, const char* outcome)
+std::optional<std::string> FormulaFault(const std::string& formula, const std::vector<ColumnRow>& columns, int own)
 {
-    // Stored, such a formula would compute something else than it shows: the
-    // arithmetic stops at a character it does not read ("×", "（", "{"),
-    // a "(" left open makes the whole formula 0, a reference left unread or
-    // naming no column counts 0 or ends the computation (and the column
-    // meant could be deleted as named by no formula).
-    const FormulaFaults faults = FindFormulaFaults(formula, columnCount);
-    if (!faults.Any())
+    const int count = static_cast<int>(columns.size());
+    const FormulaRead read = ReadFormula(formula, count);
+    if (read.faults.Any())
+        return PiecesText(formula, read.faults, count);
+    if (!read.Whole()) // blanks alone: no formula
+        return std::nullopt;
+    if (own < 1 || own > count)
+        return std::nullopt;
+    if (!TakesFormulaResult(columns[static_cast<std::size_t>(own) - 1].type))
+        return OwnTypeText(columns[static_cast<std::size_t>(own) - 1]);
+    return ReferenceText(formula, columns, own);
+}
+
+std::optional<std::string> StoredFormulaFault(const ColumnRow& stored)
+{
+    if (stored.formula.empty())
+        return std::nullopt;
+    const std::vector<ColumnRow> columns = ReadColumnRows(stored.categoryId);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].id == stored.id)
+            return FormulaFault(stored.formula, columns, static_cast<int>(i) + 1);
+    return std::nullopt;
+}
+
+bool FormulaRefused(const std::string& formula, const std::vector<ColumnRow>& columns, int own, const char* title,
+                    const char* outcome)
+{
+    // Stored, such a formula would compute nothing (a character the reading
+    // does not take, a "(" left open, operands without an operator between
+    // them) or compute something else than it shows (a text column counting
+    // 0, a date turned into a number, a column growing from itself).
+    const std::optional<std::string> fault = FormulaFault(formula, columns, own);
+    if (!fault)
         return false;
-    WarnFormulaRefused(FaultText(formula, faults), columnCount, title, outcome);
+    ShowWarning("警告！\r\n\r\n" + *fault + "\r\n\r\n" + outcome, title);
     return true;
 }
 
@@ -156,9 +236,23 @@ void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit)
         ShowWarning("警告！\r\n\r\n序号是不允许修改位置的。", kNotChanged);
         edit.position.reset();
     }
-    // Last, so that no question stands between this count and the save.
-    if (edit.formula
-        && FormulaRefused(*edit.formula, static_cast<int>(ReadColumnRows(stored.categoryId).size()), kNotChanged,
-                          "计算公式不会被修改。"))
+    // Last, so that no question stands between this reading of the columns
+    // and the save. The formula is judged with the type the column will have.
+    std::vector<ColumnRow> columns = ReadColumnRows(stored.categoryId);
+    const auto own = std::find_if(columns.begin(), columns.end(), [&](const ColumnRow& row) { return row.id == stored.id; });
+    if (own == columns.end())
+        return;
+    if (edit.type)
+        own->type = *edit.type;
+    const int place = static_cast<int>(own - columns.begin()) + 1;
+    if (edit.formula && FormulaRefused(*edit.formula, columns, place, kNotChanged, "计算公式不会被修改。"))
         edit.formula.reset();
+    // A new type that the kept formula's result does not fit.
+    if (edit.type && !edit.formula && !TakesFormulaResult(*edit.type) && ReadFormula(stored.formula).Whole()) {
+        ShowWarning("警告！\r\n\r\n【" + stored.name + "】栏目有计算公式，不能改成【" + *edit.type
+                        + "】类型，他放不下计算公式算出的数。\r\n\r\n只有【数字】、【文本】和【余额】类型的栏目能有计算公式，"
+                          "请先删除他的计算公式。\r\n\r\n栏目的类型不会被修改。",
+                    kNotChanged);
+        edit.type.reset();
+    }
 }

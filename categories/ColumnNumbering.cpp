@@ -1,6 +1,6 @@
 #include "categories/ColumnNumbering.h"
 
-#include "pages/FormulaReading.h"
+#include "pages/FormulaArithmetic.h"
 
 #include <utility>
 
@@ -8,10 +8,13 @@ namespace {
 
 // Each reference whose column `renumbered` moves is written "[new number]";
 // every other character stays as typed: what the formula columns do not read
-// as a reference must not become one.
+// as a reference must not become one. A formula not read whole computes
+// nothing and is left as it was stored, for the user to mend.
 template <typename Renumbered>
 std::string RenumberReferences(const std::string& formula, Renumbered renumbered)
 {
+    if (!ReadFormula(formula).Whole())
+        return formula;
     std::string text;
     std::size_t copied = 0;
     ForEachFormulaReference(formula, [&](const FormulaPiece& reference) {

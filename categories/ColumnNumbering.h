@@ -2,8 +2,9 @@
 // Column positions and the formulas that name columns by them. A formula
 // refers to a column as "[position]", read as the formula columns read it
 // (pages/FormulaReading.h: "[ 6 ]", "[06]" and "[6.0]" name column 6 too);
-// moving or deleting a column renumbers every reference so that it still
-// names the same column. Pure functions, so the manager and the simple
+// moving or deleting a column renumbers every reference of a formula read
+// whole (pages/FormulaArithmetic.h) so that it still names the same column;
+// a formula not read whole computes nothing and stays as stored. Pure functions, so the manager and the simple
 // settings dialog share them and tests need no book.
 #include <stdexcept>
 #include <string>

@@ -304,22 +304,31 @@ void Form15::ColumnClicked()
         return;
     }
     frame2_->show();
-    const ColumnEditorBoxes::QuietScope loading(*frame2_);
-    try {
-        const auto row = ReadColumnRow(vlist2_->ItemData(index));
-        if (!row || row->categoryId != SelectedCategoryId) {
+    std::optional<std::string> formulaFault;
+    {
+        const ColumnEditorBoxes::QuietScope loading(*frame2_);
+        try {
+            const auto row = ReadColumnRow(vlist2_->ItemData(index));
+            if (!row || row->categoryId != SelectedCategoryId) {
+                SelectedColumnId = -1;
+                frame2_->hide();
+            } else {
+                SelectedColumnId = row->id;
+                frame2_->Fill(*row);
+                frame2_->RememberLoadedTexts();
+                formulaFault = StoredFormulaFault(*row);
+            }
+        } catch (const std::exception& error) {
             SelectedColumnId = -1;
             frame2_->hide();
-        } else {
-            SelectedColumnId = row->id;
-            frame2_->Fill(*row);
-            frame2_->RememberLoadedTexts();
+            Report("Form15.VList2_Click", "读取栏目", error);
         }
-    } catch (const std::exception& error) {
-        SelectedColumnId = -1;
-        frame2_->hide();
-        Report("Form15.VList2_Click", "读取栏目", error);
     }
+    // A formula stored before (an earlier book, a converted one, a copied
+    // category) that a save would refuse: named as the save names it, so
+    // that the user can mend it.
+    if (formulaFault)
+        ShowWarning("警告！\r\n\r\n" + *formulaFault + "\r\n\r\n请修改这个计算公式。", "计算公式有错");
 }
 
 void Form15::HeaderTextChanged()
@@ -482,12 +491,14 @@ void Form15::AddColumnClicked()
             WarnDuplicateColumnName(column.name, "没有新增");
             return;
         }
-        // The new column goes last, so its formula may name it too.
-        const int columnsWithIt = static_cast<int>(ReadColumnRows(SelectedCategoryId).size()) + 1;
-        if (FormulaRefused(column.formula, columnsWithIt, "没有新增", "所以不会新增他。"))
-            return;
         const ColumnTypeOnAdd type = TypeOnAdd(column.type);
         column.type = type.storedType;
+        // The new column goes last, with the type it gets.
+        std::vector<ColumnRow> columnsWithIt = ReadColumnRows(SelectedCategoryId);
+        columnsWithIt.push_back(column);
+        if (FormulaRefused(column.formula, columnsWithIt, static_cast<int>(columnsWithIt.size()), "没有新增",
+                           "所以不会新增他。"))
+            return;
         AddColumn(SelectedCategoryId, column, type.fieldType);
         if (!type.warning.empty())
             ShowWarning("警告！\r\n\r\n" + type.warning, "修改了栏目类型");

@@ -1,14 +1,49 @@
 #pragma once
-// The value of a formula text made of numbers, "+", "-", "*", "/" and
-// parentheses, as formula and balance columns compute it: groups first, then
-// "*" and "/" left to right, then "+" and "-" left to right, each step written
-// back into the text as a number. A "-" at the start or right after an
-// operator is a sign. Every failure (an unmatched "(", a division by zero, an
-// overflow, a text beyond 32767 characters, a text on which the steps make no
-// progress) gives 0; a failing group alone becomes 0 and the rest goes on.
-// It never loops, overflows or recurses deeply, whatever the text.
+// The arithmetic of a formula, read once (pages/FormulaArithmetic.h) into
+// steps and computed on numbers: the columns' values never pass through the
+// formula's text, so a negative value keeps its sign wherever it stands.
+//
+// Computed on money (Evaluate), as formula and balance columns compute it:
+// groups first, then "*" and "/" left to right, then "+" and "-" left to
+// right; a sign belongs to the operand it stands in front of. Each step's
+// result is money (4 decimals): a product is rounded to it, a quotient is
+// first taken to 15 significant digits. Every failure (a division by zero,
+// an overflow, a number beyond money) gives 0; a failing group alone
+// becomes 0 and the rest goes on.
+//
+// Computed at full precision (EvaluateExactly), as a sum over many entries
+// wants it, rounded once at the end by the caller; any failure fails it.
+// Neither recurses, whatever the nesting.
 #include "core/Currency.h"
 
-#include <string_view>
+#include <optional>
+#include <vector>
 
-Currency EvaluateExpression(std::string_view text);
+struct ArithmeticStep {
+    enum Kind { Number, Column, Negate, Add, Subtract, Multiply, Divide, GroupEnd };
+    Kind kind = Number;
+    std::optional<Currency> money; // a Number as money; nullopt beyond its range
+    double number = 0;             // a Number at full precision
+    int column = 0;                // a Column's number
+};
+
+// The steps in postfix order: operands push a value, Negate and the
+// operators take theirs from the top, GroupEnd closes a "( )".
+class Arithmetic {
+public:
+    explicit Arithmetic(std::vector<ArithmeticStep> steps);
+
+    // values[k] is column k's value; nullopt when a step names a column
+    // outside the table.
+    std::optional<Currency> Evaluate(const std::vector<Currency>& values) const;
+    std::optional<double> EvaluateExactly(const std::vector<double>& values) const;
+
+    // The columns named, from the left, each as often as named.
+    const std::vector<int>& Columns() const { return columns_; }
+    bool Names(int column) const;
+
+private:
+    std::vector<ArithmeticStep> steps_;
+    std::vector<int> columns_;
+    int largestColumn_ = -1;
+};

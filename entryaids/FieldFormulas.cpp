@@ -2,7 +2,7 @@
 
 #include "core/ValText.h"
 #include "pages/Balances.h"
-#include "pages/FormulaReading.h"
+#include "pages/FormulaArithmetic.h"
 
 #include <optional>
 

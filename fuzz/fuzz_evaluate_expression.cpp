@@ -1,6 +1,7 @@
-// links: core
-// The formula evaluator must finish on every text, without overflow or crash.
-#include "core/FormulaEvaluator.h"
+// links: pages
+// Reading a formula and computing it must finish on every text, without
+// overflow, deep recursion or crash.
+#include "pages/FormulaArithmetic.h"
 
 #include <cstddef>
 #include <cstdint>

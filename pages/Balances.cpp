@@ -1,12 +1,11 @@
 #include "pages/Balances.h"
 
-#include "core/FormulaEvaluator.h"
 #include "core/ValText.h"
+#include "pages/FormulaArithmetic.h"
 #include "pages/FormulaReading.h"
 #include "pages/PageState.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -50,9 +49,19 @@ bool TakesPartInColumnSettle(std::string_view type)
 
 // Whether a column's formula is recomputed when the changed column does:
 // the formula names it, and the column is another one that takes part.
-bool FollowsColumn(const ColumnRecord& column, int i, int changedColumn)
+bool FollowsColumn(const ColumnRecord& column, const PreparedFormula& formula, int i, int changedColumn)
 {
-    return i != changedColumn && TakesPartInColumnSettle(column.类型) && FormulaNamesColumn(column.公式, changedColumn);
+    return i != changedColumn && TakesPartInColumnSettle(column.类型) && formula.Names(changedColumn);
+}
+
+// Every column's formula, read once, by column number.
+std::vector<PreparedFormula> PreparedFormulas(const std::vector<ColumnRecord>& columns)
+{
+    std::vector<PreparedFormula> formulas;
+    formulas.reserve(columns.size());
+    for (const ColumnRecord& column : columns)
+        formulas.emplace_back(column.公式);
+    return formulas;
 }
 
 // How a 栏目结算 run treats a "余额" column whose formula names a changed
@@ -60,9 +69,6 @@ bool FollowsColumn(const ColumnRecord& column, int i, int changedColumn)
 // every later entry; Left leaves the balances to the caller.
 enum class BalanceSettle { Carried, Left };
 
-// The value of column i's formula over an entry's values; nullopt when it
-// names a column that does not exist.
-using ColumnFormula = std::function<std::optional<Currency>(int i, const std::vector<Currency>& values)>;
 
 // One level of a 栏目结算 run. Each recomputed column is marked visited before
 // its own dependants are settled, so every column is recomputed at most once
@@ -70,18 +76,19 @@ using ColumnFormula = std::function<std::optional<Currency>(int i, const std::ve
 // The entry's values are read when the first formula needs them: a level
 // that recomputes nothing (the end of every chain) reads no cell.
 void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
-                 int changedColumn, std::vector<bool>& visited, const ColumnFormula& formula,
+                 int changedColumn, std::vector<bool>& visited, const std::vector<PreparedFormula>& formulas,
                  BalanceSettle balances)
 {
     EntryRecord& entry = EntryAt(entries, row);
     std::vector<Currency> values;
     for (int i = 2; i <= LastCellColumn(columns); ++i) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
-        if (visited[static_cast<std::size_t>(i)] || !FollowsColumn(column, i, changedColumn))
+        const PreparedFormula& formula = formulas[static_cast<std::size_t>(i)];
+        if (visited[static_cast<std::size_t>(i)] || !FollowsColumn(column, formula, i, changedColumn))
             continue;
         if (values.empty())
             values = FormulaValueTable(entry, columns);
-        const std::optional<Currency> evaluated = formula(i, values);
+        const std::optional<Currency> evaluated = formula.Evaluate(values);
         if (!evaluated)
             throw PageComputationError("formula of column " + std::to_string(i) + " names a column that does not exist");
         const Currency value = *evaluated;
@@ -99,7 +106,7 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
         }
         entry.Cells[i] = value.toText();
         visited[static_cast<std::size_t>(i)] = true;
-        SettleLevel(entries, columns, row, i, visited, formula, balances);
+        SettleLevel(entries, columns, row, i, visited, formulas, balances);
     }
 }
 
@@ -113,27 +120,6 @@ std::string BalanceFormula(const std::vector<ColumnRecord>& columns)
     return {};
 }
 
-std::optional<std::string> SubstituteReferences(std::string_view formula, const std::vector<Currency>& values)
-{
-    std::string text;
-    text.reserve(formula.size());
-    bool named = true; // every reference names a column of the table
-    ForEachFormulaPiece(formula, [&](const FormulaPiece& piece) {
-        if (piece.kind == FormulaPieceKind::Blank || !named)
-            return;
-        if (piece.kind != FormulaPieceKind::Reference) {
-            text.append(formula, piece.begin, piece.Length());
-            return;
-        }
-        named = piece.column >= 0 && piece.column < static_cast<int>(values.size());
-        if (named)
-            text += values[static_cast<std::size_t>(piece.column)].toText();
-    });
-    if (!named)
-        return std::nullopt;
-    return text;
-}
-
 std::vector<int> FormulaReferences(std::string_view formula)
 {
     std::vector<int> references;
@@ -145,53 +131,20 @@ std::vector<int> FormulaReferences(std::string_view formula)
 
 std::optional<Currency> EvaluateFormula(const std::string& formula, const std::vector<Currency>& values)
 {
-    if (formula.empty())
-        return Currency();
-    const std::optional<std::string> substituted = SubstituteReferences(formula, values);
-    if (!substituted)
-        return std::nullopt;
-    return EvaluateExpression(*substituted);
+    return PreparedFormula(formula).Evaluate(values);
 }
 
-PreparedFormula::PreparedFormula(std::string formula) : formula_(std::move(formula))
-{
-    // [k] { (+|-) [k] } and blanks, nothing else; long ones stay with the
-    // text evaluation.
-    constexpr std::size_t kLongestDirect = 1000;
-    if (formula_.empty() || formula_.size() > kLongestDirect)
-        return;
-    bool additive = true, referenceNext = true, subtract = false;
-    ForEachFormulaPiece(formula_, [&](const FormulaPiece& piece) {
-        if (!additive || piece.kind == FormulaPieceKind::Blank)
-            return;
-        if (referenceNext) {
-            additive = piece.kind == FormulaPieceKind::Reference && piece.column >= 0;
-            terms_.push_back({piece.column, subtract});
-        } else {
-            subtract = formula_[piece.begin] == '-';
-            additive = piece.kind == FormulaPieceKind::Operator && (subtract || formula_[piece.begin] == '+');
-        }
-        referenceNext = !referenceNext;
-    });
-    additive_ = additive && !referenceNext;
-}
+PreparedFormula::PreparedFormula(std::string formula) : read_(ReadFormula(formula)) {}
+
+bool PreparedFormula::Names(int column) const { return read_.Whole() && read_.arithmetic->Names(column); }
 
 std::optional<Currency> PreparedFormula::Evaluate(const std::vector<Currency>& values) const
 {
-    if (!additive_)
-        return EvaluateFormula(formula_, values);
-    Currency sum;
-    for (const Term& term : terms_)
-        if (term.column >= static_cast<int>(values.size()))
-            return std::nullopt;
-    for (const Term& term : terms_) {
-        const Currency value = values[static_cast<std::size_t>(term.column)];
-        const std::optional<Currency> next = term.subtract ? sum.checkedSub(value) : sum.checkedAdd(value);
-        if (!next)
-            return Currency(); // the evaluation fails on an overflow and gives 0
-        sum = *next;
-    }
-    return sum;
+    // A formula not read whole (or none) computes nothing: the amount of a
+    // balance is then 0, as with no formula.
+    if (!read_.Whole())
+        return Currency();
+    return read_.arithmetic->Evaluate(values);
 }
 
 std::vector<int> BalanceTableColumns(std::string_view balanceFormula, const std::vector<ColumnRecord>& columns)
@@ -286,21 +239,15 @@ void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector
                             int changedColumn)
 {
     std::vector<bool> visited(columns.size() + 1, false);
-    const ColumnFormula formula = [&columns](int i, const std::vector<Currency>& values) {
-        return EvaluateFormula(columns[static_cast<std::size_t>(i)].公式, values);
-    };
-    SettleLevel(entries, columns, row, changedColumn, visited, formula, BalanceSettle::Carried);
+    SettleLevel(entries, columns, row, changedColumn, visited, PreparedFormulas(columns), BalanceSettle::Carried);
 }
 
 DependentCells::DependentCells(const std::vector<ColumnRecord>& columns, int changedColumn)
-    : columns_(columns), changedColumn_(changedColumn)
+    : columns_(columns), changedColumn_(changedColumn), formulas_(PreparedFormulas(columns))
 {
-    formulas_.reserve(columns.size());
-    for (int i = 0; i <= LastColumn(columns); ++i) {
+    for (int i = 2; i <= LastCellColumn(columns); ++i) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(i)];
-        formulas_.emplace_back(column.公式);
-        if (i >= 2 && i <= LastCellColumn(columns) && column.类型 != ColumnType::余额
-            && FollowsColumn(column, i, changedColumn))
+        if (column.类型 != ColumnType::余额 && FollowsColumn(column, formulas_[static_cast<std::size_t>(i)], i, changedColumn))
             any_ = true;
     }
 }
@@ -310,10 +257,7 @@ void DependentCells::Settle(std::vector<EntryRecord>& entries, int row) const
     if (!any_)
         return;
     std::vector<bool> visited(columns_.size() + 1, false);
-    const ColumnFormula formula = [this](int i, const std::vector<Currency>& values) {
-        return formulas_[static_cast<std::size_t>(i)].Evaluate(values);
-    };
-    SettleLevel(entries, columns_, row, changedColumn_, visited, formula, BalanceSettle::Left);
+    SettleLevel(entries, columns_, row, changedColumn_, visited, formulas_, BalanceSettle::Left);
 }
 
 ArrivedEntryFormulas::ArrivedEntryFormulas(const std::vector<ColumnRecord>& columns)

@@ -6,6 +6,7 @@
 // brackets do not matter, FormulaReading.h). The "余额" column's formula gives each
 // entry's own amount; the balance after an entry is the balance before it plus
 // that amount, and a voided entry (status 1) carries the balance before it.
+#include "pages/FormulaArithmetic.h"
 #include "pages/PageModel.h"
 
 #include <optional>
@@ -25,41 +26,29 @@ public:
 // several); "" when there is none.
 std::string BalanceFormula(const std::vector<ColumnRecord>& columns);
 
-// The formula as EvaluateExpression computes it (pages/FormulaReading.h):
-// every reference replaced, from the left, by the value of the column it
-// names as plain decimal text, and the blanks left out, so that they do not
-// split an operand from its operator. nullopt when a reference names a
-// column outside the table. A "]" before the next "[" ends the references
-// and leaves the rest of the text as it is. Characters that are not read
-// stay in the text, where the arithmetic stops at them.
-std::optional<std::string> SubstituteReferences(std::string_view formula, const std::vector<Currency>& values);
-
-// The value of a formula for one entry, from a table of cell values; nullopt
-// when it names a column outside the table.
+// The value of a formula for one entry, from a table of cell values
+// (values[k] is column k's number), computed on its one arithmetic
+// (FormulaArithmetic.h); nullopt when it names a column outside the table.
+// A formula not read whole, or none, gives 0 (and a formula cell never
+// follows one: it keeps what was typed).
 std::optional<Currency> EvaluateFormula(const std::string& formula, const std::vector<Currency>& values);
 
-// A formula read once for many entries (the loader's balance formula). One
-// that only adds and subtracts column references ("[6]-[7]") is computed
-// directly, with the result the text evaluation gives; any other goes through
-// the substitution and EvaluateExpression.
+// A formula read once for many entries (the loader's balance formula).
 class PreparedFormula {
 public:
     explicit PreparedFormula(std::string formula);
     std::optional<Currency> Evaluate(const std::vector<Currency>& values) const;
+    // Whether it is read whole and names the column (FormulaNamesColumn).
+    bool Names(int column) const;
 
 private:
-    struct Term {
-        int column;
-        bool subtract;
-    };
-    std::string formula_;
-    std::vector<Term> terms_;
-    bool additive_ = false;
+    FormulaRead read_;
 };
 
-// The column numbers a formula names, in the order the substitution takes
-// them (it stops where the substitution does); -1 for a reference beyond
-// the columns an entry can hold.
+// The column numbers a formula's references name, from the left (a
+// reference's brackets read as FormulaReading reads them, whether or not the
+// formula is read whole); -1 for a reference beyond the columns an entry can
+// hold.
 std::vector<int> FormulaReferences(std::string_view formula);
 
 // Value tables of one entry: every column 2..N except "文本" ones (balance),

@@ -110,14 +110,10 @@ std::optional<FormulaPiece> FormulaReader::Next()
     return Take(FormulaPieceKind::Unread, end);
 }
 
-bool FormulaNamesColumn(std::string_view formula, int column)
-{
-    bool names = false;
-    ForEachFormulaReference(formula, [&](const FormulaPiece& reference) { names = names || reference.column == column; });
-    return names;
-}
+namespace {
 
-FormulaFaults FindFormulaFaults(std::string_view formula, int columnCount)
+template <typename Stray>
+FormulaFaults FindFaults(std::string_view formula, Stray stray)
 {
     FormulaFaults faults;
     std::vector<FormulaPiece> open; // the "(" not closed yet
@@ -137,7 +133,7 @@ FormulaFaults FindFormulaFaults(std::string_view formula, int columnCount)
                 unopened = piece;
             break;
         case FormulaPieceKind::Reference:
-            if (!NamesColumnOf(piece, formula, columnCount))
+            if (stray(piece))
                 faults.strayReferences.push_back(piece);
             break;
         default:
@@ -149,6 +145,20 @@ FormulaFaults FindFormulaFaults(std::string_view formula, int columnCount)
     else
         faults.unpairedParenthesis = unopened;
     return faults;
+}
+
+} // namespace
+
+FormulaFaults FindFormulaFaults(std::string_view formula, int columnCount)
+{
+    return FindFaults(formula, [&](const FormulaPiece& reference) { return !NamesColumnOf(reference, formula, columnCount); });
+}
+
+FormulaFaults FindReadingFaults(std::string_view formula)
+{
+    return FindFaults(formula, [&](const FormulaPiece& reference) {
+        return reference.column < 0 || !PlainColumnNumber(formula.substr(reference.begin + 1, reference.Length() - 2));
+    });
 }
 
 int CharacterNumber(std::string_view formula, std::size_t byte)

@@ -1,7 +1,8 @@
 #pragma once
 // How a formula is read: the one reading that computing, checking and
 // renumbering formulas share, so that each of them sees the same columns,
-// numbers and operators.
+// numbers and operators. FormulaArithmetic.h puts the pieces together into
+// the formula's one arithmetic.
 //
 // A formula is read from the left, one piece at a time:
 // - a reference: "[", the number of a column, "]". It runs from a "[" to the
@@ -13,10 +14,9 @@
 // - an operator "+", "-", "*" or "/", an opening "(" or a closing ")";
 // - a blank (space, tab, line feed), which computes nothing;
 // - anything else is not read: one character at a time (a whole UTF-8
-//   sequence), left in the text where the arithmetic stops at it.
+//   sequence); a formula with such a character is not read whole.
 // A "]" outside a reference, or a "[" without a "]" after it, ends the
-// references: every "[" after it is not read either, as the computation
-// never puts a value in its place.
+// references: every "[" after it is not read either.
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -69,21 +69,36 @@ void ForEachFormulaReference(std::string_view formula, Visit visit)
     });
 }
 
-// Whether the formula names column `column` in any spelling of a reference,
-// so that a change of that column recomputes it.
-bool FormulaNamesColumn(std::string_view formula, int column);
-
-// What keeps a formula from computing what it shows, for a category of
-// `columnCount` columns. A formula without any is computed piece by piece
-// as it reads.
+// What keeps a formula from being read whole, for a category of
+// `columnCount` columns. A formula without any is one arithmetic
+// (pages/FormulaArithmetic.h).
 struct FormulaFaults {
     std::vector<FormulaPiece> unread;           // every character that is not read, from the left
     std::optional<FormulaPiece> unpairedParenthesis; // the first "(" never closed or ")" never opened
     std::vector<FormulaPiece> strayReferences;  // references naming no column 1..columnCount, or
                                                 // holding more than a column's number ("[数量]", "[1+2]")
-    bool Any() const { return !unread.empty() || unpairedParenthesis || !strayReferences.empty(); }
+    // The first piece that stands where the arithmetic has no place for it:
+    // an operator or ")" with no operand before it ("*[6]", "()"), or the
+    // operator that ends the formula (then operandMissingAtEnd) ...
+    std::optional<FormulaPiece> operandMissing;
+    bool operandMissingAtEnd = false;
+    // ... or an operand or "(" right after an operand ("[5] [6]", "2 3",
+    // "(2)(3)"), with the piece it follows.
+    std::optional<FormulaPiece> operatorMissing;
+    std::optional<FormulaPiece> operatorMissingAfter;
+    bool Any() const
+    {
+        return !unread.empty() || unpairedParenthesis || !strayReferences.empty() || operandMissing
+               || operatorMissing;
+    }
 };
+// The faults of the pieces: characters not read, brackets without their
+// pair, references beyond the columns (the arrangement of operands and
+// operators is judged by ReadFormula).
 FormulaFaults FindFormulaFaults(std::string_view formula, int columnCount);
+// The same without a column count: a reference is stray only when its
+// brackets hold no plain column number ("[数量]", "[-6]", "[]").
+FormulaFaults FindReadingFaults(std::string_view formula);
 
 // The place of the character that starts at byte `byte`, counting
 // characters from 1, as a user counts them in the formula.

@@ -139,6 +139,29 @@ TEST_F(ColumnNamedByFormula, AFormulaStoredWhileTheDeleteIsConfirmedStopsIt)
 
 // The type refused, the rest of the save stored; the book read back after
 // each save, reopened.
+// A column with a formula keeps a type that takes its result: a date would
+// be lost to the number the formula computes.
+TEST_F(ColumnNamedByFormula, ARetypeToADateIsRefusedWhileTheColumnHasAFormula)
+{
+    TheBookDatabase().Execute("UPDATE [2] SET 金额=NULL"); // no value stands in the way of the new type
+    auto manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    ChooseColumn(*manager, "金额");
+    messages->answers = {MessageAnswer::Ok};
+    PickType(*manager, "日期");
+    messages->shown.clear();
+    ClickThroughWindow(manager->CommandN(7));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].title, "没有修改");
+    EXPECT_EQ(messages->shown[0].text,
+              "警告！\r\n\r\n【金额】栏目有计算公式，不能改成【日期】类型，他放不下计算公式算出的数。\r\n\r\n"
+              "只有【数字】、【文本】和【余额】类型的栏目能有计算公式，请先删除他的计算公式。\r\n\r\n栏目的类型不会被修改。");
+    manager->close();
+    EXPECT_EQ(Stored("类别属性", "类型", "类别ID=2 and 栏目名='金额'"), "数字");
+    EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='金额'"), "[5]*[6]");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ColumnNamedByFormula, ARetypeToATypeOtherThanNumberIsRefusedWhileAFormulaNamesTheColumn)
 {
     const struct {

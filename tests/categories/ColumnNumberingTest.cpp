@@ -1,6 +1,7 @@
 // Column positions and formula renumbering, without a book.
 #include "categories/ColumnNumbering.h"
 #include "pages/Balances.h"
+#include "pages/FormulaArithmetic.h"
 #include "pages/FormulaReading.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,13 @@ TEST(RenumberTest, FormulasFollowTheirColumns)
         {"[3]-[4]", "[4]-[2]", "[2]-[3]"},
         {"[1]*[5]", "[1]*[5]", "[1]*[4]"},
         {"[6]+[12]", "[6]+[12]", "[6]+[12]"}, // beyond the columns: unchanged
-        // What the formula columns do not read as a reference stays as typed.
-        {"{3}+[2]", "{3}+[3]", "{3}+[1]"},
+        // A formula not read whole computes nothing: it stays as stored, its
+        // references too.
+        {"{3}+[2]", "{3}+[2]", "{3}+[2]"},
         {"{4}*{5}", "{4}*{5}", "{4}*{5}"},
-        {"（[3]+[4]）×2", "（[4]+[2]）×2", "（[2]+[3]）×2"},
-        {"[3]×【4】", "[4]×【4】", "[2]×【4】"},
+        {"（[3]+[4]）×2", "（[3]+[4]）×2", "（[3]+[4]）×2"},
+        {"[3]×【4】", "[3]×【4】", "[3]×【4】"},
+        {"[3]  [4]", "[3]  [4]", "[3]  [4]"},
         // Every spelling the formula columns read as a column follows it;
         // what does not move stays as typed.
         {"[3]+[ 4 ]", "[4]+[2]", "[2]+[3]"},
@@ -47,10 +50,9 @@ TEST(RenumberTest, FormulasFollowTheirColumns)
         {"[ 1 ]*[05]", "[ 1 ]*[05]", "[ 1 ]*[4]"},
         {"[4.4]-[3.5]", "[2]-[2]", "[3]-[3]"}, // rounded to the nearest column, halves to even
         {"[-4]+[0]", "[-4]+[0]", "[-4]+[0]"},
-        // Read as they are computed: "[[4]" is column 0, and a "]" before
-        // the next "[" ends the references.
         {"[[4]]", "[[4]]", "[[4]]"},
-        {"[4]]*[3]", "[2]]*[3]", "[3]]*[3]"},
+        {"[4]]*[3]", "[4]]*[3]", "[4]]*[3]"},
+        {"-[3]*-[4]", "-[4]*-[2]", "-[2]*-[3]"},
         {"", "", ""},
     };
     const std::vector<int> map = PositionMap(5, 4, 2);
@@ -108,21 +110,38 @@ Reading ReadingOf(const std::string& formula)
 
 // Formulas put together at random from references and from what is none
 // (braces, the input method's brackets and operators, stray brackets): a
-// renumbering changes the columns the references name and nothing else, so
-// the formula reads as before piece for piece.
+// renumbering changes the columns the references of a formula read whole
+// name and nothing else, so the formula reads as before piece for piece; a
+// formula not read whole stays as it is.
 TEST(RenumberTest, OnlyWhatIsReadAsAReferenceChanges)
 {
     const char* const fragments[] = {"[3]", "[ 4 ]", "[05]", "[2.0]", "{4}", "{", "}", "]", "[", "×", "（", "）", "+",
                                      "*", "(", ")", "2", " ", "[数量]", "【5】", "［3］", "[9]"};
+    const char* const operands[] = {"[3]", "[ 4 ]", "[05]", "[2.0]", "[9]", "2", "(2)", "-[3]", "([4]+1)"};
+    const char* const operators[] = {"+", "*", " - ", "/"};
+    int whole = 0;
     const int count = 5;
     const std::vector<int> map = PositionMap(count, 4, 2);
     for (unsigned seed = 1; seed <= 2000; ++seed) {
         std::mt19937 random(seed);
         std::string formula;
         const int length = std::uniform_int_distribution<int>(0, 12)(random);
+        // Half of them arithmetic: operands and operators in turn.
+        const bool arithmetic = seed % 2 == 0;
         for (int i = 0; i < length; ++i)
-            formula += fragments[std::uniform_int_distribution<std::size_t>(0, std::size(fragments) - 1)(random)];
+            formula += arithmetic ? (i % 2 == 0 ? operands[std::uniform_int_distribution<std::size_t>(0, std::size(operands) - 1)(random)]
+                                                : operators[std::uniform_int_distribution<std::size_t>(0, std::size(operators) - 1)(random)])
+                                  : fragments[std::uniform_int_distribution<std::size_t>(0, std::size(fragments) - 1)(random)];
+        if (arithmetic && length % 2 == 0)
+            formula += "[4]";
         SCOPED_TRACE(formula);
+        const bool readWhole = ReadFormula(formula).Whole();
+        whole += readWhole ? 1 : 0;
+        if (!readWhole) {
+            ASSERT_EQ(RenumberFormula(formula, map), formula);
+            ASSERT_EQ(RenumberAfterDelete(formula, 2, count), formula);
+            continue;
+        }
         const Reading before = ReadingOf(formula);
         const Reading moved = ReadingOf(RenumberFormula(formula, map));
         const Reading deleted = ReadingOf(RenumberAfterDelete(formula, 2, count));
@@ -137,6 +156,7 @@ TEST(RenumberTest, OnlyWhatIsReadAsAReferenceChanges)
             EXPECT_EQ(deleted.columns[i], k >= 2 && k <= count ? k - 1 : k);
         }
     }
+    EXPECT_GE(whole, 1000);
 }
 
 } // namespace

@@ -109,11 +109,10 @@ TEST_P(FormulaFollowsItsColumns, TheAmountStoredAfterTypingIsQuantityTimesPrice)
     EXPECT_TRUE(errors.empty());
 }
 
-// Every character of a formula that is no reference stays through the
-// change, in a formula read whole (its blanks) and in one stored before it
-// would have been refused (by an earlier version): braces do not become
-// references naming other columns, and the formula goes on computing what it
-// computed.
+// A formula stored before it would have been refused (by an earlier
+// version) that is not read whole computes nothing and stays as it was
+// through the change: braces do not become references, and "×" does not
+// hide a reference that moves. A formula read whole keeps its blanks.
 struct StoredCase {
     const char* name;
     const char* formula;
@@ -126,10 +125,11 @@ struct StoredCase {
 void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.name; }
 
 const StoredCase kStored[] = {
-    {"Braces", "{5}*{6}", "{5}*{6}", "{5}*{6}", "25", "25"}, // names no column: never recomputed
-    {"Times", "[5]×[6]", "[4]×[5]", "[6]×[7]", "99", "99"},  // the arithmetic stops at "×"
-    {"FullWidthParentheses", "（[5]+[6]）*2", "（[4]+[5]）*2", "（[6]+[7]）*2", "0", "0"},
-    {"BracesAfterReferences", "[5]*[6]+{7}", "[4]*[5]+{7}", "[6]*[7]+{7}", "247.5", "9801"},
+    {"Braces", "{5}*{6}", "{5}*{6}", "{5}*{6}", "25", "25"},
+    {"Times", "[5]×[6]", "[5]×[6]", "[5]×[6]", "25", "25"},
+    {"FullWidthParentheses", "（[5]+[6]）*2", "（[5]+[6]）*2", "（[5]+[6]）*2", "25", "25"},
+    {"BracesAfterReferences", "[5]*[6]+{7}", "[5]*[6]+{7}", "[5]*[6]+{7}", "25", "25"},
+    {"GluedOperands", "[5]  [6]", "[5]  [6]", "[5]  [6]", "25", "25"},
     {"Blanks", "[5] * [6]", "[4] * [5]", "[6] * [7]", "247.5", "9801"}, // read whole: blanks are kept
 };
 

@@ -53,17 +53,16 @@ const struct {
     {"[5]*【6】", "第5个字符“【”、第7个字符“】”"},
 };
 
-// Every spelling of 数量 × 单价 the formula columns read, chains and the
-// column naming itself: saved as typed.
+// Every spelling of 数量 × 单价 the formula columns read, and numbers alone:
+// saved as typed.
 const char* const kReadSpellings[] = {
-    "12.5*2",                                   // only numbers
-    "[1]+[2]+[3]+[4]+[5]+[6]+[7]+[8]+[9]+[10]", // every column, itself included
-    "[ 5 ]*[06]+[10.0]",
+    "12.5*2", // only numbers
+    "[ 5 ]*[06]+[6.0]",
     "[05]*[06]",
     "[5.0]*[6.0]",
-    "[5.5]*[4.5]", // halves to even: 6 and 4
-    "([5]+[ 6 ])*[7]-[05]/[6.0]",
-    "[7]+[5]*[6]",
+    "[5.4]*[5.5]", // halves to even: 5 and 6
+    "([5]+[ 6 ])*2-[05]/[6.0]",
+    "-[5]*-[6]",
     " [5] * [6] ",
 };
 
@@ -198,35 +197,66 @@ TEST_F(FormulaNamingNoColumn, AddingAColumnWithSuchAFormulaIsRefused)
     EXPECT_EQ(messages->shown[0].text, Refusal(Strays("第1个字符“【”、第3个字符“】”"), "所以不会新增他。", 11));
     EXPECT_EQ(Count("select count(*) from 类别属性 where 类别ID=2"), 10);
 
-    TypeInto(manager->Frame2()->Text1(4), QStringLiteral("[7]*0.9+[11]*0"));
+    TypeInto(manager->Frame2()->Text1(4), QStringLiteral("[7]*0.9+[5]*0"));
     messages->shown.clear();
     ClickThroughWindow(manager->CommandN(5));
     EXPECT_TRUE(messages->shown.empty());
-    EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='折后'"), "[7]*0.9+[11]*0");
+    EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='折后'"), "[7]*0.9+[5]*0");
     EXPECT_TRUE(errors.empty());
 }
 
-// A formula already in the book is not checked when it is read, nor when
-// another setting of its column is saved.
-TEST_F(FormulaNamingNoColumn, AFormulaAlreadyStoredIsLeftAlone)
+// A formula already in the book is never changed when it is read, nor when
+// another setting of its column is saved. The manager names what is wrong
+// with it, as a save would, each time it shows its column; it computes
+// nothing, so the cell keeps what was typed.
+TEST_F(FormulaNamingNoColumn, AFormulaAlreadyStoredIsLeftAloneAndNamed)
 {
+    const struct {
+        const char* formula;
+        std::string what;
+    } cases[] = {
+        {"[数量]*[99]", Refusal(NoColumn("“[数量]”、“[99]”"), "")},
+        {"【5】*【6】", Refusal(Strays("第1个字符“【”、第3个字符“】”、第5个字符“【”、第7个字符“】”"), "")},
+        {"[5]]*[6]", Refusal(Strays("第4个字符“]”、第6个字符“[”、第8个字符“]”"), "")},
+        {"[5]×[6]", Refusal(Strays("第4个字符“×”"), "")},
+        {"{5}*{6}", Refusal(Strays("第1个字符“{”、第3个字符“}”、第5个字符“{”、第7个字符“}”"), "")},
+        {"([5]+[6]*2", Refusal("第1个字符“(”没有配对的“)”。", "")},
+        {"[5]  [6]", "警告！\r\n\r\n计算公式中的“[5]”和“[6]”之间少了运算符。\r\n\r\n公式用半角的“+ - * /”把栏目、数字和括号"
+                     "连起来，例如“[5]*[6]”或“([5]+[6])*2”，正负号只能写在栏目、数字或括号前面。\r\n\r\n"},
+        {"[5]+[7]", "警告！\r\n\r\n计算公式中的“[7]”是【金额】栏目自己，每次计算都会用上他上次算出的值。\r\n\r\n"
+                    "公式只能用本类别其他的【数字】栏目来计算。\r\n\r\n"},
+    };
     int width = 11;
-    for (const char* formula : {"[数量]*[99]", "【5】*【6】", "[5]]*[6]", "[5]×[6]", "{5}*{6}", "([5]+[6]*2"}) {
-        SCOPED_TRACE(formula);
-        TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=2 AND 栏目名='金额'", {FieldValue(formula)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const std::string told = c.what + "请修改这个计算公式。";
+        TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=2 AND 栏目名='金额'", {FieldValue(c.formula)});
         auto manager = OpenManager();
         ChooseCategory(*manager, "销售记录");
+        messages->shown.clear();
         ChooseColumn(*manager, "金额");
-        EXPECT_EQ(S(manager->Frame2()->Text1(4)->text()), formula);
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].title, "计算公式有错");
+        EXPECT_EQ(messages->shown[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(messages->shown[0].text, told);
+        EXPECT_EQ(S(manager->Frame2()->Text1(4)->text()), c.formula);
         TypeInto(manager->Frame2()->Text1(1), QString::number(++width));
         messages->shown.clear();
         ClickThroughWindow(manager->CommandN(7));
-        EXPECT_TRUE(messages->shown.empty());
+        // The save goes on; the column shown again is named again.
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text, told);
         EXPECT_EQ(Stored("类别属性", "显示字数", "类别ID=2 and 栏目名='金额'"), std::to_string(width));
         manager->close();
         显示页内容(2);
-        EXPECT_EQ(AmountFormula(), formula);
-        EXPECT_EQ(ColumnAttributes[static_cast<std::size_t>(ColumnNumber("金额"))].公式, formula);
+        EXPECT_EQ(AmountFormula(), c.formula);
+        EXPECT_EQ(ColumnAttributes[static_cast<std::size_t>(ColumnNumber("金额"))].公式, c.formula);
+        if (std::string(c.formula) == "[5]+[7]")
+            continue; // read whole: it still computes, as it always did
+        EditCell(ColumnNumber("金额"), 1, "88");
+        EditCell(ColumnNumber("数量"), 1, "12");
+        EXPECT_EQ(Stored("2", "数量", "ID=1"), "12");
+        EXPECT_EQ(Stored("2", "金额", "ID=1"), "88");
     }
     EXPECT_TRUE(errors.empty());
 }

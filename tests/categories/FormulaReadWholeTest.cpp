@@ -67,13 +67,14 @@ protected:
     // The formula typed on the path (into a new column `added` when adding)
     // and its button clicked; returns the message boxes the click showed.
     // The page of 销售记录 is on screen afterwards.
-    std::vector<MessageRequest> Enter(Path path, const char* formula, const char* added = "折后")
+    std::vector<MessageRequest> Enter(Path path, const char* formula, const char* added = "折后",
+                                      const char* column = "金额")
     {
         messages->shown.clear();
         std::vector<MessageRequest> told;
         if (path == Path::SimpleSettings) {
             显示页内容(2);
-            FromColumnMenu("栏目显示宽度", ColumnNumber("金额"), [&](Form16& dialog) {
+            FromColumnMenu("栏目显示宽度", ColumnNumber(column), [&](Form16& dialog) {
                 TypeInto(dialog.Boxes()->Text1(4), QString::fromUtf8(formula));
                 ClickThroughWindow(dialog.Command1());
                 told = messages->shown;
@@ -82,7 +83,7 @@ protected:
         }
         auto manager = OpenManager();
         ChooseCategory(*manager, "销售记录");
-        ChooseColumn(*manager, path == Path::ManagerAdd ? "备注" : "金额");
+        ChooseColumn(*manager, path == Path::ManagerAdd && column == std::string("金额") ? "备注" : column);
         if (path == Path::ManagerAdd)
             TypeInto(manager->Frame2()->Text1(0), QString::fromUtf8(added));
         TypeInto(manager->Frame2()->Text1(4), QString::fromUtf8(formula));
@@ -131,6 +132,71 @@ TEST_P(FormulaReadWhole, AFormulaNotReadWholeIsRefusedAndTheStoredOneComputes)
         TypeCell("数量", "99");
         EXPECT_EQ(Stored("2", "金额", "ID=1"), "297");
         EXPECT_EQ(PageEntries[1].Cells[ColumnNumber("金额")], "297");
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// A formula read whole is saved only when it is arithmetic of other number
+// columns on a column that takes its result: one naming a text column (which
+// would count 0), 序号, a customer, its own column (growing at each commit),
+// or put on a date column (turning the date into a number), and operands
+// without an operator between them (which were glued into one number) are
+// refused naming the fault, and the stored formula goes on computing.
+TEST_P(FormulaReadWhole, AFormulaThatIsNoArithmeticOfOtherNumberColumnsIsRefused)
+{
+    const Path path = GetParam();
+    const bool adding = path == Path::ManagerAdd;
+    const std::string numbersOnly = "\r\n\r\n公式只能用本类别其他的【数字】栏目来计算。";
+    const std::string arrangement = "\r\n\r\n公式用半角的“+ - * /”把栏目、数字和括号连起来，例如“[5]*[6]”或“([5]+[6])*2”，"
+                                    "正负号只能写在栏目、数字或括号前面。";
+    const std::string dateColumn = "栏目的类型是【日期】，放不下计算公式算出的数。\r\n\r\n"
+                                   "只有【数字】、【文本】和【余额】类型的栏目能有计算公式。";
+    const struct {
+        const char* formula;
+        const char* column; // whose formula it is (whose boxes a new column starts from)
+        std::string what;   // the warning's middle; "" saved when adding
+    } cases[] = {
+        {"[8]*2", "金额", "计算公式中的“[8]”是【备注】栏目，类型是【文本】，不是【数字】。" + numbersOnly},
+        {"[5]+[8]", "金额", "计算公式中的“[8]”是【备注】栏目，类型是【文本】，不是【数字】。" + numbersOnly},
+        {"[5]*[1]", "金额", "计算公式中的“[1]”是【序号】栏目，类型是【序号】，不是【数字】。" + numbersOnly},
+        {"[3]+[5]", "金额", "计算公式中的“[3]”是【客户】栏目，类型是【客户】，不是【数字】。" + numbersOnly},
+        {"[5]+1", "日期", (adding ? "【折后】" : "【日期】") + dateColumn},
+        {"[5]  [6]", "金额", "计算公式中的“[5]”和“[6]”之间少了运算符。" + arrangement},
+        {"[5] * 2 3", "金额", "计算公式中的“2”和“3”之间少了运算符。" + arrangement},
+        {"[5]*(2)(3)", "金额", "计算公式中的“)”和“(”之间少了运算符。" + arrangement},
+        {"*[5]", "金额", "计算公式中的第1个字符“*”前面少了栏目或数字。" + arrangement},
+        {"[5]*", "金额", "计算公式中的第4个字符“*”后面少了栏目或数字。" + arrangement},
+        {"[5]*/[6]", "金额", "计算公式中的第5个字符“/”前面少了栏目或数字。" + arrangement},
+        // Last: on a new column it names another one, and the column is added.
+        {"[5]+[7]", "金额",
+         adding ? "" : "计算公式中的“[7]”是【金额】栏目自己，每次计算都会用上他上次算出的值。" + numbersOnly},
+    };
+    const std::string date = Stored("2", "日期", "ID=1");
+    int typed = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const std::vector<MessageRequest> told = Enter(path, c.formula, "折后", c.column);
+        if (c.what.empty()) {
+            // 数量 + 金额 in a new column: 7 + 21.
+            EXPECT_TRUE(told.empty());
+            EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='折后'"), c.formula);
+            TypeCell("数量", "7");
+            EXPECT_EQ(Stored("2", "金额", "ID=1"), "21");
+            EXPECT_EQ(Stored("2", "折后", "ID=1"), "28");
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, adding ? "没有新增" : "没有修改");
+        EXPECT_EQ(told[0].text, "警告！\r\n\r\n" + c.what + "\r\n\r\n" + (adding ? "所以不会新增他。" : "计算公式不会被修改。"));
+        EXPECT_EQ(AmountFormula(), "[5]*[6]");
+        EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='日期'"), "");
+        EXPECT_EQ(Count("select count(*) from 类别属性 where 类别ID=2"), 10);
+        // The stored formula goes on computing, and the date stays.
+        const std::string quantity = std::to_string(++typed);
+        TypeCell("数量", quantity.c_str());
+        TypeCell("单价", "3");
+        EXPECT_EQ(Stored("2", "金额", "ID=1"), std::to_string(typed * 3));
+        EXPECT_EQ(Stored("2", "日期", "ID=1"), date);
     }
     EXPECT_TRUE(errors.empty());
 }

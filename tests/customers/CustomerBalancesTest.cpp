@@ -13,6 +13,7 @@
 #include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
 #include "customers/CustomerBalances.h"
+#include "pages/CustomerPage.h"
 #include "pages/PageState.h"
 #include "support/RecordingListPrint.h"
 #include "support/SimpleCategory.h"
@@ -136,6 +137,41 @@ TEST_F(CustomerBalanceTest, EntriesAreSummedAtFullPrecisionAndRoundedOnce)
     ClickOn(manager->Command5(7)); // 统计
     EXPECT_EQ(BalanceOf(*manager, "户三分之一"), "100.00");
     EXPECT_EQ(Form4::LastTotalBalance(), *Currency::parse("100"));
+}
+
+// A negative value under a sign: the customer's page and the manager's sum
+// read the formula alike and store and list the same balance.
+TEST_F(CustomerBalanceTest, ThePageAndTheManagerGiveOneBalanceForANegativeValue)
+{
+    const struct {
+        const char* formula;
+        const char* spending;
+        const char* balance;
+    } cases[] = {
+        {"-[5]+[4]", "-50", "50"},
+        {"[4]+-[5]", "-50", "50"},
+        {"-([5])*2+[4]", "-50", "100"},
+        {"[4]-[5]*-[5]/10", "-50", "250"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const std::string name = std::string("负") + c.formula;
+        const int ledger = AddLedger(name, c.formula);
+        const int customer = AddCustomer(name, ledger);
+        AddEntry(ledger, customer, 0, "0", c.spending);
+        CurrentCategoryId = ledger;
+        CurrentCategoryName = name;
+        CurrentCustomerId = customer;
+        CurrentCustomerName = name;
+        CustomerDateRange.clear();
+        打开客户();
+        EXPECT_EQ(PageEntries[1].Balance, *Currency::parse(c.balance));
+        Recordset stored = TheBookDatabase().OpenRecordset("select 余额 from 客户 where ID=?", {FieldValue(customer)});
+        EXPECT_EQ(stored.Field("余额").ToCurrency(), *Currency::parse(c.balance));
+        stored.Close();
+        EXPECT_EQ(CustomerBalance(customer), *Currency::parse(c.balance));
+    }
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(CustomerBalanceTest, ABalanceThatCannotBeWorkedOutIsZeroAndTheRunGoesOn)

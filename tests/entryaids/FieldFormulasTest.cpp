@@ -85,7 +85,13 @@ TEST(FieldFormulas, TheRulesOfOneRun)
         {"a reference with blanks or leading zeros names its column",
          Columns({Column("数字"), Column("数字", "[ 2 ]*[03]")}), {"", "", "4", "2.5"}, {"", "", "4", "10"}},
         {"a formula that cannot be evaluated shows 0",
-         Columns({Column("数字"), Column("数字", "[2]+)(")}), {"", "", "4", "x"}, {"", "", "4", "0"}},
+         Columns({Column("数字"), Column("数字", "[2]/([2]-4)")}), {"", "", "4", "x"}, {"", "", "4", "0"}},
+        {"a formula not read whole computes nothing: the field keeps what was typed",
+         Columns({Column("数字"), Column("数字", "[2]+)("), Column("数字", "[2]×2"), Column("数字", "[2] 2")}),
+         {"", "", "4", "x", "y", "z"}, {"", "", "4", "x", "y", "z"}},
+        {"a negative value keeps its sign under an operator",
+         Columns({Column("数字"), Column("数字"), Column("数字", "[2]*-[3]"), Column("数字", "[3]+-[2]")}),
+         {"", "", "-3", "2", "", ""}, {"", "", "-3", "2", "6", "5"}},
     };
     for (const auto& c : cases) {
         const Outcome run = Recompute(c.columns, c.texts, 2);

@@ -187,9 +187,9 @@ TEST(Balances, ReferencesAndValues)
     SettleBalance(entries, dated, 1);
     EXPECT_EQ(entries[1].Balance, Money("2014"));
 
-    EXPECT_EQ(SubstituteReferences("[ 02 ]+[3]", {Currency(), Currency(), Money("1.5"), Money("-2")}), "1.5+-2");
-    EXPECT_EQ(SubstituteReferences("]x[2]", {Currency(), Currency(), Money("1")}), "]x[2]");
-    EXPECT_EQ(SubstituteReferences("[4]", {Currency(), Currency()}), std::nullopt);
+    EXPECT_EQ(EvaluateFormula("[ 02 ]+[3]", {Currency(), Currency(), Money("1.5"), Money("-2")}), Money("-0.5"));
+    EXPECT_EQ(EvaluateFormula("]x[2]", {Currency(), Currency(), Money("1")}), Currency()); // not read whole
+    EXPECT_EQ(EvaluateFormula("[4]", {Currency(), Currency()}), std::nullopt);
     EXPECT_EQ(BalanceFormula(Columns({{"余额", "[2]"}, {"余额", "[3]"}})), "[3]");
     EXPECT_EQ(BalanceFormula(Columns({{"数字"}})), "");
 }
@@ -283,6 +283,30 @@ TEST(Balances, AnEntryThatArrivesWholeComputesTheFormulaCellsItsTypedCellsName)
     EXPECT_EQ(entries[1].Balance, Currency()) << "balances are the caller's";
 }
 
+// The paths that settle many entries (a paste, an import, batch fill) and a
+// commit compute the same arithmetic: negative values keep their sign, and a
+// formula not read whole leaves its cell as it arrived.
+TEST(Balances, EveryPathComputesNegativeValuesAsNumbers)
+{
+    // 数量 单价 金额 = -[2]*[3], 差 = [3]+-[2], a glued formula, the balance -[4]+[3].
+    const auto columns = Columns({{"数字"}, {"数字"}, {"数字", "-[2]*[3]"}, {"数字", "[3]+-[2]"}, {"数字", "[2]  [3]"},
+                                  {"余额", "-[4]+[3]"}});
+    const auto arrived = [] { return Entry({{2, "-3"}, {3, "2"}, {4, "0"}, {5, "0"}, {6, "99"}}); };
+    std::vector<EntryRecord> entries = {EntryRecord(), arrived()};
+    ArrivedEntryFormulas(columns).Settle(entries, 1);
+    SettleBalancesFrom(entries, columns, 1);
+    std::vector<EntryRecord> committed = {EntryRecord(), arrived()};
+    SettleDependentColumns(committed, columns, 1, 2);
+    SettleBalance(committed, columns, 1);
+    for (const auto* settled : {&entries, &committed}) {
+        const EntryRecord& entry = (*settled)[1];
+        EXPECT_EQ(entry.Cells[4], "6");
+        EXPECT_EQ(entry.Cells[5], "5");
+        EXPECT_EQ(entry.Cells[6], "99");
+        EXPECT_EQ(entry.Balance, Money("-4")); // -6 + 2
+    }
+}
+
 TEST(Balances, TotalsCountEveryEntryButVoidedOnes)
 {
     auto columns = Columns({{"数字"}, {"文本"}, {"数字"}});
@@ -333,24 +357,36 @@ TEST(Balances, TotalsCountEveryEntryButVoidedOnes)
 
 namespace {
 
-// The direct computation of additive formulas gives exactly what the text
-// evaluation gives, whatever the values (negative ones, the smallest unit,
-// sums that overflow).
-TEST(Balances, PreparedFormulasAgreeWithTheTextEvaluation)
+// Additive formulas give the sum of their columns, whatever the values
+// (negative ones, the smallest unit), and 0 when the sum overflows; a
+// formula not read whole gives 0.
+TEST(Balances, PreparedFormulasAddWithTheirSignsAndGiveZeroOnOverflow)
 {
-    const char* formulas[] = {"[2]-[3]", "[2]+[3]-[4]", "[4]", "[3]-[2]-[2]+[4]", "[2]*[3]", "-[2]+[3]",
-                              "[2] - [3]", " [2]+[ 3 ]\t-[4] ", "[02]-[3]", "([2]-[3])", "[9]-[2]", "[2]-", "+[2]", ""};
+    const struct {
+        const char* formula;
+        int a, b, c; // each column's factor, in the formula's order
+    } formulas[] = {{"[2]-[3]", 1, -1, 0},      {"[2]+[3]-[4]", 1, 1, -1}, {"[4]", 0, 0, 1},
+                    {"-[2]+[3]", -1, 1, 0},   {" [2]+[ 3 ]\t-[4] ", 1, 1, -1},
+                    {"([2]-[3])", 1, -1, 0},    {"+[2]", 1, 0, 0},         {"[2]-", 0, 0, 0},
+                    {"", 0, 0, 0}};
     const Currency samples[] = {Currency(), Money("1"), Money("-5"), Money("0.0001"), Money("-0.0001"),
                                 Money("9999.9999"), Money("123456789.1234"), Currency::fromRaw(INT64_MAX),
                                 Currency::fromRaw(INT64_MIN + 1), Money("-120.5")};
-    for (const char* formula : formulas) {
-        const PreparedFormula prepared(formula);
+    const auto sum = [](std::initializer_list<std::pair<int, Currency>> terms) {
+        std::optional<Currency> total = Currency();
+        for (const auto& [factor, value] : terms)
+            if (factor != 0 && total)
+                total = factor < 0 ? total->checkedSub(value) : total->checkedAdd(value);
+        return total.value_or(Currency());
+    };
+    for (const auto& f : formulas) {
+        const PreparedFormula prepared(f.formula);
         for (const Currency a : samples)
             for (const Currency b : samples)
                 for (const Currency c : {Currency(), Money("7.25"), Currency::fromRaw(INT64_MAX)}) {
                     const std::vector<Currency> values = {Currency(), Currency(), a, b, c};
-                    EXPECT_EQ(prepared.Evaluate(values), EvaluateFormula(formula, values))
-                        << formula << " with " << a.toText() << ", " << b.toText() << ", " << c.toText();
+                    EXPECT_EQ(prepared.Evaluate(values), sum({{f.a, a}, {f.b, b}, {f.c, c}}))
+                        << f.formula << " with " << a.toText() << ", " << b.toText() << ", " << c.toText();
                 }
     }
 }

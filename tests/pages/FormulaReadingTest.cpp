@@ -148,8 +148,8 @@ std::string Computed(const char* formula)
 }
 
 // What each formula computes: the ones read whole compute what they show,
-// blanks included; the ones refused compute what they always did, so a
-// formula already stored keeps its values.
+// blanks included; the ones not read whole compute nothing (0, and no cell
+// follows them), and one naming a column beyond the table fails.
 TEST(FormulaReading, TheComputationReadsTheFormulaAsTheCheckDoes)
 {
     const struct {
@@ -162,19 +162,18 @@ TEST(FormulaReading, TheComputationReadsTheFormulaAsTheCheckDoes)
         {"( [5] + [6] ) * 2", "30"},
         {"[5] / [6]", "4"},
         {"[05]*[ 6 ]", "36"},
-        // Not read whole: the arithmetic stops where it always did.
-        {"[5]×[6]", "12"},
-        {"[5]＊[6]", "12"},
+        {"[5]×[6]", "0"},
+        {"[5]＊[6]", "0"},
         {"（[5]+[6]）*2", "0"},
-        {"[5]＋[6]", "12"},
-        {"[5]÷[6]", "12"},
+        {"[5]＋[6]", "0"},
+        {"[5]÷[6]", "0"},
         {"([5]+[6]*2", "0"},
         {"{5}*{6}", "0"},
+        {"[5]  [6]", "0"},
         {"[5]*[11]", "none"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Computed(c.formula), c.value) << c.formula;
-    EXPECT_EQ(SubstituteReferences(" [5] * [ 6 ]\t", std::vector<Currency>(7, Money("2"))), "2*2");
 }
 
 } // namespace
