@@ -40,6 +40,9 @@ protected:
         Shortcut(Qt::Key_F);
         Form19* form = FindReplaceWindowOf(*window);
         EXPECT_NE(form, nullptr);
+        // The window's first tick puts the focus into the find box: a click
+        // into another box before it would lose its keys to the find box.
+        EXPECT_TRUE(WaitUntil([form] { return !form->Timer1->isActive(); }));
         return *form;
     }
 
