@@ -104,9 +104,11 @@ bool IsWholeNumberText(const std::string& text)
 // "一千" or "1.5.2" would otherwise be read as another number, and "0.5" or
 // "10.5" as the whole number beside it, for the fill writes whole numbers
 // only. Empty is 0.
-std::optional<BatchFillRefusal> RefuseNoWholeNumber(const std::string& text, const char* box, int focusBox)
+// `value` becomes the number as a number cell takes it ("１０" gives "10").
+std::optional<BatchFillRefusal> RefuseNoWholeNumber(const std::string& text, const char* box, int focusBox,
+                                                    std::string& value)
 {
-    std::string value = text;
+    value = text;
     const CellRefusal why = TakeArrivingValue(value, ColumnType::数字);
     if (why == CellRefusal::NotANumber)
         return BatchFillRefusal{std::string(box) + "的值【" + text + kNotANumberEnd, "提示", focusBox};
@@ -151,9 +153,10 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
     const std::optional<QDate> startDate = ReadDate(input.start);
     if (type == ColumnType::日期 && !startDate)
         return BatchFillRefusal{kDateRefusal, "提示", 0};
-    if (auto refusal = RefuseNoWholeNumber(input.increment, "【增量】", 1))
+    std::string increment;
+    if (auto refusal = RefuseNoWholeNumber(input.increment, "【增量】", 1, increment))
         return *refusal;
-    const std::optional<int> d = WholeNumberOf(input.increment);
+    const std::optional<int> d = WholeNumberOf(increment);
     if (!d)
         return BatchFillRefusal{kIncrementTooLarge, "提示", 1};
     if (*d < -kMaxIncrement || *d > kMaxIncrement)
@@ -162,9 +165,10 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
     const std::vector<int> rows = RowsToFill(input.skipVoided, plan.protectedMet);
     std::vector<std::string> values;
     if (type == ColumnType::数字 || type == ColumnType::文本) {
-        if (auto refusal = RefuseNoWholeNumber(input.start, "【开始】", 0))
+        std::string start;
+        if (auto refusal = RefuseNoWholeNumber(input.start, "【开始】", 0, start))
             return *refusal;
-        const std::optional<int> s = WholeNumberOf(input.start);
+        const std::optional<int> s = WholeNumberOf(start);
         if (!s)
             return BatchFillRefusal{kStartTooLarge, "提示", 0};
         const auto series = NumberSeries(*s, *d, rows.size());

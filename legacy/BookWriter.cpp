@@ -115,6 +115,13 @@ FieldValue DateTimeValue(const std::string& text)
     return FieldValue::StoredDateTime(DateTimeText(*at));
 }
 
+// A text cut, as an old book's long texts are, to the field's 200 bytes
+// ending in dots, so the cut shows.
+std::string FittedText(const std::string& text)
+{
+    return GbkWidth(text) > TextFieldBytes ? FitText(text, TextFieldBytes, 0) : text;
+}
+
 FieldValue EntryValue(const std::string& type, const std::string& text)
 {
     if (type == "LONG")
@@ -123,15 +130,18 @@ FieldValue EntryValue(const std::string& type, const std::string& text)
         return FieldValue(text.empty() ? Currency() : MoneyValue(text));
     if (type == "DATETIME")
         return DateTimeValue(text);
-    return FieldValue(GbkWidth(text) > TextFieldBytes ? FitText(text, TextFieldBytes, 0) : text);
+    return FieldValue(FittedText(text));
 }
 
 // One cell of an old book's entry as its field stores it: first taken by the
 // one check of its column (EntryCellDoor.h), so that "1,234", "一千" or a date
 // in a number cell is prompted rather than stored as the number it starts
-// with, then read as its field's type.
+// with, then read as its field's type. A long text is cut as the old book's
+// texts are, ending in dots, before the check (which then keeps it).
 FieldValue ConvertedCell(const ColumnRecord& column, const std::string& fieldType, std::string text)
 {
+    if (column.类型 == Type::文本)
+        text = FittedText(text);
     try {
         TakeEntryCell(column, text);
     } catch (const EntryCellRefused& refused) {
