@@ -9,6 +9,7 @@
 #include "core/storage/JetSql.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/TableDef.h"
+#include "pages/EntryCellDoor.h"
 #include "pages/PageModel.h"
 #include "pages/ReferenceLookup.h"
 
@@ -54,11 +55,17 @@ public:
         return name == names_.end() || name->second.empty() ? FieldValue() : FieldValue(name->second);
     }
 
+    // The converted value passes the door of an entry's cells for its new
+    // type (EntryCellDoor.h): a number past the range is refused as a cell
+    // typed with it would be (EntryCellRefused is a BookError).
     FieldValue operator()(const FieldValue& stored) const
     {
         const FieldValue shown = Shown(stored);
-        if (!IsReferenceType(toType_))
-            return ConvertForField(shown, target_, field_);
+        if (!IsReferenceType(toType_)) {
+            FieldValue converted = ConvertForField(shown, target_, field_);
+            AdmitEntryField(toType_, field_, converted);
+            return converted;
+        }
         if (shown.IsNull())
             return {};
         const std::string text(TrimSpaces(ConvertForField(shown, *ParseJetType("TEXT(200)"), field_).ToText()));

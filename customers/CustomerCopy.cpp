@@ -7,6 +7,7 @@
 #include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
 #include "customers/CustomerStore.h"
+#include "pages/EntryCellDoor.h"
 #include "pages/PageModel.h"
 #include "pages/PageOrder.h"
 
@@ -34,9 +35,25 @@ int InsertCopiedCustomer(const Recordset& source, const std::string& name, int n
     return int(TheBookDatabase().LastInsertRowId());
 }
 
+// The column type of each field of `source` (by position; "" for a field
+// no column of the category names: the ID, 状态, the stamps).
+std::vector<std::string> FieldTypes(const Recordset& source, int categoryId)
+{
+    std::vector<std::string> types(static_cast<std::size_t>(source.FieldCount()));
+    Recordset columns = TheBookDatabase().OpenRecordset("select 栏目名, 类型 from 类别属性 where 类别ID=?",
+                                                        {FieldValue(categoryId)});
+    for (; !columns.Eof(); columns.MoveNext())
+        for (int i = 1; i < source.FieldCount(); ++i)
+            if (SameColumnName(source.FieldName(i), columns.Field(0).ToText()))
+                types[static_cast<std::size_t>(i)] = columns.Field(1).ToText();
+    return types;
+}
+
 // Every entry naming `sourceId` in `customerColumn` once more, naming `newId`
-// there; all other fields (status, operator, time of change) as they are.
-// The rows added are recorded for the pages of the category (PageOrder.h).
+// there; all other fields (status, operator, time of change) as they are,
+// each cell through the door of an entry's cells (EntryCellDoor.h: throws
+// EntryCellRefused for one its column refuses). The rows added are recorded
+// for the pages of the category (PageOrder.h).
 void CopyEntries(int categoryId, const std::string& customerColumn, int sourceId, int newId)
 {
     const std::string table = JetName(std::to_string(categoryId));
@@ -51,11 +68,14 @@ void CopyEntries(int categoryId, const std::string& customerColumn, int sourceId
             customerField = i;
     }
     const std::string insert = "INSERT INTO " + table + " (" + fields + ") VALUES (" + marks + ")";
+    const std::vector<std::string> types = FieldTypes(source, categoryId);
     std::vector<std::int32_t> added;
     for (; !source.Eof(); source.MoveNext()) {
         SqlParams params;
-        for (int i = 1; i < source.FieldCount(); ++i)
+        for (int i = 1; i < source.FieldCount(); ++i) {
             params.push_back(i == customerField ? FieldValue(newId) : source.Field(i));
+            AdmitEntryField(types[static_cast<std::size_t>(i)], source.FieldName(i), params.back());
+        }
         TheBookDatabase().Execute(insert, params);
         added.push_back(static_cast<std::int32_t>(TheBookDatabase().LastInsertRowId()));
     }

@@ -3,6 +3,8 @@
 #include "core/AppGlobals.h"
 #include "core/DateText.h"
 #include "core/ErrorReport.h"
+#include "core/TrimBlanks.h"
+#include "core/Utf8Text.h"
 #include "core/ValText.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/ArrivingCellValues.h"
@@ -28,6 +30,7 @@ const char* const kCustomerRefusal = "当前为【客户】栏，所以【开始
 const char* const kGoodsRefusal = "当前为【物品】栏，所以【开始】的值必需，\r\n\r\n是已有的一个物品名称，\r\n\r\n请重新填写";
 const char* const kColumnGone = "这个栏目已经不在当前页中，或者不能批量填写，\r\n\r\n请重新在栏目上点【批量填写】";
 const char* const kNotANumberEnd = "】不是数字，\r\n\r\n请重新填写";
+const char* const kNotAWholeNumberEnd = "】不是整数，\r\n\r\n批量填写只填整数，请重新填写";
 const char* const kStartTooLarge = "【开始】的数值超出了范围，\r\n\r\n请重新填写";
 const char* const kIncrementTooLarge = "【增量】的数值超出了范围，\r\n\r\n请重新填写";
 const char* const kSeriesTooLarge = "按【开始】与【增量】算出的数值超出了范围，\r\n\r\n请重新填写";
@@ -78,14 +81,39 @@ void SettleFormulaCells(const DependentCells& cells, int row)
     }
 }
 
-// A box that must hold a number (【开始】 of a number or text column,
-// 【增量】) holds a plain number, as a number cell takes one: "1,234",
-// "一千" or "1.5.2" would otherwise be read as another number. Empty is 0.
-std::optional<BatchFillRefusal> RefuseNoNumber(const std::string& text, const char* box, int focusBox)
+// Whether a plain number (as a number cell takes it) has no digit but 0
+// after its point: "10", "10.00", "１０。０".
+bool IsWholeNumberText(const std::string& text)
 {
-    std::string value = text;
-    if (TakeArrivingValue(value, ColumnType::数字) == CellRefusal::NotANumber)
+    std::size_t point = text.find('.');
+    if (point == std::string::npos)
+        point = text.find("。");
+    if (point == std::string::npos)
+        return true;
+    const std::string_view fraction = TrimWhiteSpace(std::string_view(text).substr(point));
+    for (std::size_t pos = 0; pos < fraction.size();) {
+        const char32_t c = Utf8Next(fraction, pos);
+        if (c != U'.' && c != U'。' && c != U'0' && c != U'０')
+            return false;
+    }
+    return true;
+}
+
+// A box that must hold a number (【开始】 of a number or text column,
+// 【增量】) holds a plain whole number, as a number cell takes a number: "1,234",
+// "一千" or "1.5.2" would otherwise be read as another number, and "0.5" or
+// "10.5" as the whole number beside it, for the fill writes whole numbers
+// only. Empty is 0.
+// `value` becomes the number as a number cell takes it ("１０" gives "10").
+std::optional<BatchFillRefusal> RefuseNoWholeNumber(const std::string& text, const char* box, int focusBox,
+                                                    std::string& value)
+{
+    value = text;
+    const CellRefusal why = TakeArrivingValue(value, ColumnType::数字);
+    if (why == CellRefusal::NotANumber)
         return BatchFillRefusal{std::string(box) + "的值【" + text + kNotANumberEnd, "提示", focusBox};
+    if (why == CellRefusal::None && !IsWholeNumberText(text))
+        return BatchFillRefusal{std::string(box) + "的值【" + text + kNotAWholeNumberEnd, "提示", focusBox};
     return std::nullopt;
 }
 
@@ -125,9 +153,10 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
     const std::optional<QDate> startDate = ReadDate(input.start);
     if (type == ColumnType::日期 && !startDate)
         return BatchFillRefusal{kDateRefusal, "提示", 0};
-    if (auto refusal = RefuseNoNumber(input.increment, "【增量】", 1))
+    std::string increment;
+    if (auto refusal = RefuseNoWholeNumber(input.increment, "【增量】", 1, increment))
         return *refusal;
-    const std::optional<int> d = WholeNumberOf(input.increment);
+    const std::optional<int> d = WholeNumberOf(increment);
     if (!d)
         return BatchFillRefusal{kIncrementTooLarge, "提示", 1};
     if (*d < -kMaxIncrement || *d > kMaxIncrement)
@@ -136,9 +165,10 @@ std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput
     const std::vector<int> rows = RowsToFill(input.skipVoided, plan.protectedMet);
     std::vector<std::string> values;
     if (type == ColumnType::数字 || type == ColumnType::文本) {
-        if (auto refusal = RefuseNoNumber(input.start, "【开始】", 0))
+        std::string start;
+        if (auto refusal = RefuseNoWholeNumber(input.start, "【开始】", 0, start))
             return *refusal;
-        const std::optional<int> s = WholeNumberOf(input.start);
+        const std::optional<int> s = WholeNumberOf(start);
         if (!s)
             return BatchFillRefusal{kStartTooLarge, "提示", 0};
         const auto series = NumberSeries(*s, *d, rows.size());

@@ -44,7 +44,8 @@ struct BatchFillPlan {
 
 // Works out every value of the fill, reading the book for a customer or
 // goods name (bound; the name as typed). 【开始】 of a number or text column
-// and 【增量】 must be plain numbers ("1,234" or "一千" refuse the fill);
+// and 【增量】 must be plain whole numbers ("1,234", "一千" or "0.5" refuse
+// the fill, naming the box);
 // every value is then taken as its cell takes an arriving one (a numbered
 // text cut to what its field keeps). Throws BookError on a failing read.
 std::variant<BatchFillPlan, BatchFillRefusal> PlanBatchFill(const BatchFillInput& input);

@@ -108,6 +108,8 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 }
                 if (outcome.result != CellReplacementResult::Changed)
                     continue;
+                if (outcome.cut)
+                    counts.cut.push_back({static_cast<std::size_t>(row), c, text});
                 counts.replaced += cell.occurrences;
                 changed = true;
             }
@@ -131,5 +133,8 @@ std::string ReplaceAllReport(const ReplaceAllCounts& counts)
     if (counts.left > 0)
         report += "，其中" + std::to_string(counts.left) + "个没有替换："
             + RefusedCellLines(counts.refused, ColumnAttributes);
+    if (!counts.cut.empty())
+        report += "\r\n其中" + std::to_string(counts.cut.size()) + "个单元格的内容超出了栏目的长度，只保存了前面的部分："
+            + CutCellLines(counts.cut, ColumnAttributes);
     return report;
 }

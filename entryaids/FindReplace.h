@@ -37,6 +37,9 @@ struct ReplaceAllCounts {
     // and those cells (entry = page row).
     int left = 0;
     std::vector<RefusedCell> refused;
+    // The replaced text cells that hold their new text cut to what the field
+    // stores (entry = page row, text = the text they were given).
+    std::vector<RefusedCell> cut;
 };
 
 // Replaces every hit of the page in unprotected entries (voided ones take
@@ -56,5 +59,7 @@ struct ReplaceAllCounts {
 std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& replacement, const FindOptions& options);
 
 // What 替换全部 tells when done: "全部替换完成。找到N个，替换了M个", then
-// "，其中K个没有替换：" and the lines naming the first refused cells.
+// "，其中K个没有替换：" and the lines naming the first refused cells, then
+// "\r\n其中C个单元格的内容超出了栏目的长度，只保存了前面的部分：" and the
+// lines naming the first cells cut.
 std::string ReplaceAllReport(const ReplaceAllCounts& counts);

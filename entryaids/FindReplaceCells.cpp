@@ -106,5 +106,5 @@ CellReplacementOutcome 替换操作(int row, int column, const std::string& text
     ChangedFlag = true;
     栏目结算(row, column);
     CountInTotals(entry, ColumnAttributes, true);
-    return {CellReplacementResult::Changed};
+    return {CellReplacementResult::Changed, CellRefusal::None, attributes.类型 == ColumnType::文本 && value != text};
 }

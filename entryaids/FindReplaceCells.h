@@ -43,6 +43,8 @@ struct CellReplacementOutcome {
     // today), a text that is no number or a number past the range of a number
     // cell. None for the columns the program fills itself.
     CellRefusal why = CellRefusal::None;
+    // A Changed text cell holds the text cut to what its field stores.
+    bool cut = false;
 };
 
 // Puts a new text into one cell of an entry in memory: a customer or goods

@@ -17,6 +17,7 @@
 #include "legacy/LegacyEntrySplit.h"
 #include "legacy/LegacyTextCipher.h"
 #include "legacy/UserIdMap.h"
+#include "pages/EntryCellDoor.h"
 
 #include <climits>
 #include <cmath>
@@ -114,6 +115,13 @@ FieldValue DateTimeValue(const std::string& text)
     return FieldValue::StoredDateTime(DateTimeText(*at));
 }
 
+// A text cut, as an old book's long texts are, to the field's 200 bytes
+// ending in dots, so the cut shows.
+std::string FittedText(const std::string& text)
+{
+    return GbkWidth(text) > TextFieldBytes ? FitText(text, TextFieldBytes, 0) : text;
+}
+
 FieldValue EntryValue(const std::string& type, const std::string& text)
 {
     if (type == "LONG")
@@ -122,7 +130,24 @@ FieldValue EntryValue(const std::string& type, const std::string& text)
         return FieldValue(text.empty() ? Currency() : MoneyValue(text));
     if (type == "DATETIME")
         return DateTimeValue(text);
-    return FieldValue(GbkWidth(text) > TextFieldBytes ? FitText(text, TextFieldBytes, 0) : text);
+    return FieldValue(FittedText(text));
+}
+
+// One cell of an old book's entry as its field stores it: first taken by the
+// one check of its column (EntryCellDoor.h), so that "1,234", "一千" or a date
+// in a number cell is prompted rather than stored as the number it starts
+// with, then read as its field's type. A long text is cut as the old book's
+// texts are, ending in dots, before the check (which then keeps it).
+FieldValue ConvertedCell(const ColumnRecord& column, const std::string& fieldType, std::string text)
+{
+    if (column.类型 == Type::文本)
+        text = FittedText(text);
+    try {
+        TakeEntryCell(column, text);
+    } catch (const EntryCellRefused& refused) {
+        throw LegacyBookError(refused.what());
+    }
+    return EntryValue(fieldType, text);
 }
 
 int StatusOf(const std::string& word)
@@ -269,7 +294,7 @@ private:
         row.emplace_back(StatusOf(fields[0]));
         row.emplace_back(customerId);
         for (std::size_t s = 3; s < n; ++s)
-            row.push_back(FieldOf(columns[s].类型, fields[s]));
+            row.push_back(FieldOf(columns, s, fields[s]));
         return row;
     }
 
@@ -291,15 +316,19 @@ private:
         }
     }
 
-    // A field that cannot be read as its type is a failing step of its own;
-    // ignored, the field stays empty.
-    FieldValue FieldOf(const std::string& type, const std::string& text)
+    // A field that its column refuses or that cannot be read as its type is
+    // a failing step of its own; ignored, the field stays empty.
+    FieldValue FieldOf(const LegacyColumnTable& columns, std::size_t s, const std::string& text)
     {
+        ColumnRecord column;
+        column.栏目名 = columns[s].栏目名;
+        column.类型 = ConvertedColumnType(columns, static_cast<int>(s));
+        const std::string& fieldType = columns[s].类型;
         try {
-            return EntryValue(type, text);
+            return ConvertedCell(column, fieldType, text);
         } catch (const LegacyBookError&) {
             FieldValue value;
-            steps_.Run("帐目", [&] { value = EntryValue(type, text); });
+            steps_.Run("帐目", [&] { value = ConvertedCell(column, fieldType, text); });
             return value;
         }
     }

@@ -63,10 +63,35 @@ CellRefusal TakeNumber(std::string& value)
     return CellRefusal::None;
 }
 
+// A value as the lines show it: cut, with "…", past 20 characters.
+std::string ShownValue(std::string_view value)
+{
+    return CharCount(value) > RefusedTextShown ? CharLeft(value, RefusedTextShown) + "…" : std::string(value);
+}
+
+std::string CellPlace(const RefusedCell& cell) { return "第 " + std::to_string(cell.entry) + " 条帐目的"; }
+
 std::string RefusedCellLine(const RefusedCell& cell, const std::vector<ColumnRecord>& columns)
 {
-    return "第 " + std::to_string(cell.entry) + " 条帐目的"
-        + RefusedValueText(columns[static_cast<std::size_t>(cell.column)], cell.text, cell.why);
+    return CellPlace(cell) + RefusedValueText(columns[static_cast<std::size_t>(cell.column)], cell.text, cell.why);
+}
+
+std::string CutCellLine(const RefusedCell& cell, const std::vector<ColumnRecord>& columns)
+{
+    return CellPlace(cell) + "［" + columns[static_cast<std::size_t>(cell.column)].栏目名 + "］：“" + ShownValue(cell.text)
+        + "”";
+}
+
+// One line per cell for the first five cells, then "……" when there are more.
+template <typename Line>
+std::string CellLines(const std::vector<RefusedCell>& cells, const std::vector<ColumnRecord>& columns, Line line)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < cells.size() && i < RefusedCellsNamed; ++i)
+        lines += "\r\n" + line(cells[i], columns);
+    if (cells.size() > RefusedCellsNamed)
+        lines += "\r\n……";
+    return lines;
 }
 
 } // namespace
@@ -94,8 +119,7 @@ std::string DateCellWarning()
 
 std::string RefusedValueText(const ColumnRecord& column, std::string_view value, CellRefusal why)
 {
-    const std::string text =
-        CharCount(value) > RefusedTextShown ? CharLeft(value, RefusedTextShown) + "…" : std::string(value);
+    const std::string text = ShownValue(value);
     const std::string where = "［" + column.栏目名 + "］：";
     switch (why) {
     case CellRefusal::NotANumber:
@@ -128,10 +152,10 @@ bool TakeValueForCell(const ColumnRecord& column, std::string& value, const std:
 
 std::string RefusedCellLines(const std::vector<RefusedCell>& refused, const std::vector<ColumnRecord>& columns)
 {
-    std::string lines;
-    for (std::size_t i = 0; i < refused.size() && i < RefusedCellsNamed; ++i)
-        lines += "\r\n" + RefusedCellLine(refused[i], columns);
-    if (refused.size() > RefusedCellsNamed)
-        lines += "\r\n……";
-    return lines;
+    return CellLines(refused, columns, RefusedCellLine);
+}
+
+std::string CutCellLines(const std::vector<RefusedCell>& cut, const std::vector<ColumnRecord>& columns)
+{
+    return CellLines(cut, columns, CutCellLine);
 }

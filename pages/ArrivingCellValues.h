@@ -71,3 +71,8 @@ struct RefusedCell {
 // break ("\r\n第 2 条帐目的［金额］：“abc”不是数字"), then "……" when there are
 // more. Values longer than 20 characters are shown cut, with "…".
 std::string RefusedCellLines(const std::vector<RefusedCell>& refused, const std::vector<ColumnRecord>& columns);
+
+// The same lines for text cells whose value was cut to what the field
+// stores, each naming the cell and the value it was given ("\r\n第 2 条帐目的
+// ［摘要］：“XXXXXXXXXXXXXXXXXXXX…”); `why` is not read.
+std::string CutCellLines(const std::vector<RefusedCell>& cut, const std::vector<ColumnRecord>& columns);

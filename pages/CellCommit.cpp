@@ -7,6 +7,7 @@
 #include "pages/ArrivingCellValues.h"
 #include "pages/Balances.h"
 #include "pages/EditingPort.h"
+#include "pages/EntryCellDoor.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
@@ -220,6 +221,12 @@ CommitOutcome CommitValue(int row, int column, const std::string& text)
         WriteWholeEntry(entry, ShownUnderEditor(before, column));
     } catch (const RowWriteRefused& refusal) {
         refused = refusal;
+    } catch (const EntryCellRefused& refusal) {
+        // A formula cell that follows the value cannot take its result (past
+        // the range): told, and the typed text stays in the editor.
+        PutBack(row, before, totalsBefore);
+        TellRefusedCell(refusal);
+        return CommitOutcome::Kept;
     } catch (const std::exception& error) {
         PutBack(row, before, totalsBefore);
         if (BookWasBusy(error))

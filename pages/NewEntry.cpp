@@ -65,7 +65,9 @@ int DefaultCustomerOfPage()
 }
 
 // The new entry appended as row n, the page's last: stamped, its cells by
-// the copy rules from the entry above it, its balance and its totals.
+// the copy rules from the entry above it, its formula cells computed from
+// them as a paste's are, its balance and its totals. (Its copied cells are
+// taken by the column's check as the row is written.)
 void AppendNewEntry(int n, int pageCustomerId)
 {
     PageEntries.emplace_back();
@@ -74,6 +76,7 @@ void AppendNewEntry(int n, int pageCustomerId)
     entry.EditableFlag = FlagTrue;
     FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
                       EditPort().CopyPreviousEntryChecked(), pageCustomerId, Today());
+    ArrivedEntryFormulas(ColumnAttributes).Settle(PageEntries, n);
     结算余额(n);
     CountInTotals(entry, ColumnAttributes, true);
 }

@@ -17,7 +17,10 @@
 void FillNewEntryCells(EntryRecord& entry, const EntryRecord* previous, const std::vector<ColumnRecord>& columns,
                        bool copyPrevious, int pageCustomerId, const QDate& today);
 
-// 新增一条帐目: appends an entry to the page and stores it as a new row. A
+// 新增一条帐目: appends an entry to the page, its formula cells computed from
+// the cells it starts with (as a pasted entry's are), and stores it as a new
+// row, each cell taken by its column's check: a copied number counted on past
+// the range of a number cell is told (EntryCellDoor.h) and nothing is added. A
 // guest is refused (deferred message, allow-modification switched off) and
 // nothing is added. When the row cannot be written the failure is reported and
 // the entry leaves the page again, so the page never shows an entry the book

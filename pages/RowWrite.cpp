@@ -13,6 +13,7 @@
 #include "pages/ColumnMark.h"
 #include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
+#include "pages/EntryCellDoor.h"
 #include "pages/EntryRefresh.h"
 #include "pages/OrderChanges.h"
 #include "pages/PageOrder.h"
@@ -438,8 +439,33 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
     return changes;
 }
 
+namespace {
+
+// Every cell the write stores goes through the door of an entry's cells
+// (EntryCellDoor.h): all of a new row's, and of an existing row those that
+// differ from what it showed (the others are the book's already).
+void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown)
+{
+    const bool newRow = entry.ID == 0 || &entry == &shown;
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        if (!newRow && std::as_const(entry).Cells.View(k) == shown.Cells.View(k))
+            continue;
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+        if (column.类型 != ColumnType::数字 && column.类型 != ColumnType::日期 && column.类型 != ColumnType::文本)
+            continue;
+        const std::string_view cell = std::as_const(entry).Cells.View(k);
+        std::string taken(cell);
+        TakeEntryCell(column, taken);
+        if (taken != cell)
+            entry.Cells[k] = std::move(taken);
+    }
+}
+
+} // namespace
+
 void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow)
 {
+    TakeWrittenCells(entry, shown);
     NormaliseCellsForWrite(entry, ColumnAttributes);
     if (entry.ID == 0 || !wholeRow) {
         const auto write = [&] {
@@ -492,6 +518,17 @@ void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
 
 void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)
 {
+    std::vector<StoredField> admitted = fields;
+    for (StoredField& field : admitted) {
+        int k = 0;
+        if (const ColumnRecord* column = ColumnOfField(field.name, &k))
+            AdmitEntryField(column->类型, column->栏目名, field.value);
+    }
+    WriteAdmittedFields(entry, admitted, shown);
+}
+
+void RowWriter::WriteAdmittedFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)
+{
     const auto write = [&] {
         if (entry.ID != 0) {
             std::vector<Change> changes;
@@ -539,6 +576,10 @@ void WriteEntryFields(EntryRecord& entry, const std::vector<StoredField>& fields
 
 void ReportRowWriteFailure(int row, const std::string& title, const std::exception& error)
 {
+    if (const auto* refused = dynamic_cast<const EntryCellRefused*>(&error)) {
+        TellRefusedCell(*refused);
+        return;
+    }
     出错报告::报告(ErrorContext{"480", "帐目" + std::to_string(row), title}, error.what());
 }
 

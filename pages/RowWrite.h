@@ -59,8 +59,10 @@ class RowWriter {
 public:
     RowWriter();
 
-    // Stores the whole entry, first normalising its cells in place (also when
-    // the write then fails). A new row (ID 0) gets every stored field and the
+    // Stores the whole entry, first taking each cell it writes through the
+    // door of an entry's cells (EntryCellDoor.h: a refused one throws
+    // EntryCellRefused, nothing stored) and normalising its cells in place
+    // (also when the write then fails). A new row (ID 0) gets every stored field and the
     // entry takes its ID; an existing row the fields that differ from `shown`.
     // Throws RowWriteRefused or BookError.
     void WriteWhole(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, false); }
@@ -86,7 +88,8 @@ public:
     bool HoldsShown(const EntryRecord& shown);
     // Whether it holds them with the entry deleted.
     bool DeletedAsShown(const EntryRecord& shown);
-    // Stores the given fields (a new row also gets its 状态 and takes its ID);
+    // Stores the given fields (a new row also gets its 状态 and takes its ID),
+    // each column field through the door of an entry's cells (EntryCellDoor.h);
     // a given column field is checked against `shown`'s cell. Here and in
     // WriteWhole, a customer or goods row ID stored anew (not `shown`'s) must
     // be in the book, looked for in the write's transaction: otherwise
@@ -120,6 +123,7 @@ private:
     std::optional<SqlStatement> insert_;
     bool Keeps(const StoredField& field) const;
     void Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow);
+    void WriteAdmittedFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
     void InsertHeld(EntryRecord& entry, const std::vector<StoredField>& fields);
     // `shown`: the entry as the page showed it, for the whole-row check of a
@@ -158,7 +162,8 @@ void WriteEntryFields(EntryRecord& entry, const std::vector<StoredField>& fields
 // passed over. Throws RowWriteRefused, BookError.
 void ShiftEntryStatus(const std::vector<const EntryRecord*>& entries, int delta);
 
-// The error report of a row write that failed: place "帐目" + row.
+// The error report of a row write that failed: place "帐目" + row; a cell
+// the door refused (EntryCellRefused) is told instead, naming it.
 void ReportRowWriteFailure(int row, const std::string& title, const std::exception& error);
 
 // After a refused write: tells the user, then the page takes the book's row

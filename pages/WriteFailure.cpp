@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookError.h"
+#include "pages/EntryCellDoor.h"
 #include "pages/EntryRefresh.h"
 #include "pages/PageState.h"
 #include "pages/ReferenceNotFound.h"
@@ -25,6 +26,8 @@ void TellWriteFailure(const std::exception& error, const ErrorContext& failure)
 {
     if (const auto* missing = dynamic_cast<const ReferenceRowMissing*>(&error))
         ShowReferenceNotFound(*missing);
+    else if (const auto* refused = dynamic_cast<const EntryCellRefused*>(&error))
+        TellRefusedCell(*refused);
     else if (BookWasBusy(error))
         TellBookBusy();
     else

@@ -20,8 +20,9 @@ bool BookWasBusy(const std::exception& error);
 void TellBookBusy();
 
 // Tells a failed write: a customer or goods row it would name that the book
-// no longer has (ReferenceRowMissing) by its box, a busy book by the text
-// above, anything else by the error report with `failure`.
+// no longer has (ReferenceRowMissing) by its box, a cell its column refuses
+// (EntryCellRefused) by its words, a busy book by the text above, anything
+// else by the error report with `failure`.
 void TellWriteFailure(const std::exception& error, const ErrorContext& failure);
 
 // The answer of 直接保存帐目 to a failed write of entry `row` of the page,

@@ -87,6 +87,63 @@ TEST_F(CustomerManagerTest, ACopyTakesEveryEntryAndEmptyFieldsAndTheFreeNumber)
     EXPECT_EQ(EntriesOf(1), sourceEntries);
 }
 
+// The copied entries pass the door of an entry's cells as every other write
+// of them does: a value stored before that its column refuses (left by an
+// older program) refuses the copy, told by name, and nothing is written; a
+// text longer than its field is copied as the field holds it.
+TEST_F(CustomerManagerTest, ACopyTakesEachCellThroughItsColumnsCheck)
+{
+    const std::string longText(250, 'x');
+    const struct {
+        const char* name;
+        const char* assignment; // of the first entry of 张三公司
+        FieldValue value;
+        const char* refusal;    // nullptr: copied
+        std::string copied;     // the copy's 收入 and 摘要
+    } cases[] = {
+        {"a plain number", "收入", FieldValue(*Currency::parse("12.5")), nullptr, "12.5|期初"},
+        {"1,234", "收入", FieldValue("1,234"), "［收入］：“1,234”不是数字", ""},
+        {"一千", "收入", FieldValue("一千"), "［收入］：“一千”不是数字", ""},
+        {"a date into a number", "收入", FieldValue("2024-03-05"), "［收入］：“2024-03-05”不是数字", ""},
+        {"past the range", "收入", FieldValue(Currency::fromInteger(1'000'000'000'000)),
+         "［收入］：“1000000000000”超出了数字的范围（±999,999,999,999）", ""},
+        {"a long text", "摘要", FieldValue(longText), nullptr, "1000|" + std::string(200, 'x')},
+    };
+    const int first = std::stoi(BookTexts("select min(ID) as ID from [1] where 客户=1", "ID").at(0));
+    int copyNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheBookDatabase().Execute("update [1] set 收入=1000, 摘要='期初' where ID=?", {FieldValue(first)});
+        TheBookDatabase().Execute(std::string("update [1] set ") + c.assignment + "=? where ID=?", {c.value, FieldValue(first)});
+        const std::vector<std::string> customers = BookTexts("select 名称 from 客户 order by ID", "名称");
+        const std::vector<std::string> entries = BookTexts("select ID from [1] order by ID", "ID");
+        auto manager = OpenManager();
+        ListView& list = *manager->ListView1();
+        ClickRow(list, RowNamed(list, "张三公司"));
+        const std::string name = "副本" + std::to_string(++copyNumber);
+        AnswerInput(name);
+        ClickOn(manager->Command5(3));
+        manager.reset();
+        ReopenBook();
+        EXPECT_TRUE(reports.empty());
+        if (c.refusal) {
+            ASSERT_EQ(ShownTexts().size(), 1u);
+            EXPECT_NE(ShownTexts()[0].find(c.refusal), std::string::npos) << ShownTexts()[0];
+            EXPECT_EQ(BookTexts("select 名称 from 客户 order by ID", "名称"), customers);
+            EXPECT_EQ(BookTexts("select ID from [1] order by ID", "ID"), entries);
+        } else {
+            EXPECT_TRUE(ShownTexts().empty());
+            const int copy = IdOf(name);
+            ASSERT_NE(copy, 0);
+            Recordset rs = TheBookDatabase().OpenRecordset("select 收入, 摘要 from [1] where 客户=? order by ID",
+                                                           {FieldValue(copy)});
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs.Text("收入") + "|" + rs.Text("摘要"), c.copied);
+        }
+        messages->shown.clear();
+    }
+}
+
 TEST_F(CustomerManagerTest, CopyAndRenameRefuseNamesTheCategoryHoldsAndOverlongOnes)
 {
     auto manager = OpenManager();

@@ -127,8 +127,7 @@ TEST_F(BatchFillWindowTest, FillsNumbersTextsDatesAndNamesIntoTheSelectedEntries
     } cases[] = {
         {{kIncome, {1, 2, 7}, "1"}, kIncome, {"1", "2", "3"}},
         {{kIncome, {1, 2, 7}, "100", "-10"}, kIncome, {"100", "90", "80"}},
-        {{kIncome, {1, 2, 7}, "2.5"}, kIncome, {"2", "3", "4"}},
-        {{kIncome, {1, 2, 7}, "3.5"}, kIncome, {"4", "5", "6"}},
+        {{kIncome, {1, 2, 7}, "10.00", "１。０"}, kIncome, {"10", "11", "12"}}, // whole numbers written with a point
         {{kIncome, {1, 2, 7}, "", "10000"}, kIncome, {"0", "10000", "20000"}},
         {{kIncome, {1, 2, 7}, "0", "-10000"}, kIncome, {"0", "-10000", "-20000"}},
         {{kText, {1, 2, 7}, "7", "2", "A-", "号"}, kText, {"A-7号", "A-9号", "A-11号"}},
@@ -178,6 +177,13 @@ TEST_F(BatchFillWindowTest, RefusalsWriteNothingAndKeepTheWindow)
         {{kIncome, {1, 2}, "99999999999999"}, "【开始】的数值超出了范围，\r\n\r\n请重新填写"},
         {{kText, {1, 2}, "一千"}, "【开始】的值【一千】不是数字，\r\n\r\n请重新填写"},
         {{kIncome, {1, 2}, "1", "1,5"}, "【增量】的值【1,5】不是数字，\r\n\r\n请重新填写"},
+        // The fill writes whole numbers: a start or an increment with a
+        // fraction would be rounded to another one.
+        {{kIncome, {1, 2}, "10", "0.5"}, "【增量】的值【0.5】不是整数，\r\n\r\n批量填写只填整数，请重新填写"},
+        {{kIncome, {1, 2}, "10.5"}, "【开始】的值【10.5】不是整数，\r\n\r\n批量填写只填整数，请重新填写"},
+        {{kIncome, {1, 2}, "2.5"}, "【开始】的值【2.5】不是整数，\r\n\r\n批量填写只填整数，请重新填写"},
+        {{kText, {1, 2}, "7", "-0.25"}, "【增量】的值【-0.25】不是整数，\r\n\r\n批量填写只填整数，请重新填写"},
+        {{kDate, {1, 2}, "2013-01-30", "1.5"}, "【增量】的值【1.5】不是整数，\r\n\r\n批量填写只填整数，请重新填写"},
         // A date the book cannot hold, past 9999-12-31 or before 0100-01-01, would be stored as today.
         {{kDate, {1, 2, 7}, "9999-12-30"}, kDatesOutOfRange},
         {{kDate, {1, 2, 7}, "0100-01-02", "-1"}, kDatesOutOfRange},

@@ -40,6 +40,9 @@ protected:
         Shortcut(Qt::Key_F);
         Form19* form = FindReplaceWindowOf(*window);
         EXPECT_NE(form, nullptr);
+        // The window's first tick puts the focus into the find box: a click
+        // into another box before it would lose its keys to the find box.
+        EXPECT_TRUE(WaitUntil([form] { return !form->Timer1->isActive(); }));
         return *form;
     }
 
@@ -254,6 +257,28 @@ TEST_F(FindReplaceWindowTest, ReplaceLeavesTheEditorOnlyATextItsCellTakes)
     Menu("工具重做");
     EXPECT_EQ(PageEntries[1].Cells[kIncome], "1500");
     EXPECT_EQ(BookField("1", 1, "收入"), "1500");
+}
+
+// A replacement that makes a text cell longer than its field stores what the
+// field holds (the protected entry 5 is passed), and the report names each
+// cell so cut, as it names the cells left.
+TEST_F(FindReplaceWindowTest, ReplaceAllNamesTheCellsItCut)
+{
+    TheBookDatabase().Execute("UPDATE 1 SET 摘要='房租876' WHERE ID IN (1, 2)");
+    Form19& form = OpenFind();
+    SwitchOn();
+    const std::string replacement(210, 'X');
+    Type(form.Combo1, "房租");
+    Type(form.Combo2, replacement.c_str());
+    ForgetShown();
+    Click(form.Command3);
+    const std::string shown = std::string(20, 'X') + "…";
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{
+                                "全部替换完成。找到2个，替换了2个\r\n其中2个单元格的内容超出了栏目的长度，只保存了前面的部分："
+                                "\r\n第 1 条帐目的［摘要］：“" + shown + "”\r\n第 2 条帐目的［摘要］：“" + shown + "”"}));
+    EXPECT_EQ(PageEntries[1].Cells[kText], std::string(200, 'X'));
+    EXPECT_EQ(BookField("1", 1, "摘要"), std::string(200, 'X'));
+    EXPECT_EQ(BookField("1", 2, "摘要"), std::string(200, 'X'));
 }
 
 TEST_F(FindReplaceWindowTest, ReplaceAllChangesThePageAndTheBookAsOneUndoStep)
@@ -509,12 +534,14 @@ INSTANTIATE_TEST_SUITE_P(
                        LeftInIncomeAndDifference("2024-03-05", NotANumber), 0, "", ""},
         ReplaceAllCase{"TwoPoints", "1000", "1.5.2", LeftInIncomeAndDifference("1.5.2", NotANumber), 0, "", ""},
         // A text longer than its field is stored cut at a whole character,
-        // and the page holds the same.
+        // and the page holds the same; the report names the cell cut.
         ReplaceAllCase{"LongText", "120.5", "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长"
                        "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长"
                        "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长",
                        "全部替换完成。找到2个，替换了1个，其中1个没有替换："
-                       "\r\n第 2 条帐目的［支出］：“长长长长长长长长长长长长长长长长长长长长…”不是数字",
+                       "\r\n第 2 条帐目的［支出］：“长长长长长长长长长长长长长长长长长长长长…”不是数字"
+                       "\r\n其中1个单元格的内容超出了栏目的长度，只保存了前面的部分："
+                       "\r\n第 2 条帐目的［摘要］：“长长长长长长长长长长长长长长长长长长长长…”",
                        2, "摘要",
                        "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长"
                        "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长"}),

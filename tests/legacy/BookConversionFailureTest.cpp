@@ -251,9 +251,58 @@ TEST_F(ConversionTest, FieldsThatAreNoDateOrTooLargeArePromptedAndLeftEmptyOnIgn
     messages->answers = {MessageAnswer::Ignore, MessageAnswer::Ignore};
     ASSERT_EQ(Convert(), ConversionResult::Converted);
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_NE(messages->shown[0].text.find("“2004-13-45”不是日期"), std::string::npos) << messages->shown[0].text;
-    EXPECT_NE(messages->shown[1].text.find("数值字段溢出"), std::string::npos) << messages->shown[1].text;
+    EXPECT_NE(messages->shown[0].text.find("［日期］：“2004-13-45”不是日期"), std::string::npos) << messages->shown[0].text;
+    EXPECT_NE(messages->shown[1].text.find("［金额］：“1e30”不是数字"), std::string::npos) << messages->shown[1].text;
     EXPECT_EQ(Rows("1", {"摘要", "日期", "金额"}).back(), (std::vector<std::string>{"坏日期", "", ""}));
+}
+
+// Every converted cell goes through its column's one check, as a typed one
+// does: a number cell that is no plain number, or past the range of a cell,
+// is prompted (Ignore leaves it empty) rather than stored as the number it
+// starts with.
+TEST_F(ConversionTest, NumberCellsAreTakenAsACellTakesThemOrPrompted)
+{
+    const struct {
+        const char* cell;
+        const char* stored;  // nullptr: prompted
+        const char* refusal; // the prompt's words
+    } cases[] = {
+        {"12", "12", nullptr},
+        {"-0.5", "-0.5", nullptr},
+        {"１２", "12", nullptr},
+        {"", "0", nullptr},
+        {"999999999999", "999999999999", nullptr},
+        {"1,234", nullptr, "［金额］：“1,234”不是数字"},
+        {"2024-03-05", nullptr, "［金额］：“2024-03-05”不是数字"},
+        {"1.5.2", nullptr, "［金额］：“1.5.2”不是数字"},
+        {"一千", nullptr, "［金额］：“一千”不是数字"},
+        {"12abc", nullptr, "［金额］：“12abc”不是数字"},
+        {"5-3", nullptr, "［金额］：“5-3”不是数字"},
+        {"1000000000000", nullptr, "［金额］：“1000000000000”超出了数字的范围（±999,999,999,999）"},
+    };
+    Gen7Book book = SampleBook();
+    std::vector<std::string>& lines = book.pages[0].customers[1].lines;
+    lines.clear();
+    for (const auto& c : cases)
+        lines.push_back(StandardLine("", c.cell, "2004-01-02", c.cell, "", ""));
+    Write(book);
+    std::vector<std::string> refusals;
+    for (const auto& c : cases)
+        if (c.refusal)
+            refusals.push_back(c.refusal);
+    messages->answers.assign(refusals.size(), MessageAnswer::Ignore);
+    ASSERT_EQ(Convert(), ConversionResult::Converted);
+    ASSERT_EQ(messages->shown.size(), refusals.size());
+    for (std::size_t i = 0; i < refusals.size(); ++i)
+        EXPECT_NE(messages->shown[i].text.find(refusals[i]), std::string::npos) << messages->shown[i].text;
+    const Table rows = Rows("1", {"摘要", "金额"});
+    ASSERT_GE(rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::vector<std::string>& row = rows[rows.size() - std::size(cases) + i];
+        SCOPED_TRACE(row[0]);
+        EXPECT_EQ(row[1], cases[i].stored ? cases[i].stored : "");
+    }
+
 }
 
 TEST_F(ConversionTest, ColumnNumbersNamingNoColumnArePrompted)

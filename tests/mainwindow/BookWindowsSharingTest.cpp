@@ -159,8 +159,7 @@ protected:
                     dialog.reject();
             });
             ClickOn(manager.Command2(6)); // 密码
-            if (poll) // refused before the dialog showed
-                poll->stop();
+            delete poll.data(); // refused before the dialog showed: the poll ends here
             manager.reject();
         });
         Form2::InputBX(form.get());

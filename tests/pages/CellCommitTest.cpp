@@ -338,19 +338,22 @@ TEST_F(CellCommitTest, TypedTextIsStoredOnlyOverTheCellItStartedFrom)
 
 // A number cell takes amounts within ±999,999,999,999, as typed: one past
 // them is refused by the cell's check with its warning, nothing written. The
-// whole entry written (not through a cell) meets the money field's own limits.
+// whole entry written (not through a cell) meets the same check at the door
+// of the book: refused and told by name, never an error report.
 TEST_F(CellCommitTest, AmountsAtBothEndsOfTheMoneyRangeAreStoredAndBeyondThemRefused)
 {
-    struct Case { const char* typed; bool committed; const char* written; };
+    // 差额 = 收入 - 支出 stays within the range with 收入 empty.
+    Commit(收入, 4, "");
+    struct Case { const char* typed; bool committed; };
     const Case cases[] = {
-        {"999999999999", true, "999999999999"},
-        {"-999999999999", true, "-999999999999"},
-        {"999999999999.0001", false, "999999999999.0001"},
-        {"922337203685477.5807", false, "922337203685477.5807"},
-        {"-922337203685477.5808", false, "-922337203685477.5808"},
-        {"922337203685477.5808", false, nullptr},
-        {"-922337203685477.5809", false, nullptr},
-        {"99999999999999999999", false, nullptr},
+        {"999999999999", true},
+        {"-999999999999", true},
+        {"999999999999.0001", false},
+        {"922337203685477.5807", false},
+        {"-922337203685477.5808", false},
+        {"922337203685477.5808", false},
+        {"-922337203685477.5809", false},
+        {"99999999999999999999", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -369,18 +372,16 @@ TEST_F(CellCommitTest, AmountsAtBothEndsOfTheMoneyRangeAreStoredAndBeyondThemRef
         EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), before);
         EditorDirty = false; // the refused text left in the editor
 
-        // The amount written as the whole entry: stored within the money
-        // field's range, refused past it.
+        // The amount written as the whole entry.
+        messages->shown.clear();
         const EntryRecord shown = PageEntries[4];
         PageEntries[4].Cells[支出] = c.typed;
-        EXPECT_EQ(直接保存帐目(4, shown), c.written != nullptr);
-        if (c.written) {
-            EXPECT_TRUE(RecordedErrorReports().empty());
-            EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("支出").ToCurrency(), MoneyOf(c.written));
-            continue;
-        }
-        ASSERT_EQ(RecordedErrorReports().size(), 1u);
-        EXPECT_EQ(RecordedErrorReports()[0].context.title, "直接保存帐目");
+        EXPECT_FALSE(直接保存帐目(4, shown));
+        EXPECT_TRUE(RecordedErrorReports().empty());
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_NE(messages->shown[0].text.find("［支出］：“" + std::string(c.typed).substr(0, 20)), std::string::npos)
+            << messages->shown[0].text;
+        EXPECT_NE(messages->shown[0].text.find("超出了数字的范围"), std::string::npos);
         EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4), before);
     }
 }

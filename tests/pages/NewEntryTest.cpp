@@ -4,6 +4,7 @@
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
 #include "core/RoleToken.h"
+#include "core/ValText.h"
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
 #include "pages/UndoRedo.h"
@@ -193,6 +194,60 @@ TEST_F(NewEntryTest, RefusedRowLeavesNoEntryOnThePage)
     EXPECT_EQ(ColumnAttributes[收入].Total, total);
     EXPECT_EQ(UndoCount, 0);
     EXPECT_EQ(RowCount(Fixture::DailyCategory), rows);
+}
+
+// A new entry's formula cells follow the cells it starts with, as a pasted
+// entry's do, whether the formula column copies (抄袭 1), counts on (2) or
+// starts empty (0); the page and the book hold the same.
+TEST_F(NewEntryTest, CopiedCellsGiveTheFormulaCellsTheirResult)
+{
+    // 差额 = [6]-[7]: 收入 counts on by one from 5, 支出 copies 2; a copied
+    // 差额 would be the 3 of the entry above.
+    Commit(收入, 7, "5");
+    Commit(支出, 7, "2");
+    ASSERT_EQ(PageEntries[7].Cells[差额], "3");
+    ColumnAttributes[收入].抄袭 = 2;
+    ColumnAttributes[支出].抄袭 = 1;
+    for (const int copy : {0, 1, 2}) {
+        SCOPED_TRACE(copy);
+        ColumnAttributes[差额].抄袭 = copy;
+        ASSERT_TRUE(新增一条帐目());
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(EntryCount())];
+        const Currency income = CellNumber(entry.Cells[收入]);
+        EXPECT_EQ(entry.Cells[支出], "2");
+        EXPECT_EQ(CellNumber(entry.Cells[差额]), income - MoneyOf("2"));
+        const BookRow stored = ReadBookRow(Fixture::DailyCategory, entry.ID);
+        EXPECT_EQ(stored.at("收入").ToCurrency(), income);
+        EXPECT_EQ(stored.at("差额").ToCurrency(), income - MoneyOf("2"));
+        ExpectDerivedNumbersConsistent();
+    }
+    EXPECT_EQ(PageEntries[EntryCount()].Cells[收入], "8");
+}
+
+// A copied number counted on past what a number cell takes is refused by the
+// column's check, told by name, and no entry is added.
+TEST_F(NewEntryTest, ACopyCountedPastTheRangeOfACellIsToldAndNothingAdded)
+{
+    PageEntries[7].Cells[收入] = "999999999999";
+    ColumnAttributes[收入].抄袭 = 2;
+    const Currency total = ColumnAttributes[收入].Total;
+    const int rows = RowCount(Fixture::DailyCategory);
+    EXPECT_FALSE(新增一条帐目());
+    ASSERT_EQ(messages->ShownTexts().size(), 1u);
+    EXPECT_NE(messages->ShownTexts()[0].find("［收入］：“1000000000000”超出了数字的范围（±999,999,999,999）"),
+              std::string::npos)
+        << messages->ShownTexts()[0];
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    EXPECT_EQ(EntryCount(), 7);
+    EXPECT_EQ(ColumnAttributes[收入].Total, total);
+    EXPECT_EQ(UndoCount, 0);
+    EXPECT_EQ(RowCount(Fixture::DailyCategory), rows);
+
+    // Up to the top it still counts.
+    PageEntries[7].Cells[收入] = "999999999998";
+    ASSERT_TRUE(新增一条帐目());
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, PageEntries[8].ID).at("收入").ToCurrency(),
+              Currency::fromInteger(999'999'999'999));
 }
 
 } // namespace

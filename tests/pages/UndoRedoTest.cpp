@@ -215,7 +215,8 @@ TEST_F(UndoRedoTest, EntriesTakenOffThePageLeaveTheBookAlone)
 
 TEST_F(UndoRedoTest, StepWhoseBookChangeFailsChangesNothing)
 {
-    // A batch change of rows 1 and 2 whose second row the book cannot take.
+    // A batch change of rows 1 and 2 whose second row the book cannot take:
+    // its column refuses the value, which is told by name.
     EntryRecord first = PageEntries[1];
     first.Cells[摘要] = "甲";
     EntryRecord second = PageEntries[2];
@@ -226,8 +227,9 @@ TEST_F(UndoRedoTest, StepWhoseBookChangeFailsChangesNothing)
     const std::vector<EntryRecord> pageBefore(PageEntries.begin(), PageEntries.end());
 
     撤消操作();
-    ASSERT_EQ(RecordedErrorReports().size(), 1u);
-    EXPECT_EQ(RecordedErrorReports()[0].context.title, "修改操作");
+    EXPECT_TRUE(RecordedErrorReports().empty());
+    ASSERT_EQ(messages->ShownTexts().size(), 1u);
+    EXPECT_NE(messages->ShownTexts()[0].find("［收入］：“1e300”不是数字"), std::string::npos);
     EXPECT_EQ(UndoCount, 1);
     EXPECT_EQ(RedoCount, 0);
     EXPECT_EQ(PageEntries[1].Cells[摘要], "期初");
