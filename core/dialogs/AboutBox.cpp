@@ -129,8 +129,10 @@ void AboutBox::ReturnToOwner()
     disconnect(modalHidden_);
     QWidget* owner = parentWidget();
     if (QWindow* own = windowHandle()) {
-        own->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
+        // On top first: a modal window still up blocks the box again as it
+        // goes back, and joining that one takes it off the top once more.
         own->setFlag(Qt::WindowStaysOnTopHint, true);
+        own->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
     }
 }
 

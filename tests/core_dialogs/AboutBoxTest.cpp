@@ -2,9 +2,12 @@
 #include "controls/Command.h"
 #include "core/MessageBoxes.h"
 #include "core/dialogs/AboutBox.h"
+#include "support/TopLevelClick.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,6 +27,38 @@ TEST(AboutBox, ShowsTitleAndVersionAboveOtherWindowsAndOpensOnce)
     QPointer<AboutBox> watch(box);
     ClickOn(box->okButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 5000)) << "确定 unloads the box";
+}
+
+// One modal window over another: the box joins the one on top; when that one
+// closes it joins the one still up, stays off the top and takes its click.
+TEST(AboutBox, UnderModalWindowsOneOverAnotherTheBoxStaysUsable)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    QPointer<AboutBox> box = AboutBox::ShowAbout(&mainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    const auto joined = [&](QWidget& modal) {
+        return box->windowHandle()->transientParent() == modal.windowHandle()
+            && !box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    QDialog outer(&mainWindow);
+    bool joinedInner = false, joinedOuter = false, closedUnderOuter = false;
+    QTimer::singleShot(0, &outer, [&] {
+        QDialog inner(&outer);
+        QTimer::singleShot(0, &inner, [&] {
+            joinedInner = joined(inner);
+            inner.reject();
+        });
+        inner.exec();
+        joinedOuter = QTest::qWaitFor([&] { return joined(outer); }, 5000);
+        ClickThroughWindow(box->okButton());
+        closedUnderOuter = QTest::qWaitFor([&] { return box.isNull(); }, 5000);
+        outer.reject();
+    });
+    outer.exec();
+    EXPECT_TRUE(joinedInner);
+    EXPECT_TRUE(joinedOuter);
+    EXPECT_TRUE(closedUnderOuter);
 }
 
 TEST(AboutBox, SystemInformationStartsTheToolFoundOrSaysItIsUnavailable)
