@@ -54,20 +54,10 @@ void File::优化()
             关闭文件();
             return;
         }
-        // A fresh copy beside the container (a stale one is replaced), moved
-        // over the container only when it is complete and on the disk.
-        const std::string copyPath = path + "BAK";
-        std::error_code ignored;
-        std::filesystem::remove(copyPath, ignored);
-        const std::string error = WriteNewFile(copyPath, compacted.Bytes());
+        // The compacted container replaces it only when it is complete and on the disk.
+        const std::string error = WriteWholeFile(path, compacted.Bytes(), ExistingTarget::Replace);
         if (!error.empty())
             throw ContainerError(error);
-        std::error_code renameError;
-        std::filesystem::rename(copyPath, path, renameError);
-        if (renameError) {
-            std::filesystem::remove(copyPath, ignored);
-            throw ContainerError(SystemErrorText(renameError.value()));
-        }
     } catch (const std::exception& error) {
         ShowFileError("保存文件", error.what());
     }
