@@ -9,7 +9,9 @@
 #include "core/SettingsFile.h"
 #include "core/storage/BookJournal.h"
 #include "mainwindow/workbook/ExcelWorkbookFile.h"
+#include "core/dialogs/FileDialogs.h"
 #include "reporting/BitmapFile.h"
+#include "reporting/QtPrintTargets.h"
 #include "support/TemporaryTrash.h"
 
 #include <QImage>
@@ -62,7 +64,7 @@ const Writer Writers[] = {
              told = "not written";
          return written;
      }},
-    {"print to a file",
+    {"a whole file through the door, as print to a file writes it",
      [](const std::string& target, std::string& told) {
          std::error_code error;
          if (const std::error_code refusal = JudgeTarget(target, WrittenFile::Other, ExistingTarget::Replace)) {
@@ -134,7 +136,7 @@ TEST_F(FileDoorWriters, NoWriterWritesOverABookAJournalOrAFileInUseAsABook)
 
             std::string told;
             EXPECT_FALSE(writer.write(t.target, told));
-            if (std::string_view(writer.what) != "the settings file" && std::string_view(writer.what) != "print to a file") {
+            if (std::string_view(writer.what) != "the settings file" && std::string_view(writer.what).find("print to a file") == std::string_view::npos) {
                 EXPECT_NE(told.find(t.reason), std::string::npos) << told;
                 EXPECT_NE(told.find("请另选一个文件名"), std::string::npos) << told;
             }
@@ -167,6 +169,38 @@ TEST_F(FileDoorWriters, ATakenNameInAnotherCaseIsRefusedAndAJournalBesideAFreeNa
         EXPECT_FALSE(HasJournal(folder + "新.out"));
     }
     EXPECT_EQ(trash.trashedNames().size(), static_cast<qsizetype>(std::size(Writers)));
+}
+
+// Print to a file: the PDF target writes each job to "<chosen>_001.pdf"...;
+// a book another computer has open under such a name is not written over.
+TEST_F(FileDoorWriters, PrintToAFileDoesNotWriteOverABookOpenElsewhere)
+{
+    const std::string chosen = folder + "报表";
+    const std::string written = PdfJobFileName(chosen, 1);
+    MakeBook(written);
+    OtherProgram computer = OtherComputer(written);
+    const int otherEntries = PutOther(computer, written, OtherUse::OpenThere);
+
+    ScopedFileDialogRecorder files;
+    files.answers.push_back(FileDialogAnswer{{chosen}, 0});
+    const std::unique_ptr<PrintTarget> pdf = MakePdfTarget();
+    ASSERT_TRUE(pdf->BeginPrinting(nullptr));
+    std::string told;
+    EXPECT_EQ(pdf->BeginJob(told), nullptr);
+    EXPECT_NE(told.find("这个帐本正在被其他电脑打开使用"), std::string::npos) << told;
+
+    OtherGoesOn(computer, OtherUse::OpenThere);
+    EXPECT_EQ(EntriesReadBack(written), WholeWithEntries(fixtureEntries + 14 + otherEntries + 1));
+
+    // Once the other computer is gone and the book elsewhere, the name takes the document.
+    fs::remove(fs::u8path(written));
+    files.answers.push_back(FileDialogAnswer{{chosen}, 0});
+    ASSERT_TRUE(pdf->BeginPrinting(nullptr));
+    std::unique_ptr<PrintJob> job = pdf->BeginJob(told);
+    ASSERT_NE(job, nullptr) << told;
+    job->Painter().drawLine(0, 0, 100, 100);
+    EXPECT_TRUE(job->Finish(told)) << told;
+    EXPECT_EQ(Bytes(written).substr(0, 5), "%PDF-");
 }
 
 } // namespace
