@@ -275,9 +275,9 @@ bool WriteFileWhole(const std::string& target, std::string_view bytes, ExistingT
     }
     // A new file gets the permissions a new file of the user gets; a replaced one keeps its own.
     struct stat status {};
-    const mode_t umask = ::umask(0);
-    ::umask(umask);
-    ::chmod(temporary.c_str(), ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : (0666 & ~umask));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(temporary.c_str(), ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : (0666 & ~mask));
     if (done)
         done = MoveIntoPlace(temporary, target, mode, error, kind);
     if (!done)

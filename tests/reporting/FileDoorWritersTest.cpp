@@ -182,7 +182,7 @@ TEST_F(FileDoorWriters, PrintToAFileDoesNotWriteOverABookOpenElsewhere)
     const int otherEntries = PutOther(computer, written, OtherUse::OpenThere);
 
     ScopedFileDialogRecorder files;
-    files.answers.push_back(FileDialogAnswer{{chosen}, 0});
+    files->answers.push_back(FileDialogAnswer{{chosen}, 0});
     const std::unique_ptr<PrintTarget> pdf = MakePdfTarget();
     ASSERT_TRUE(pdf->BeginPrinting(nullptr));
     std::string told;
@@ -194,7 +194,7 @@ TEST_F(FileDoorWriters, PrintToAFileDoesNotWriteOverABookOpenElsewhere)
 
     // Once the other computer is gone and the book elsewhere, the name takes the document.
     fs::remove(fs::u8path(written));
-    files.answers.push_back(FileDialogAnswer{{chosen}, 0});
+    files->answers.push_back(FileDialogAnswer{{chosen}, 0});
     ASSERT_TRUE(pdf->BeginPrinting(nullptr));
     std::unique_ptr<PrintJob> job = pdf->BeginJob(told);
     ASSERT_NE(job, nullptr) << told;
