@@ -2,6 +2,9 @@
 // takes the container's place only once it is complete.
 #include "legacy/FileInternals.h"
 
+#include "core/FileErrorText.h"
+#include "core/FileSafety.h"
+
 #include <filesystem>
 
 using namespace container;
@@ -54,10 +57,19 @@ void File::优化()
             关闭文件();
             return;
         }
-        // The compacted container replaces it only when it is complete and on the disk.
-        const std::string error = WriteWholeFile(path, compacted.Bytes(), ExistingTarget::Replace);
+        // A fresh copy beside the container (a stale one is replaced), moved
+        // over the container only when it is complete and on the disk.
+        const std::string copyPath = path + "BAK";
+        const std::string error = WriteWholeFile(copyPath, compacted.Bytes(), ExistingTarget::Replace);
         if (!error.empty())
             throw ContainerError(error);
+        std::error_code moveError;
+        if (!MoveIntoPlace(copyPath, path, ExistingTarget::Replace, moveError)) {
+            std::error_code ignored;
+            RemoveFile(copyPath, ignored);
+            throw ContainerError(moveError.category() == std::system_category() ? SystemErrorText(moveError.value())
+                                                                                 : FileErrorText(moveError));
+        }
     } catch (const std::exception& error) {
         ShowFileError("保存文件", error.what());
     }
