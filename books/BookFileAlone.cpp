@@ -1,6 +1,5 @@
 #include "books/BookFileAlone.h"
 
-#include "core/FileSafety.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookJournal.h"
 
@@ -20,9 +19,4 @@ FileHold HoldBookFileAlone(const std::string& path, BookPresence& alone)
         return FileHold::Held;
     alone.Release(); // no one is kept out while the caller tells why
     return FileHold::JournalKept;
-}
-
-bool ClearJournalBeside(const std::string& path, std::error_code& error)
-{
-    return !HasJournal(path) || MoveToTrash(JournalPath(path), error);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Taking a book file for an operation that renames, moves, copies over,
-// replaces or removes it, and readying a name a file is about to take.
+// replaces or removes it.
 //
 // A book another program (another computer on a shared folder) has open is
 // never moved, replaced or removed under it: its writes would go on into a
@@ -12,8 +12,8 @@
 // back only by the engine, from the journal beside it (BookJournal.h), and
 // the engine pairs that journal with whatever file next takes the book's
 // name. So the holder lets the engine roll the journal back before the file
-// goes anywhere, and a journal still found beside a name a file is about to
-// take belongs to no file there and goes to the trash.
+// goes anywhere. (A journal beside a name no file has is the file door's to
+// clear, FileSafety.h.)
 #include "core/BookPresence.h"
 
 #include <string>
@@ -32,9 +32,3 @@ enum class FileHold {
 // read-only books): when no other program has it open, that check stands for
 // the hold, and the operation says whatever else keeps the file in place.
 FileHold HoldBookFileAlone(const std::string& path, BookPresence& alone);
-
-// Before a file is created or put at `path` (any file there held alone by
-// the caller and rolled back): a journal beside the name is moved to the
-// trash, so the engine never plays it into the new file. False, with
-// `error`, when it stays.
-bool ClearJournalBeside(const std::string& path, std::error_code& error);

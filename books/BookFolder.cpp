@@ -2,6 +2,7 @@
 
 #include "books/WindowParts.h"
 #include "core/DateText.h"
+#include "core/FileRename.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +69,7 @@ std::string JoinFolder(const std::string& folder, const std::string& name)
 std::vector<BookFileEntry> ListBookFiles(const std::string& folder, bool hideBackups)
 {
     std::vector<BookFileEntry> books;
+    FinishInterruptedMoves(folder); // a book a killed program left under two names is listed under its new one
     const QDir dir(Q(folder));
     const QFileInfoList files =
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);

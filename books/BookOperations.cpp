@@ -54,7 +54,12 @@ void PurgeDeletedEntries(const std::string& compacted)
     book.Close();
 }
 
-void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+// Whatever a failed compaction left; the book and its safety copy stay.
+void RemoveLeftover(const std::string& path)
+{
+    std::error_code ignored;
+    RemoveFile(path, ignored);
+}
 
 // Reads the 总裁's password digest of a book into `digest` (empty when it
 // has none or cannot be opened: the open routine has shown why). False, told,
@@ -124,14 +129,14 @@ bool HoldAlone(const std::string& book, const char* action, const char* title, B
     return false;
 }
 
-// A journal beside the name a book is about to take would be played into it
-// (BookFileAlone.h); false, reported, when it stays there.
-bool ClearName(const std::string& target, const char* title)
+// The door's judgement of a name the engine is about to build a book under
+// (a journal left there goes first); false, reported, when it is refused.
+bool ReadyName(const std::string& target, const char* title)
 {
-    std::error_code error;
-    if (ClearJournalBeside(target, error))
+    const std::error_code refusal = JudgeTarget(target, WrittenFile::Book, ExistingTarget::Keep);
+    if (!refusal)
         return true;
-    Report(title, JournalPath(target) + CrLf + FileErrorText(error));
+    Report(title, target + CrLf + ReasonOf(refusal, target));
     return false;
 }
 
@@ -162,7 +167,7 @@ bool CopyBookFile(const std::string& source, const std::string& target)
     // unlinked file; held alone, no one opens it until the copy is in place.
     const bool replacing = Exists(target);
     BookPresence alone;
-    if ((replacing && !HoldAlone(target, "复制", "复制帐本", alone)) || !ClearName(target, "复制帐本"))
+    if (replacing && !HoldAlone(target, "复制", "复制帐本", alone))
         return false;
     // No other computer writes the source while it is copied, and a write cut
     // off in it is put back before the lock is granted.
@@ -193,27 +198,27 @@ bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
     }
     const std::string safety = SafetyCopyPath(book);
     const std::string compacted = CompactedPath(book);
-    if (!ClearName(safety, "优化帐本") || !ClearName(compacted, "优化帐本"))
-        return false;
     std::error_code error;
     // A compacted book left by an earlier attempt is of no use; it goes to the trash, not for good.
     if (ExistingNameIgnoringCase(compacted) == compacted && !MoveToTrash(compacted, error)) {
         Report("优化帐本", compacted + CrLf + FileErrorText(error));
         return false;
     }
+    if (!ReadyName(compacted, "优化帐本"))
+        return false;
     if (!CopyFileSafely(book, safety, ExistingTarget::Replace, error)) {
         Report("优化帐本", safety + CrLf + ReasonOf(error, safety));
         return false;
     }
     const auto compact = steps.compact ? steps.compact : CompactBookDatabase;
     if (compact(book, compacted, BookSchema::BookPassword()) != 0) {
-        RemoveFile(compacted); // whatever a failed compaction left; the book and its safety copy stay
+        RemoveLeftover(compacted);
         return false;
     }
     try {
         PurgeDeletedEntries(compacted);
     } catch (const BookError& failure) {
-        RemoveFile(compacted);
+        RemoveLeftover(compacted);
         Report("优化帐本", failure.what());
         return false;
     }
@@ -223,11 +228,11 @@ bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps)
         return MoveIntoPlace(from, to, ExistingTarget::Replace, e);
     };
     if (!replace(compacted, book, error)) {
-        RemoveFile(compacted);
+        RemoveLeftover(compacted);
         Report("优化帐本", book + CrLf + FileErrorText(error));
         return false;
     }
-    RemoveFile(safety);
+    RemoveLeftover(safety);
     ShowMessage(Quoted(book) + CrLf + CrLf + "优化帐本成功完成");
     return true;
 }
@@ -244,7 +249,7 @@ bool RenameBookFile(const std::string& book, const std::string& answer)
     if (RefuseTooLongName(target))
         return false;
     BookPresence alone; // a computer with the book open would write on under the old name
-    if (!HoldAlone(book, "更名", "重命名帐本", alone) || !ClearName(target, "重命名帐本"))
+    if (!HoldAlone(book, "更名", "重命名帐本", alone))
         return false;
     std::error_code error;
     if (!MoveIntoPlace(book, target, ExistingTarget::Keep, error)) {

@@ -1,10 +1,9 @@
 #include "books/CreateBook.h"
 
-#include "books/BookFileAlone.h"
 #include "books/BookFileNames.h"
 #include "core/ErrorReport.h"
 #include "core/FileErrorText.h"
-#include "core/FileRename.h"
+#include "core/FileSafety.h"
 #include "core/PasswordDigest.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
@@ -191,8 +190,8 @@ std::string TemporaryPathBeside(const std::string& targetPath)
 void RemoveQuietly(const std::string& path)
 {
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    std::filesystem::remove(JournalPath(path), ignored);
+    RemoveFile(JournalPath(path), ignored);
+    RemoveFile(path, ignored);
 }
 
 void Build(BookDatabase& source, const std::string& temporary, NewBookMode mode, const FirstUser& firstUser)
@@ -225,11 +224,11 @@ bool CreateBook(const std::string& sourcePath, const std::string& targetPath, Ne
     bool placed = false;
     try {
         Build(TheBookDatabase(), temporary, mode, firstUser);
+        // A book that took the name meanwhile keeps it, and keeps its journal.
         std::error_code error;
-        if (!ClearJournalBeside(targetPath, error))
-            throw BookError(JetError::DiskIo, FileErrorText(error) + "《" + JournalPath(targetPath) + "》");
-        if (!RenameWithoutReplacing(temporary, targetPath, error))
-            throw BookError(JetError::DatabaseExists, error.message() + "《" + targetPath + "》");
+        if (!MoveIntoPlace(temporary, targetPath, ExistingTarget::Keep, error))
+            throw BookError(error == std::errc::file_exists ? JetError::DatabaseExists : JetError::DiskIo,
+                            FileErrorText(error) + "《" + targetPath + "》");
         placed = true;
     } catch (const std::exception& failure) {
         出错报告::报告("480", "CreateBook", "新建帐本", failure.what());

@@ -1,7 +1,7 @@
 #include "books/OurTemplate.h"
 
 #include "core/ErrorReport.h"
-#include "core/FileRename.h"
+#include "core/FileSafety.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Transaction.h"
@@ -83,7 +83,7 @@ bool BuildOurTemplate(const std::string& path)
 {
     const std::string temporary = path + ".part";
     std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    RemoveFile(temporary, ignored);
     try {
         {
             BookDatabase db;
@@ -96,10 +96,12 @@ bool BuildOurTemplate(const std::string& path)
             db.Close();
         }
         // A template from an earlier build is replaced by the new one.
-        std::filesystem::rename(temporary, path);
+        std::error_code error;
+        if (!MoveIntoPlace(temporary, path, ExistingTarget::Replace, error))
+            throw std::system_error(error, path);
         return true;
     } catch (const std::exception& failure) {
-        std::filesystem::remove(temporary, ignored);
+        RemoveFile(temporary, ignored);
         出错报告::报告("480", "BuildOurTemplate", "建立模板", failure.what());
         return false;
     }

@@ -1,9 +1,14 @@
 #include "core/BookPresence.h"
 
 #include "core/FileLockProbe.h"
+#include "core/FileRename.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +44,12 @@ bool NamesTheFile(const std::string& path, int fd)
            atPath.st_ino == held.st_ino;
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
 int SystemLock(int fd, struct flock* lock) { return ::fcntl(fd, F_OFD_SETLK, lock); }
 
 PresenceLockCall& LockCall()
@@ -47,11 +58,50 @@ PresenceLockCall& LockCall()
     return call;
 }
 
+// The files this program holds alone, by identity.
+using FileId = std::pair<dev_t, ino_t>;
+
+struct HeldAlone {
+    std::mutex mutex;
+    std::vector<FileId> files;
+};
+
+HeldAlone& HeldAloneFiles()
+{
+    static HeldAlone held;
+    return held;
+}
+
+FileId IdOf(int fd)
+{
+    struct stat status {};
+    ::fstat(fd, &status);
+    return {status.st_dev, status.st_ino};
+}
+
+void NoteHeldAlone(int fd)
+{
+    HeldAlone& held = HeldAloneFiles();
+    const std::lock_guard lock(held.mutex);
+    held.files.push_back(IdOf(fd));
+}
+
+void ForgetHeldAlone(int fd)
+{
+    HeldAlone& held = HeldAloneFiles();
+    const std::lock_guard lock(held.mutex);
+    const auto found = std::find(held.files.begin(), held.files.end(), IdOf(fd));
+    if (found != held.files.end())
+        held.files.erase(found);
+}
+
 } // namespace
 
 bool BookPresence::Hold(const std::string& path, bool exclusive)
 {
     Release();
+    // A book a killed program left under two names (FileRename.h) is held under the one it was moved to.
+    FinishInterruptedMoves(FolderOf(path));
     for (int attempt = 0; attempt < MaxHoldTries; ++attempt) {
         // A write lock needs a descriptor open for writing.
         const int fd = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
@@ -66,6 +116,9 @@ bool BookPresence::Hold(const std::string& path, bool exclusive)
         if (NamesTheFile(path, fd)) {
             fd_ = fd;
             locksWork_ = locked;
+            exclusive_ = exclusive;
+            if (exclusive)
+                NoteHeldAlone(fd);
             return true;
         }
         ::close(fd); // held a file no longer at the path: try the one there now
@@ -78,13 +131,27 @@ bool BookPresence::HoldExclusive(const std::string& path) { return Hold(path, tr
 
 void BookPresence::Release()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        if (exclusive_)
+            ForgetHeldAlone(fd_);
         ::close(fd_);
+    }
     fd_ = -1;
     locksWork_ = true;
+    exclusive_ = false;
 }
 
 bool IsBookOpenElsewhere(const std::string& path) { return IsRangeLockedElsewhere(path, PresenceByte, 1); }
+
+bool IsHeldAloneHere(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    HeldAlone& held = HeldAloneFiles();
+    const std::lock_guard lock(held.mutex);
+    return std::find(held.files.begin(), held.files.end(), FileId(status.st_dev, status.st_ino)) != held.files.end();
+}
 
 PresenceLockCall SetPresenceLockCall(PresenceLockCall call)
 {

@@ -44,10 +44,15 @@ private:
     bool Hold(const std::string& path, bool exclusive);
     int fd_ = -1;
     bool locksWork_ = true;
+    bool exclusive_ = false;
 };
 
 // Whether another holder has the book open (a test; holds nothing).
 bool IsBookOpenElsewhere(const std::string& path);
+
+// Whether a BookPresence of this program holds the file at `path` alone: the
+// lock IsBookOpenElsewhere then finds is this program's own.
+bool IsHeldAloneHere(const std::string& path);
 
 // The call that places a hold's lock: fcntl(fd, F_OFD_SETLK, lock) unless a
 // test puts another in its place (to play a file system without locks). Gives

@@ -167,7 +167,7 @@ bool CopyIntoTrash(const std::string& path, const std::string& target, std::erro
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return Fail(error, std::make_error_code(std::errc::cross_device_link));
-    if (!CopyFileSafely(path, target, ExistingTarget::Keep, error))
+    if (!CopyFileSafely(path, target, ExistingTarget::Keep, error, WrittenFile::InTrash))
         return false;
     if (::unlink(path.c_str()) != 0) {
         FailErrno(error);
@@ -193,6 +193,8 @@ std::string HomeTrashFolder()
 bool MoveToTrash(const std::string& path, std::error_code& error, std::string* whereInTrash)
 {
     error.clear();
+    if (const std::error_code refusal = JudgeSource(path))
+        return Fail(error, refusal);
     if (!Exists(path))
         return Fail(error, std::make_error_code(std::errc::no_such_file_or_directory));
     const std::filesystem::path original = std::filesystem::absolute(path).lexically_normal();

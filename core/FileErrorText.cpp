@@ -2,6 +2,9 @@
 
 #include "core/FileSafety.h"
 
+#include <QFileInfo>
+#include <QString>
+
 #include <cerrno>
 
 namespace {
@@ -35,10 +38,31 @@ const char* SystemErrorText(int code)
 
 std::string FileErrorText(const std::error_code& error)
 {
-    if (error == FileSafetyError::SameFile)
-        return "目标就是源文件本身";
+    if (error.category() == FileSafetyCategory()) {
+        switch (static_cast<FileSafetyError>(error.value())) {
+        case FileSafetyError::SameFile: return "目标就是源文件本身";
+        case FileSafetyError::BookName: return "这是帐本或者帐本的备份";
+        case FileSafetyError::JournalName: return "这是帐本的日志文件";
+        case FileSafetyError::OpenAsBook: return "这个帐本正在被其他电脑打开使用";
+        case FileSafetyError::JournalBeside: return "这个帐本有一次没有完成的写入";
+        }
+    }
     if (error.category() == std::system_category() || error.category() == std::generic_category())
         if (const char* text = SystemErrorText(error.value()))
             return text;
     return "文件操作失败（错误代码 " + std::to_string(error.value()) + "）";
+}
+
+std::string RefusedTargetText(const std::string& target, const std::string& reason, std::string_view written)
+{
+    const std::string name = QFileInfo(QString::fromStdString(target)).fileName().toStdString();
+    return "不能输出到［" + name + "］文件：\r\n\r\n" + reason + "，" + std::string(written) +
+           "会覆盖它。\r\n\r\n请另选一个文件名。";
+}
+
+std::string WriteFailureText(const std::string& target, const std::error_code& error, std::string_view written)
+{
+    if (error.category() == FileSafetyCategory() || error == std::errc::file_exists)
+        return RefusedTargetText(target, FileErrorText(error), written);
+    return "无法写入文件［" + target + "］：" + FileErrorText(error);
 }

@@ -1,7 +1,9 @@
 #include "core/FileSafety.h"
 
+#include "core/BookPresence.h"
 #include "core/ExistingFile.h"
 #include "core/FileLockProbe.h"
+#include "core/FileNameLimit.h"
 #include "core/FileRename.h"
 
 #include <QDir>
@@ -30,6 +32,10 @@ public:
     {
         switch (static_cast<FileSafetyError>(code)) {
         case FileSafetyError::SameFile: return "the target is the source file itself";
+        case FileSafetyError::BookName: return "the name is a book's";
+        case FileSafetyError::JournalName: return "the name is a book journal's";
+        case FileSafetyError::OpenAsBook: return "a program has the file open as a book";
+        case FileSafetyError::JournalBeside: return "the file keeps the journal of a write cut off in it";
         }
         return "file safety error";
     }
@@ -149,6 +155,136 @@ private:
 
 } // namespace
 
+
+namespace {
+
+constexpr std::string_view JournalSuffix = "-journal";
+constexpr std::string_view BookExtensions[] = {".KX8", ".KX7"};
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() &&
+           std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) ==
+                                                  std::toupper(static_cast<unsigned char>(b)); });
+}
+
+std::string FolderOf(const std::string& path) { return QFileInfo(Q(path)).absolutePath().toStdString() + "/"; }
+
+bool Exists(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// Another program has the file open as a book or holds it alone (this
+// program's own hold alone does not count).
+bool InUseAsBook(const std::string& path) { return IsBookOpenElsewhere(path) && !IsHeldAloneHere(path); }
+
+std::error_code NameTooLong(const std::string& target)
+{
+    const std::size_t name = QFileInfo(Q(target)).fileName().toStdString().size();
+    if (name + std::string(".~tmpXXXXXX").size() <= LongestFileNameIn(FolderOf(target)))
+        return {};
+    return std::make_error_code(std::errc::filename_too_long);
+}
+
+// A journal beside a name no file has belongs to no file there: it goes to
+// the trash, so the engine never plays it into the file about to take the name.
+std::error_code ClearOrphanJournal(const std::string& target)
+{
+    std::error_code error;
+    const std::string journal = JournalBeside(target);
+    if (Exists(journal))
+        MoveToTrash(journal, error);
+    return error;
+}
+
+// The judgement of a name a file has.
+std::error_code JudgeTaken(const std::string& taken, const std::string& target, WrittenFile kind, ExistingTarget mode)
+{
+    if (mode == ExistingTarget::Keep || taken != target)
+        return std::make_error_code(std::errc::file_exists);
+    if (InUseAsBook(taken))
+        return FileSafetyError::OpenAsBook;
+    if (kind != WrittenFile::InTrash && Exists(JournalBeside(taken)))
+        return FileSafetyError::JournalBeside;
+    return {};
+}
+
+} // namespace
+
+bool HasBookExtension(std::string_view name)
+{
+    return std::any_of(std::begin(BookExtensions), std::end(BookExtensions),
+                       [&](std::string_view extension) { return EndsWithIgnoringCase(name, extension); });
+}
+
+bool IsJournalName(std::string_view name) { return EndsWithIgnoringCase(name, JournalSuffix); }
+
+std::string JournalBeside(const std::string& path) { return path + std::string(JournalSuffix); }
+
+std::error_code JudgeTarget(const std::string& target, WrittenFile kind, ExistingTarget mode)
+{
+    FinishInterruptedMoves(FolderOf(target));
+    if (kind != WrittenFile::InTrash && IsJournalName(target))
+        return FileSafetyError::JournalName;
+    if (kind == WrittenFile::Other && HasBookExtension(target))
+        return FileSafetyError::BookName;
+    if (const std::error_code tooLong = NameTooLong(target))
+        return tooLong;
+    const std::string taken = ExistingNameIgnoringCase(target);
+    if (!taken.empty())
+        return JudgeTaken(taken, target, kind, mode);
+    return kind == WrittenFile::InTrash ? std::error_code() : ClearOrphanJournal(target);
+}
+
+std::error_code JudgeSource(const std::string& source)
+{
+    FinishInterruptedMoves(FolderOf(source));
+    if (InUseAsBook(source))
+        return FileSafetyError::OpenAsBook;
+    return {};
+}
+
+bool RemoveFile(const std::string& path, std::error_code& error)
+{
+    error = JudgeSource(path);
+    if (error)
+        return false;
+    return ::unlink(path.c_str()) == 0 || FailErrno(error);
+}
+
+bool WriteFileWhole(const std::string& target, std::string_view bytes, ExistingTarget mode, std::error_code& error,
+                    WrittenFile kind)
+{
+    error = JudgeTarget(target, kind, mode);
+    if (error)
+        return false;
+    const std::string temporary = CreateTemporaryBeside(target, error);
+    if (temporary.empty())
+        return false;
+    bool done = false;
+    {
+        FileHandle file(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        done = file.get() >= 0 && WriteAll(file.get(), bytes.data(), bytes.size()) && ::fsync(file.get()) == 0;
+        if (!done)
+            FailErrno(error);
+        if (file.get() >= 0 && !file.Close() && done)
+            done = FailErrno(error);
+    }
+    // A new file gets the permissions a new file of the user gets; a replaced one keeps its own.
+    struct stat status {};
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(temporary.c_str(), ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : (0666 & ~mask));
+    if (done)
+        done = MoveIntoPlace(temporary, target, mode, error, kind);
+    if (!done)
+        ::unlink(temporary.c_str());
+    return done;
+}
+
 const std::error_category& FileSafetyCategory()
 {
     static const FileSafetyCategoryImpl category;
@@ -224,9 +360,12 @@ int RemoveAbandonedTemporaries(const std::vector<std::string>& targets)
 
 int RemoveAbandonedTemporaries(const std::string& target) { return RemoveAbandonedTemporaries(std::vector{target}); }
 
-bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error)
+bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error,
+                   WrittenFile kind)
 {
     error.clear();
+    if (const std::error_code refusal = JudgeSource(from))
+        return Fail(error, refusal);
     const RealName source = ResolveName(from);
     const RealName target = ResolveName(to);
     struct stat fromStatus {}, toStatus {};
@@ -246,22 +385,21 @@ bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarge
     }
     if (sameInode)
         return Fail(error, FileSafetyError::SameFile);
-    const std::string taken = ExistingNameIgnoringCase(to);
-    if (!taken.empty() && (mode == ExistingTarget::Keep || taken != to))
-        return Fail(error, std::make_error_code(std::errc::file_exists));
+    if (const std::error_code refusal = JudgeTarget(to, kind, mode))
+        return Fail(error, refusal);
     if (mode == ExistingTarget::Keep)
         return RenameWithoutReplacing(from, to, error);
     return ::rename(from.c_str(), to.c_str()) == 0 || FailErrno(error);
 }
 
-bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error)
+bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error,
+                    WrittenFile kind)
 {
     error.clear();
     if (IsSameFile(from, to))
         return Fail(error, FileSafetyError::SameFile);
-    const std::string taken = ExistingNameIgnoringCase(to);
-    if (!taken.empty() && (mode == ExistingTarget::Keep || taken != to))
-        return Fail(error, std::make_error_code(std::errc::file_exists));
+    if (const std::error_code refusal = JudgeTarget(to, kind, mode))
+        return Fail(error, refusal);
 
     FileHandle source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
@@ -285,7 +423,7 @@ bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarg
             done = FailErrno(error);
     }
     if (done)
-        done = MoveIntoPlace(temporary, to, mode, error);
+        done = MoveIntoPlace(temporary, to, mode, error, kind);
     if (!done)
         ::unlink(temporary.c_str());
     return done;

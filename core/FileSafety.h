@@ -1,4 +1,25 @@
 #pragma once
+// The file door: every file the program creates, writes, copies, moves or
+// removes goes through here (books, backups, mirrors, journals, exports,
+// charts, prints, settings, the trash, temporaries); only the database
+// engine's layer writes its books itself. A test names any other file of the
+// program that calls the file system's rename, remove, copy or a write-open.
+//
+// The door judges each target once for every caller (JudgeTarget):
+//   - a name of a book's journal is never written: the engine would play
+//     whatever is there into the book;
+//   - a file that is not a book never takes a book's name (any letter case);
+//   - a file a program has open as a book, or holds alone (BookPresence),
+//     is never replaced, moved or removed under it, unless this program is
+//     the one holding it alone;
+//   - a journal beside an existing file belongs to that file: a taken name is
+//     refused before anything is touched, and a file with a journal is not
+//     replaced; a journal is cleared (into the trash) only where no file has
+//     the name in any letter case;
+//   - a name longer than the folder takes is refused;
+//   - a move a killed program left half done (RenameWithoutReplacing) is
+//     finished first.
+//
 // Copying, moving into place and removing files so that no failure loses data.
 // Linux differs from Windows in ways that can: a rename replaces an existing
 // file silently, a copy can be made onto its own source (through a symlink, a
@@ -14,12 +35,17 @@
 //     permanent delete.
 // Paths are UTF-8.
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 // Errors of these helpers that the system has no code for.
 enum class FileSafetyError {
-    SameFile = 1, // the target is the source itself
+    SameFile = 1,  // the target is the source itself
+    BookName,      // a file that is not a book would take a book's name
+    JournalName,   // the name is a book journal's
+    OpenAsBook,    // a program has the file open as a book, or holds it alone
+    JournalBeside, // the file keeps the journal of a write cut off in it
 };
 const std::error_category& FileSafetyCategory();
 std::error_code make_error_code(FileSafetyError error);
@@ -27,6 +53,42 @@ template <> struct std::is_error_code_enum<FileSafetyError> : std::true_type {};
 
 // What to do when the target name is taken.
 enum class ExistingTarget { Keep, Replace };
+
+// What the file written, copied or moved to a target is.
+enum class WrittenFile {
+    Book,    // a book, a backup, a mirror copy, a book being built: any name but a journal's
+    Other,   // anything else (exports, charts, prints, settings): never a book's name
+    InTrash, // a file put into the trash, under the name it had
+};
+
+// Whether `name` (a file name or path) ends in a book's extension, or is a
+// book journal's name, letter case ignored.
+bool HasBookExtension(std::string_view name);
+bool IsJournalName(std::string_view name);
+// The journal the engine pairs with the file at `path`.
+std::string JournalBeside(const std::string& path);
+
+// The door's judgement of `target` as the place of a file of kind `kind`:
+// empty when it may be written (see the list at the top), else why not
+// (std::errc::file_exists for a taken name with Keep or in another letter
+// case, FileSafetyError, std::errc::filename_too_long). A journal left beside
+// a free name goes to the trash here; failing that is the error.
+std::error_code JudgeTarget(const std::string& target, WrittenFile kind, ExistingTarget mode);
+// The same for a file about to be moved away or removed: empty, or
+// OpenAsBook while a program has it open as a book or holds it alone.
+std::error_code JudgeSource(const std::string& source);
+
+// Writes `bytes` as the whole file `target` (a file of kind `kind`,
+// replacing what is there as `mode` says) through a temporary beside it,
+// flushed to disk before it takes the name. False, with `error`, when the
+// door refuses the target or the write fails; the target is then as it was.
+bool WriteFileWhole(const std::string& target, std::string_view bytes, ExistingTarget mode, std::error_code& error,
+                    WrittenFile kind = WrittenFile::Other);
+
+// Removes for good a file the program made for itself and no longer needs
+// (a temporary, a failed build, a dropped backup generation). Refused
+// (OpenAsBook) while a program has it open as a book or holds it alone.
+bool RemoveFile(const std::string& path, std::error_code& error);
 
 // Whether `a` and `b` name the same file as a book: the same file on disk
 // (through any symlink, hard link, ".." or "//" spelling), or — when one of
@@ -61,7 +123,9 @@ int RemoveAbandonedTemporaries(const std::vector<std::string>& targets);
 // Refused with FileSafetyError::SameFile when `to` is `from` itself
 // (IsSameFile), with std::errc::file_exists when `to` is taken (see
 // MoveIntoPlace). On any failure `to` is as it was and no temporary file is left.
-bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error);
+// The door judges `to` as a file of kind `kind` (JudgeTarget).
+bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error,
+                    WrittenFile kind = WrittenFile::Book);
 
 // Gives the finished file `from` the name `to` in one rename. With Keep, a
 // name taken by another file in any letter case is std::errc::file_exists;
@@ -70,8 +134,10 @@ bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarg
 // differ only in case). Moving a file onto another name of itself (a hard
 // link, a symlink, ".." spelling) is refused with FileSafetyError::SameFile;
 // moving it to its own name in another letter case renames it; moving it to
-// exactly its own name does nothing and succeeds.
-bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error);
+// exactly its own name does nothing and succeeds. The door judges `from`
+// (JudgeSource) and `to` as a file of kind `kind` (JudgeTarget).
+bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarget mode, std::error_code& error,
+                   WrittenFile kind = WrittenFile::Book);
 
 // The path of a file in the folder of `path` whose name equals the name of
 // `path` ignoring letter case, preferring the exact spelling; empty when none.
@@ -82,6 +148,7 @@ std::string ExistingNameIgnoringCase(const std::string& path);
 // unique one there. A file on another file system is copied in whole and only
 // then removed. When the trash cannot be made or the move fails, the file
 // stays where it is and the result is false with the system's error; it is
-// never deleted for good. The one way the program trashes a file.
+// never deleted for good. The one way the program trashes a file. Refused
+// (JudgeSource) while a program has the file open as a book or holds it alone.
 // `whereInTrash`, when given, receives the trashed path.
 bool MoveToTrash(const std::string& path, std::error_code& error, std::string* whereInTrash = nullptr);

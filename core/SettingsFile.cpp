@@ -1,12 +1,12 @@
 #include "core/SettingsFile.h"
 
 #include "core/AppGlobals.h"
+#include "core/FileSafety.h"
 #include "core/Gbk.h"
 #include "core/IniDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -77,12 +77,6 @@ int IniWrite(const std::string& file, std::string_view section, std::string_view
     IniDocument doc(*bytes);
     doc.SetValue(GbkEncode(section), GbkEncode(key), GbkEncode(value));
     const std::string text = doc.Text();
-    QSaveFile out(FileName(file));
-    if (!out.open(QIODevice::WriteOnly))
-        return 0;
-    if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        out.cancelWriting();
-        return 0;
-    }
-    return out.commit() ? 1 : 0;
+    std::error_code error;
+    return WriteFileWhole(file, text, ExistingTarget::Replace, error) ? 1 : 0;
 }

@@ -1,9 +1,8 @@
 #include "legacy/BookConversion.h"
 
-#include "books/BookFileAlone.h"
 #include "core/DateText.h"
 #include "core/ExistingFile.h"
-#include "core/FileRename.h"
+#include "core/FileSafety.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
@@ -50,10 +49,10 @@ std::string TemporaryBookPath(const std::string& folder, const std::string& book
     }
 }
 
-void RemoveFile(const std::string& path)
+void RemoveQuietly(const std::string& path)
 {
     std::error_code ignored;
-    std::filesystem::remove(std::filesystem::u8path(path), ignored);
+    RemoveFile(path, ignored);
 }
 
 // The new book while it is being built: open under its temporary name, one
@@ -68,8 +67,8 @@ public:
         transaction_.reset();
         CloseBookDatabase();
         if (!placed_) {
-            RemoveFile(temporary_);
-            RemoveFile(temporary_ + "-journal");
+            RemoveQuietly(JournalPath(temporary_));
+            RemoveQuietly(temporary_);
         }
     }
     BookUnderConstruction(const BookUnderConstruction&) = delete;
@@ -114,10 +113,9 @@ public:
     }
     void Place(const std::string& target)
     {
+        // A book that took the name meanwhile keeps it, and keeps its journal.
         std::error_code error;
-        if (!ClearJournalBeside(target, error))
-            throw std::runtime_error("无法移走“" + JournalPath(target) + "”：" + error.message());
-        if (!RenameWithoutReplacing(temporary_, target, error))
+        if (!MoveIntoPlace(temporary_, target, ExistingTarget::Keep, error))
             throw std::runtime_error(error == std::errc::file_exists ? "此名称的第八代帐本已经存在了。"
                                                                       : "无法将新帐本改名为“" + target + "”：" +
                                                                             error.message());

@@ -1,5 +1,6 @@
 #include "legacy/ByteStore.h"
 
+#include "core/FileErrorText.h"
 #include "legacy/ContainerFormat.h"
 
 #include <algorithm>
@@ -158,28 +159,13 @@ void LockedFileStore::Sync()
 
 std::string WriteNewFile(const std::string& path, std::string_view bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return SystemErrorText(errno);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (error) {
-        ::unlink(path.c_str());
-        return SystemErrorText(error);
-    }
-    return {};
+    return WriteWholeFile(path, bytes, ExistingTarget::Keep);
+}
+
+std::string WriteWholeFile(const std::string& path, std::string_view bytes, ExistingTarget mode)
+{
+    std::error_code error;
+    if (WriteFileWhole(path, bytes, mode, error, WrittenFile::Book)) // a container may be an old book
+        return {};
+    return error.category() == std::system_category() ? SystemErrorText(error.value()) : FileErrorText(error);
 }

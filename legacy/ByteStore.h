@@ -2,6 +2,8 @@
 // What a container lives in: a run of bytes read and written at 1-based
 // positions. A locked file in use, memory for tests and fuzzing. Failures
 // throw ContainerError with the text the error box shows.
+#include "core/FileSafety.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +65,9 @@ private:
 
 // Writes a whole new file (failing when one exists); the error text on failure.
 std::string WriteNewFile(const std::string& path, std::string_view bytes);
+// Writes a whole file through the file door (FileSafety.h): it takes the
+// name only once complete and on the disk; the error text on failure.
+std::string WriteWholeFile(const std::string& path, std::string_view bytes, ExistingTarget mode);
 
 // The text the error box shows for a system error number.
 std::string SystemErrorText(int error);

@@ -2,6 +2,9 @@
 // takes the container's place only once it is complete.
 #include "legacy/FileInternals.h"
 
+#include "core/FileErrorText.h"
+#include "core/FileSafety.h"
+
 #include <filesystem>
 
 using namespace container;
@@ -57,16 +60,15 @@ void File::优化()
         // A fresh copy beside the container (a stale one is replaced), moved
         // over the container only when it is complete and on the disk.
         const std::string copyPath = path + "BAK";
-        std::error_code ignored;
-        std::filesystem::remove(copyPath, ignored);
-        const std::string error = WriteNewFile(copyPath, compacted.Bytes());
+        const std::string error = WriteWholeFile(copyPath, compacted.Bytes(), ExistingTarget::Replace);
         if (!error.empty())
             throw ContainerError(error);
-        std::error_code renameError;
-        std::filesystem::rename(copyPath, path, renameError);
-        if (renameError) {
-            std::filesystem::remove(copyPath, ignored);
-            throw ContainerError(SystemErrorText(renameError.value()));
+        std::error_code moveError;
+        if (!MoveIntoPlace(copyPath, path, ExistingTarget::Replace, moveError)) {
+            std::error_code ignored;
+            RemoveFile(copyPath, ignored);
+            throw ContainerError(moveError.category() == std::system_category() ? SystemErrorText(moveError.value())
+                                                                                 : FileErrorText(moveError));
         }
     } catch (const std::exception& error) {
         ShowFileError("保存文件", error.what());

@@ -38,18 +38,11 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(std::filesystem::u8path(path), error);
 }
 
-// A file takes a name only once a journal left beside it is gone (BookFileAlone.h).
-bool ClearName(const std::string& path)
-{
-    std::error_code error;
-    return ClearJournalBeside(path, error);
-}
-
 bool Move(const std::string& from, const std::string& to, const std::string& step)
 {
     return Step(step, [&] {
         std::error_code error;
-        return ClearName(to) && MoveIntoPlace(from, to, ExistingTarget::Keep, error);
+        return MoveIntoPlace(from, to, ExistingTarget::Keep, error);
     });
 }
 
@@ -57,18 +50,15 @@ bool Delete(const std::string& path, const std::string& step)
 {
     return Step(step, [&] {
         std::error_code error;
-        return std::filesystem::remove(std::filesystem::u8path(path), error);
+        return RemoveFile(path, error);
     });
 }
 
 // Readies `to` for a copy: a file there, replaced only when `replace`, is
-// first held alone in `alone` (one another program has open stays as it is),
-// and a journal beside the name goes.
+// first held alone in `alone` (one another program has open stays as it is).
 bool ReadyTarget(const std::string& to, bool replace, BookPresence& alone)
 {
-    if (replace && Exists(to) && HoldBookFileAlone(to, alone) != FileHold::Held)
-        return false;
-    return ClearName(to);
+    return !(replace && Exists(to)) || HoldBookFileAlone(to, alone) == FileHold::Held;
 }
 
 // A generation copied into a mirror folder: a write cut off in it (another

@@ -1,5 +1,6 @@
 #include "mainwindow/ExportTarget.h"
 
+#include "core/FileErrorText.h"
 #include "core/FileSafety.h"
 #include "core/NameAndPath.h"
 #include "core/storage/BookHeaderDisguise.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-bool HasBookExtension(const std::string& path)
-{
-    const QString name = QString::fromStdString(PathFileName(path)).toUpper();
-    return name.endsWith(QStringLiteral(".KX8")) || name.endsWith(QStringLiteral(".KX7"));
-}
-
 // A file that opens as a book whatever its name: a disguised book or a plain database.
 bool HoldsABook(const std::string& path)
 {
@@ -31,10 +26,9 @@ bool HoldsABook(const std::string& path)
     return BookHeader::IsDisguised(head.data()) || std::memcmp(head.data(), PlainDatabase, sizeof PlainDatabase) == 0;
 }
 
-std::string Refusal(const std::string& target, const char* reason)
+std::string Refusal(const std::string& target, const std::string& reason)
 {
-    return "不能输出到［" + PathFileName(target) + "］文件：\r\n\r\n" + reason +
-           "，输出的工作簿会覆盖它。\r\n\r\n请另选一个文件名。";
+    return RefusedTargetText(target, reason, "输出的工作簿");
 }
 
 } // namespace
@@ -43,8 +37,9 @@ std::string ExportTargetRefusal(const std::string& target, const std::string& op
 {
     if (!openBook.empty() && IsSameFile(target, openBook))
         return Refusal(target, "这是正在使用的帐本");
-    if (HasBookExtension(target))
-        return Refusal(target, "这是帐本或者帐本的备份");
+    // The door's own judgement: a book's or a journal's name, a file open as a book elsewhere.
+    if (const std::error_code refusal = JudgeTarget(target, WrittenFile::Other, ExistingTarget::Replace))
+        return Refusal(target, FileErrorText(refusal));
     if (HoldsABook(target))
         return Refusal(target, "这个文件是一本帐本");
     return {};

@@ -2,7 +2,10 @@
 
 #include "core/dialogs/OpenSaveDialogs.h"
 
-#include <QFile>
+#include "core/FileErrorText.h"
+#include "core/FileSafety.h"
+
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -91,7 +94,10 @@ private:
 
 class PdfJob : public PrintJob {
 public:
-    PdfJob(const std::string& path, const QPageLayout& layout) : file_(QString::fromStdString(path)), layout_(layout) {}
+    // The document is drawn in memory and goes through the file door whole
+    // once finished: a refused name is told before drawing, and a failed
+    // print leaves no part of a document under the name.
+    PdfJob(const std::string& path, const QPageLayout& layout) : path_(path), buffer_(&bytes_), layout_(layout) {}
     ~PdfJob() override
     {
         if (!finished_)
@@ -99,15 +105,16 @@ public:
     }
     bool Start(std::string& error)
     {
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            error = "无法写入文件 " + file_.fileName().toStdString() + "：" + file_.errorString().toStdString();
+        if (const std::error_code refusal = JudgeTarget(path_, WrittenFile::Other, ExistingTarget::Replace)) {
+            error = WriteFailureText(path_, refusal, "打印的文件");
             return false;
         }
-        writer_ = std::make_unique<QPdfWriter>(&file_);
+        buffer_.open(QIODevice::WriteOnly);
+        writer_ = std::make_unique<QPdfWriter>(&buffer_);
         writer_->setResolution(PdfDotsPerInch);
         writer_->setPageLayout(layout_);
         if (!painter_.begin(writer_.get())) {
-            error = "无法开始写入文件 " + file_.fileName().toStdString();
+            error = "无法开始写入文件 " + path_;
             return false;
         }
         return true;
@@ -117,13 +124,17 @@ public:
     {
         finished_ = true;
         const bool drawn = painter_.end();
-        const bool flushed = file_.flush();
-        const bool clean = file_.error() == QFileDevice::NoError;
-        file_.close();
-        if (drawn && flushed && clean && file_.error() == QFileDevice::NoError)
+        writer_.reset();
+        buffer_.close();
+        if (!drawn) {
+            error = "无法写入文件 " + path_;
+            return false;
+        }
+        std::error_code failure;
+        if (WriteFileWhole(path_, std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())),
+                           ExistingTarget::Replace, failure))
             return true;
-        error = "无法写入文件 " + file_.fileName().toStdString() + "：" + file_.errorString().toStdString();
-        file_.remove();
+        error = WriteFailureText(path_, failure, "打印的文件");
         return false;
     }
 
@@ -132,12 +143,10 @@ private:
     {
         if (painter_.isActive())
             painter_.end();
-        if (file_.isOpen()) {
-            file_.close();
-            file_.remove();
-        }
     }
-    QFile file_;
+    std::string path_;
+    QByteArray bytes_;
+    QBuffer buffer_;
     QPageLayout layout_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;

@@ -1,6 +1,7 @@
 #include "core/dialogs/UpdaterLaunch.h"
 
 #include "core/AppGlobals.h"
+#include "core/FileSafety.h"
 #include "core/MessageBoxes.h"
 #include "core/dialogs/ProgramVersion.h"
 
@@ -43,9 +44,10 @@ std::string InstallReplacement(const std::string& replacement, const std::string
     std::string reason = UnsafeExecutableReason(replacement);
     if (!reason.empty())
         return reason;
-    // rename() replaces the old updater in one step; when it fails the old
-    // one stays in place and is started as before.
-    ::rename(replacement.c_str(), updater.c_str());
+    // It replaces the old updater in one rename; when that fails the old one
+    // stays in place and is started as before.
+    std::error_code ignored;
+    MoveIntoPlace(replacement, updater, ExistingTarget::Replace, ignored, WrittenFile::Other);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "core/storage/BookDatabase.h"
 
+#include "core/FileSafety.h"
+
 #include "core/storage/BookError.h"
 #include "core/storage/BookHeaderDisguise.h"
 #include "core/storage/ColumnRebuild.h"
@@ -61,7 +63,7 @@ BookDatabase& TheBookDatabase()
     return book;
 }
 
-std::string JournalPath(const std::string& book) { return book + "-journal"; }
+std::string JournalPath(const std::string& book) { return JournalBeside(book); }
 
 std::int32_t BookPasswordCheck(const std::string& password)
 {

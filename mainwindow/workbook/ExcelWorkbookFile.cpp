@@ -3,7 +3,9 @@
 #include "mainwindow/workbook/Biff8Globals.h"
 #include "mainwindow/workbook/Biff8SheetCells.h"
 
-#include <QSaveFile>
+#include "core/FileErrorText.h"
+#include "core/FileSafety.h"
+
 #include <QString>
 
 #include <gsf/gsf-infile-msole.h>
@@ -153,16 +155,9 @@ ReadBytes WorkbookStream(const std::string& file)
 void WriteWorkbookFile(const std::string& path, const std::string& workbookStream)
 {
     WithCompoundFile(workbookStream, [&path](const char* data, std::size_t size) {
-        QSaveFile file(QString::fromStdString(path));
-        auto failure = [&file, &path] {
-            return WorkbookWriteError("无法写入文件［" + path + "］：" + file.errorString().toStdString());
-        };
-        if (!file.open(QIODevice::WriteOnly))
-            throw failure();
-        if (file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
-            throw failure(); // the target is left alone
-        if (!file.commit())
-            throw failure();
+        std::error_code error;
+        if (!WriteFileWhole(path, std::string_view(data, size), ExistingTarget::Replace, error))
+            throw WorkbookWriteError(WriteFailureText(path, error, "输出的工作簿")); // the target is left alone
     });
 }
 

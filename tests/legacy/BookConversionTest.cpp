@@ -195,3 +195,42 @@ TEST_F(ConversionTest, AJournalLeftBesideTheNewNameNeverReachesTheConvertedBook)
 }
 
 } // namespace
+
+namespace {
+
+// A book of the converted book's name appears while the conversion runs
+// (another computer makes it, then dies inside a write of it).
+struct BookAppearingDisplay : CountingDisplay {
+    std::string path;
+    bool died = false;
+    void Begin() override
+    {
+        CountingDisplay::Begin();
+        std::filesystem::copy_file(std::filesystem::u8path(fixture.path()), std::filesystem::u8path(path));
+        AddEntries(path, 14);
+        died = OtherComputerDiesInsideAWrite(path);
+    }
+    FixtureBook fixture;
+};
+
+} // namespace
+
+// The converted book never takes a name a book took meanwhile: the
+// conversion is refused at its last step, and the book there keeps its
+// journal and reads back with its own entries.
+TEST_F(ConversionTest, ABookThatTookTheNameMeanwhileKeepsItAndItsJournal)
+{
+    TemporaryTrash trash;
+    Write(SampleBook());
+    BookAppearingDisplay appearing;
+    appearing.path = Path("BOOK.kx8");
+    const int entries = std::stoi(EntriesReadBack(appearing.fixture.path())) + 14;
+    EXPECT_EQ(升级帐本(folder, "Book.KX7", appearing), ConversionResult::Aborted);
+    ASSERT_TRUE(appearing.died);
+    EXPECT_NE(::testing::PrintToString(PromptTexts()).find("此名称的第八代帐本已经存在了"), std::string::npos)
+        << ::testing::PrintToString(PromptTexts());
+    EXPECT_TRUE(HasJournal(Path("BOOK.kx8"))) << "the journal stays its book's";
+    EXPECT_TRUE(trash.trashedNames().isEmpty());
+    EXPECT_EQ(EntriesReadBack(Path("BOOK.kx8")), WholeWithEntries(entries));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"BOOK.kx8", "Book.KX7"})) << "no temporary file stays";
+}

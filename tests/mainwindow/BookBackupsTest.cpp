@@ -3,6 +3,7 @@
 // writing while copies are taken.
 #include "mainwindow/BookBackups.h"
 
+#include "core/FileRename.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "support/FixtureBook.h"
@@ -11,6 +12,7 @@
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -438,4 +440,92 @@ TEST_F(BackupsWithBook, CopiesTakenWhileAnotherProcessWritesOpenWhole)
     ::waitpid(writer, &status, 0);
     EXPECT_TRUE(copyRound()) << "without a writer every copy is made";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+namespace {
+
+// A folder whose rename that must not replace gives EINVAL (a network
+// folder): moves link the new name, then unlink the old one. The link
+// numbered `killAt` (from 0) is the program's last: it is killed right after.
+int RefusedRename(const char*, const char*)
+{
+    errno = EINVAL;
+    return -1;
+}
+
+int linksMade = 0;
+int killAtLink = -1;
+
+int LinkCountingKills(const char* from, const char* to)
+{
+    const int done = ::link(from, to);
+    if (linksMade++ == killAtLink)
+        ::kill(::getpid(), SIGKILL);
+    return done;
+}
+
+struct OnANetworkFolder {
+    OnANetworkFolder() { SetRenameCalls({RefusedRename, LinkCountingKills}); }
+    ~OnANetworkFolder() { SetRenameCalls({}); }
+};
+
+// The names of the folder whose file has another name too.
+std::set<std::string> SharedNames(const std::string& folder)
+{
+    std::set<std::string> shared;
+    for (const std::string& name : Names(folder))
+        if (fs::hard_link_count(fs::u8path(folder + name)) > 1)
+            shared.insert(name);
+    return shared;
+}
+
+} // namespace
+
+// A second process killed between the link and the unlink of any move of a
+// backup leaves a file under two names; the next close still makes the
+// changed book the newest generation, and no two names stay one file.
+TEST_F(BackupsWithBook, AMoveKilledBetweenLinkAndUnlinkStopsNoLaterBackup)
+{
+    const OnANetworkFolder network;
+    auto prepare = [&] {
+        for (const auto& entry : fs::directory_iterator(fs::u8path(program)))
+            fs::remove_all(entry.path());
+        Write(Generation(1), "m1");
+        Write(Generation(2), "m2");
+        Write(Generation(3), "m3");
+    };
+    prepare();
+    linksMade = 0;
+    OpenAndCloseChanged(book.path(), program, noMirrors);
+    const int links = linksMade;
+    ASSERT_GE(links, 4) << "the opening copy and the rotation's moves";
+
+    for (int kill = 0; kill < links; ++kill) {
+        SCOPED_TRACE("killed after link " + std::to_string(kill));
+        prepare();
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            linksMade = 0;
+            killAtLink = kill;
+            OpenAndCloseChanged(book.path(), program, noMirrors);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_FALSE(SharedNames(program).empty()) << "one file under two names";
+
+        // The book changes, and is opened and closed again on this computer.
+        {
+            BookDatabase db;
+            db.Open(book.path(), BookSchema::BookPassword());
+            db.Execute("insert into [1] ([状态],[摘要]) values (0,'又记一笔')");
+        }
+        OpenAndCloseChanged(book.path(), program, noMirrors);
+        EXPECT_EQ(Read(Generation(1)), Read(book.path())) << "the newest generation is the changed book";
+        EXPECT_TRUE(SharedNames(program).empty());
+        for (const std::string& name : Names(program))
+            EXPECT_NE(name.find(".KX8"), std::string::npos) << name << " is no generation";
+    }
 }
