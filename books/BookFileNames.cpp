@@ -99,6 +99,14 @@ bool NameFits(const std::string& bookPath)
                        [&](const std::string& name) { return name.size() <= nameLimit; });
 }
 
+bool BackupTitleFits(std::string_view title, const std::string& programFolder)
+{
+    const DerivedNames derived = NamesDerivedFrom(std::string(title) + ".KX8");
+    std::vector<std::string> names = derived.inProgramFolder;
+    names.insert(names.end(), derived.inMirrorFolders.begin(), derived.inMirrorFolders.end());
+    return FitsFolder(programFolder, names, LongestFileNameIn(programFolder));
+}
+
 } // namespace BookFiles
 
 std::string SafetyCopyPath(const std::string& book) { return CharLeft(book, CharCount(book) - 3) + "BAK"; }

@@ -50,6 +50,12 @@ DerivedNames NamesDerivedFrom(const std::string& bookName);
 // and every path derived in those folders the engine's path limit.
 bool NameFits(const std::string& bookPath);
 
+// Whether the files named from `title` in the program folder and in the
+// mirror folders (the opening copy, the generations, the mirror book, each in
+// its longest form) fit the program folder's file system and, there, the
+// engine's path limit.
+bool BackupTitleFits(std::string_view title, const std::string& programFolder);
+
 } // namespace BookFiles
 
 // The optimiser's safety copy and compacted book: the book's path with its

@@ -81,6 +81,12 @@ void Form7::change()
             return;
         TheBookDatabase().Execute("update 用户 set " + field + "=? where 名称=? and " + field + "=?",
                                   {Md5Hex(S(text1_[3]->text())), user, old});
+        // Another computer may have changed the user's name or this password
+        // since the answer was checked: then nothing was set.
+        if (TheBookDatabase().Changes() == 0) {
+            ShowMessage("设置失败，用户名或密码错误。", "错误", MessageIcon::Error);
+            return;
+        }
         ShowMessage("设置成功，请重新登入帐本试试。", "成功", MessageIcon::Warning);
         ChangedFlag = true;
         succeeded_ = true;

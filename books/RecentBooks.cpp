@@ -18,9 +18,11 @@ void WriteEntry(const std::string& iniFile, int n, const RecentBook& book)
     IniWrite(iniFile, Section, Key("大小", n), book.size);
 }
 
-std::vector<RecentBook> WithoutName(std::vector<RecentBook> list, const std::string& name)
+// Books of one name in two folders are two books, each with its own entry.
+std::vector<RecentBook> WithoutBook(std::vector<RecentBook> list, const RecentBook& book)
 {
-    const auto same = std::find_if(list.begin(), list.end(), [&](const RecentBook& b) { return b.name == name; });
+    const auto same = std::find_if(list.begin(), list.end(),
+                                   [&](const RecentBook& b) { return b.name == book.name && b.folder == book.folder; });
     if (same != list.end())
         list.erase(same);
     return list;
@@ -46,7 +48,7 @@ std::vector<RecentBook> ReadRecentBooks(const std::string& iniFile)
 
 std::vector<RecentBook> WithRecentBook(std::vector<RecentBook> list, const RecentBook& opened)
 {
-    list = WithoutName(std::move(list), opened.name);
+    list = WithoutBook(std::move(list), opened);
     list.insert(list.begin(), opened);
     if (list.size() > size_t(MaxRecentBooks))
         list.resize(MaxRecentBooks);

@@ -2,8 +2,8 @@
 
 #include "core/AppGlobals.h"
 #include "core/FileSafety.h"
+#include "core/FileUpdateLock.h"
 #include "core/Gbk.h"
-#include "core/IniDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +37,7 @@ std::optional<std::string> ReadBytes(const std::string& file)
 
 std::string SettingsFilePath()
 {
-    return AppDir + "记簿配置.INI";
+    return AppDir + SettingsFileName;
 }
 
 std::string IniCleanValue(std::string& text)
@@ -66,17 +66,31 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
     return IniCleanValue(text);
 }
 
-int IniWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
+bool IniChange(const std::string& file, const std::function<bool(IniDocument&)>& change)
 {
+    // Held from the read to the replace: another program's change made in
+    // between would otherwise be replaced by this one's older read.
+    const FileUpdateLock alone(file);
+    if (!alone.Held())
+        return false;
     const auto bytes = ReadBytes(file);
     if (!bytes)
-        return 0; // never replace a file we could not read
+        return false; // never replace a file we could not read
+    IniDocument doc(*bytes);
+    if (!change(doc))
+        return true;
+    const std::string text = doc.Text();
+    std::error_code error;
+    return WriteFileWhole(file, text, ExistingTarget::Replace, error);
+}
+
+int IniWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
+{
     const std::size_t lineBreak = value.find_first_of("\r\n");
     if (lineBreak != std::string_view::npos)
         value = value.substr(0, lineBreak);
-    IniDocument doc(*bytes);
-    doc.SetValue(GbkEncode(section), GbkEncode(key), GbkEncode(value));
-    const std::string text = doc.Text();
-    std::error_code error;
-    return WriteFileWhole(file, text, ExistingTarget::Replace, error) ? 1 : 0;
+    return IniChange(file, [&](IniDocument& doc) {
+        doc.SetValue(GbkEncode(section), GbkEncode(key), GbkEncode(value));
+        return true;
+    }) ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/BookBackups.h"
 
+#include "books/BackupTitle.h"
 #include "books/BookFileAlone.h"
 #include "core/FileSafety.h"
 #include "core/storage/BookJournal.h"
@@ -175,13 +176,13 @@ bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& targe
     return CopyFileSafely(bookPath, target, replace ? ExistingTarget::Replace : ExistingTarget::Keep, error);
 }
 
-void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder)
+void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
+                      std::string_view title)
 {
-    if (folder.empty())
+    if (folder.empty() || title.empty())
         return;
     if (folder.back() != '/')
         folder += '/';
-    const std::string title = BookTitle(bookPath);
     RemoveAbandonedTemporaries({folder + MirrorBookName(title), folder + GenerationName(title, 1),
                                 folder + GenerationName(title, 2), folder + GenerationName(title, 3)});
     Step("mirror book", [&] { return CopyBookUnderReadLock(bookPath, folder + MirrorBookName(title), true); });
@@ -199,12 +200,15 @@ BookBackups::BookBackups(std::string programFolder) : programFolder_(std::move(p
 bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
 {
     openingCopy_.clear();
-    const std::string opening = programFolder_ + BookFiles::OpeningCopyName(BookFiles::BookTitle(bookPath));
+    const std::string title = BookFiles::BackupTitle(programFolder_, bookPath);
+    if (title.empty())
+        return false;
+    const std::string opening = programFolder_ + BookFiles::OpeningCopyName(title);
     RemoveAbandonedTemporaries(opening);
     // Left by a run that ended without closing: it is the book as that run
     // found it, so it is kept as a changed close would have kept it.
     if (BookFiles::Exists(opening))
-        BookFiles::PromoteOpeningCopy(programFolder_, BookFiles::BookTitle(bookPath));
+        BookFiles::PromoteOpeningCopy(programFolder_, title);
     if (BookFiles::Exists(opening))
         return false;
     if (!BookFiles::Step("opening copy", [&] { return BookFiles::CopyBookUnderReadLock(bookPath, opening, false); }))
@@ -223,13 +227,14 @@ bool BookBackups::StillOurOpeningCopy() const
 
 void BookBackups::Close(const std::string& bookPath, bool changed, std::array<std::string, 2>& mirrorFolders)
 {
-    const bool ours = StillOurOpeningCopy() &&
-                      openingCopy_ == programFolder_ + BookFiles::OpeningCopyName(BookFiles::BookTitle(bookPath));
+    const std::string title = BookFiles::BackupTitle(programFolder_, bookPath);
+    const bool ours = !title.empty() && StillOurOpeningCopy() &&
+                      openingCopy_ == programFolder_ + BookFiles::OpeningCopyName(title);
     if (changed) {
         if (ours)
-            BookFiles::PromoteOpeningCopy(programFolder_, BookFiles::BookTitle(bookPath));
+            BookFiles::PromoteOpeningCopy(programFolder_, title);
         for (std::string& folder : mirrorFolders)
-            BookFiles::FillMirrorFolder(folder, bookPath, programFolder_);
+            BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title);
     } else if (ours) {
         // Left where it is while another program has it open as a book.
         BookPresence alone;

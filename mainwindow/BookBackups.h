@@ -1,8 +1,11 @@
 #pragma once
 // The files that protect a book, without any window: the opening copy taken
 // when a book is opened, the three backup generations in the program folder
-// and the copies in the mirror folders, all named from the book's title T
-// (its file name without the last four characters; books/BookFileNames.h):
+// and the copies in the mirror folders, all named from the book's backup
+// title T: its title (its file name without the last four characters;
+// books/BookFileNames.h), or, for a second book of the same title in another
+// folder, a title of its own naming that folder too (books/BackupTitle.h), so
+// no book's files are replaced by another's:
 //   program folder: T + "_BAK~~~~.kx8"  the opening copy (the book as it was
 //                                        before this run opened it)
 //                   T + "_备份.KX8", T + "_备份2.KX8", T + "_备份3.KX8"
@@ -65,17 +68,20 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
 // when `replace`. False when the lock could not be had or the copy failed.
 bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, bool replace);
 
-// Fills one mirror folder: the book as T + ".KX8", then the program folder's
-// generations, newest first, replacing older copies there. A folder text
-// without a final "/" gets one (kept in `folder`). An empty text does
-// nothing; copies onto their own source are skipped.
-void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder);
+// Fills one mirror folder: the book as `title` + ".KX8", then the program
+// folder's generations of `title`, newest first, replacing older copies
+// there. A folder text without a final "/" gets one (kept in `folder`). An
+// empty text or title does nothing; copies onto their own source are skipped.
+void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
+                      std::string_view title);
 
 } // namespace BookFiles
 
 // One run's backups of the open book.
 class BookBackups {
 public:
+    // `programFolder`: where the opening copy and the generations are kept,
+    // and whose settings file records each book's backup title.
     explicit BookBackups(std::string programFolder);
 
     // After a successful login on `bookPath`: a stale opening copy of the

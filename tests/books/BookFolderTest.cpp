@@ -113,16 +113,16 @@ TEST_F(RecentBooksTest, ReopenedBookMovesToTheFrontAndTheTwelfthDropsTheOldest)
     EXPECT_EQ(IniRead(ini(), "历史帐本", "大小11", IniNoRecord), "1KB");
 }
 
-TEST_F(RecentBooksTest, OneNameInTwoFoldersSharesOneEntry)
+// Two books of one name in two folders are two books: each keeps its entry,
+// and opening one again moves only its own.
+TEST_F(RecentBooksTest, OneNameInTwoFoldersKeepsAnEntryEach)
 {
     Open("家用.kx8", "/甲/");
     Open("其他.kx8", "/甲/");
     Open("家用.kx8", "/乙/");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"家用.kx8@/乙/", "其他.kx8@/甲/"}));
-    // The only entry opened again: keys 2.. are left as they were.
-    Open("其他.kx8", "/甲/");
-    Open("其他.kx8", "/甲/");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"其他.kx8@/甲/", "家用.kx8@/乙/"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"家用.kx8@/乙/", "其他.kx8@/甲/", "家用.kx8@/甲/"}));
+    Open("家用.kx8", "/甲/");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"家用.kx8@/甲/", "家用.kx8@/乙/", "其他.kx8@/甲/"}));
 }
 
 TEST(RecentBooksList, WithRecentBookKeepsElevenAtMost)
@@ -130,12 +130,14 @@ TEST(RecentBooksList, WithRecentBookKeepsElevenAtMost)
     std::vector<RecentBook> list;
     for (int n = 0; n < 11; ++n)
         list.push_back({"b" + std::to_string(n), "/", "", ""});
-    list = WithRecentBook(list, {"b5", "/x/", "", ""});
+    list = WithRecentBook(list, {"b5", "/", "", ""});
+    EXPECT_EQ(list.size(), 11u);
+    EXPECT_EQ(list[0].name, "b5");
+    EXPECT_EQ(list.back().name, "b10");
+    list = WithRecentBook(list, {"b5", "/x/", "", ""}); // another book of that name
     EXPECT_EQ(list.size(), 11u);
     EXPECT_EQ(list[0].folder, "/x/");
-    list = WithRecentBook(list, {"new", "/", "", ""});
-    EXPECT_EQ(list.size(), 11u);
-    EXPECT_EQ(list[0].name, "new");
+    EXPECT_EQ(list[1].folder, "/");
     EXPECT_EQ(list.back().name, "b9");
 }
 

@@ -1,5 +1,6 @@
 #include "BooksTestSupport.h"
 #include "LoginDriver.h"
+#include "OtherProgram.h"
 #include "books/Form6.h"
 #include "books/Form7.h"
 #include "core/PasswordDigest.h"
@@ -128,6 +129,36 @@ TEST_F(PasswordDialogsTest, ChangeMasksTheOldPasswordAndComparesTheChosenField)
     EXPECT_EQ(LoginAttemptLadder::Counter(LoginAttemptLadder::Kind::Change), 0);
     book.Close();
     EXPECT_EQ(Digests()["老板"], std::make_pair(Md5Hex(""), Md5Hex("5678")));
+}
+
+// Another computer changes 老板's row between the check of the old password
+// and the store (played by a trigger it adds, which leaves every update of
+// the row undone): the change stores nothing and says it failed.
+TEST_F(PasswordDialogsTest, ChangeThatStoresNothingSaysItFailed)
+{
+    const std::string path = book.path();
+    OtherProgram other = OtherProgram::Answering([path](char) -> std::string {
+        try {
+            BookDatabase db;
+            db.Open(path, BookSchema::DefaultBookPassword);
+            db.RunSql("CREATE TRIGGER 别人改过 BEFORE UPDATE ON 用户 BEGIN SELECT RAISE(IGNORE); END");
+            return "1";
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    });
+    book.Open();
+    CurrentUserName = "老板";
+    const auto before = Digests();
+    ChangedFlag = false;
+    ASSERT_EQ(other.Ask('t'), "1");
+    for (const bool second : {false, true}) {
+        EXPECT_FALSE(Change(second, second ? "5678" : "1234", "新的")) << second;
+        EXPECT_EQ(ShownTexts().back(), "设置失败，用户名或密码错误。") << second;
+    }
+    EXPECT_FALSE(ChangedFlag);
+    book.Close();
+    EXPECT_EQ(Digests(), before);
 }
 
 // Misses in the reset dialog count together whoever showed it.

@@ -17,8 +17,10 @@
 
 namespace {
 
-// The door itself, and the database engine's layer, which writes its books.
-const QStringList AllowedFiles = {"core/FileSafety.cpp", "core/FileRename.cpp", "core/DesktopTrash.cpp"};
+// The door itself (with the lock that holds a file alone while it is
+// changed), and the database engine's layer, which writes its books.
+const QStringList AllowedFiles = {"core/FileSafety.cpp", "core/FileRename.cpp", "core/DesktopTrash.cpp",
+                                  "core/FileUpdateLock.cpp"};
 const QStringList AllowedFolders = {"core/storage/"};
 // Not the program's own code.
 const QStringList SkippedFolders = {"tests", "bench", "fuzz"};

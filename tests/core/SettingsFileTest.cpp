@@ -2,10 +2,16 @@
 #include "core/IniDocument.h"
 #include "core/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <iostream>
+#include <memory>
 
 namespace {
 
@@ -95,6 +101,99 @@ TEST_F(SettingsFileTest, UnreadableOrMalformedFilesGiveDefaults)
     QDir().mkpath(QString::fromStdString(folder));
     EXPECT_EQ(IniRead(folder, "a", "b", IniNoRecord), "INI无记录");
     EXPECT_EQ(IniWrite(folder, "a", "b", "c"), 0);
+    // A folder that is not there: nothing written, and none is told done.
+    const std::string nowhere = (dir.path() + "/没有/记簿配置.INI").toStdString();
+    EXPECT_EQ(IniWrite(nowhere, "a", "b", "c"), 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(nowhere)));
+}
+
+// Two programs of one program folder writing the settings file at the same
+// time: each is this test program started again as a writer (below), and
+// both start writing at one signal. Every key each wrote is in the file.
+namespace {
+
+constexpr const char* WriterFileVariable = "JIBU_SETTINGS_WRITER_FILE";
+constexpr const char* WriterNameVariable = "JIBU_SETTINGS_WRITER_NAME";
+constexpr int KeysPerWriter = 150;
+
+std::string WriterKey(const std::string& writer, int n) { return writer + "键" + std::to_string(n); }
+
+class SettingsWriter {
+public:
+    SettingsWriter(const std::string& file, const std::string& name)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(WriterFileVariable, QString::fromStdString(file));
+        environment.insert(WriterNameVariable, QString::fromStdString(name));
+        process_.setProcessEnvironment(environment);
+        process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SettingsWriterSide.*"});
+    }
+    ~SettingsWriter()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    // Whether it printed `line` (waiting for it while the writer runs); the
+    // test program's own lines before it are passed over.
+    bool Printed(const std::string& line)
+    {
+        for (;;) {
+            while (!process_.canReadLine())
+                if (!process_.waitForReadyRead(30000))
+                    return false;
+            if (process_.readLine().trimmed().toStdString() == line)
+                return true;
+        }
+    }
+    // Sent at once, not when the writer is next waited for: both write together.
+    void Go()
+    {
+        process_.write("go\n");
+        process_.waitForBytesWritten();
+    }
+
+private:
+    QProcess process_;
+};
+
+} // namespace
+
+TEST(SettingsWriterSide, WritesItsKeys)
+{
+    const QByteArray file = qgetenv(WriterFileVariable);
+    if (file.isEmpty())
+        GTEST_SKIP() << "runs only as a writer of the settings file tests";
+    const std::string name = qgetenv(WriterNameVariable).toStdString();
+    std::cout << "ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    int written = 0;
+    for (int n = 1; n <= KeysPerWriter; ++n)
+        written += IniWrite(file.toStdString(), "写入", WriterKey(name, n), std::to_string(n)) != 0;
+    std::cout << "written " << written << std::endl;
+}
+
+TEST_F(SettingsFileTest, TwoProgramsWritingAtOnceLoseNoWrite)
+{
+    IniWrite(path, "保存", "镜像文件夹1", "/镜像");
+    const std::array<std::string, 2> names{"甲", "乙"};
+    std::array<std::unique_ptr<SettingsWriter>, 2> writers;
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        writers[i] = std::make_unique<SettingsWriter>(path, names[i]);
+        ASSERT_TRUE(writers[i]->Printed("ready")) << names[i];
+    }
+    for (auto& writer : writers)
+        writer->Go();
+    for (std::size_t i = 0; i < writers.size(); ++i)
+        EXPECT_TRUE(writers[i]->Printed("written " + std::to_string(KeysPerWriter))) << names[i];
+    int survived = 0;
+    for (const std::string& name : names)
+        for (int n = 1; n <= KeysPerWriter; ++n)
+            survived += Read("写入", WriterKey(name, n).c_str()) == std::to_string(n);
+    EXPECT_EQ(survived, 2 * KeysPerWriter);
+    EXPECT_EQ(Read("保存", "镜像文件夹1"), "/镜像");
 }
 
 TEST(IniCleanValue, TurnsNulsIntoBlanksAndTrims)

@@ -4,6 +4,7 @@
 #include "mainwindow/BookBackups.h"
 
 #include "core/FileRename.h"
+#include "core/SettingsFile.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "support/FixtureBook.h"
@@ -244,7 +245,7 @@ TEST_F(BackupsWithBook, MirrorFoldersAreFilledWithoutTouchingTheirSources)
     for (const MirrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string folder = c.folder;
-        FillMirrorFolder(folder, book.path(), program);
+        FillMirrorFolder(folder, book.path(), program, Title);
         EXPECT_EQ(folder, c.storedAs);
         for (const std::string& name : c.filled)
             EXPECT_TRUE(fs::exists(fs::u8path(folder + name))) << name;
@@ -380,7 +381,7 @@ TEST_F(BackupsWithBook, AProcessKilledAfterAnyFileStepLosesNothing)
         for (int n = 2; n <= 3; ++n)
             EXPECT_TRUE(fs::exists(fs::u8path(program + GenerationName(Title, n))));
         for (const std::string& name : Names(program))
-            EXPECT_NE(name.find(".KX8"), std::string::npos) << name << " is no generation";
+            EXPECT_TRUE(name.find(".KX8") != std::string::npos || name == SettingsFileName) << name << " is no generation";
         EXPECT_TRUE(OpensWhole(book.path()));
     }
 }
