@@ -164,7 +164,7 @@ TEST_F(Form20Moving, YesToTheQuestionStaysOnTheEntryWhenTheSaveIsRefused)
         EXPECT_EQ(BookField("1", id, "修改时间"), "2024-03-01 10:00:00") << id;
 }
 
-TEST_F(Form20Moving, NewAddsAnEntryAndShowsItButAGuestGetsTheRefusalAndTheLastEntry)
+TEST_F(Form20Moving, NewAddsAnEntryAndShowsItButAGuestGetsTheRefusalAndStaysOnItsEntry)
 {
     OpenBook();
     SwitchOn();
@@ -180,9 +180,11 @@ TEST_F(Form20Moving, NewAddsAnEntryAndShowsItButAGuestGetsTheRefusalAndTheLastEn
 
     LogIn(Fixture::Guest, "访客", "客人");
     ASSERT_TRUE(WithEditor([&](Form20& editor) {
+        const int shown = editor.ShownEntryRow;
+        ASSERT_LT(shown, 6);
         Click(editor.Command4);
         EXPECT_EQ(EntryCount(), 6);
-        EXPECT_EQ(editor.ShownEntryRow, 6);
+        EXPECT_EQ(editor.ShownEntryRow, shown);
         EXPECT_TRUE(WaitUntil([&] { return !messages->shown.empty(); }));
     }));
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{"抱歉，你是【客人】身份的用户，不能修改帐目。"});

@@ -321,7 +321,7 @@ void SyncPeerSide::NoteEditorEntry()
 // An entry is told by its 摘要 (each one the randomized run types is
 // unique): moved elsewhere, its contents stand in another row ID now.
 // Changed elsewhere, it keeps its row ID while no row of the page shows
-// the 摘要 it had.
+// the 摘要 it had (or it had none).
 std::string SyncPeerSide::EditorKept()
 {
     const int id = EditorEntryId();
@@ -336,7 +336,9 @@ std::string SyncPeerSide::EditorKept()
     };
     std::string was;
     for (const auto& [noted, notedSummary] : editorEntriesOfStep) {
-        if (summary == notedSummary || (id == noted && !shown(notedSummary)))
+        // A blank 摘要 tells no entry apart.
+        const bool blank = notedSummary.empty() || notedSummary == " ";
+        if (summary == notedSummary || (id == noted && (blank || !shown(notedSummary))))
             return "ok";
         was += (was.empty() ? "" : ",") + std::to_string(noted) + " " + notedSummary;
     }
