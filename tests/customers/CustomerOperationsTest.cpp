@@ -90,11 +90,10 @@ TEST_F(CustomerManagerTest, ACopyTakesEveryEntryAndEmptyFieldsAndTheFreeNumber)
 // The copied entries pass the door of an entry's cells as every other write
 // of them does: a value stored before that its column refuses (a number past
 // the range, left by an older program) refuses the copy, told by name, and
-// nothing is written; a text longer than its field is copied as the field
-// holds it. (A number field holds no text such as "1,234": the book refuses it.)
+// nothing is written. (The book itself refuses a text such as "1,234" in a
+// number field and a text longer than a text field.)
 TEST_F(CustomerManagerTest, ACopyTakesEachCellThroughItsColumnsCheck)
 {
-    const std::string longText(250, 'x');
     const struct {
         const char* name;
         const char* assignment; // of the first entry of 张三公司
@@ -105,7 +104,6 @@ TEST_F(CustomerManagerTest, ACopyTakesEachCellThroughItsColumnsCheck)
         {"a plain number", "收入", FieldValue(*Currency::parse("12.5")), nullptr, "12.5|期初"},
         {"past the range", "收入", FieldValue(Currency::fromInteger(1'000'000'000'000)),
          "［收入］：“1000000000000”超出了数字的范围（±999,999,999,999）", ""},
-        {"a long text", "摘要", FieldValue(longText), nullptr, "1000|" + std::string(200, 'x')},
     };
     const int first = std::stoi(BookTexts("select min(ID) as ID from [1] where 客户=1", "ID").at(0));
     int copyNumber = 0;
