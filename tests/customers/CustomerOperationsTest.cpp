@@ -88,12 +88,12 @@ TEST_F(CustomerManagerTest, ACopyTakesEveryEntryAndEmptyFieldsAndTheFreeNumber)
 }
 
 // The copied entries pass the door of an entry's cells as every other write
-// of them does: a value stored before that its column refuses (left by an
-// older program) refuses the copy, told by name, and nothing is written; a
-// text longer than its field is copied as the field holds it.
+// of them does: a value stored before that its column refuses (a number past
+// the range, left by an older program) refuses the copy, told by name, and
+// nothing is written. (The book itself refuses a text such as "1,234" in a
+// number field and a text longer than a text field.)
 TEST_F(CustomerManagerTest, ACopyTakesEachCellThroughItsColumnsCheck)
 {
-    const std::string longText(250, 'x');
     const struct {
         const char* name;
         const char* assignment; // of the first entry of 张三公司
@@ -102,12 +102,8 @@ TEST_F(CustomerManagerTest, ACopyTakesEachCellThroughItsColumnsCheck)
         std::string copied;     // the copy's 收入 and 摘要
     } cases[] = {
         {"a plain number", "收入", FieldValue(*Currency::parse("12.5")), nullptr, "12.5|期初"},
-        {"1,234", "收入", FieldValue("1,234"), "［收入］：“1,234”不是数字", ""},
-        {"一千", "收入", FieldValue("一千"), "［收入］：“一千”不是数字", ""},
-        {"a date into a number", "收入", FieldValue("2024-03-05"), "［收入］：“2024-03-05”不是数字", ""},
         {"past the range", "收入", FieldValue(Currency::fromInteger(1'000'000'000'000)),
          "［收入］：“1000000000000”超出了数字的范围（±999,999,999,999）", ""},
-        {"a long text", "摘要", FieldValue(longText), nullptr, "1000|" + std::string(200, 'x')},
     };
     const int first = std::stoi(BookTexts("select min(ID) as ID from [1] where 客户=1", "ID").at(0));
     int copyNumber = 0;
