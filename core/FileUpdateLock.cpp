@@ -20,11 +20,11 @@ constexpr auto RetryAfter = std::chrono::milliseconds(2);
 constexpr off_t UpdateByte = off_t(0x50000001);
 
 // The one raw open of this module: the file to lock, opened for writing (a
-// write lock needs that) and created empty when missing. Nothing is written
-// through it.
+// write lock needs that). It is never created here: a file the program makes
+// is judged by the file door first. Nothing is written through it.
 int OpenForUpdateLock(const std::string& path)
 {
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    return ::open(path.c_str(), O_RDWR | O_CLOEXEC);
 }
 
 // No open-file-description locks here (some network file systems).

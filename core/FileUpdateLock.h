@@ -8,7 +8,7 @@
 // with its holder (also when that program dies). Replacing the file gives it
 // a new identity: a waiter whose lock is granted on the file that has just
 // been replaced lets go and waits on the one now at the path. A missing file
-// is created empty to be locked (an empty file reads as no keys). Where the
+// is not held: its caller makes it (through the file door) first. Where the
 // file system has no such locks, the hold is granted without one.
 #include <string>
 

@@ -70,6 +70,12 @@ bool IniChange(const std::string& file, const std::function<bool(IniDocument&)>&
 {
     // Held from the read to the replace: another program's change made in
     // between would otherwise be replaced by this one's older read.
+    // The lock needs a file: a missing one is made empty (no keys) through
+    // the door, which judges the name; another program making it meanwhile
+    // is as good.
+    std::error_code made;
+    if (!QFileInfo::exists(FileName(file)))
+        WriteFileWhole(file, {}, ExistingTarget::Keep, made);
     const FileUpdateLock alone(file);
     if (!alone.Held())
         return false;

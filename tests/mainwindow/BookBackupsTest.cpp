@@ -527,6 +527,6 @@ TEST_F(BackupsWithBook, AMoveKilledBetweenLinkAndUnlinkStopsNoLaterBackup)
         EXPECT_EQ(Read(Generation(1)), Read(book.path())) << "the newest generation is the changed book";
         EXPECT_TRUE(SharedNames(program).empty());
         for (const std::string& name : Names(program))
-            EXPECT_NE(name.find(".KX8"), std::string::npos) << name << " is no generation";
+            EXPECT_TRUE(name.find(".KX8") != std::string::npos || name == SettingsFileName) << name << " is no generation";
     }
 }
