@@ -4,6 +4,7 @@
 // write. Every book involved is read back after each operation.
 #include "BookManagerFixture.h"
 #include "OtherComputer.h"
+#include "ToldTexts.h"
 
 #include "books/BookOperations.h"
 #include "books/CreateBook.h"
@@ -52,15 +53,7 @@ protected:
         ClearRecordedErrorReports();
     }
     // What the user was told: the boxes shown, then the error reports.
-    std::string Told()
-    {
-        std::string told;
-        for (const std::string& text : messages->ShownTexts())
-            told += text + "|";
-        for (const ErrorReportRecord& report : RecordedErrorReports())
-            told += report.context.title + ": " + report.reason + "|";
-        return told;
-    }
+    std::string Told() { return ToldTexts(messages); }
 
     ScopedMessageRecorder messages;
     std::string subjectBytes;

@@ -7,6 +7,7 @@
 // finished by the next operation. Every book is read back after each step.
 #include "BookManagerFixture.h"
 #include "OtherComputer.h"
+#include "ToldTexts.h"
 
 #include "books/BookFolder.h"
 #include "books/BookOperations.h"
@@ -47,11 +48,7 @@ protected:
     }
     std::string Told()
     {
-        std::string told;
-        for (const std::string& text : messages->ShownTexts())
-            told += text + "|";
-        for (const ErrorReportRecord& report : RecordedErrorReports())
-            told += report.context.title + ": " + report.reason + "|";
+        std::string told = ToldTexts(messages);
         messages->shown.clear();
         ClearRecordedErrorReports();
         return told;
