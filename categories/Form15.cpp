@@ -14,6 +14,7 @@
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
+#include "core/ScopedWindows.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/dialogs/InputBox.h"
@@ -95,6 +96,7 @@ void Form15::ShowManager(QWidget* owner)
     // it was read with: closing after a change reloads the page.
     保存帐条();
     Form15 window(owner);
+    RegisterScopedWindow(&window, WindowScope::Book, [&window] { window.reject(); });
     window.exec();
 }
 

@@ -10,6 +10,7 @@
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/RoleToken.h"
+#include "core/ScopedWindows.h"
 #include "core/SettingsFile.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
@@ -71,6 +72,7 @@ bool ManagesGoods(const std::string& role) { return role == "总裁" || role == 
 void Form9::ShowGoodsManager(QWidget* owner)
 {
     Form9 window(owner);
+    RegisterScopedWindow(&window, WindowScope::Book, [&window] { window.reject(); });
     window.exec();
 }
 

@@ -36,7 +36,7 @@ AidWindows* AidWindowsOf(Form1& window)
 // afresh. A window of the book goes with the book (WindowScope::Book); one
 // whose lists follow the category's columns with a change of them too
 // (WindowScope::Columns); one without a scope lives as long as the main
-// window (it reads the page anew at each command).
+// window.
 void RegisterUnload(QWidget* window, std::optional<WindowScope> scope)
 {
     if (!scope)
@@ -104,7 +104,7 @@ void InstallEntryAidWindows(Form1& window)
     commands.SetHandler("工具文本候选", [aids] { ShowCandidateTexts(*aids); });
     commands.SetHandler("帐目查找与替换", [aids] {
         Form1& form = aids->form;
-        ShowModeless<Form19>(aids->findReplace, std::nullopt, [&form] { return new Form19(form); });
+        ShowModeless<Form19>(aids->findReplace, WindowScope::Book, [&form] { return new Form19(form); });
     });
     commands.SetHandler("栏目连续数值", [aids] { ShowBatchFill(*aids); });
 }

@@ -5,7 +5,8 @@
 // 替换全部 replaces every hit of the page as one change with one undo step.
 // It keeps no page data: each command reads the page as it stands and learns
 // where the last hit was from the cell editor. Closing only hides it, so its
-// boxes, histories and check boxes stay.
+// boxes, histories and check boxes stay; the book closing (or another user
+// logging in) unloads it, so none of its commands runs without the book.
 #include <QDialog>
 
 #include <array>

@@ -6,6 +6,7 @@
 #include "core/Drawing.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
+#include "core/ScopedWindows.h"
 #include "core/dialogs/DialogLayout.h"
 #include "core/dialogs/HelpFile.h"
 #include "core/storage/BookDatabase.h"
@@ -57,8 +58,10 @@ bool BeginsWith(const QString& text, const char* mark) { return text.startsWith(
 Form21* Form21::ShowStatistics(QWidget* owner)
 {
     QPointer<Form21>& dialog = OpenDialog();
-    if (dialog.isNull())
+    if (dialog.isNull()) {
         dialog = new Form21(owner);
+        RegisterScopedWindow(dialog, WindowScope::Book);
+    }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -235,6 +238,7 @@ Form24* Form21::ShowStatistic()
         return nullptr;
     // The choices of this click: the dialog may be changed or closed before the run.
     auto* window = new Form24(Choices());
+    RegisterScopedWindow(window, WindowScope::Book);
     window->show();
     return window;
 }

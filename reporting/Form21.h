@@ -2,7 +2,8 @@
 // The statistics dialog "统计": the category, the grouping column (with the
 // year, month or day of a date), the number column to sum and an optional
 // condition. Each "显示统计" opens a new result window (Form24) with the
-// choices of that click. One window, modeless over the main window.
+// choices of that click. One window, modeless over the main window; it and
+// the result windows close with the book.
 #include "reporting/StatisticQuery.h"
 
 #include <QWidget>

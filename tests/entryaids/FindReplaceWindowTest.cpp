@@ -547,7 +547,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长"}),
     [](const ::testing::TestParamInfo<ReplaceAllCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FindReplaceWindowTest, TheFindWindowOutlivesColumnChangesAndBooksWhileBatchFillGoesWithItsBook)
+TEST_F(FindReplaceWindowTest, TheFindWindowOutlivesColumnChangesAndGoesWithItsBookAsBatchFillDoes)
 {
     Form19& form = OpenFind();
     QPointer<Form19> find(&form);
@@ -559,13 +559,13 @@ TEST_F(FindReplaceWindowTest, TheFindWindowOutlivesColumnChangesAndBooksWhileBat
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(find.isNull());
     EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->Combo1->currentText(), QStringLiteral("期初")) << "the same window, its boxes as they were";
     EXPECT_FALSE(fill.isNull());
     CloseScopedWindows(WindowScope::Book); // what closing the book or changing the user does
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(fill.isNull());
-    ASSERT_FALSE(find.isNull());
-    EXPECT_EQ(FindReplaceWindowOf(*window), find.data());
-    EXPECT_EQ(find->Combo1->currentText(), QStringLiteral("期初")) << "the same window, its boxes as they were";
+    EXPECT_TRUE(find.isNull()) << "none of its commands may run without the book";
+    EXPECT_EQ(FindReplaceWindowOf(*window), nullptr);
 }
 
 TEST_F(FindReplaceWindowTest, AFailurePartWayChangesNothing)
