@@ -21,8 +21,10 @@ build="$root/build-asan"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # shellcheck disable=SC2086 # compiler_cache holds several options
 # Unoptimised: it compiles in about half the time, and the reports point at
-# the lines as written.
+# the lines as written. Without precompiled headers: a file that uses a header
+# it does not include fails here rather than in a build that has none.
 cmake -S "$root" -B "$build" -G Ninja -DJIBU_BUILD_TESTS=ON -DJIBU_BUILD_BENCH=OFF -DJIBU_BUILD_FUZZERS=OFF \
+  -DJIBU_PRECOMPILED_HEADERS=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" $compiler_cache
 targets=""
