@@ -92,6 +92,8 @@ bool AboutBox::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowBlocked)
         JoinModalWindow();
+    else if (event->type() == QEvent::WindowActivate)
+        StayBeneathModalWindow();
     return QDialog::event(event);
 }
 
@@ -100,8 +102,8 @@ bool AboutBox::event(QEvent* event)
 // blocks it instead of its owner, and goes back to its owner once that window
 // is gone. Should another modal window still be up then, it blocks the box
 // again and the box joins that one. While it is joined it does not stay on
-// top, so that a click on the modal window brings that one up over it: the
-// user uses and closes the two in the order he chooses.
+// top and stays beneath the modal window: the user uses and closes the two in
+// the order he chooses, and never loses the modal window behind the box.
 void AboutBox::JoinModalWindow()
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -120,13 +122,27 @@ void AboutBox::JoinModalWindow()
                 ReturnToOwner();
         },
         Qt::QueuedConnection);
+    joinedModal_ = modalWindow;
     own->setTransientParent(modalWindow);
     own->setFlag(Qt::WindowStaysOnTopHint, false);
+}
+
+// A click on the box raises it and gives it the focus (the window manager
+// does so before the click arrives); the modal window it joined is brought
+// back over it at once and keeps the keyboard. The click itself still
+// reaches the box, so its buttons work where they can be seen.
+void AboutBox::StayBeneathModalWindow()
+{
+    if (!joinedModal_ || !joinedModal_->isVisible())
+        return;
+    joinedModal_->raise();
+    joinedModal_->requestActivate();
 }
 
 void AboutBox::ReturnToOwner()
 {
     disconnect(modalHidden_);
+    joinedModal_.clear();
     QWidget* owner = parentWidget();
     if (QWindow* own = windowHandle()) {
         // On top first: a modal window still up blocks the box again as it

@@ -2,9 +2,11 @@
 // The about box: the program's title and version, and a button that starts
 // the desktop's system-information tool. Shown without waiting, one at a
 // time, always above ordinary windows. A modal window (the login, say) that
-// comes up while it is open does not block it, nor does the box stay above
-// that window: either can be used and closed first.
+// comes up while it is open does not block it, and the box stays beneath
+// that window, a click on the box too: either can be used and closed first.
 #include <QDialog>
+#include <QPointer>
+#include <QWindow>
 #include <string>
 
 class Command;
@@ -37,9 +39,11 @@ protected:
 
 private:
     void JoinModalWindow();
+    void StayBeneathModalWindow();
     void ReturnToOwner();
 
     QMetaObject::Connection modalHidden_;
+    QPointer<QWindow> joinedModal_;
     QLabel* lblTitle_;
     QLabel* lblVersion_;
     Command* cmdOK_;

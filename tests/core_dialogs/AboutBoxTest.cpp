@@ -4,12 +4,18 @@
 #include "core/dialogs/AboutBox.h"
 #include "support/TopLevelClick.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 TEST(AboutBox, ShowsTitleAndVersionAboveOtherWindowsAndOpensOnce)
 {
@@ -59,6 +65,39 @@ TEST(AboutBox, UnderModalWindowsOneOverAnotherTheBoxStaysUsable)
     EXPECT_TRUE(joinedInner);
     EXPECT_TRUE(joinedOuter);
     EXPECT_TRUE(closedUnderOuter);
+}
+
+// A click on the box while a modal window is up gives the box the focus (the
+// window manager raises and focuses a clicked window): the modal window comes
+// back over it and takes the focus again, and the box's own button still works.
+TEST(AboutBox, AClickOnItWhileAModalWindowIsUpLeavesThatWindowOverIt)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    QPointer<AboutBox> box = AboutBox::ShowAbout(&mainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    QDialog modal(&mainWindow);
+    std::vector<QWindow*> focused;
+    bool joined = false, boxHadFocus = false, modalBackInFocus = false, closedUnderModal = false;
+    QTimer::singleShot(0, &modal, [&] {
+        joined = QTest::qWaitFor([&] { return box->windowHandle()->transientParent() == modal.windowHandle(); }, 5000);
+        QTest::qWaitForWindowActive(&modal);
+        const QMetaObject::Connection watch = QObject::connect(
+            qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* window) { focused.push_back(window); });
+        box->activateWindow(); // what the window manager does with the click
+        boxHadFocus = QTest::qWaitFor(
+            [&] { return std::find(focused.begin(), focused.end(), box->windowHandle()) != focused.end(); }, 5000);
+        modalBackInFocus = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == modal.windowHandle(); }, 5000);
+        QObject::disconnect(watch);
+        ClickThroughWindow(box->okButton());
+        closedUnderModal = QTest::qWaitFor([&] { return box.isNull(); }, 5000);
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_TRUE(joined);
+    EXPECT_TRUE(boxHadFocus);
+    EXPECT_TRUE(modalBackInFocus);
+    EXPECT_TRUE(closedUnderModal);
 }
 
 TEST(AboutBox, SystemInformationStartsTheToolFoundOrSaysItIsUnavailable)
