@@ -1,6 +1,7 @@
 #include "core/ScopedWindows.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -30,6 +31,11 @@ void Unload(const ScopedWindow& entry)
 {
     if (entry.window.isNull())
         return;
+    // A window being unloaded starts nothing more: a modal one lives on until
+    // its loop returns, and a first tick still due (its set-up reading the
+    // book, say) must not run meanwhile on what is closing.
+    for (QTimer* timer : entry.window->findChildren<QTimer*>())
+        timer->stop();
     if (entry.unload) {
         entry.unload();
         return;

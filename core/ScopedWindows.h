@@ -21,7 +21,7 @@ enum class WindowScope { Book, Columns, Category };
 
 // Registers `window` until it is destroyed. `unload` closes it the way the
 // window itself wants (forgets its state, hides or deletes it); without one
-// the window is closed and deleted later. Registering a window again gives it
+// the window is closed and deleted later. Either way its timers stop first. Registering a window again gives it
 // the new scope and unload.
 void RegisterScopedWindow(QWidget* window, WindowScope scope, std::function<void()> unload = {});
 

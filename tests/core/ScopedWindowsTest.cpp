@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,23 @@ TEST(ScopedWindows, ADestroyedWindowIsForgottenAndARegisteredOneTakesItsNewScope
     EXPECT_EQ(unloads, 0);
     CloseScopedWindows(WindowScope::Book);
     EXPECT_EQ(unloads, 100);
+}
+
+// A modal window whose unload only hides it lives on until its loop returns;
+// a first tick still due then (its set-up reading the book) must not run.
+TEST(ScopedWindows, AnUnloadedWindowThatLivesOnRunsNoTimerOfItsOwn)
+{
+    QWidget window;
+    int ticks = 0;
+    auto* firstTick = new QTimer(&window);
+    firstTick->setSingleShot(true);
+    QObject::connect(firstTick, &QTimer::timeout, [&] { ++ticks; });
+    firstTick->start(0);
+    RegisterScopedWindow(&window, WindowScope::Book, [&] { window.hide(); });
+    CloseScopedWindows(WindowScope::Book);
+    EXPECT_FALSE(firstTick->isActive());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, 0);
 }
 
 } // namespace
