@@ -15,6 +15,7 @@
 #include "support/TemporaryTrash.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
