@@ -10,16 +10,60 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-// Runs the benchmarks the command line names inside a Qt application of type App.
+// The ends of the fixtures KeptFixture made, in the order they were made.
+inline std::vector<std::function<void()>>& FixtureEnds()
+{
+    static std::vector<std::function<void()>> ends;
+    return ends;
+}
+
+// A fixture the benchmarks of a program share: made by `make` at the first
+// call and kept until the benchmarks have run. It is destroyed then, newest
+// first, while the Qt application still exists: a window, a timer or an open
+// book it holds must not outlive the application, and its temporary folder
+// goes with it.
+template <class Fixture>
+Fixture& KeptFixture(const std::function<Fixture*()>& make = [] { return new Fixture; })
+{
+    static Fixture* fixture = nullptr;
+    if (!fixture) {
+        fixture = make();
+        FixtureEnds().push_back([] {
+            delete fixture;
+            fixture = nullptr;
+        });
+    }
+    return *fixture;
+}
+
+inline void EndKeptFixtures()
+{
+    std::vector<std::function<void()>>& ends = FixtureEnds();
+    while (!ends.empty()) {
+        const std::function<void()> end = ends.back();
+        ends.pop_back();
+        end();
+    }
+}
+
+// Runs the benchmarks the command line names, then ends the kept fixtures.
+inline int RunBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    EndKeptFixtures();
+    return 0;
+}
+
+// The same inside a Qt application of type App, which outlives the fixtures.
 template <class App>
 int RunBenchmarksIn(int argc, char** argv)
 {
     App app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
 
 // The same for drawn controls: they measure text and paint through a GUI

@@ -19,8 +19,15 @@ inline void ModifiableDailyPage(int count)
     public:
         bool AllowModificationChecked() override { return true; }
     };
-    static ModifyingPort port;
-    static LargeDailyPage page{count, port};
+    class ModifiablePage {
+    public:
+        explicit ModifiablePage(int entries) : page_(entries, port_) {}
+
+    private:
+        ModifyingPort port_;
+        LargeDailyPage page_;
+    };
+    KeptFixture<ModifiablePage>([count] { return new ModifiablePage(count); });
 }
 
 // A money cell as the book stores it (1/10000), 0 for a cell that is no amount.

@@ -46,8 +46,7 @@ private:
 
 BigPage& Page()
 {
-    static BigPage page;
-    return page;
+    return KeptFixture<BigPage>();
 }
 
 // The floor: the amount written with one prepared UPDATE in a transaction,

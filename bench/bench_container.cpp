@@ -52,7 +52,7 @@ struct Container {
 
 Container& Shared()
 {
-    static Container* c = [] {
+    return KeptFixture<Container>([] {
         auto* made = new Container;
         made->path = made->folder.path().toStdString() + "/大帐本.KX7";
         made->file.允许创建恢复(true);
@@ -72,8 +72,7 @@ Container& Shared()
         }
         made->file.保存批量(std::string("帐本\\") + Large, made->largeNames, values);
         return made;
-    }();
-    return *c;
+    });
 }
 
 void Report(benchmark::State& state, const ComparedMilliseconds& ms)
@@ -264,8 +263,5 @@ public:
 int main(int argc, char** argv)
 {
     SetMessageAnswerer(std::make_shared<QuietAnswerer>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

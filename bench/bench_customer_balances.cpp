@@ -54,8 +54,7 @@ private:
 
 const CustomerBook& Book()
 {
-    static CustomerBook book;
-    return book;
+    return KeptFixture<CustomerBook>();
 }
 
 Currency RawBalances(const std::vector<int>& ids)

@@ -111,8 +111,7 @@ private:
 
 FullSheet& Sheet()
 {
-    static FullSheet sheet;
-    return sheet;
+    return KeptFixture<FullSheet>();
 }
 
 std::string CsvField(const std::string& text)

@@ -94,14 +94,9 @@ private:
     FixtureBook book_;
 };
 
-// Made at the first benchmark and gone before the application ends.
-std::unique_ptr<ScrolledPage> thePage;
-
 ScrolledPage& Page()
 {
-    if (!thePage)
-        thePage = std::make_unique<ScrolledPage>();
-    return *thePage;
+    return KeptFixture<ScrolledPage>();
 }
 
 // Each iteration scrolls both views one screen further down (wrapping at the
@@ -142,11 +137,5 @@ int main(int argc, char** argv)
 {
     // A page this big warns the user; here nobody is there to answer.
     SetMessageAnswerer(std::make_shared<RecordingMessageAnswerer>());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    thePage.reset();
-    return 0;
+    return RunOffscreenBenchmarksIn<QApplication>(argc, argv);
 }

@@ -48,7 +48,7 @@ struct Book {
 
 Book& Shared()
 {
-    static Book* book = [] {
+    return KeptFixture<Book>([] {
         auto* made = new Book;
         File file;
         file.打开文件(made->path);
@@ -78,8 +78,7 @@ Book& Shared()
                       AttributeNameList(), AttributeValueList(SystemPageAttributes(s)));
         file.关闭文件();
         return made;
-    }();
-    return *book;
+    });
 }
 
 void Check(int rc, sqlite3* db)

@@ -115,7 +115,7 @@ void Floor(const Setting& setting)
 
 void BM_OpenToFirstPageAndCloseChanged(benchmark::State& state)
 {
-    static Setting setting;
+    Setting& setting = KeptFixture<Setting>();
     BookBackups backups(setting.program());
     // Three closes first, so that every measured close rotates three generations.
     for (int warm = 0; warm < 3; ++warm)

@@ -146,8 +146,7 @@ private:
 
 BigBook& Book()
 {
-    static BigBook book;
-    return book;
+    return KeptFixture<BigBook>();
 }
 
 // The raw side: the same query stepped with the C API, every column read.

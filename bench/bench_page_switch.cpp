@@ -62,8 +62,7 @@ private:
 
 SwitchedWindow& Window()
 {
-    static SwitchedWindow window;
-    return window;
+    return KeptFixture<SwitchedWindow>();
 }
 
 // Each iteration leaves the big page for the small one (untimed), times the

@@ -39,8 +39,7 @@ private:
 
 BigPage& Page()
 {
-    static BigPage page;
-    return page;
+    return KeptFixture<BigPage>();
 }
 
 // The floor: the visible rows' IDs bound into one prepared SELECT, every

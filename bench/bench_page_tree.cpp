@@ -68,8 +68,7 @@ private:
 
 TreeWindow& Window()
 {
-    static TreeWindow window;
-    return window;
+    return KeptFixture<TreeWindow>();
 }
 
 QString TextColumn(sqlite3_stmt* statement, int column)

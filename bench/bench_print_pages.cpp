@@ -58,13 +58,9 @@ private:
     FixtureBook book_;
 };
 
-std::unique_ptr<PrintedPage> thePage;
-
 PrintedPage& Page()
 {
-    if (!thePage)
-        thePage = std::make_unique<PrintedPage>();
-    return *thePage;
+    return KeptFixture<PrintedPage>();
 }
 
 // The own work: pagination and the last page, as the print window draws them.
@@ -167,7 +163,5 @@ int main(int argc, char** argv)
 {
     // A page this big warns the user; here nobody is there to answer.
     SetMessageAnswerer(std::make_shared<RecordingMessageAnswerer>());
-    const int result = RunOffscreenBenchmarksIn<QApplication>(argc, argv);
-    thePage.reset();
-    return result;
+    return RunOffscreenBenchmarksIn<QApplication>(argc, argv);
 }

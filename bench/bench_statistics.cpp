@@ -31,7 +31,7 @@ private:
 
 void OpenBook()
 {
-    static StatisticBook book;
+    KeptFixture<StatisticBook>();
 }
 
 // Steps a raw query to its end, summing what it returns so nothing is skipped.
