@@ -150,6 +150,29 @@ TEST_F(BackupOwnersTest, ARenamedBooksBackupsAreNotTakenByTheNextBookOfItsOldTit
     EXPECT_EQ(EntriesReadBack(mirror + "新店.KX8"), Whole(16));
 }
 
+// A book of an older program opened for the first time gets its identity
+// before its opening copy is taken, so its copies carry it; a generation the
+// older program made has none and cannot tell whose it is: it stays as it
+// is, and the book's copies take a name of their own.
+TEST_F(BackupOwnersTest, ABookOfAnOlderProgramKeepsTheCopiesThatProgramMade)
+{
+    const std::string book = MakeBook(books + "店/我的小店.kx8", 2);
+    fs::copy_file(fs::u8path(book), fs::u8path(Dir(programA) + "我的小店_备份.KX8"));
+    ChangedRun(book, Dir(programA), mirror);
+    ChangedRun(book, Dir(programA), mirror);
+
+    const std::string identity = ReadBookFileIdentity(book);
+    EXPECT_EQ(identity.size(), 32u);
+    EXPECT_EQ(EntriesReadBack(Dir(programA) + "我的小店_备份.KX8"), Whole(2));
+    EXPECT_EQ(ReadBookFileIdentity(Dir(programA) + "我的小店_备份.KX8"), "");
+    EXPECT_EQ(EntriesReadBack(Dir(programA) + "我的小店(店)_备份.KX8"), Whole(3));
+    EXPECT_EQ(EntriesReadBack(Dir(programA) + "我的小店(店)_备份2.KX8"), Whole(2));
+    EXPECT_EQ(ReadBookFileIdentity(Dir(programA) + "我的小店(店)_备份2.KX8"), identity);
+    // The mirror copies follow the program folder's names.
+    EXPECT_EQ(EntriesReadBack(mirror + "我的小店(店).KX8"), Whole(4));
+    EXPECT_EQ(ReadBookFileIdentity(mirror + "我的小店(店).KX8"), identity);
+}
+
 // A title of 228 bytes (76 Chinese characters) leaves no room for the
 // temporary of the oldest generation set aside: such a name is refused for
 // a new name, and a book that has it (named by an older program) keeps three
