@@ -19,7 +19,6 @@ namespace BookFiles {
 namespace {
 
 constexpr const char* Section = "备份名";
-constexpr int MostBooksOfOneTitle = 100;
 // The folder's name in a title: enough to tell the books apart.
 constexpr int LongestFolderTag = 20;
 
@@ -64,13 +63,27 @@ std::string FolderTag(const std::string& bookPath)
     return name.empty() ? "根" : name;
 }
 
+// The longest beginning of `title` that, followed by `mark`, gives names that
+// fit the program folder; empty when none does. A title as long as the
+// longest name allows (a book named before the set-aside generation's
+// temporary was counted) is so cut short rather than left without backups.
+std::string FittingBeginning(const std::string& title, const std::string& mark, const std::string& programFolder)
+{
+    for (int length = CharCount(title); length > 0; --length) {
+        const std::string candidate = CharLeft(title, length) + mark;
+        if (BackupTitleFits(candidate, programFolder))
+            return candidate;
+    }
+    return {};
+}
+
 // The book's title of this kind, the folder's name cut short until its names
-// fit the program folder; empty when none fits.
+// fit the program folder, then the book's own title too; empty when none fits.
 std::string TitleOfKind(const std::string& bookPath, int kind, const std::string& programFolder)
 {
     const std::string title = BookTitle(bookPath);
-    if (kind == 0)
-        return title; // the names it always had, judged when the book was named
+    if (kind == 0) // the names it always had; cut short where they do not fit
+        return FittingBeginning(title, "", programFolder);
     const std::string number = kind >= 2 ? std::to_string(kind) : std::string();
     const std::string tag = FolderTag(bookPath);
     for (int length = std::min(CharCount(tag), LongestFolderTag); length >= 0; --length) {
@@ -78,7 +91,7 @@ std::string TitleOfKind(const std::string& bookPath, int kind, const std::string
         if (BackupTitleFits(candidate, programFolder))
             return candidate;
     }
-    return {};
+    return FittingBeginning(title, "()" + number, programFolder);
 }
 
 // Names that differ only in letter case are one name in the program folder.
@@ -100,16 +113,17 @@ struct Decision {
     std::optional<Claim> record; // the claim to write; nullopt when already recorded or none fits
 };
 
+// Whether the settings file (GBK) holds the text exactly as it is: a path
+// it cannot spell would be recorded as another's ("店😀" and "店😎" both as "店??").
+bool Spellable(const std::string& text) { return GbkDecode(GbkEncode(text)) == text; }
+
 Decision Decide(const std::vector<Claim>& claims, const std::string& bookPath, const std::string& programFolder)
 {
-    // Compared as the settings file holds them (GBK).
-    const auto asStored = [](const std::string& text) { return GbkDecode(GbkEncode(text)); };
-    const std::string stored = asStored(bookPath);
     std::vector<std::string> taken;
     for (const Claim& claim : claims) {
-        if (claim.book == stored)
+        if (claim.book == bookPath)
             return {TitleOfKind(bookPath, claim.kind, programFolder), std::nullopt};
-        taken.push_back(asStored(TitleOfKind(claim.book, claim.kind, programFolder)));
+        taken.push_back(TitleOfKind(claim.book, claim.kind, programFolder));
     }
     for (int kind = 0; kind <= MostBooksOfOneTitle; ++kind) {
         const std::string title = TitleOfKind(bookPath, kind, programFolder);
@@ -118,7 +132,7 @@ Decision Decide(const std::vector<Claim>& claims, const std::string& bookPath, c
         std::optional<int> givenUp; // the keys of a claim on this title that was given up
         bool held = false;
         for (std::size_t i = 0; i < claims.size(); ++i) {
-            if (!SameTitle(taken[i], asStored(title)))
+            if (!SameTitle(taken[i], title))
                 continue;
             if (GivenUp(claims[i]))
                 givenUp = claims[i].n;
@@ -133,12 +147,18 @@ Decision Decide(const std::vector<Claim>& claims, const std::string& bookPath, c
 
 } // namespace
 
+std::string BackupTitleOfKind(const std::string& programFolder, const std::string& bookPath, int kind)
+{
+    return TitleOfKind(bookPath, kind, programFolder);
+}
+
 std::string BackupTitle(const std::string& programFolder, const std::string& bookPath)
 {
     const std::string file = programFolder + SettingsFileName;
     std::optional<std::string> claimed;
-    // A path with a line break cannot be recorded (IniWrite.h): it claims nothing.
-    const bool recordable = bookPath.find_first_of("\r\n") == std::string::npos;
+    // A path with a line break cannot be recorded (IniWrite.h), nor one the
+    // settings file cannot spell: it claims nothing.
+    const bool recordable = bookPath.find_first_of("\r\n") == std::string::npos && Spellable(bookPath);
     const bool recorded = recordable && IniChange(file, [&](IniDocument& doc) {
         const std::string section = GbkEncode(Section);
         const Decision decision = Decide(ReadClaims([&](const std::string& key) -> std::optional<std::string> {

@@ -81,9 +81,10 @@ DerivedNames NamesDerivedFrom(const std::string& bookName)
     AddCopied(names.besideTheBook, {bookName, SafetyCopyPath(bookName)});
     AddDatabases(names.besideTheBook, {bookName, compacted, CompactionTemporaryPattern(compacted),
                                        NewBookTemporaryName(std::string(32, '0'))});
+    // The oldest generation set aside is a name the door judges too, with
+    // the room of a temporary, as every name it gives.
     AddCopied(names.inProgramFolder, {OpeningCopyName(title), GenerationName(title, 1), GenerationName(title, 2),
-                                      GenerationName(title, 3)});
-    names.inProgramFolder.push_back(RetiredGenerationName(title));
+                                      GenerationName(title, 3), RetiredGenerationName(title)});
     AddCopied(names.inMirrorFolders,
               {MirrorBookName(title), GenerationName(title, 1), GenerationName(title, 2), GenerationName(title, 3)});
     return names;

@@ -11,7 +11,7 @@
 //   program folder:     the opening copy and the three backup generations,
 //                       named from the book's title T (its file name without
 //                       the last four characters), each with a copy's
-//                       temporary, and the oldest generation set aside;
+//                       temporary, and the oldest generation set aside (with one too);
 //   mirror folders:     T + ".KX8" and the generations, each with a temporary.
 // Each name must fit the file systems of the book's folder and of the program
 // folder, and each whole path in those two folders the database engine's

@@ -13,6 +13,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookError.h"
+#include "core/storage/BookIdentity.h"
 #include "core/storage/BookReadLock.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
@@ -152,6 +153,25 @@ bool ConfirmTrash(const std::string& book)
     return ShowMessage(request) == MessageAnswer::Ok;
 }
 
+// A copy is another book: it is given an identity of its own before it takes
+// its name, so no file under a user's name ever carries the identity of the
+// book it was copied from (whose backups would take it for one of theirs).
+bool CopyAsNewBook(const std::string& source, const std::string& target, ExistingTarget mode, std::error_code& error)
+{
+    const std::string building = PathFolderPart(target) + BookFiles::NewBookTemporaryName(NewBookIdentity());
+    if (!CopyFileSafely(source, building, ExistingTarget::Keep, error))
+        return false;
+    // A file of an older program (or not a book of this program) carries no identity to change.
+    const bool apart = ReadBookFileIdentity(building).empty() || GiveBookFileNewIdentity(building);
+    if (!apart)
+        error = std::make_error_code(std::errc::io_error);
+    if (apart && MoveIntoPlace(building, target, mode, error))
+        return true;
+    RemoveLeftover(JournalBeside(building));
+    RemoveLeftover(building);
+    return false;
+}
+
 } // namespace
 
 bool CopyBookFile(const std::string& source, const std::string& target)
@@ -177,7 +197,7 @@ bool CopyBookFile(const std::string& source, const std::string& target)
         return false;
     }
     std::error_code error;
-    if (!CopyFileSafely(source, target, replacing ? ExistingTarget::Replace : ExistingTarget::Keep, error)) {
+    if (!CopyAsNewBook(source, target, replacing ? ExistingTarget::Replace : ExistingTarget::Keep, error)) {
         Report("复制帐本", ReasonOf(error, target));
         return false;
     }

@@ -8,6 +8,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookError.h"
+#include "core/storage/BookIdentity.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
@@ -114,6 +115,8 @@ public:
         Recordset settings = source_.OpenRecordset("select * from 配置");
         for (; !settings.Eof(); settings.MoveNext()) {
             const std::string key = settings.Text("名称");
+            if (key == BookSchema::SettingKey::Identity)
+                continue; // the source's: the new book is another book
             FieldValue value = settings.Field("内容");
             if (IsPageCategoryKey(key) && !value.IsNull())
                 value = FieldValue(map_.Text(value.ToText()));
@@ -208,6 +211,7 @@ void Build(BookDatabase& source, const std::string& temporary, NewBookMode mode,
         copier.CopyPeopleAndGoods();
     else
         copier.AddFirstUser(firstUser);
+    GiveBookIdentity(target, NewBookIdentity());
     whole.Commit();
     target.Close();
 }

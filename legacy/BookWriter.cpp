@@ -8,6 +8,7 @@
 #include "core/Utf8Text.h"
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/BookIdentity.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/TableDef.h"
 #include "core/storage/Transaction.h"
@@ -165,7 +166,10 @@ public:
 
     void Tables()
     {
-        steps_.RunInSavepoint(db_, "建表", [&] { BookSchema::CreateFixedTables(db_); });
+        steps_.RunInSavepoint(db_, "建表", [&] {
+            BookSchema::CreateFixedTables(db_);
+            GiveBookIdentity(db_, NewBookIdentity()); // a converted book is a book of its own
+        });
     }
 
     void Users(const std::vector<LegacyUser>& users)

@@ -1,8 +1,9 @@
 #include "mainwindow/BookBackups.h"
 
-#include "books/BackupTitle.h"
+#include "books/BackupOwnership.h"
 #include "books/BookFileAlone.h"
 #include "core/FileSafety.h"
+#include "core/storage/BookIdentity.h"
 #include "core/storage/BookJournal.h"
 #include "core/storage/BookReadLock.h"
 
@@ -55,22 +56,28 @@ bool Delete(const std::string& path, const std::string& step)
     });
 }
 
-// Readies `to` for a copy: a file there, replaced only when `replace`, is
-// first held alone in `alone` (one another program has open stays as it is).
-bool ReadyTarget(const std::string& to, bool replace, BookPresence& alone)
+// Readies `to` for a copy of the book whose identity is `identity`: a file
+// there is replaced only when it is an earlier copy of the same book, held
+// alone in `alone` from before it is read until it is replaced (one another
+// program has open stays as it is); `mode` says whether one is. A free name
+// is taken only while it stays free.
+bool ReadyTarget(const std::string& to, const std::string& identity, BookPresence& alone, ExistingTarget& mode)
 {
-    return !(replace && Exists(to)) || HoldBookFileAlone(to, alone) == FileHold::Held;
+    mode = Exists(to) ? ExistingTarget::Replace : ExistingTarget::Keep;
+    return mode == ExistingTarget::Keep ||
+           (HoldBookFileAlone(to, alone) == FileHold::Held && IsCopyOfBook(to, identity));
 }
 
 // A generation copied into a mirror folder: a write cut off in it (another
 // program had it open as a book) is put back first.
-bool Copy(const std::string& from, const std::string& to, const std::string& step)
+bool Copy(const std::string& from, const std::string& to, const std::string& identity, const std::string& step)
 {
     return Step(step, [&] {
         BookPresence alone;
+        ExistingTarget mode;
         std::error_code error;
-        return ReadyTarget(to, true, alone) && RollBackJournal(from) &&
-               CopyFileSafely(from, to, ExistingTarget::Replace, error);
+        return ReadyTarget(to, identity, alone, mode) && RollBackJournal(from) &&
+               CopyFileSafely(from, to, mode, error);
     });
 }
 
@@ -164,32 +171,39 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
     return true;
 }
 
-bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, bool replace)
+bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const std::string& identity)
 {
     BookPresence alone;
-    if (!ReadyTarget(target, replace, alone))
+    ExistingTarget mode;
+    if (!ReadyTarget(target, identity, alone, mode))
         return false;
     BookReadLock lock(bookPath);
     if (!lock.held())
         return false;
     std::error_code error;
-    return CopyFileSafely(bookPath, target, replace ? ExistingTarget::Replace : ExistingTarget::Keep, error);
+    return CopyFileSafely(bookPath, target, mode, error);
 }
 
 void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
-                      std::string_view title)
+                      std::string_view title, const std::string& identity)
 {
     if (folder.empty() || title.empty())
         return;
     if (folder.back() != '/')
         folder += '/';
-    RemoveAbandonedTemporaries({folder + MirrorBookName(title), folder + GenerationName(title, 1),
-                                folder + GenerationName(title, 2), folder + GenerationName(title, 3)});
-    Step("mirror book", [&] { return CopyBookUnderReadLock(bookPath, folder + MirrorBookName(title), true); });
+    const std::string mirrorTitle = MirrorFolderTitle(folder, std::string(title), programFolder, bookPath, identity);
+    if (mirrorTitle.empty())
+        return;
+    std::vector<std::string> targets;
+    for (const std::string& name : MirrorFolderNames(mirrorTitle))
+        targets.push_back(folder + name);
+    RemoveAbandonedTemporaries(targets);
+    Step("mirror book",
+         [&] { return CopyBookUnderReadLock(bookPath, folder + MirrorBookName(mirrorTitle), identity); });
     for (int n = 1; n <= 3; ++n) {
         const std::string backup = programFolder + GenerationName(title, n);
         if (Exists(backup))
-            Copy(backup, folder + GenerationName(title, n), "mirror " + std::to_string(n));
+            Copy(backup, folder + GenerationName(mirrorTitle, n), identity, "mirror " + std::to_string(n));
     }
 }
 
@@ -200,18 +214,22 @@ BookBackups::BookBackups(std::string programFolder) : programFolder_(std::move(p
 bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
 {
     openingCopy_.clear();
-    const std::string title = BookFiles::BackupTitle(programFolder_, bookPath);
-    if (title.empty())
+    // Before the copy is taken, so that it and every generation made of it
+    // carry the identity (a book of an older program gets one now).
+    identity_ = EnsureBookFileIdentity(bookPath);
+    title_ = BookFiles::ProgramFolderTitle(programFolder_, bookPath, identity_);
+    if (title_.empty())
         return false;
-    const std::string opening = programFolder_ + BookFiles::OpeningCopyName(title);
+    const std::string opening = programFolder_ + BookFiles::OpeningCopyName(title_);
     RemoveAbandonedTemporaries(opening);
     // Left by a run that ended without closing: it is the book as that run
     // found it, so it is kept as a changed close would have kept it.
     if (BookFiles::Exists(opening))
-        BookFiles::PromoteOpeningCopy(programFolder_, title);
+        BookFiles::PromoteOpeningCopy(programFolder_, title_);
     if (BookFiles::Exists(opening))
         return false;
-    if (!BookFiles::Step("opening copy", [&] { return BookFiles::CopyBookUnderReadLock(bookPath, opening, false); }))
+    if (!BookFiles::Step("opening copy",
+                         [&] { return BookFiles::CopyBookUnderReadLock(bookPath, opening, identity_); }))
         return false;
     openingIdentity_ = FileIdentity::Of(opening);
     if (!openingIdentity_)
@@ -227,14 +245,15 @@ bool BookBackups::StillOurOpeningCopy() const
 
 void BookBackups::Close(const std::string& bookPath, bool changed, std::array<std::string, 2>& mirrorFolders)
 {
-    const std::string title = BookFiles::BackupTitle(programFolder_, bookPath);
-    const bool ours = !title.empty() && StillOurOpeningCopy() &&
-                      openingCopy_ == programFolder_ + BookFiles::OpeningCopyName(title);
+    const bool ours = StillOurOpeningCopy();
     if (changed) {
+        // Without an opening copy of this run, whose files are whose is looked at again.
+        const std::string identity = ours ? identity_ : EnsureBookFileIdentity(bookPath);
+        const std::string title = ours ? title_ : BookFiles::ProgramFolderTitle(programFolder_, bookPath, identity);
         if (ours)
             BookFiles::PromoteOpeningCopy(programFolder_, title);
         for (std::string& folder : mirrorFolders)
-            BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title);
+            BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title, identity);
     } else if (ours) {
         // Left where it is while another program has it open as a book.
         BookPresence alone;

@@ -3,9 +3,11 @@
 // when a book is opened, the three backup generations in the program folder
 // and the copies in the mirror folders, all named from the book's backup
 // title T: its title (its file name without the last four characters;
-// books/BookFileNames.h), or, for a second book of the same title in another
-// folder, a title of its own naming that folder too (books/BackupTitle.h), so
-// no book's files are replaced by another's:
+// books/BookFileNames.h), or, for a second book of the same title, a title of
+// its own naming its folder too (books/BackupTitle.h). In each folder the
+// files themselves tell whose they are (books/BackupOwnership.h): a name is
+// given to a copy of this book only while it is free or holds an earlier copy
+// of the same book, so no book's files are replaced by another's:
 //   program folder: T + "_BAK~~~~.kx8"  the opening copy (the book as it was
 //                                        before this run opened it)
 //                   T + "_备份.KX8", T + "_备份2.KX8", T + "_备份3.KX8"
@@ -13,6 +15,8 @@
 //   mirror folder:  T + ".KX8" and the three generations under their names
 //
 // What these steps guarantee, whatever fails or wherever the process dies:
+//   - a file is replaced only by a copy of the book it is a copy of (the
+//     book's identity, read from the file while it is held alone);
 //   - a generation is never overwritten; moves never replace, and the
 //     rotation stops at its first failed move;
 //   - every copy is written under a temporary name and takes its real name
@@ -63,17 +67,21 @@ void SetStepHooks(StepHooks hooks); // default-constructed hooks switch them off
 // step failed (the files then stay under the names they had).
 bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title);
 
-// Copies the book to `target` while holding its read lock (waiting for other
-// computers' writes up to the book busy timeout). The target is replaced only
-// when `replace`. False when the lock could not be had or the copy failed.
-bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, bool replace);
+// Copies the book (whose identity is `identity`) to `target` while holding
+// its read lock (waiting for other computers' writes up to the book busy
+// timeout). A file at `target` is replaced only when it is an earlier copy of
+// the same book. False when the target is another's, the lock could not be
+// had or the copy failed.
+bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const std::string& identity);
 
-// Fills one mirror folder: the book as `title` + ".KX8", then the program
-// folder's generations of `title`, newest first, replacing older copies
-// there. A folder text without a final "/" gets one (kept in `folder`). An
-// empty text or title does nothing; copies onto their own source are skipped.
+// Fills one mirror folder: the book as its mirror title + ".KX8", then the
+// program folder's generations of `title`, newest first, replacing older
+// copies of the same book there. The mirror title is `title` unless a name of
+// it there is another's (books/BackupOwnership.h). A folder text without a
+// final "/" gets one (kept in `folder`). An empty text or title does nothing;
+// copies onto their own source are skipped.
 void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
-                      std::string_view title);
+                      std::string_view title, const std::string& identity);
 
 } // namespace BookFiles
 
@@ -84,9 +92,10 @@ public:
     // and whose settings file records each book's backup title.
     explicit BookBackups(std::string programFolder);
 
-    // After a successful login on `bookPath`: a stale opening copy of the
-    // same title becomes the newest generation, then this run's opening copy
-    // is taken. False when no opening copy of this run exists afterwards.
+    // After a successful login on `bookPath`: the book is given its identity
+    // when it has none (BookIdentity.h), a stale opening copy of the same
+    // title becomes the newest generation, then this run's opening copy is
+    // taken. False when no opening copy of this run exists afterwards.
     bool TakeOpeningCopy(const std::string& bookPath);
 
     // The book `bookPath` was closed. Changed: this run's opening copy
@@ -101,6 +110,8 @@ private:
     bool StillOurOpeningCopy() const;
 
     std::string programFolder_;
+    std::string identity_;    // the book's identity, read at the opening
+    std::string title_;       // the title of its program-folder files this run
     std::string openingCopy_; // the path of this run's opening copy; empty = none
     // What tells our copy from another file later given the same name.
     std::optional<FileIdentity> openingIdentity_;

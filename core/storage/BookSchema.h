@@ -113,6 +113,7 @@ std::string PageCategoryId(int page); // "页" + N + "类别ID"
 std::string PageName(int page);       // "页" + N + "页名"
 inline constexpr const char* CurrentPage = "页号";
 inline constexpr const char* LastUser = "最后使用的用户";
+inline constexpr const char* Identity = "帐本标识"; // the book's own identity (BookIdentity.h)
 } // namespace SettingKey
 
 // Header-label position text: left and top, five digits each ("0012000045").

@@ -92,8 +92,13 @@ TEST_F(ConversionTest, BookConvertsTableByTable)
     EXPECT_EQ(cut, std::string(197, 'x') + "...") << "one of 201 bytes is cut to 200 ending in dots";
     EXPECT_EQ(second[1][1], "0");
 
-    for (const char* empty : {"配置", "日志", "提醒", "物品", "侯选文本"})
-        EXPECT_TRUE(Rows(empty, {}, empty == std::string("配置") ? "名称" : "ID").empty()) << empty;
+    for (const char* empty : {"日志", "提醒", "物品", "侯选文本"})
+        EXPECT_TRUE(Rows(empty, {}).empty()) << empty;
+    // The converted book is a book of its own: its settings hold only its identity.
+    const auto settings = Rows("配置", {"名称", "内容"}, "名称");
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0][0], "帐本标识");
+    EXPECT_EQ(settings[0][1].size(), 32u);
 }
 
 // Column names longer than the column table holds (50 characters) are cut to

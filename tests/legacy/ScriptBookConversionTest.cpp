@@ -53,7 +53,8 @@ TEST_F(ConversionTest, BookWrittenFromTheLayoutConverts)
                      {"1", "1", "纸", "2001-03-04", "2", "-1", "0", "2001-03-04"}}));
     for (const char* empty : {"日志", "提醒", "物品", "侯选文本"})
         EXPECT_TRUE(Rows(empty, {}, "ID", book).empty()) << empty;
-    EXPECT_TRUE(Rows("配置", {}, "名称", book).empty());
+    EXPECT_EQ(Rows("配置", {"名称"}, "名称", book), (std::vector<std::vector<std::string>>{{"帐本标识"}}))
+        << "only the book's own identity";
 
     File file;
     ASSERT_NE(file.打开文件(Path("现金.KX7")), 0);

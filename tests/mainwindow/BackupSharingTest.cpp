@@ -4,6 +4,7 @@
 #include "mainwindow/BookBackups.h"
 
 #include "books/OtherComputer.h"
+#include "core/storage/BookIdentity.h"
 #include "core/storage/BookJournal.h"
 #include "support/FixtureBook.h"
 #include "support/TemporaryTrash.h"
@@ -34,6 +35,7 @@ class BackupSharingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        EnsureBookFileIdentity(book.path()); // so every copy MakeBook makes is one of this book
         original = Bytes(book.path());
         base = std::stoi(EntriesReadBack(book.path()));
     }

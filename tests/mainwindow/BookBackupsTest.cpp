@@ -5,8 +5,10 @@
 
 #include "core/FileRename.h"
 #include "core/SettingsFile.h"
+#include "core/storage/BookIdentity.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
+#include "core/storage/Recordset.h"
 #include "support/FixtureBook.h"
 
 #include <QTemporaryDir>
@@ -44,6 +46,33 @@ std::string Read(const std::string& path)
 void Write(const std::string& path, const std::string& text)
 {
     std::ofstream(fs::u8path(path), std::ios::binary) << text;
+}
+
+// Writes at `path` an earlier copy of the book at `bookPath` (carrying its
+// identity), told apart by `marker`, which MarkOf reads back.
+void WriteCopy(const std::string& bookPath, const std::string& path, const std::string& marker)
+{
+    EnsureBookFileIdentity(bookPath);
+    fs::copy_file(fs::u8path(bookPath), fs::u8path(path), fs::copy_options::overwrite_existing);
+    BookDatabase db;
+    db.Open(path, BookSchema::BookPassword());
+    db.Execute("insert into 配置 (名称,内容) values ('标记',?)", {FieldValue(marker)});
+}
+
+// The marker of a copy WriteCopy made ("" for a copy of the book without one),
+// the text of a file that is no book, "<missing>" when there is none.
+std::string MarkOf(const std::string& path)
+{
+    if (!fs::exists(fs::u8path(path)))
+        return "<missing>";
+    try {
+        BookDatabase db;
+        db.OpenForReading(path, BookSchema::BookPassword());
+        Recordset rs = db.OpenRecordset("select 内容 from 配置 where 名称='标记'");
+        return rs.Eof() ? std::string() : rs.Text("内容");
+    } catch (...) {
+        return Read(path);
+    }
 }
 
 std::set<std::string> Names(const std::string& folder)
@@ -152,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 class BackupsWithBook : public ::testing::Test {
 protected:
     FixtureBook book;
+    std::string identity = EnsureBookFileIdentity(book.path()); // as the first opening gives it
     QTemporaryDir programDir;
     std::string program = Folder(programDir);
     std::string Opening() const { return program + OpeningCopyName(Title); }
@@ -162,27 +192,27 @@ protected:
 TEST_F(BackupsWithBook, ChangedCloseMakesTheOpeningCopyTheNewestGeneration)
 {
     const std::string original = Read(book.path());
-    Write(Generation(1), "g1");
+    WriteCopy(book.path(), Generation(1), "g1");
     BookBackups backups(program);
     ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
     EXPECT_EQ(Read(Opening()), original);
     backups.Close(book.path(), true, noMirrors);
 
     EXPECT_EQ(Read(Generation(1)), original);
-    EXPECT_EQ(Read(Generation(2)), "g1");
+    EXPECT_EQ(MarkOf(Generation(2)), "g1");
     EXPECT_FALSE(fs::exists(fs::u8path(Opening())));
     EXPECT_FALSE(backups.HoldsOpeningCopy());
 }
 
 TEST_F(BackupsWithBook, UnchangedCloseDeletesOnlyItsOwnOpeningCopy)
 {
-    Write(Generation(1), "g1");
+    WriteCopy(book.path(), Generation(1), "g1");
     {
         BookBackups backups(program);
         ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
         backups.Close(book.path(), false, noMirrors);
         EXPECT_FALSE(fs::exists(fs::u8path(Opening())));
-        EXPECT_EQ(Read(Generation(1)), "g1");
+        EXPECT_EQ(MarkOf(Generation(1)), "g1");
     }
     {
         // A login that was cancelled took no copy: an opening copy found at
@@ -191,8 +221,8 @@ TEST_F(BackupsWithBook, UnchangedCloseDeletesOnlyItsOwnOpeningCopy)
         BookBackups backups(program);
         backups.Close(book.path(), false, noMirrors);
         backups.Close(book.path(), true, noMirrors);
-        EXPECT_EQ(Read(Opening()), "someone else's");
-        EXPECT_EQ(Read(Generation(1)), "g1");
+        EXPECT_EQ(MarkOf(Opening()), "someone else's");
+        EXPECT_EQ(MarkOf(Generation(1)), "g1");
     }
     {
         // Our copy was replaced by another file of the same name meanwhile.
@@ -202,18 +232,18 @@ TEST_F(BackupsWithBook, UnchangedCloseDeletesOnlyItsOwnOpeningCopy)
         fs::remove(fs::u8path(Opening()));
         Write(Opening(), "replaced");
         backups.Close(book.path(), false, noMirrors);
-        EXPECT_EQ(Read(Opening()), "replaced");
+        EXPECT_EQ(MarkOf(Opening()), "replaced");
     }
 }
 
 TEST_F(BackupsWithBook, AStaleOpeningCopyBecomesTheNewestGenerationBeforeANewOne)
 {
-    Write(Generation(1), "g1");
-    Write(Opening(), "left by a run that died");
+    WriteCopy(book.path(), Generation(1), "g1");
+    WriteCopy(book.path(), Opening(), "left by a run that died");
     BookBackups backups(program);
     ASSERT_TRUE(backups.TakeOpeningCopy(book.path()));
-    EXPECT_EQ(Read(Generation(1)), "left by a run that died");
-    EXPECT_EQ(Read(Generation(2)), "g1");
+    EXPECT_EQ(MarkOf(Generation(1)), "left by a run that died");
+    EXPECT_EQ(MarkOf(Generation(2)), "g1");
     EXPECT_EQ(Read(Opening()), Read(book.path()));
 }
 
@@ -225,8 +255,8 @@ TEST_F(BackupsWithBook, MirrorFoldersAreFilledWithoutTouchingTheirSources)
     const std::string programLink = linksDir.path().toStdString() + "/program";
     fs::create_directory_symlink(fs::u8path(book.folder()), fs::u8path(bookFolderLink));
     fs::create_directory_symlink(fs::u8path(program), fs::u8path(programLink));
-    Write(Generation(1), "g1");
-    Write(Generation(2), "g2");
+    WriteCopy(book.path(), Generation(1), "g1");
+    WriteCopy(book.path(), Generation(2), "g2");
     const std::string original = Read(book.path());
 
     struct MirrorCase {
@@ -245,19 +275,19 @@ TEST_F(BackupsWithBook, MirrorFoldersAreFilledWithoutTouchingTheirSources)
     for (const MirrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string folder = c.folder;
-        FillMirrorFolder(folder, book.path(), program, Title);
+        FillMirrorFolder(folder, book.path(), program, Title, identity);
         EXPECT_EQ(folder, c.storedAs);
         for (const std::string& name : c.filled)
             EXPECT_TRUE(fs::exists(fs::u8path(folder + name))) << name;
         // The sources are whole and unchanged.
         EXPECT_EQ(Read(book.path()), original);
         EXPECT_TRUE(OpensWhole(book.path()));
-        EXPECT_EQ(Read(Generation(1)), "g1");
-        EXPECT_EQ(Read(Generation(2)), "g2");
+        EXPECT_EQ(MarkOf(Generation(1)), "g1");
+        EXPECT_EQ(MarkOf(Generation(2)), "g2");
     }
     EXPECT_EQ(Read(plain + "/" + MirrorBookName(Title)), original);
     EXPECT_TRUE(OpensWhole(plain + "/" + MirrorBookName(Title)));
-    EXPECT_EQ(Read(plain + "/" + GenerationName(Title, 2)), "g2");
+    EXPECT_EQ(MarkOf(plain + "/" + GenerationName(Title, 2)), "g2");
     // The book's own folder gains no second book that differs only in letter case.
     EXPECT_EQ(Names(book.folder()).count(MirrorBookName(Title)), 0u);
 }
@@ -330,10 +360,10 @@ TEST_F(BackupsWithBook, AProcessKilledAfterAnyFileStepLosesNothing)
     auto prepare = [&](const std::string& folder) {
         for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
             fs::remove_all(entry.path());
-        Write(folder + GenerationName(Title, 1), "m1");
-        Write(folder + GenerationName(Title, 2), "m2");
-        Write(folder + GenerationName(Title, 3), "m3");
-        Write(folder + OpeningCopyName(Title), "stale");
+        WriteCopy(book.path(), folder + GenerationName(Title, 1), "m1");
+        WriteCopy(book.path(), folder + GenerationName(Title, 2), "m2");
+        WriteCopy(book.path(), folder + GenerationName(Title, 3), "m3");
+        WriteCopy(book.path(), folder + OpeningCopyName(Title), "stale");
     };
     QTemporaryDir mirror1, mirror2;
     const std::array<std::string, 2> mirrors = {mirror1.path().toStdString(), mirror2.path().toStdString()};
@@ -367,8 +397,8 @@ TEST_F(BackupsWithBook, AProcessKilledAfterAnyFileStepLosesNothing)
 
         std::multiset<std::string> kept;
         for (int n = 1; n <= 3; ++n)
-            kept.insert(Read(program + GenerationName(Title, n)));
-        kept.insert(Read(program + OpeningCopyName(Title)));
+            kept.insert(MarkOf(program + GenerationName(Title, n)));
+        kept.insert(MarkOf(program + OpeningCopyName(Title)));
         kept.erase("<missing>");
         EXPECT_EQ(kept.count("stale"), 1u);
         EXPECT_EQ(kept.count("m1"), 1u);
@@ -491,9 +521,9 @@ TEST_F(BackupsWithBook, AMoveKilledBetweenLinkAndUnlinkStopsNoLaterBackup)
     auto prepare = [&] {
         for (const auto& entry : fs::directory_iterator(fs::u8path(program)))
             fs::remove_all(entry.path());
-        Write(Generation(1), "m1");
-        Write(Generation(2), "m2");
-        Write(Generation(3), "m3");
+        WriteCopy(book.path(), Generation(1), "m1");
+        WriteCopy(book.path(), Generation(2), "m2");
+        WriteCopy(book.path(), Generation(3), "m3");
     };
     prepare();
     linksMade = 0;

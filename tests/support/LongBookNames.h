@@ -3,20 +3,21 @@
 // has an exact number of bytes, for the limit every book name keeps, and
 // folders deep enough for the whole path to set the limit.
 //
-// The longest file the program derives beside a book of title T is the
-// journal of the compaction's temporary, T + ".NEW.compact-XXXXXX-journal"
-// (27 bytes more), which a file system of 255-byte names takes for a title of
-// 228 bytes at most. The database engine opens no file by a path over 512
-// bytes, so in a folder whose path (with its "/") has F bytes a title takes
-// at most 512 - 27 - F bytes. (In the program folder the longest is a
-// backup's temporary, T + "_备份2.KX8.~tmpXXXXXX", 23 bytes more.)
+// The longest name the program derives from a book of title T is the
+// temporary of the oldest generation set aside in the program folder,
+// T + "_备份3.KX8.~old.~tmpXXXXXX" (28 bytes more), which a file system of
+// 255-byte names takes for a title of 227 bytes at most. Beside the book the
+// longest is the journal of the compaction's temporary,
+// T + ".NEW.compact-XXXXXX-journal" (27 bytes more). The database engine opens
+// no file by a path over 512 bytes, so in a folder whose path (with its "/")
+// has F bytes a title takes at most 512 - 27 - F bytes.
 #include <QDir>
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
-inline constexpr std::size_t LongestTitleBytes = 228;
+inline constexpr std::size_t LongestTitleBytes = 227;
 inline constexpr std::size_t LongestEnginePathBytes = 512;
 inline constexpr std::size_t LongestDerivedBesideTheBook = 27;
 

@@ -1,0 +1,92 @@
+#include "books/BackupOwnership.h"
+
+#include "books/BackupTitle.h"
+#include "books/BookFileNames.h"
+#include "core/FileSafety.h"
+#include "core/storage/BookIdentity.h"
+#include "core/storage/BookJournal.h"
+
+namespace BookFiles {
+namespace {
+
+// The owner of a title's names: another's as soon as one name is, this
+// book's when one holds a copy of it, free when none is taken.
+NameOwner OwnerOfTitle(const std::string& folder, const std::vector<std::string>& names, const std::string& identity)
+{
+    NameOwner owner = NameOwner::Free;
+    for (const std::string& name : names) {
+        switch (OwnerOfName(folder + name, identity)) {
+        case NameOwner::Other:
+            return NameOwner::Other;
+        case NameOwner::ThisBook:
+            owner = NameOwner::ThisBook;
+            break;
+        case NameOwner::Free:
+            break;
+        }
+    }
+    return owner;
+}
+
+} // namespace
+
+NameOwner OwnerOfName(const std::string& path, const std::string& identity)
+{
+    const std::string taken = ExistingNameIgnoringCase(path);
+    if (taken.empty())
+        return NameOwner::Free;
+    // (In another letter case, the door leaves a copy of this book, the book
+    // itself among them, as it is.)
+    if (HasJournal(taken))
+        RollBackJournal(taken); // a copy read half-written would tell nothing
+    return IsCopyOfBook(taken, identity) ? NameOwner::ThisBook : NameOwner::Other;
+}
+
+std::vector<std::string> ProgramFolderNames(std::string_view title)
+{
+    return {OpeningCopyName(title), GenerationName(title, 1), GenerationName(title, 2), GenerationName(title, 3),
+            RetiredGenerationName(title)};
+}
+
+std::vector<std::string> MirrorFolderNames(std::string_view title)
+{
+    return {MirrorBookName(title), GenerationName(title, 1), GenerationName(title, 2), GenerationName(title, 3)};
+}
+
+std::string OwnTitleIn(const std::string& folder, const NamesOfTitle& names, const std::string& preferred,
+                       const std::string& programFolder, const std::string& bookPath, const std::string& identity)
+{
+    if (!preferred.empty()) {
+        const NameOwner owner = OwnerOfTitle(folder, names(preferred), identity);
+        if (owner != NameOwner::Other)
+            return preferred;
+    }
+    for (int kind = 0; kind <= MostBooksOfOneTitle; ++kind) {
+        const std::string title = BackupTitleOfKind(programFolder, bookPath, kind);
+        if (title.empty())
+            return {};
+        if (title == preferred)
+            continue;
+        // The titles are tried in the order books take them: past the first
+        // free one, no copy of this book is looked for.
+        if (OwnerOfTitle(folder, names(title), identity) != NameOwner::Other)
+            return title;
+    }
+    return {};
+}
+
+std::string ProgramFolderTitle(const std::string& programFolder, const std::string& bookPath,
+                               const std::string& identity)
+{
+    return OwnTitleIn(programFolder, ProgramFolderNames, BackupTitle(programFolder, bookPath), programFolder, bookPath,
+                      identity);
+}
+
+std::string MirrorFolderTitle(const std::string& folder, const std::string& programTitle,
+                              const std::string& programFolder, const std::string& bookPath,
+                              const std::string& identity)
+{
+    return OwnTitleIn(folder, MirrorFolderNames, programTitle, programFolder, bookPath, identity);
+}
+
+} // namespace BookFiles
