@@ -54,16 +54,6 @@ bool FollowsColumn(const ColumnRecord& column, const PreparedFormula& formula, i
     return i != changedColumn && TakesPartInColumnSettle(column.类型) && formula.Names(changedColumn);
 }
 
-// Every column's formula, read once, by column number.
-std::vector<PreparedFormula> PreparedFormulas(const std::vector<ColumnRecord>& columns)
-{
-    std::vector<PreparedFormula> formulas;
-    formulas.reserve(columns.size());
-    for (const ColumnRecord& column : columns)
-        formulas.emplace_back(column.公式);
-    return formulas;
-}
-
 // How a 栏目结算 run treats a "余额" column whose formula names a changed
 // column: Carried recomputes the entry's balance and carries the change into
 // every later entry; Left leaves the balances to the caller.
@@ -111,6 +101,15 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
 }
 
 } // namespace
+
+std::vector<PreparedFormula> PreparedFormulas(const std::vector<ColumnRecord>& columns)
+{
+    std::vector<PreparedFormula> formulas;
+    formulas.reserve(columns.size());
+    for (const ColumnRecord& column : columns)
+        formulas.emplace_back(column.公式);
+    return formulas;
+}
 
 std::string BalanceFormula(const std::vector<ColumnRecord>& columns)
 {
@@ -238,8 +237,14 @@ void CarryBalanceChange(std::vector<EntryRecord>& entries, int row, Currency old
 void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
                             int changedColumn)
 {
+    SettleDependentColumns(entries, columns, PreparedFormulas(columns), row, changedColumn);
+}
+
+void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
+                            const std::vector<PreparedFormula>& formulas, int row, int changedColumn)
+{
     std::vector<bool> visited(columns.size() + 1, false);
-    SettleLevel(entries, columns, row, changedColumn, visited, PreparedFormulas(columns), BalanceSettle::Carried);
+    SettleLevel(entries, columns, row, changedColumn, visited, formulas, BalanceSettle::Carried);
 }
 
 DependentCells::DependentCells(const std::vector<ColumnRecord>& columns, int changedColumn)
