@@ -51,7 +51,7 @@ bool TakesPartInColumnSettle(std::string_view type)
 // the formula names it, and the column is another one that takes part.
 bool FollowsColumn(const ColumnRecord& column, const PreparedFormula& formula, int i, int changedColumn)
 {
-    return i != changedColumn && TakesPartInColumnSettle(column.类型) && formula.Names(changedColumn);
+    return i != changedColumn && formula.Names(changedColumn) && TakesPartInColumnSettle(column.类型);
 }
 
 // How a 栏目结算 run treats a "余额" column whose formula names a changed
@@ -165,7 +165,7 @@ std::vector<Currency> EmptyValueTable(const std::vector<ColumnRecord>& columns)
 void FillBalanceTable(std::vector<Currency>& values, const EntryRecord& entry, const std::vector<int>& read)
 {
     for (int k : read)
-        values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+        values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells.View(k));
 }
 
 } // namespace
@@ -184,7 +184,7 @@ std::vector<Currency> FormulaValueTable(const EntryRecord& entry, const std::vec
     std::vector<Currency> values(static_cast<std::size_t>(LastColumn(columns) < 0 ? 0 : LastColumn(columns)) + 1);
     for (int k = 2; k <= LastCellColumn(columns); ++k)
         if (columns[static_cast<std::size_t>(k)].类型 == ColumnType::数字)
-            values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+            values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells.View(k));
     return values;
 }
 
@@ -297,7 +297,7 @@ void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<Column
         for (int r = 1; r <= LastRow(entries); ++r) {
             const EntryRecord& entry = entries[static_cast<std::size_t>(r)];
             if (entry.状态 != EntryStatus::Voided)
-                total = Add(total, CellNumber(entry.Cells[i]));
+                total = Add(total, CellNumber(entry.Cells.View(i)));
         }
         column.Total = total;
     }
@@ -310,7 +310,7 @@ void CountInTotals(const EntryRecord& entry, std::vector<ColumnRecord>& columns,
     for (int i = 2; i <= LastCellColumn(columns); ++i) {
         ColumnRecord& column = columns[static_cast<std::size_t>(i)];
         if (column.类型 == ColumnType::数字)
-            AdjustTotal(column, CellNumber(entry.Cells[i]), count);
+            AdjustTotal(column, CellNumber(entry.Cells.View(i)), count);
     }
 }
 
