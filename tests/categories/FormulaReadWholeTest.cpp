@@ -275,6 +275,19 @@ TEST_F(CategoryWindowTest, ACycleOfTwoFormulaColumnsIsRefusedAndTheAmountFollows
         EXPECT_EQ(Stored("2", "金额", "ID=1"), quantity);
     }
     EXPECT_TRUE(errors.empty());
+
+    // Such a cycle stored by an older program is named when its column is
+    // chosen in the manager, as the save names it.
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='[7]' WHERE 类别ID=2 AND 栏目名='单价'");
+    manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    messages->shown.clear();
+    ChooseColumn(*manager, "单价");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].title, "计算公式有错");
+    EXPECT_NE(messages->shown[0].text.find("【金额】的计算公式用到【单价】栏目自己"), std::string::npos)
+        << messages->shown[0].text;
+    manager->close();
 }
 
 // The same paths take a formula read whole as it is typed, blanks included,
