@@ -135,10 +135,65 @@ std::string OwnTypeText(const ColumnRow& own)
            "只有【数字】、【文本】和【余额】类型的栏目能有计算公式。";
 }
 
-// The first reference that names the formula's own column or no number column.
+// The columns (1-based places) the stored formula of the column at `place`
+// computes from; none when it is not read whole (it computes nothing).
+std::vector<int> ComputedFrom(const std::vector<ColumnRow>& columns, int place)
+{
+    const FormulaRead read = ReadFormula(columns[static_cast<std::size_t>(place) - 1].formula);
+    if (!read.Whole())
+        return {};
+    std::vector<int> from;
+    for (const int column : read.arithmetic->Columns())
+        if (column >= 1 && column <= static_cast<int>(columns.size()))
+            from.push_back(column);
+    return from;
+}
+
+// The shortest way from the column at `first` back to the column at `own`
+// through the stored formulas of the columns between: the places from
+// `first` to `own`; empty when the formulas of `first` and the columns it
+// reaches never name `own`.
+std::vector<int> WayBackToOwn(const std::vector<ColumnRow>& columns, int first, int own)
+{
+    std::vector<int> cameFrom(columns.size() + 1, 0); // 0: not reached
+    std::vector<int> reached{first};
+    cameFrom[static_cast<std::size_t>(first)] = first;
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+        const int at = reached[next];
+        for (const int column : ComputedFrom(columns, at)) {
+            if (cameFrom[static_cast<std::size_t>(column)] != 0)
+                continue;
+            cameFrom[static_cast<std::size_t>(column)] = at;
+            if (column == own) {
+                std::vector<int> way{own};
+                for (int back = at; way.back() != first; back = cameFrom[static_cast<std::size_t>(back)])
+                    way.push_back(back);
+                return {way.rbegin(), way.rend()};
+            }
+            reached.push_back(column);
+        }
+    }
+    return {};
+}
+
+// "【累计】的计算公式用到【金额】栏目自己": each column of the way with the
+// one its formula names next, the formula's own column last.
+std::string WayBackText(const std::vector<ColumnRow>& columns, const std::vector<int>& way)
+{
+    const auto name = [&columns](int place) { return "【" + columns[static_cast<std::size_t>(place) - 1].name + "】"; };
+    std::string text;
+    for (std::size_t i = 0; i + 1 < way.size(); ++i)
+        text += (i == 0 ? "" : "，") + name(way[i]) + "的计算公式用到" + name(way[i + 1]);
+    return text + "栏目自己";
+}
+
+// The first reference that names the formula's own column, no number column,
+// or a column whose formula comes back to the own column (through other
+// formula columns or directly).
 std::optional<std::string> ReferenceText(const std::string& formula, const std::vector<ColumnRow>& columns, int own)
 {
     constexpr const char* kNumbersOnly = "\r\n\r\n公式只能用本类别其他的【数字】栏目来计算。";
+    constexpr const char* kOwnLastValue = "，每次计算都会用上他上次算出的值。";
     std::optional<std::string> text;
     ForEachFormulaReference(formula, [&](const FormulaPiece& reference) {
         if (text)
@@ -146,9 +201,12 @@ std::optional<std::string> ReferenceText(const std::string& formula, const std::
         const ColumnRow& named = columns[static_cast<std::size_t>(reference.column) - 1];
         const std::string quoted = "计算公式中的“" + PieceText(formula, reference) + "”是【" + named.name + "】栏目";
         if (reference.column == own)
-            text = quoted + "自己，每次计算都会用上他上次算出的值。" + kNumbersOnly;
+            text = quoted + "自己" + kOwnLastValue + kNumbersOnly;
         else if (named.type != ColumnType::数字)
             text = quoted + "，类型是【" + named.type + "】，不是【数字】。" + kNumbersOnly;
+        else if (const std::vector<int> way = WayBackToOwn(columns, reference.column, own); !way.empty())
+            text = quoted + "，" + WayBackText(columns, way) + kOwnLastValue
+                   + "\r\n\r\n计算公式不能经过其他栏目的计算公式用到自己的栏目。";
     });
     return text;
 }

@@ -28,8 +28,10 @@ void RefuseColumnEdit(const ColumnRow& stored, ColumnEdit& edit);
 // saved when it is read whole into one arithmetic (pages/FormulaArithmetic.h:
 // operands joined by "+ - * /", signs only in front of an operand, brackets
 // paired, nothing it does not read, "×", "（", "{" among them), its
-// references name other 数字 columns of the category, and its column takes
-// the result (数字, 文本 or 余额). The text names the first fault and says
+// references name other 数字 columns of the category (each by a whole
+// number: "[2.5]" names none), none of whose stored formulas comes back to
+// its own column (a cycle: each computation would use the column's last
+// value), and its column takes the result (数字, 文本 or 余额). The text names the first fault and says
 // what a formula is made of; blanks alone are no formula.
 std::optional<std::string> FormulaFault(const std::string& formula, const std::vector<ColumnRow>& columns, int own);
 

@@ -1,30 +1,29 @@
 #include "categories/ColumnNumbering.h"
 
-#include "pages/FormulaArithmetic.h"
+#include "pages/FormulaReading.h"
 
 #include <utility>
 
 namespace {
 
-// Each reference whose column `renumbered` moves is written "[new number]";
-// every other character stays as typed: what the formula columns do not read
-// as a reference must not become one. A formula not read whole computes
-// nothing and is left as it was stored, for the user to mend.
+// Each "[j]" written in the formula whose column `renumbered` moves is
+// written "[new number]", whether the formula is read whole or not: a
+// formula that computes nothing now ("[5]×[6]") still names its columns, and
+// once the user mends it, it must compute from the columns it named. Every
+// other character stays as typed ("{5}" too).
 template <typename Renumbered>
 std::string RenumberReferences(const std::string& formula, Renumbered renumbered)
 {
-    if (!ReadFormula(formula).Whole())
-        return formula;
     std::string text;
     std::size_t copied = 0;
-    ForEachFormulaReference(formula, [&](const FormulaPiece& reference) {
+    for (const FormulaPiece& reference : WrittenReferences(formula)) {
         const int moved = reference.column < 0 ? reference.column : renumbered(reference.column);
         if (moved == reference.column)
-            return;
+            continue;
         text.append(formula, copied, reference.begin - copied);
         text += "[" + std::to_string(moved) + "]";
         copied = reference.end;
-    });
+    }
     text.append(formula, copied);
     return text;
 }

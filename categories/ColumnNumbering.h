@@ -1,11 +1,11 @@
 #pragma once
 // Column positions and the formulas that name columns by them. A formula
-// refers to a column as "[position]", read as the formula columns read it
-// (pages/FormulaReading.h: "[ 6 ]", "[06]" and "[6.0]" name column 6 too);
-// moving or deleting a column renumbers every reference of a formula read
-// whole (pages/FormulaArithmetic.h) so that it still names the same column;
-// a formula not read whole computes nothing and stays as stored. Pure functions, so the manager and the simple
-// settings dialog share them and tests need no book.
+// refers to a column as "[position]" ("[ 6 ]", "[06]" and "[6.0]" name
+// column 6 too); moving or deleting a column renumbers every "[j]" written in
+// a formula (WrittenReferences, pages/FormulaReading.h), whether the formula
+// is read whole or not, so that it still names the same column. Pure
+// functions, so the manager and the simple settings dialog share them and
+// tests need no book.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,9 +22,9 @@ struct TooManyColumns : std::runtime_error {
 // shift by one toward `from`. Throws TooManyColumns above PositionMapSize.
 std::vector<int> PositionMap(int count, int from, int to);
 
-// Every reference to k with 1 <= k <= map's count whose number changes is
-// written "[map[k]]"; the others stay as typed, references beyond the count
-// included, and so does every character that is no reference ("{5}" too).
+// Every "[k]" with 1 <= k <= map's count whose number changes is written
+// "[map[k]]"; the others stay as typed, references beyond the count
+// included, and so does every character that is no "[k]" ("{5}" too).
 std::string RenumberFormula(const std::string& formula, const std::vector<int>& map);
 
 // After the column at `deleted` of `count` columns is gone: a reference to j

@@ -7,8 +7,8 @@
 #include "core/storage/Recordset.h"
 #include "core/storage/TableDef.h"
 #include "core/storage/Transaction.h"
-#include "pages/Balances.h"
 #include "pages/ColumnMark.h"
+#include "pages/FormulaReading.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -136,9 +136,13 @@ std::vector<std::string> ColumnsWhoseFormulasName(int categoryId, int columnId)
     // Formulas name columns by their place in position order, as the page
     // numbers them.
     const int position = static_cast<int>(named - rows.begin()) + 1;
+    // Every "[j]" written counts, as a move renumbers it, whether the formula
+    // computes now or not.
     for (const ColumnRow& row : rows) {
-        const std::vector<int> references = FormulaReferences(row.formula);
-        if (row.id != columnId && std::find(references.begin(), references.end(), position) != references.end())
+        const std::vector<FormulaPiece> references = WrittenReferences(row.formula);
+        if (row.id != columnId
+            && std::any_of(references.begin(), references.end(),
+                           [position](const FormulaPiece& reference) { return reference.column == position; }))
             users.push_back(row.name);
     }
     return users;

@@ -51,9 +51,9 @@ int InsertColumnRow(int categoryId, const ColumnRow& column);
 int AddColumn(int categoryId, ColumnRow column, const std::string& fieldType);
 
 // The names, in position order, of the category's other columns whose
-// formulas name the column as a formula is computed ("[k]" with k its
-// position): deleting it would leave those formulas computing from another
-// column.
+// formulas name the column: a "[k]" written in them, k its position
+// (WrittenReferences, whether the formula is read whole or not): deleting it
+// would leave those formulas naming another column.
 std::vector<std::string> ColumnsWhoseFormulasName(int categoryId, int columnId);
 
 // "【column】栏目被【user】、【user】栏目的计算公式用到": the start of every

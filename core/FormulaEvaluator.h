@@ -13,7 +13,8 @@
 //
 // Computed at full precision (EvaluateExactly), as a sum over many entries
 // wants it, rounded once at the end by the caller; any failure fails it.
-// Neither recurses, whatever the nesting.
+// Neither recurses, whatever the nesting, and neither allocates for a formula
+// of usual length.
 #include "core/Currency.h"
 
 #include <optional>
@@ -46,4 +47,5 @@ private:
     std::vector<ArithmeticStep> steps_;
     std::vector<int> columns_;
     int largestColumn_ = -1;
+    std::size_t depth_ = 0; // the most values the computation holds at once
 };

@@ -81,6 +81,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
         const std::vector<int> columns = SearchedColumns();
         const bool partMode = !find.isEmpty() && !options.wholeCell;
         const FindText matcher(find, options);
+        const std::vector<PreparedFormula> formulas = PreparedFormulas(ColumnAttributes);
         std::string payload;
         for (int row = 1; row <= EntryCount(); ++row) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
@@ -101,7 +102,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 // was, or refused, is found but not replaced. A value the
                 // column refuses is named, to be told why it was left.
                 const std::string text = cell.text.toStdString();
-                const CellReplacementOutcome outcome = 替换操作(row, c, text);
+                const CellReplacementOutcome outcome = 替换操作(row, c, text, formulas);
                 if (outcome.why != CellRefusal::None) {
                     counts.left += cell.occurrences;
                     counts.refused.push_back({static_cast<std::size_t>(row), c, text, outcome.why});

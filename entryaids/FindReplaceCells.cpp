@@ -62,7 +62,8 @@ std::string 取内容(int row, int column, NameLookup& names)
                            column, names);
 }
 
-CellReplacementOutcome 替换操作(int row, int column, const std::string& text)
+CellReplacementOutcome 替换操作(int row, int column, const std::string& text,
+                               const std::vector<PreparedFormula>& formulas)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
@@ -104,7 +105,7 @@ CellReplacementOutcome 替换操作(int row, int column, const std::string& text
     entry.Cells[column] = value;
     StampChange(entry);
     ChangedFlag = true;
-    栏目结算(row, column);
+    SettleDependentColumns(PageEntries, ColumnAttributes, formulas, row, column);
     CountInTotals(entry, ColumnAttributes, true);
     return {CellReplacementResult::Changed, CellRefusal::None, attributes.类型 == ColumnType::文本 && value != text};
 }

@@ -4,10 +4,12 @@
 // ColumnAttributes (2..m).
 #include "grid/RowText.h"
 #include "pages/ArrivingCellValues.h"
+#include "pages/Balances.h"
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // The book's names, each read once for the time of one command (a command
 // reads the customer, goods and operator cells of every entry).
@@ -53,6 +55,8 @@ struct CellReplacementOutcome {
 // a text cut to what its field keeps), with the number totals, the formula
 // columns, the running balances, the operator and the time of change
 // following, and the entry becomes editable. Only a Changed cell touches the entry. Nothing is written to the
-// book: the caller stores the entry once all its cells are done. Throws on a
-// failing lookup.
-CellReplacementOutcome 替换操作(int row, int column, const std::string& text);
+// book: the caller stores the entry once all its cells are done. `formulas`
+// are the page's column formulas, read once for the whole command
+// (PreparedFormulas of ColumnAttributes). Throws on a failing lookup.
+CellReplacementOutcome 替换操作(int row, int column, const std::string& text,
+                               const std::vector<PreparedFormula>& formulas);

@@ -321,7 +321,11 @@ private:
     }
 
     // A field that its column refuses or that cannot be read as its type is
-    // a failing step of its own; ignored, the field stays empty.
+    // a failing step of its own, prompted (Retry, Ignore, Abort) while the
+    // conversion goes on; ignored, the field stays empty. The first reading
+    // runs outside a step, which costs a cell nothing; whatever it throws
+    // is read again inside the step, so no failure of a cell ends the
+    // conversion unprompted.
     FieldValue FieldOf(const LegacyColumnTable& columns, std::size_t s, const std::string& text)
     {
         ColumnRecord column;
@@ -330,7 +334,7 @@ private:
         const std::string& fieldType = columns[s].类型;
         try {
             return ConvertedCell(column, fieldType, text);
-        } catch (const LegacyBookError&) {
+        } catch (const std::exception&) {
             FieldValue value;
             steps_.Run("帐目", [&] { value = ConvertedCell(column, fieldType, text); });
             return value;

@@ -51,17 +51,7 @@ bool TakesPartInColumnSettle(std::string_view type)
 // the formula names it, and the column is another one that takes part.
 bool FollowsColumn(const ColumnRecord& column, const PreparedFormula& formula, int i, int changedColumn)
 {
-    return i != changedColumn && TakesPartInColumnSettle(column.类型) && formula.Names(changedColumn);
-}
-
-// Every column's formula, read once, by column number.
-std::vector<PreparedFormula> PreparedFormulas(const std::vector<ColumnRecord>& columns)
-{
-    std::vector<PreparedFormula> formulas;
-    formulas.reserve(columns.size());
-    for (const ColumnRecord& column : columns)
-        formulas.emplace_back(column.公式);
-    return formulas;
+    return i != changedColumn && formula.Names(changedColumn) && TakesPartInColumnSettle(column.类型);
 }
 
 // How a 栏目结算 run treats a "余额" column whose formula names a changed
@@ -111,6 +101,15 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
 }
 
 } // namespace
+
+std::vector<PreparedFormula> PreparedFormulas(const std::vector<ColumnRecord>& columns)
+{
+    std::vector<PreparedFormula> formulas;
+    formulas.reserve(columns.size());
+    for (const ColumnRecord& column : columns)
+        formulas.emplace_back(column.公式);
+    return formulas;
+}
 
 std::string BalanceFormula(const std::vector<ColumnRecord>& columns)
 {
@@ -166,7 +165,7 @@ std::vector<Currency> EmptyValueTable(const std::vector<ColumnRecord>& columns)
 void FillBalanceTable(std::vector<Currency>& values, const EntryRecord& entry, const std::vector<int>& read)
 {
     for (int k : read)
-        values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+        values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells.View(k));
 }
 
 } // namespace
@@ -185,7 +184,7 @@ std::vector<Currency> FormulaValueTable(const EntryRecord& entry, const std::vec
     std::vector<Currency> values(static_cast<std::size_t>(LastColumn(columns) < 0 ? 0 : LastColumn(columns)) + 1);
     for (int k = 2; k <= LastCellColumn(columns); ++k)
         if (columns[static_cast<std::size_t>(k)].类型 == ColumnType::数字)
-            values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells[k]);
+            values[static_cast<std::size_t>(k)] = CellNumber(entry.Cells.View(k));
     return values;
 }
 
@@ -238,8 +237,14 @@ void CarryBalanceChange(std::vector<EntryRecord>& entries, int row, Currency old
 void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
                             int changedColumn)
 {
+    SettleDependentColumns(entries, columns, PreparedFormulas(columns), row, changedColumn);
+}
+
+void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
+                            const std::vector<PreparedFormula>& formulas, int row, int changedColumn)
+{
     std::vector<bool> visited(columns.size() + 1, false);
-    SettleLevel(entries, columns, row, changedColumn, visited, PreparedFormulas(columns), BalanceSettle::Carried);
+    SettleLevel(entries, columns, row, changedColumn, visited, formulas, BalanceSettle::Carried);
 }
 
 DependentCells::DependentCells(const std::vector<ColumnRecord>& columns, int changedColumn)
@@ -292,7 +297,7 @@ void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<Column
         for (int r = 1; r <= LastRow(entries); ++r) {
             const EntryRecord& entry = entries[static_cast<std::size_t>(r)];
             if (entry.状态 != EntryStatus::Voided)
-                total = Add(total, CellNumber(entry.Cells[i]));
+                total = Add(total, CellNumber(entry.Cells.View(i)));
         }
         column.Total = total;
     }
@@ -305,7 +310,7 @@ void CountInTotals(const EntryRecord& entry, std::vector<ColumnRecord>& columns,
     for (int i = 2; i <= LastCellColumn(columns); ++i) {
         ColumnRecord& column = columns[static_cast<std::size_t>(i)];
         if (column.类型 == ColumnType::数字)
-            AdjustTotal(column, CellNumber(entry.Cells[i]), count);
+            AdjustTotal(column, CellNumber(entry.Cells.View(i)), count);
     }
 }
 

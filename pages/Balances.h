@@ -71,8 +71,16 @@ void SettleBalancesFrom(std::vector<EntryRecord>& entries, const std::vector<Col
 void SettleBalanceWith(std::vector<EntryRecord>& entries, int row, const PreparedFormula& formula,
                        const std::vector<Currency>& balanceValues);
 void CarryBalanceChange(std::vector<EntryRecord>& entries, int row, Currency oldBalance);
+// Every column's formula, read once, by column number: a step that settles
+// many entries reads them once (SettleDependentColumns below), never per entry.
+std::vector<PreparedFormula> PreparedFormulas(const std::vector<ColumnRecord>& columns);
+
 void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
                             int changedColumn);
+// The same with the columns' formulas read already (PreparedFormulas of the
+// same columns).
+void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
+                            const std::vector<PreparedFormula>& formulas, int row, int changedColumn);
 // SettleDependentColumns for a change of one column in many entries: the
 // formulas are read once, and the running balances are left to the caller,
 // who settles them once over the page. A column no formula cell follows

@@ -2,6 +2,8 @@
 
 #include "core/ValText.h"
 
+#include <charconv>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -14,6 +16,20 @@ struct Waiting {
     Kind kind;      // Negate for a "-" sign, Add for a "+" sign (which computes nothing)
     int precedence; // signs bind their operand before any operator
 };
+
+// A number piece (digits with at most one ".") at full precision, as Val
+// reads it; a short one without Val's detour through a text.
+double NumberValue(std::string_view digits)
+{
+    constexpr std::size_t kShort = 20; // far within a double's range
+    if (digits.size() <= kShort) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error == std::errc() && end == digits.data() + digits.size())
+            return value;
+    }
+    return Val(digits);
+}
 
 int Precedence(Kind kind) { return kind == Kind::Multiply || kind == Kind::Divide ? 2 : 1; }
 
@@ -32,7 +48,12 @@ Kind OperatorKind(char c)
 // a place for it.
 class ArithmeticParser {
 public:
-    explicit ArithmeticParser(std::string_view formula) : formula_(formula) {}
+    explicit ArithmeticParser(std::string_view formula) : formula_(formula)
+    {
+        constexpr std::size_t kUsual = 16; // the steps and waiting operations of most formulas
+        steps_.reserve(kUsual);
+        waiting_.reserve(kUsual);
+    }
 
     // False, with the fault noted, when the pieces are no arithmetic; an
     // empty formula is none either, with no fault.
@@ -81,7 +102,7 @@ private:
         case FormulaPieceKind::Reference: Emit({Kind::Column, std::nullopt, 0, piece.column}); break;
         case FormulaPieceKind::Number: {
             const std::string_view digits = formula_.substr(piece.begin, piece.Length());
-            Emit({Kind::Number, ValCurrency(digits), Val(digits), 0});
+            Emit({Kind::Number, ValCurrency(digits), NumberValue(digits), 0});
             break;
         }
         case FormulaPieceKind::Open: waiting_.push_back({Waiting::Open, Kind::GroupEnd, 0}); return true;

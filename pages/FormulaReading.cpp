@@ -38,10 +38,18 @@ bool PlainColumnNumber(std::string_view inside)
     return digits;
 }
 
+std::string_view Inside(const FormulaPiece& reference, std::string_view formula)
+{
+    return formula.substr(reference.begin + 1, reference.Length() - 2);
+}
+
+// A reference the save takes: a plain column number, whole ("[6.0]" is 6;
+// "[2.5]" is no column, however it would be rounded), of a column there is.
 bool NamesColumnOf(const FormulaPiece& reference, std::string_view formula, int columnCount)
 {
-    return reference.column >= 1 && reference.column <= columnCount
-           && PlainColumnNumber(formula.substr(reference.begin + 1, reference.Length() - 2));
+    const std::string_view inside = Inside(reference, formula);
+    return reference.column >= 1 && reference.column <= columnCount && PlainColumnNumber(inside)
+           && Val(inside) == reference.column;
 }
 
 } // namespace
@@ -157,8 +165,24 @@ FormulaFaults FindFormulaFaults(std::string_view formula, int columnCount)
 FormulaFaults FindReadingFaults(std::string_view formula)
 {
     return FindFaults(formula, [&](const FormulaPiece& reference) {
-        return reference.column < 0 || !PlainColumnNumber(formula.substr(reference.begin + 1, reference.Length() - 2));
+        return reference.column < 0 || !PlainColumnNumber(Inside(reference, formula));
     });
+}
+
+std::vector<FormulaPiece> WrittenReferences(std::string_view formula)
+{
+    std::vector<FormulaPiece> written;
+    for (std::size_t open = formula.find('['); open != std::string_view::npos; open = formula.find('[', open + 1)) {
+        const std::size_t close = formula.find(']', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view inside = formula.substr(open + 1, close - open - 1);
+        if (!PlainColumnNumber(inside))
+            continue;
+        written.push_back({FormulaPieceKind::Reference, open, close + 1, ColumnNamed(inside)});
+        open = close;
+    }
+    return written;
 }
 
 int CharacterNumber(std::string_view formula, std::size_t byte)

@@ -75,8 +75,9 @@ void ForEachFormulaReference(std::string_view formula, Visit visit)
 struct FormulaFaults {
     std::vector<FormulaPiece> unread;           // every character that is not read, from the left
     std::optional<FormulaPiece> unpairedParenthesis; // the first "(" never closed or ")" never opened
-    std::vector<FormulaPiece> strayReferences;  // references naming no column 1..columnCount, or
-                                                // holding more than a column's number ("[数量]", "[1+2]")
+    std::vector<FormulaPiece> strayReferences;  // references naming no column 1..columnCount, holding
+                                                // more than a column's number ("[数量]", "[1+2]"), or a
+                                                // fraction of one ("[2.5]", with a column count only)
     // The first piece that stands where the arithmetic has no place for it:
     // an operator or ")" with no operand before it ("*[6]", "()"), or the
     // operator that ends the formula (then operandMissingAtEnd) ...
@@ -99,6 +100,14 @@ FormulaFaults FindFormulaFaults(std::string_view formula, int columnCount);
 // The same without a column count: a reference is stray only when its
 // brackets hold no plain column number ("[数量]", "[-6]", "[]").
 FormulaFaults FindReadingFaults(std::string_view formula);
+
+// Every "[j]" written in the formula: a "[" with nothing but a column's
+// number between it and the first "]" after it (blanks, leading zeros and a
+// point as a reference takes them), from the left, with the column it names
+// (-1 beyond any). Whether or not the formula is read whole, and wherever it
+// stands (after a stray "]" too): these are what a user reads as columns, so
+// they follow their columns when columns move. "{5}", "【5】" or "[数量]" are none.
+std::vector<FormulaPiece> WrittenReferences(std::string_view formula);
 
 // The place of the character that starts at byte `byte`, counting
 // characters from 1, as a user counts them in the formula.

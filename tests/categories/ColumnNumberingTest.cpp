@@ -36,13 +36,15 @@ TEST(RenumberTest, FormulasFollowTheirColumns)
         {"[3]-[4]", "[4]-[2]", "[2]-[3]"},
         {"[1]*[5]", "[1]*[5]", "[1]*[4]"},
         {"[6]+[12]", "[6]+[12]", "[6]+[12]"}, // beyond the columns: unchanged
-        // A formula not read whole computes nothing: it stays as stored, its
-        // references too.
-        {"{3}+[2]", "{3}+[2]", "{3}+[2]"},
+        // A formula not read whole computes nothing now, but each "[j]" in
+        // it follows its column, so that it names the same columns once the
+        // user mends it; braces and the input method's brackets stay text.
+        {"{3}+[2]", "{3}+[3]", "{3}+[1]"},
         {"{4}*{5}", "{4}*{5}", "{4}*{5}"},
-        {"（[3]+[4]）×2", "（[3]+[4]）×2", "（[3]+[4]）×2"},
-        {"[3]×【4】", "[3]×【4】", "[3]×【4】"},
-        {"[3]  [4]", "[3]  [4]", "[3]  [4]"},
+        {"（[3]+[4]）×2", "（[4]+[2]）×2", "（[2]+[3]）×2"},
+        {"[3]×【4】", "[4]×【4】", "[2]×【4】"},
+        {"[3]  [4]", "[4]  [2]", "[2]  [3]"},
+        {"[3]*{4}+[4]", "[4]*{4}+[2]", "[2]*{4}+[3]"},
         // Every spelling the formula columns read as a column follows it;
         // what does not move stays as typed.
         {"[3]+[ 4 ]", "[4]+[2]", "[2]+[3]"},
@@ -50,8 +52,9 @@ TEST(RenumberTest, FormulasFollowTheirColumns)
         {"[ 1 ]*[05]", "[ 1 ]*[05]", "[ 1 ]*[4]"},
         {"[4.4]-[3.5]", "[2]-[2]", "[3]-[3]"}, // rounded to the nearest column, halves to even
         {"[-4]+[0]", "[-4]+[0]", "[-4]+[0]"},
-        {"[[4]]", "[[4]]", "[[4]]"},
-        {"[4]]*[3]", "[4]]*[3]", "[4]]*[3]"},
+        {"[[4]]", "[[2]]", "[[3]]"},       // the "[4]" written inside
+        {"[4]]*[3]", "[2]]*[4]", "[3]]*[2]"}, // after a stray "]" too
+        {"[数量]*[4", "[数量]*[4", "[数量]*[4"},
         {"-[3]*-[4]", "-[4]*-[2]", "-[2]*-[3]"},
         {"", "", ""},
     };
@@ -89,8 +92,8 @@ TEST(RenumberTest, ARenumberedFormulaComputesWhatItComputedBefore)
     }
 }
 
-// What a formula is made of besides its references, and the columns they
-// name, in reading order.
+// What a formula is made of besides its "[j]", and the columns they name,
+// in reading order.
 struct Reading {
     std::vector<std::string> rest;
     std::vector<int> columns;
@@ -99,27 +102,28 @@ struct Reading {
 Reading ReadingOf(const std::string& formula)
 {
     Reading reading;
-    ForEachFormulaPiece(formula, [&](const FormulaPiece& piece) {
-        if (piece.kind == FormulaPieceKind::Reference)
-            reading.columns.push_back(piece.column);
-        else
-            reading.rest.push_back(formula.substr(piece.begin, piece.Length()));
-    });
+    std::size_t at = 0;
+    for (const FormulaPiece& reference : WrittenReferences(formula)) {
+        reading.rest.push_back(formula.substr(at, reference.begin - at));
+        reading.columns.push_back(reference.column);
+        at = reference.end;
+    }
+    reading.rest.push_back(formula.substr(at));
     return reading;
 }
 
 // Formulas put together at random from references and from what is none
 // (braces, the input method's brackets and operators, stray brackets): a
-// renumbering changes the columns the references of a formula read whole
-// name and nothing else, so the formula reads as before piece for piece; a
-// formula not read whole stays as it is.
-TEST(RenumberTest, OnlyWhatIsReadAsAReferenceChanges)
+// renumbering changes the columns each "[j]" names and nothing else, read
+// whole or not; a formula read whole is read whole afterwards, with the
+// same pieces.
+TEST(RenumberTest, OnlyTheWrittenReferencesChange)
 {
     const char* const fragments[] = {"[3]", "[ 4 ]", "[05]", "[2.0]", "{4}", "{", "}", "]", "[", "×", "（", "）", "+",
                                      "*", "(", ")", "2", " ", "[数量]", "【5】", "［3］", "[9]"};
     const char* const operands[] = {"[3]", "[ 4 ]", "[05]", "[2.0]", "[9]", "2", "(2)", "-[3]", "([4]+1)"};
     const char* const operators[] = {"+", "*", " - ", "/"};
-    int whole = 0;
+    int whole = 0, notWholeChanged = 0;
     const int count = 5;
     const std::vector<int> map = PositionMap(count, 4, 2);
     for (unsigned seed = 1; seed <= 2000; ++seed) {
@@ -135,16 +139,19 @@ TEST(RenumberTest, OnlyWhatIsReadAsAReferenceChanges)
         if (arithmetic && length % 2 == 0)
             formula += "[4]";
         SCOPED_TRACE(formula);
+        const std::string movedText = RenumberFormula(formula, map);
+        const std::string deletedText = RenumberAfterDelete(formula, 2, count);
         const bool readWhole = ReadFormula(formula).Whole();
         whole += readWhole ? 1 : 0;
-        if (!readWhole) {
-            ASSERT_EQ(RenumberFormula(formula, map), formula);
-            ASSERT_EQ(RenumberAfterDelete(formula, 2, count), formula);
-            continue;
+        notWholeChanged += !readWhole && movedText != formula ? 1 : 0;
+        if (readWhole) {
+            ASSERT_TRUE(ReadFormula(movedText).Whole());
+            ASSERT_EQ(ReadFormula(movedText).arithmetic->Columns().size(),
+                      ReadFormula(formula).arithmetic->Columns().size());
         }
         const Reading before = ReadingOf(formula);
-        const Reading moved = ReadingOf(RenumberFormula(formula, map));
-        const Reading deleted = ReadingOf(RenumberAfterDelete(formula, 2, count));
+        const Reading moved = ReadingOf(movedText);
+        const Reading deleted = ReadingOf(deletedText);
         ASSERT_EQ(moved.rest, before.rest);
         ASSERT_EQ(deleted.rest, before.rest);
         ASSERT_EQ(moved.columns.size(), before.columns.size());
@@ -157,6 +164,7 @@ TEST(RenumberTest, OnlyWhatIsReadAsAReferenceChanges)
         }
     }
     EXPECT_GE(whole, 1000);
+    EXPECT_GE(notWholeChanged, 100);
 }
 
 } // namespace

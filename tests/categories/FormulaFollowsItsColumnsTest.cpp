@@ -110,9 +110,10 @@ TEST_P(FormulaFollowsItsColumns, TheAmountStoredAfterTypingIsQuantityTimesPrice)
 }
 
 // A formula stored before it would have been refused (by an earlier
-// version) that is not read whole computes nothing and stays as it was
-// through the change: braces do not become references, and "×" does not
-// hide a reference that moves. A formula read whole keeps its blanks.
+// version) that is not read whole computes nothing, but each "[j]" in it
+// follows its column through the change, so that once the user mends it,
+// it computes from the columns it named: braces do not become references,
+// and "×" does not hide a reference that moves. Blanks are kept.
 struct StoredCase {
     const char* name;
     const char* formula;
@@ -126,10 +127,10 @@ void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.name; }
 
 const StoredCase kStored[] = {
     {"Braces", "{5}*{6}", "{5}*{6}", "{5}*{6}", "25", "25"},
-    {"Times", "[5]×[6]", "[5]×[6]", "[5]×[6]", "25", "25"},
-    {"FullWidthParentheses", "（[5]+[6]）*2", "（[5]+[6]）*2", "（[5]+[6]）*2", "25", "25"},
-    {"BracesAfterReferences", "[5]*[6]+{7}", "[5]*[6]+{7}", "[5]*[6]+{7}", "25", "25"},
-    {"GluedOperands", "[5]  [6]", "[5]  [6]", "[5]  [6]", "25", "25"},
+    {"Times", "[5]×[6]", "[4]×[5]", "[6]×[7]", "25", "25"},
+    {"FullWidthParentheses", "（[5]+[6]）*2", "（[4]+[5]）*2", "（[6]+[7]）*2", "25", "25"},
+    {"BracesAfterReferences", "[5]*[6]+{7}", "[4]*[5]+{7}", "[6]*[7]+{7}", "25", "25"},
+    {"GluedOperands", "[5]  [6]", "[4]  [5]", "[6]  [7]", "25", "25"},
     {"Blanks", "[5] * [6]", "[4] * [5]", "[6] * [7]", "247.5", "9801"}, // read whole: blanks are kept
 };
 
@@ -155,6 +156,31 @@ TEST_P(StoredFormulaFollowsItsColumns, OnlyTheReferencesAreRenumbered)
     EXPECT_EQ(Stored("2", "金额", "ID=1"), stored.quantity99);
     EditCell(ColumnNumber("单价"), 1, "99");
     EXPECT_EQ(Stored("2", "金额", "ID=1"), stored.price99);
+    EXPECT_TRUE(errors.empty());
+}
+
+// The stored "[5]×[6]" followed 数量 and 单价 when 客户 was deleted: once the
+// user mends the "×", it multiplies them, not 物品 and 数量.
+TEST_F(ColumnChanges, AFormulaMendedAfterAChangeComputesFromTheColumnsItNamed)
+{
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='[5]×[6]' WHERE 类别ID=2 AND 栏目名='金额'");
+    auto manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    MakeChange(*manager, Change::DeleteCustomer);
+    ASSERT_EQ(AmountFormula(), "[4]×[5]");
+    manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    ChooseColumn(*manager, "金额"); // its formula named as faulty
+    QString mended = manager->Frame2()->Text1(4)->text();
+    mended.replace(QStringLiteral("×"), QStringLiteral("*"));
+    TypeInto(manager->Frame2()->Text1(4), mended);
+    ClickThroughWindow(manager->CommandN(7));
+    manager->close();
+    ASSERT_EQ(AmountFormula(), "[4]*[5]");
+    显示页内容(2);
+    EditCell(ColumnNumber("数量"), 1, "99");
+    EXPECT_EQ(Stored("2", "金额", "ID=1"), "247.5"); // 99 × 2.5
+    EXPECT_EQ(PageEntries[1].Cells[ColumnNumber("金额")], "247.5");
     EXPECT_TRUE(errors.empty());
 }
 

@@ -60,7 +60,6 @@ const char* const kReadSpellings[] = {
     "[ 5 ]*[06]+[6.0]",
     "[05]*[06]",
     "[5.0]*[6.0]",
-    "[5.4]*[5.5]", // halves to even: 5 and 6
     "([5]+[ 6 ])*2-[05]/[6.0]",
     "-[5]*-[6]",
     " [5] * [6] ",
@@ -86,6 +85,8 @@ TEST_F(FormulaNamingNoColumn, SavingIsRefusedNamingTheReferenceAndTheStoredFormu
         {"[5]*[ 0.4 ]", NoColumn("“[ 0.4 ]”")}, // read as column 0
         {"[5[]*[6]", NoColumn("“[5[]”")},       // more than a number inside
         {"[5]*[1+5]", NoColumn("“[1+5]”")},
+        {"[5.4]*[5.5]", NoColumn("“[5.4]”、“[5.5]”")}, // a fraction names no column, however it rounds
+        {"[2.5]*[2.6]", NoColumn("“[2.5]”、“[2.6]”")},
     };
     std::vector<Case> cases(std::begin(noColumn), std::end(noColumn));
     for (const auto& c : kStrayBrackets)
@@ -141,7 +142,7 @@ TEST_F(FormulaNamingNoColumn, TheSimpleSettingsDialogRefusesAndSavesAlike)
         const char* formula;
         std::string what; // what the warning names; "" saved
     };
-    std::vector<Case> cases{{"[数量]*[6]", NoColumn("“[数量]”")}};
+    std::vector<Case> cases{{"[数量]*[6]", NoColumn("“[数量]”")}, {"[5]*[5.6]", NoColumn("“[5.6]”")}};
     for (const auto& c : kStrayBrackets)
         cases.push_back({c.formula, Strays(c.strays)});
     for (const char* formula : kReadSpellings)

@@ -11,6 +11,7 @@
 
 #include "categories/ColumnEditorBoxes.h"
 #include "controls/Command.h"
+#include "core/storage/BookDatabase.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
@@ -199,6 +200,94 @@ TEST_P(FormulaReadWhole, AFormulaThatIsNoArithmeticOfOtherNumberColumnsIsRefused
         EXPECT_EQ(Stored("2", "日期", "ID=1"), date);
     }
     EXPECT_TRUE(errors.empty());
+}
+
+// A formula that comes back to its own column through the formulas of
+// other columns would, as one naming its own column, compute each time from
+// the column's last value: refused on the save paths, naming every column of
+// the way back. A new column goes last, where no formula names it: its
+// formula is added.
+TEST_P(FormulaReadWhole, AFormulaThatComesBackToItsOwnColumnIsRefused)
+{
+    const Path path = GetParam();
+    const bool adding = path == Path::ManagerAdd;
+    const std::string cycle = "，每次计算都会用上他上次算出的值。\r\n\r\n计算公式不能经过其他栏目的计算公式用到自己的栏目。";
+    const struct {
+        const char* amount;   // 金额's formula (stored as an older program stored it)
+        const char* quantity; // 数量's formula
+        const char* formula;  // typed for 单价
+        std::string what;     // the warning's middle; "" saved
+    } cases[] = {
+        {"[5]*[6]", "", "[7]-[5]", "计算公式中的“[7]”是【金额】栏目，【金额】的计算公式用到【单价】栏目自己" + cycle},
+        {"[5]*2", "[6]+1", "[7]/2",
+         "计算公式中的“[7]”是【金额】栏目，【金额】的计算公式用到【数量】，【数量】的计算公式用到【单价】栏目自己" + cycle},
+        {"[5]*2", "[6]+1", "[5]+[ 7 ]", "计算公式中的“[5]”是【数量】栏目，【数量】的计算公式用到【单价】栏目自己" + cycle},
+        // Formulas that name formula columns without coming back are saved.
+        {"[5]*2", "", "[7]+[5]", ""},
+    };
+    int added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=2 AND 栏目名='金额'", {FieldValue(c.amount)});
+        TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=2 AND 栏目名='数量'", {FieldValue(c.quantity)});
+        TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='' WHERE 类别ID=2 AND 栏目名='单价'");
+        const std::string name = "折后" + std::to_string(++added);
+        const std::vector<MessageRequest> told = Enter(path, c.formula, name.c_str(), "单价");
+        const std::string price = Stored("类别属性", "公式", "类别ID=2 and 栏目名='单价'");
+        if (adding || c.what.empty()) {
+            EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told[0].text);
+            EXPECT_EQ(adding ? Stored("类别属性", "公式", "类别ID=2 and 栏目名='" + name + "'") : price, c.formula);
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, "没有修改");
+        EXPECT_EQ(told[0].text, "警告！\r\n\r\n" + c.what + "\r\n\r\n计算公式不会被修改。");
+        EXPECT_EQ(price, "");
+        // The 单价 typed stays as typed.
+        TypeCell("单价", "4");
+        EXPECT_EQ(Stored("2", "单价", "ID=1"), "4");
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The case through the page: 金额 = 数量 + 累计, 累计 = 金额 could be
+// saved, and each 数量 typed gave another 金额. Now 累计's formula is refused,
+// and typing 数量 1, 2, 1 gives 金额 1, 2, 1.
+TEST_F(CategoryWindowTest, ACycleOfTwoFormulaColumnsIsRefusedAndTheAmountFollowsWhatIsTyped)
+{
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='[5]+[6]' WHERE 类别ID=2 AND 栏目名='金额'");
+    auto manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    ChooseColumn(*manager, "单价");
+    TypeInto(manager->Frame2()->Text1(4), QStringLiteral("[7]"));
+    messages->shown.clear();
+    ClickThroughWindow(manager->CommandN(7));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text,
+              "警告！\r\n\r\n计算公式中的“[7]”是【金额】栏目，【金额】的计算公式用到【单价】栏目自己，每次计算都会用上他上次算出的值。"
+              "\r\n\r\n计算公式不能经过其他栏目的计算公式用到自己的栏目。\r\n\r\n计算公式不会被修改。");
+    EXPECT_EQ(Stored("类别属性", "公式", "类别ID=2 and 栏目名='单价'"), "");
+    manager->close();
+    显示页内容(2);
+    EditCell(ColumnNumber("单价"), 1, "0");
+    for (const char* quantity : {"1", "2", "1"}) {
+        EditCell(ColumnNumber("数量"), 1, quantity);
+        EXPECT_EQ(Stored("2", "金额", "ID=1"), quantity);
+    }
+    EXPECT_TRUE(errors.empty());
+
+    // Such a cycle stored by an older program is named when its column is
+    // chosen in the manager, as the save names it.
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='[7]' WHERE 类别ID=2 AND 栏目名='单价'");
+    manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    messages->shown.clear();
+    ChooseColumn(*manager, "单价");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].title, "计算公式有错");
+    EXPECT_NE(messages->shown[0].text.find("【金额】的计算公式用到【单价】栏目自己"), std::string::npos)
+        << messages->shown[0].text;
+    manager->close();
 }
 
 // The same paths take a formula read whole as it is typed, blanks included,

@@ -278,6 +278,10 @@ TEST_F(ConversionTest, NumberCellsAreTakenAsACellTakesThemOrPrompted)
         {"一千", nullptr, "［金额］：“一千”不是数字"},
         {"12abc", nullptr, "［金额］：“12abc”不是数字"},
         {"5-3", nullptr, "［金额］：“5-3”不是数字"},
+        {"12元", nullptr, "［金额］：“12元”不是数字"}, // a unit after it
+        {"  12", "12", nullptr},                      // blanks before it
+        {"12 ", "12", nullptr},
+        {" 12元", nullptr, "［金额］：“ 12元”不是数字"},
         {"1000000000000", nullptr, "［金额］：“1000000000000”超出了数字的范围（±999,999,999,999）"},
     };
     Gen7Book book = SampleBook();
@@ -303,6 +307,28 @@ TEST_F(ConversionTest, NumberCellsAreTakenAsACellTakesThemOrPrompted)
         EXPECT_EQ(row[1], cases[i].stored ? cases[i].stored : "");
     }
 
+}
+
+// A refused cell is a step of its own: Retry reads it again (and prompts
+// again), Ignore leaves it empty, and the conversion goes on with the next
+// cells and entries.
+TEST_F(ConversionTest, ARefusedCellIsPromptedUntilIgnoredAndTheConversionGoesOn)
+{
+    Gen7Book book = SampleBook();
+    book.pages[0].customers[1].lines = {StandardLine("", "单位", "2004-01-02", "12元", "", ""),
+                                        StandardLine("", "空格", "2004-01-03", "  7", "", "")};
+    Write(book);
+    messages->answers = {MessageAnswer::Retry, MessageAnswer::Ignore};
+    ASSERT_EQ(Convert(), ConversionResult::Converted);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    for (const MessageRequest& prompt : messages->shown) {
+        EXPECT_EQ(prompt.buttons, MessageButtons::AbortRetryIgnore);
+        EXPECT_NE(prompt.text.find("［金额］：“12元”不是数字"), std::string::npos) << prompt.text;
+    }
+    const Table rows = Rows("1", {"摘要", "金额"});
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[rows.size() - 2], (std::vector<std::string>{"单位", ""}));
+    EXPECT_EQ(rows.back(), (std::vector<std::string>{"空格", "7"}));
 }
 
 TEST_F(ConversionTest, ColumnNumbersNamingNoColumnArePrompted)

@@ -3,11 +3,16 @@
 // 15 significant digits, a failure giving 0, a failing group alone giving 0)
 // stay, a negative value keeps its sign wherever it stands, and a text that
 // is not one arithmetic computes nothing.
+#include "core/ValText.h"
 #include "pages/Balances.h"
 #include "pages/FormulaArithmetic.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +99,44 @@ TEST(FormulaArithmetic, DeepNestingAndLongFormulasFinish)
     for (int i = 0; i < 5000; ++i)
         sum += "+1";
     EXPECT_EQ(Eval(sum), "5001");
+    // Values waiting on each other, more than a short formula holds at once.
+    std::string rightLeaning = "100";
+    for (int i = 99; i >= 1; --i)
+        rightLeaning = std::to_string(i) + "+(" + rightLeaning + ")";
+    EXPECT_EQ(Eval(rightLeaning), "5050");
+    EXPECT_EQ(EvaluateFormula("[2]-(" + rightLeaning + ")", {Currency{}, Currency{}, Money("5050.5")}),
+              Money("0.5"));
+}
+
+// A quotient is taken to 15 significant digits in plain decimal form and
+// then rounded to money: the same as printing it with "%.14e" and reading the
+// digits back, for quotients of every size.
+TEST(FormulaArithmetic, AQuotientIsTakenToFifteenSignificantDigits)
+{
+    const auto printed = [](double q) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.14e", q);
+        return *ValCurrency(buffer);
+    };
+    std::mt19937_64 random(96);
+    std::uniform_int_distribution<std::int64_t> raw(-9'999'999'999'999'999, 9'999'999'999'999'999);
+    std::uniform_int_distribution<int> scale(0, 15);
+    int compared = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::int64_t a = raw(random), b = raw(random);
+        for (int k = scale(random); k > 0; --k)
+            b /= 10;
+        if (b == 0)
+            continue;
+        const Currency x = Currency::fromRaw(a), y = Currency::fromRaw(b);
+        const double q = x.toDouble() / y.toDouble();
+        if (std::fabs(q) >= 1e14)
+            continue; // beyond money
+        SCOPED_TRACE(x.toText() + "/" + y.toText());
+        ASSERT_EQ(EvaluateFormula("[2]/[3]", {Currency{}, Currency{}, x, y}), printed(q));
+        ++compared;
+    }
+    EXPECT_GT(compared, 15000);
 }
 
 // The cases of a negative column value: each column's value is a number in

@@ -105,7 +105,6 @@ TEST(FormulaReading, FaultsAreWhatTheComputationWouldNotReadAsItShows)
         {"[5]*[6]", {}},
         {"[5] * [6]", {}},
         {"\t([ 5 ]+[06])*[10.0] - 2.5/.5", {}},
-        {"[5.5]*[4.5]", {}},
         {"-[5]*-[6]", {}},
         {"", {}},
         // Characters not read, each at its place counted in characters.
@@ -128,6 +127,9 @@ TEST(FormulaReading, FaultsAreWhatTheComputationWouldNotReadAsItShows)
         {"[数量]*[单价]", {{}, "", {"[数量]", "[单价]"}}},
         {"[0]*[11]+[-6]+[]+[ 0.4 ]", {{}, "", {"[0]", "[11]", "[-6]", "[]", "[ 0.4 ]"}}},
         {"[1+2]*[5[]", {{}, "", {"[1+2]", "[5[]"}}},
+        // A fraction of a column names none, whatever column it would round to.
+        {"[5.5]*[4.5]", {{}, "", {"[5.5]", "[4.5]"}}},
+        {"[2.5]+[2.6]+[ 3.0 ]", {{}, "", {"[2.5]", "[2.6]"}}},
         // All at once.
         {"([5]×[0]", {{"5:×"}, "1:(", {"[0]"}}},
     };
