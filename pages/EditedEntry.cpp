@@ -5,7 +5,8 @@
 #include "pages/PageModel.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
-#include "pages/RowWrite.h"
+
+#include <exception>
 
 EditedEntry::EditedEntry(int row)
     : orderReadAt_(PageOrderMark.readAt), category_(CurrentCategoryId), load_(PageLoadCount)
@@ -33,10 +34,20 @@ int EditedEntry::RowNow() const
         return !PageReadAgain() && row_ <= EntryCount() && PageEntries[static_cast<std::size_t>(row_)].ID == 0 ? row_
                                                                                                               : 0;
     if (PageReadAgain() && PageOrderMark.readAt != orderReadAt_)
-        return PageRowOfEntry(entry_);
+        return RowIdStillHoldsItsEntry(id_, orderReadAt_) ? PageRowOfId(id_) : 0;
     if (row_ <= EntryCount() && PageEntries[static_cast<std::size_t>(row_)].ID == id_)
         return row_;
     return PageRowOfId(id_);
+}
+
+bool RowIdStillHoldsItsEntry(std::int32_t id, std::int64_t readAt)
+{
+    try {
+        return !RowTouchedSince(id, readAt);
+    } catch (const std::exception&) {
+        // The record cannot be read: nothing tells where the entry is.
+        return false;
+    }
 }
 
 void KeepCellEditorOnItsEntry(const EditedEntry& was)

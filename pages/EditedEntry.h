@@ -5,8 +5,10 @@
 // is found again by its row ID, never by the row number it had, so that
 // nothing the user types afterwards lands in an entry the user did not open.
 // Where other computers moved entries through the rows meanwhile, a row ID
-// may hold another entry's contents: the entry is then found by its stored
-// contents and stamps, as a refused typed text is (CellCommit.h).
+// may hold another entry's contents: the book's record of moves tells
+// whether the entry's row was among those rows. Never its contents: a
+// pasted copy keeps its source's stamps, and entries alike in every field
+// are different entries all the same.
 #include "pages/PageModel.h"
 
 #include <cstdint>
@@ -21,10 +23,11 @@ public:
 
     // Where the entry stands now: its row while that still shows it, else
     // the row that shows its row ID; on a page read again after entries
-    // moved elsewhere, the one row that holds its stored contents and
-    // stamps. 0 when the page no longer shows it, or nothing tells which
-    // row holds it (an entry not yet in the book is found only on a page
-    // not read again, and none on a page of another category).
+    // moved elsewhere, that row only while no move, addition or deletion
+    // since touched its row ID. 0 when the page no longer shows it, or
+    // nothing tells which row holds it (an entry not yet in the book is
+    // found only on a page not read again, and none on a page of another
+    // category).
     int RowNow() const;
     // The page's entries were read again since the entry was held.
     bool PageReadAgain() const;
@@ -37,6 +40,11 @@ private:
     int category_ = 0;
     std::uint32_t load_ = 0;
 };
+
+// Whether row ID `id` holds, on the page read again, the entry it held
+// when the page was read at count `readAt` of the book's content moves: no
+// raise since touched it (PageOrder.h). False when the record cannot tell.
+bool RowIdStillHoldsItsEntry(std::int32_t id, std::int64_t readAt);
 
 // The one door every step that may be refused passes the cell editor
 // through once it ends (a new entry, a command over entries, a save of the
