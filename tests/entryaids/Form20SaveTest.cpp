@@ -396,12 +396,12 @@ TEST_F(Form20Save, AnEntryAnotherProgramChangedMeanwhileIsShownAsTheBookHoldsItA
         });
     }
     EXPECT_EQ(PageIds(), (std::vector<int>{1, 5, 6}));
-    // The page's last entries gone: nothing is left to edit, the editor closes.
+    // The first row's entry gone: the editor closes as well.
     EditRow(1, [&](Form20& editor) {
-        OtherProgram({"UPDATE 1 SET 状态=200 WHERE ID IN (1,5,6)"});
+        OtherProgram({"UPDATE 1 SET 状态=200 WHERE ID=1"});
         Retype(editor, Summary, "最后");
         Save(editor);
-        EXPECT_EQ(EntryCount(), 0);
+        EXPECT_EQ(PageIds(), (std::vector<int>{5, 6}));
         EXPECT_FALSE(editor.isVisible());
     });
     for (const int id : {1, 3, 4, 5, 6})
