@@ -31,11 +31,11 @@ struct TypedText {
     int column = 0;
     std::string text;
     std::string columnName;
-    std::int64_t orderMark = 0;
+    PageOrderState order;
 };
 TypedText TypedTextOf(const EntryRecord& entry, int column, const std::string& text)
 {
-    return {entry, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark.readAt};
+    return {entry, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark};
 }
 
 // The column that now has the name, or 0.
@@ -60,11 +60,11 @@ std::optional<CellAddress> PlaceOfTypedText(const RowWriteRefused& refusal, cons
     int row = 0;
     int column = typed.column;
     if (refusal.reordered()) {
-        if (typed.entry.ID != 0 && RowIdStillHoldsItsEntry(typed.entry.ID, typed.orderMark))
+        if (typed.entry.ID != 0 && RowIdStillHoldsItsEntry(typed.entry.ID, typed.order))
             row = PageRowOfId(typed.entry.ID);
     } else if (refusal.columnsChanged()) {
         column = ColumnNamed(typed.columnName);
-        if (column != 0 && typed.entry.ID != 0 && PageOrderMark.readAt == typed.orderMark)
+        if (column != 0 && typed.entry.ID != 0 && PageOrderMark.readAt == typed.order.readAt)
             row = PageRowOfId(typed.entry.ID);
     }
     if (row < 1)
@@ -262,10 +262,6 @@ void FinishCommit()
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
 }
-
-} // namespace
-
-namespace {
 
 // Commits the cell editor (see 保存帐条). Unchanged too when nothing typed
 // waited; Kept too when the column refused the typed value.

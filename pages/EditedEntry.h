@@ -10,6 +10,7 @@
 // pasted copy keeps its source's stamps, and entries alike in every field
 // are different entries all the same.
 #include "pages/PageModel.h"
+#include "pages/PageOrder.h"
 
 #include <cstdint>
 
@@ -36,15 +37,16 @@ private:
     int row_ = 0;
     std::int32_t id_ = 0;
     EntryRecord entry_;
-    std::int64_t orderReadAt_ = 0;
+    PageOrderState order_;
     int category_ = 0;
     std::uint32_t load_ = 0;
 };
 
-// Whether row ID `id` holds, on the page read again, the entry it held
-// when the page was read at count `readAt` of the book's content moves: no
-// raise since touched it (PageOrder.h). False when the record cannot tell.
-bool RowIdStillHoldsItsEntry(std::int32_t id, std::int64_t readAt);
+// Whether row ID `id` holds, on the page read again, the entry it held on
+// the page as `held` was (its count of content moves and its own raises):
+// no raise since touched it (RowTouchedSince). False when the record cannot
+// tell.
+bool RowIdStillHoldsItsEntry(std::int32_t id, const PageOrderState& held);
 
 // The one door every step that may be refused passes the cell editor
 // through once it ends (a new entry, a command over entries, a save of the

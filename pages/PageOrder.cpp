@@ -303,7 +303,7 @@ bool PageRowMovedElsewhere(std::int32_t id)
     return PageOrderMark.unknown || AnyMovedRange([id](const RowIdRange& range) { return range.Holds(id); });
 }
 
-bool RowTouchedSince(std::int32_t id, std::int64_t after)
+bool RowTouchedSince(std::int32_t id, std::int64_t after, const std::vector<std::int64_t>& held)
 {
     const std::int64_t through = PageOrderMark.readAt;
     if (through < after)
@@ -314,7 +314,9 @@ bool RowTouchedSince(std::int32_t id, std::int64_t after)
             continue;
         const bool holds = std::any_of(raise.ranges.begin(), raise.ranges.end(),
                                        [id](const RowIdRange& range) { return range.Holds(id); });
-        if (raise.count != expected || holds)
+        if (raise.count != expected)
+            return true;
+        if (holds && std::find(held.begin(), held.end(), raise.count) == held.end())
             return true;
         expected = raise.count + 1;
     }

@@ -133,11 +133,14 @@ protected:
         }
         const std::map<int, std::string> after = DailyRowsById();
         for (const auto& [id, row] : after) {
-            if (id == elsewhere.home && now == home) {
-                EXPECT_EQ(row.substr(row.find('|')), afterB.at(id).substr(afterB.at(id).find('|')));
-                continue;
+            const auto was = afterB.find(id);
+            if (was == afterB.end()) {
+                ADD_FAILURE() << "row ID " << id << " added: " << row;
+            } else if (id == elsewhere.home && now == home) {
+                EXPECT_EQ(row.substr(row.find('|')), was->second.substr(was->second.find('|')));
+            } else {
+                EXPECT_EQ(row, was->second) << "typed into row ID " << id;
             }
-            EXPECT_EQ(row, afterB.at(id)) << "typed into row ID " << id;
         }
         std::cout << "[ evidence ] " << (form ? "form " : "cell editor ") << path.name << " | 第14条 "
                   << elsewhere.name << (copy ? " | copy " + std::to_string(copyId) + " on the page" : std::string(" | no copy")) << " | told "
