@@ -1,8 +1,8 @@
 // Two computers on one book (see SyncPeer.h), judged by identity: A types
 // into 第14条's 摘要 (the cell editor or 帐目编辑); B then changes its 摘要,
-// changes its 收入 and moves it up, or deletes it, with or without an identical copy of it
-// (pasted: it keeps the stamps) on both pages; then A takes a step that
-// commits what A typed. The commit is refused; the step stops, and the
+// changes its 收入 and moves it up, or deletes it, with or without an
+// identical copy of it (pasted: it keeps the stamps) on both pages; then A
+// takes a step that commits what A typed. The commit is refused; the step stops, and the
 // editor stands on the row ID that holds A's entry now (B's move carried it
 // one row up) or is closed. What A types next lands in that entry or
 // nowhere: every other row of the book, the copy among them, keeps what it
