@@ -15,6 +15,7 @@
 #include "entryaids/EntryFormSave.h"
 #include "grid/CellEditor.h"
 #include "grid/RowText.h"
+#include "pages/CellCommit.h"
 #include "pages/ColumnMark.h"
 #include "pages/EditedEntry.h"
 #include "pages/EditingPort.h"
@@ -313,6 +314,19 @@ std::vector<std::string> Form20::FieldTexts() const
     return texts;
 }
 
+std::string Form20::TypedFields() const
+{
+    std::string typed;
+    const std::vector<std::string> texts = FieldTexts();
+    for (int k = 2; k <= std::min(FieldCount(), ColumnCount()); ++k) {
+        const std::string& text = texts[static_cast<std::size_t>(k)];
+        if (static_cast<std::size_t>(k) < loadedTexts_.size() && text == loadedTexts_[static_cast<std::size_t>(k)])
+            continue;
+        typed += (typed.empty() ? "" : "\r\n") + ColumnAttributes[static_cast<std::size_t>(k)].栏目名 + "：" + text;
+    }
+    return typed;
+}
+
 bool Form20::AskToSaveChanges()
 {
     if (!Command3->Enabled())
@@ -324,12 +338,12 @@ bool Form20::AskToSaveChanges()
         return true;
     }
     const EditedEntry shown(ShownEntryRow);
-    Command3_Click();
-    // A save refused (with its message) leaves 修改 enabled: the typed
-    // fields stay on their own entry, to be corrected there. One refused
-    // as the page was read again shows the entry as the book holds it now:
-    // the user checks it there before going anywhere.
-    return !Command3->Enabled() && !shown.PageReadAgain();
+    // A save refused (with its message) stops the step that asked for it.
+    // The typed fields stay on their own entry, to be corrected there; or
+    // another computer changed the entry meanwhile, and the editor shows it
+    // as the book holds it now: the user checks it there before going
+    // anywhere; or the page no longer shows it, and the editor closed.
+    return SaveShownEntry() == EntryFormSaved::Saved && !shown.PageReadAgain() && !discarding_;
 }
 
 void Form20::Command1_Click()
@@ -364,12 +378,17 @@ bool Form20::LeftItsCategory()
     return true;
 }
 
-void Form20::Command3_Click()
+void Form20::Command3_Click() { SaveShownEntry(); }
+
+EntryFormSaved Form20::SaveShownEntry()
 {
     if (LeftItsCategory())
-        return;
+        return EntryFormSaved::NotSaved;
     const EditedEntry shown(ShownEntryRow);
-    switch (SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked())) {
+    const std::string typed = TypedFields();
+    const EntryFormSaved saved
+        = SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked());
+    switch (saved) {
     case EntryFormSaved::Saved:
         Command3->SetEnabled(false);
         // The fields show what the entry holds now: a number as the book
@@ -379,17 +398,20 @@ void Form20::Command3_Click()
     case EntryFormSaved::NotSaved:
         break;
     case EntryFormSaved::EntryReplaced:
-        // The fields show what the book holds now; the typed changes are gone.
+        // The fields show what the book holds now of their own entry; the
+        // typed changes are gone. An entry deleted elsewhere left the page,
+        // and its row shows another entry now: the editor closes.
         Command3->SetEnabled(false);
-        if (shown.PageReadAgain())
-            ShowHeldEntry(shown);
-        else
-            ShowRow(ShownEntryRow);
+        ShowHeldEntry(shown);
+        // Closed: what the user typed goes into no other entry, but is shown.
+        if (discarding_ && !typed.empty())
+            ShowMessage(UnplacedTypedTextNote + typed, "提示", MessageIcon::Warning);
         break;
     }
     // Refused as the category was deleted elsewhere: the page shows another
     // category now, whose entries these fields must never be saved into.
     LeftItsCategory();
+    return saved;
 }
 
 void Form20::Command4_Click()

@@ -6,6 +6,7 @@
 // window shows; moving to another entry offers to save a changed one first.
 // The field events (keys, typing, candidates, formulas) are in
 // Form20Fields.cpp, the save in EntryFormSave.h.
+#include "entryaids/EntryFormSave.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageCategoryBinding.h"
 
@@ -119,8 +120,11 @@ private:
     void AddField(int column);
     void SetUp();
     void ApplyLayout();
+    // 修改: the typed fields saved into the shown entry; after a refusal the
+    // editor shows that entry as the book holds it, or closes.
+    EntryFormSaved SaveShownEntry();
     // Before the shown entry is left: asks whether its typed fields are
-    // saved. False when they stay, the save refused: the entry is not left.
+    // saved. False when the save was refused: the entry is not left.
     bool AskToSaveChanges();
     // Closes the editor when the page has left the category it was opened
     // on: nothing more of it may be written.
@@ -139,6 +143,9 @@ private:
     void WheelTurned(bool forward);
     std::string Type(int column) const;
     std::vector<std::string> FieldTexts() const;
+    // The fields typed into since the entry was loaded or saved, each as
+    // "<column name>：<text>", one a line; empty when none.
+    std::string TypedFields() const;
 
     // Field events (Form20Fields.cpp).
     void ConnectField(int column);

@@ -116,7 +116,9 @@ bool PasteEntries(bool allowModification, const std::optional<EntryClipboardCont
         ShowAllowModificationRefusal();
         return false;
     }
-    EditingPort& port = BeginEntryWork(releaseSyncSwitch);
+    if (!BeginEntryWork(releaseSyncSwitch))
+        return false;
+    EditingPort& port = EditPort();
 
     EntryClipboardReading reading;
     std::optional<EntryClipboardSource> source;

@@ -30,15 +30,17 @@ const char* const AllowModificationRefusalText =
 
 void ShowAllowModificationRefusal() { ShowHint(AllowModificationRefusalText); }
 
-EditingPort& BeginEntryWork(const std::function<void()>& beforeSaving)
+bool BeginEntryWork(const std::function<void()>& beforeSaving)
 {
     EditingPort& port = EditPort();
     port.ShowBusyPointer();
     port.ProcessPendingEvents();
     if (beforeSaving)
         beforeSaving();
-    保存帐条();
-    return port;
+    if (OpenCellCommitted())
+        return true;
+    port.ShowNormalPointer();
+    return false;
 }
 
 void ShowHint(const std::string& text) { ShowWarning(text, "提示"); }

@@ -24,8 +24,10 @@ void ShowHint(const std::string& text);
 class EditingPort;
 // How every command that changes entries starts its work: the hourglass, one
 // round of pending events, `beforeSaving` (when given), then the open edit
-// committed. Returns the editing port for the rest of the command.
-EditingPort& BeginEntryWork(const std::function<void()>& beforeSaving = {});
+// committed (OpenCellCommitted). False, the hourglass gone, when that commit
+// was refused or its text stays in the editor: the command stops there, as
+// Enter and a click do, and acts on no page read again under it.
+bool BeginEntryWork(const std::function<void()>& beforeSaving = {});
 
 // The cell editor Text1 as the commands read and move it. Every hook is
 // optional: a missing one reads as a closed, unlocked editor without a cell.

@@ -147,7 +147,8 @@ bool Move(const EntryEditorAccess& editor, bool allowModification, bool up)
         ShowHint(up ? "有选中的帐目在最上一条，那能上移" : "有选中的帐目在最下一条，那能下移");
         return false;
     }
-    BeginEntryWork();
+    if (!BeginEntryWork())
+        return false;
     std::string list;
     int last = 0;
     for (int i = up ? 2 : 1; i <= (up ? n : n - 1); ++i) {
@@ -203,7 +204,8 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         ShowHint("没有编辑输入框");
         return false;
     }
-    BeginEntryWork();
+    if (!BeginEntryWork())
+        return false;
     const std::optional<CellAddress> cell = ParseCellAddress(editor.Tag());
     if (!cell || cell->row < 1 || cell->row > EntryCount()) {
         EndWork();
@@ -253,7 +255,8 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         ShowAllowModificationRefusal();
         return false;
     }
-    BeginEntryWork();
+    if (!BeginEntryWork())
+        return false;
     std::vector<int> rows, protectedRows;
     for (int i = 1; i <= EntryCount(); ++i) {
         const EntryRecord& entry = Entry(i);

@@ -81,7 +81,9 @@ bool ChangeSelectedStatus(StatusCommand command, bool allowModification)
         ShowAllowModificationRefusal();
         return false;
     }
-    EditingPort& port = BeginEntryWork();
+    if (!BeginEntryWork())
+        return false;
+    EditingPort& port = EditPort();
 
     const CommandTexts& texts = TextsOf(command);
     const int level = StatusCommandLevel(DecodeRoleToken(RoleToken));

@@ -135,7 +135,9 @@ bool ImportEntriesFromWorkbook(QWidget* owner, bool allowModification)
         ShowAllowModificationRefusal();
         return false;
     }
-    保存帐条();
+    // A refused commit stops the import as it stops every command over entries.
+    if (!OpenCellCommitted())
+        return false;
     BusyPointer busy;
     std::vector<std::string> files{""};
     if (!ShowOpenDialog(owner, FileDialogFlag::FileMustExist | FileDialogFlag::HideReadOnly | FileDialogFlag::Explorer |

@@ -6,6 +6,7 @@
 #include "core/TrimBlanks.h"
 #include "pages/ArrivingCellValues.h"
 #include "pages/Balances.h"
+#include "pages/EditedEntry.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryCellDoor.h"
 #include "pages/EntryStamp.h"
@@ -30,11 +31,11 @@ struct TypedText {
     int column = 0;
     std::string text;
     std::string columnName;
-    std::int64_t orderMark = 0;
+    PageOrderState order;
 };
 TypedText TypedTextOf(const EntryRecord& entry, int column, const std::string& text)
 {
-    return {entry, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark.readAt};
+    return {entry, column, text, ColumnAttributes[static_cast<std::size_t>(column)].栏目名, PageOrderMark};
 }
 
 // The column that now has the name, or 0.
@@ -48,19 +49,22 @@ int ColumnNamed(const std::string& name)
 
 // Where the typed text goes again once the page was read again: on the
 // entry it was typed for, or nowhere. Entries moved elsewhere: the entry is
-// found by its stored contents and stamps; when it changed elsewhere too, or
-// another entry is alike in all of them, nothing tells which entry it is now. Columns changed elsewhere: the entry
-// is found by its row ID while no entries moved, in its column when it
-// still exists.
+// found by its row ID while the book's record of moves shows that no move
+// touched that row since the text was typed; otherwise nothing tells where
+// the entry is now (never its contents: a copy may hold the same). An entry
+// not yet in the book is on no page read again. Columns changed elsewhere:
+// the entry is found by its row ID while no entries moved, in its column
+// when it still exists.
 std::optional<CellAddress> PlaceOfTypedText(const RowWriteRefused& refusal, const TypedText& typed)
 {
     int row = 0;
     int column = typed.column;
     if (refusal.reordered()) {
-        row = PageRowOfEntry(typed.entry);
+        if (typed.entry.ID != 0 && RowIdStillHoldsItsEntry(typed.entry.ID, typed.order))
+            row = PageRowOfId(typed.entry.ID);
     } else if (refusal.columnsChanged()) {
         column = ColumnNamed(typed.columnName);
-        if (column != 0 && typed.entry.ID != 0 && PageOrderMark.readAt == typed.orderMark)
+        if (column != 0 && typed.entry.ID != 0 && PageOrderMark.readAt == typed.order.readAt)
             row = PageRowOfId(typed.entry.ID);
     }
     if (row < 1)
@@ -111,7 +115,9 @@ EntryRecord ShownUnderEditor(const EntryRecord& entry, int column)
 // nothing was written; Kept means the editor keeps its text and stays dirty
 // (a name that matches nothing, a row another computer changed meanwhile);
 // Failed means the write failed and was reported, the entry as it was.
-enum class CommitOutcome { Done, Unchanged, Kept, Refused, Failed };
+// Locked means the entry may not be changed now: the typed text stays in
+// the editor, unmentioned.
+enum class CommitOutcome { Done, Unchanged, Kept, Refused, Failed, Locked };
 
 // The book was busy: nothing was stored and the typed text stays in the
 // editor where it was, as after a refusal, to be committed again later.
@@ -257,24 +263,24 @@ void FinishCommit()
     EditPort().RedrawRows();
 }
 
-} // namespace
-
-bool 保存帐条()
+// Commits the cell editor (see 保存帐条). Unchanged too when nothing typed
+// waited; Kept too when the column refused the typed value.
+CommitOutcome CommitOpenCell()
 {
     if (!EditorDirty)
-        return true;
+        return CommitOutcome::Unchanged;
     const auto address = ParseCellAddress(EditPort().CellEditorTag());
     if (!address) {
         EditorDirty = false;
-        return true;
+        return CommitOutcome::Unchanged;
     }
     if (!CellOnPage(*address)) {
         FinishCommit();
-        return true;
+        return CommitOutcome::Unchanged;
     }
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(address->row)];
     if (!EditPort().AllowModificationChecked() && !entry.EditableFlag)
-        return true;
+        return CommitOutcome::Locked;
     // A value the column refuses (no date, no number, beyond its range) is
     // told, and the editor keeps the text to be corrected and stays dirty, on
     // its own cell: no undo step, nothing written. The page then holds what
@@ -282,7 +288,7 @@ bool 保存帐条()
     const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(address->column)];
     std::string value = EditPort().CellEditorText();
     if (!TakeValueForCell(column, value, entry.Cells[address->column]))
-        return false;
+        return CommitOutcome::Kept;
     const EntryRecord unchanged = entry;
     entry.EditableFlag = FlagTrue;
     const CommitOutcome outcome = IsReferenceColumn(column) ? CommitReference(address->row, address->column)
@@ -292,20 +298,29 @@ bool 保存帐条()
     // one changed nothing.
     if (outcome == CommitOutcome::Done)
         创建为撤消修改操作(address->row, unchanged);
-    if (outcome == CommitOutcome::Unchanged) {
+    if (outcome == CommitOutcome::Unchanged)
         FinishCommit();
-        return true;
-    }
     if (outcome == CommitOutcome::Done || outcome == CommitOutcome::Failed) {
         // An editor that stays on the cell stands over what was stored now,
         // so text typed on is checked against it, not against the cell it
         // first showed.
         EditPort().CellEditorEntryRefreshed(address->row);
         FinishCommit();
-        return true;
     }
-    // The typed text stays in the editor (unless its entry left the page).
-    return !EditorDirty;
+    return outcome;
 }
 
-bool OpenCellCommitted() { return 保存帐条() && !EditorDirty; }
+} // namespace
+
+bool 保存帐条()
+{
+    const CommitOutcome outcome = CommitOpenCell();
+    // The typed text stays in the editor (unless its entry left the page).
+    return outcome == CommitOutcome::Refused || outcome == CommitOutcome::Kept ? !EditorDirty : true;
+}
+
+bool OpenCellCommitted()
+{
+    const CommitOutcome outcome = CommitOpenCell();
+    return outcome != CommitOutcome::Refused && outcome != CommitOutcome::Kept && !EditorDirty;
+}

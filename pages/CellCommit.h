@@ -30,8 +30,11 @@ bool 保存帐条();
 
 // Commits the open cell as 保存帐条 does; false while a typed text stays in
 // the editor uncommitted (a refused date, an entry changed meanwhile on
-// another computer): a command that would move the editor or read the page
-// again then does not go ahead, so the text is offered again where it is.
+// another computer), and whenever the commit was refused, wherever its text
+// went (offered again on its own entry, or shown in the message as the page
+// was read again): a command that begins with it then does not go ahead, so
+// the text is offered again where it is and nothing acts on a page the user
+// has not seen yet.
 bool OpenCellCommitted();
 
 // Told, followed by the typed text, when a refused text has no place left on

@@ -5,10 +5,11 @@
 #include "pages/PageModel.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
-#include "pages/RowWrite.h"
+
+#include <exception>
 
 EditedEntry::EditedEntry(int row)
-    : orderReadAt_(PageOrderMark.readAt), category_(CurrentCategoryId), load_(PageLoadCount)
+    : order_(PageOrderMark), category_(CurrentCategoryId), load_(PageLoadCount)
 {
     if (row < 1 || row > EntryCount())
         return;
@@ -32,11 +33,21 @@ int EditedEntry::RowNow() const
     if (id_ == 0)
         return !PageReadAgain() && row_ <= EntryCount() && PageEntries[static_cast<std::size_t>(row_)].ID == 0 ? row_
                                                                                                               : 0;
-    if (PageReadAgain() && PageOrderMark.readAt != orderReadAt_)
-        return PageRowOfEntry(entry_);
+    if (PageReadAgain() && PageOrderMark.readAt != order_.readAt)
+        return RowIdStillHoldsItsEntry(id_, order_) ? PageRowOfId(id_) : 0;
     if (row_ <= EntryCount() && PageEntries[static_cast<std::size_t>(row_)].ID == id_)
         return row_;
     return PageRowOfId(id_);
+}
+
+bool RowIdStillHoldsItsEntry(std::int32_t id, const PageOrderState& held)
+{
+    try {
+        return !RowTouchedSince(id, held.readAt, held.own);
+    } catch (const std::exception&) {
+        // The record cannot be read: nothing tells where the entry is.
+        return false;
+    }
 }
 
 void KeepCellEditorOnItsEntry(const EditedEntry& was)

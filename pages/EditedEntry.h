@@ -5,9 +5,12 @@
 // is found again by its row ID, never by the row number it had, so that
 // nothing the user types afterwards lands in an entry the user did not open.
 // Where other computers moved entries through the rows meanwhile, a row ID
-// may hold another entry's contents: the entry is then found by its stored
-// contents and stamps, as a refused typed text is (CellCommit.h).
+// may hold another entry's contents: the book's record of moves tells
+// whether the entry's row was among those rows. Never its contents: a
+// pasted copy keeps its source's stamps, and entries alike in every field
+// are different entries all the same.
 #include "pages/PageModel.h"
+#include "pages/PageOrder.h"
 
 #include <cstdint>
 
@@ -21,10 +24,11 @@ public:
 
     // Where the entry stands now: its row while that still shows it, else
     // the row that shows its row ID; on a page read again after entries
-    // moved elsewhere, the one row that holds its stored contents and
-    // stamps. 0 when the page no longer shows it, or nothing tells which
-    // row holds it (an entry not yet in the book is found only on a page
-    // not read again, and none on a page of another category).
+    // moved elsewhere, that row only while no move, addition or deletion
+    // since touched its row ID. 0 when the page no longer shows it, or
+    // nothing tells which row holds it (an entry not yet in the book is
+    // found only on a page not read again, and none on a page of another
+    // category).
     int RowNow() const;
     // The page's entries were read again since the entry was held.
     bool PageReadAgain() const;
@@ -33,10 +37,16 @@ private:
     int row_ = 0;
     std::int32_t id_ = 0;
     EntryRecord entry_;
-    std::int64_t orderReadAt_ = 0;
+    PageOrderState order_;
     int category_ = 0;
     std::uint32_t load_ = 0;
 };
+
+// Whether row ID `id` holds, on the page read again, the entry it held on
+// the page as `held` was (its count of content moves and its own raises):
+// no raise since touched it (RowTouchedSince). False when the record cannot
+// tell.
+bool RowIdStillHoldsItsEntry(std::int32_t id, const PageOrderState& held);
 
 // The one door every step that may be refused passes the cell editor
 // through once it ends (a new entry, a command over entries, a save of the

@@ -303,6 +303,26 @@ bool PageRowMovedElsewhere(std::int32_t id)
     return PageOrderMark.unknown || AnyMovedRange([id](const RowIdRange& range) { return range.Holds(id); });
 }
 
+bool RowTouchedSince(std::int32_t id, std::int64_t after, const std::vector<std::int64_t>& held)
+{
+    const std::int64_t through = PageOrderMark.readAt;
+    if (through < after)
+        return true;
+    std::int64_t expected = after + 1;
+    for (const RecordedRaise& raise : ReadRecord(RaiseRecordKey(CurrentCategoryId))) {
+        if (raise.count < expected || raise.count > through)
+            continue;
+        const bool holds = std::any_of(raise.ranges.begin(), raise.ranges.end(),
+                                       [id](const RowIdRange& range) { return range.Holds(id); });
+        if (raise.count != expected)
+            return true;
+        if (holds && std::find(held.begin(), held.end(), raise.count) == held.end())
+            return true;
+        expected = raise.count + 1;
+    }
+    return expected <= through;
+}
+
 bool PageOrderMovedAcross(const RowIdRange& range)
 {
     const PageOrderState& state = PageOrderMark;

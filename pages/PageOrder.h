@@ -92,6 +92,13 @@ bool CatchUpWithBookOrder();
 // Whether another computer moved contents through this row since the page
 // was read.
 bool PageRowMovedElsewhere(std::int32_t id);
+// Whether a raise of the book's count above `after`, up to the count the
+// page's rows follow, touched row `id` (moved contents through it, added,
+// deleted or brought back its row): read from the book's record of raises.
+// The raises `held` (the page's own, which its rows held already) do not
+// count. True too when the record no longer reaches back that far. While no
+// such raise touched it, the row ID still holds the entry it held then.
+bool RowTouchedSince(std::int32_t id, std::int64_t after, const std::vector<std::int64_t>& held = {});
 // Whether a raise of another computer since the page was read may have
 // carried an entry across the range: into it, out of it, or from one side of
 // it to the other (it touched rows inside the range and outside it, or on

@@ -629,33 +629,6 @@ void ReadPageAgainAfterRefusal()
     EditPort().RedrawRows();
 }
 
-bool SameStoredEntry(const EntryRecord& a, const EntryRecord& b)
-{
-    if (a.状态 != b.状态 || a.操作员 != b.操作员 || a.修改时间 != b.修改时间)
-        return false;
-    for (int k = 2; k <= ColumnCount(); ++k) {
-        const std::string& type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
-        if (IsComparedType(type) && !SameStoredValue(type, a.Cells[k], b.Cells[k]))
-            return false;
-    }
-    return true;
-}
-
-int PageRowOfEntry(const EntryRecord& entry)
-{
-    int found = 0;
-    for (int row = 1; row <= EntryCount(); ++row) {
-        if (!SameStoredEntry(PageEntries[static_cast<std::size_t>(row)], entry))
-            continue;
-        // Entries alike in every stored field (a paste keeps the stamps):
-        // nothing tells which of them is the entry.
-        if (found != 0)
-            return 0;
-        found = row;
-    }
-    return found;
-}
-
 bool 直接保存帐目(int row, const EntryRecord& shown)
 {
     ChangedFlag = true;

@@ -182,12 +182,6 @@ void FollowBookAfterRefusal(const RowWriteRefused& refusal);
 // with its strips; like every load, it empties the undo history.
 void ReadPageAgainAfterRefusal();
 void TellRefusal(const RowWriteRefused& refusal, const std::string& more = {});
-// The row of the page that holds an entry with the same stored contents,
-// status and stamps: where an entry is after the page was read again. 0 when
-// no row holds it, or more than one does.
-int PageRowOfEntry(const EntryRecord& entry);
-// Whether two entries hold the same stored contents, status and stamps.
-bool SameStoredEntry(const EntryRecord& a, const EntryRecord& b);
 
 inline constexpr const char* ChangedElsewhereText =
     "这条帐目刚在另一台电脑上被修改过，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";

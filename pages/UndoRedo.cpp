@@ -522,7 +522,8 @@ bool ApplyStep(int index, bool reversed)
 
 void 撤消操作()
 {
-    保存帐条();
+    if (!OpenCellCommitted())
+        return;
     if (UndoCount <= 0) {
         ShowNothingTo("没有撤消", "当前没有可撤消的，");
         return;
@@ -536,7 +537,8 @@ void 撤消操作()
 
 void 重做操作()
 {
-    保存帐条();
+    if (!OpenCellCommitted())
+        return;
     if (RedoCount <= 0) {
         ShowNothingTo("没有重做", "当前没有可重做的，");
         return;

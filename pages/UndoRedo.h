@@ -7,6 +7,8 @@
 // it completed (or had nothing to do).
 #include <string>
 
+// Each begins with the open cell committed; when that commit is refused, or
+// its text stays in the editor, nothing is undone or redone (OpenCellCommitted).
 void 撤消操作();
 void 重做操作();
 

@@ -13,6 +13,7 @@
 #include "entryaids/Form20.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "grid/RowText.h"
+#include "pages/CellCommit.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/PageSync.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -346,9 +349,9 @@ TEST_F(Form20Save, RowsAnotherProgramAddsMeanwhileLeaveTheSaveInTheShownEntry)
     EXPECT_EQ(EntryCount(), 5);
 }
 
-TEST_F(Form20Save, AnEntryAnotherProgramChangedOrDeletedMeanwhileIsShownAsTheBookHoldsIt)
+TEST_F(Form20Save, AnEntryAnotherProgramChangedMeanwhileIsShownAsTheBookHoldsItAndOneDeletedClosesTheEditor)
 {
-    ReplaceDailyEntries({1, 2, 3});
+    ReplaceDailyEntries({1, 2, 3, 4, 5, 6});
     OpenBook();
     SwitchOn();
     EditRow(2, [&](Form20& editor) {
@@ -363,35 +366,46 @@ TEST_F(Form20Save, AnEntryAnotherProgramChangedOrDeletedMeanwhileIsShownAsTheBoo
         EXPECT_FALSE(editor.Command3->Enabled());
         EXPECT_EQ(UndoCount, 0);
 
-        // Deleted there: the entry leaves the page and the editor shows the one now in its place.
+        // Deleted there: the entry leaves the page, and its row shows the
+        // next entry now; the editor closes, what was typed shown, not
+        // left on that entry for the next 修改 to write over it.
         ForgetShown();
         OtherProgram({"UPDATE 1 SET 状态=200 WHERE ID=2"});
         Retype(editor, Summary, "再改");
         Save(editor);
-        EXPECT_EQ(ShownTexts(), std::vector<std::string>{DeletedElsewhereText});
-        EXPECT_EQ(PageIds(), (std::vector<int>{1, 3}));
-        EXPECT_EQ(editor.ShownEntryRow, 2);
-        EXPECT_EQ(Text(editor, Summary), "第3条");
-        EXPECT_FALSE(editor.Command3->Enabled());
-
-        // The same through the question of a move: the move lands on an entry the page has.
-        ForgetShown();
-        OtherProgram({"UPDATE 1 SET 状态=200 WHERE ID=3"});
-        Retype(editor, Summary, "又改");
-        messages->answers = {MessageAnswer::Yes};
-        Click(editor.Command1);
-        EXPECT_EQ(PageIds(), std::vector<int>{1});
-        EXPECT_EQ(editor.ShownEntryRow, 1);
-        EXPECT_EQ(Text(editor, Summary), "第1条");
-
-        // The page's last entry gone: nothing is left to edit, the editor closes.
+        EXPECT_EQ(ShownTexts(), (std::vector<std::string>{DeletedElsewhereText,
+                                                          std::string(UnplacedTypedTextNote) + "摘要：再改"}));
+        EXPECT_EQ(PageIds(), (std::vector<int>{1, 3, 4, 5, 6}));
+        EXPECT_FALSE(editor.isVisible());
+    });
+    // 上一条 and 下一条 after typing, the entry deleted elsewhere: the save
+    // their question asks for is refused and the editor closes; no entry is
+    // shown in its place, none skipped, none written.
+    for (const bool next : {false, true}) {
+        SCOPED_TRACE(next ? "下一条" : "上一条");
+        const int deleted = PageEntries[2].ID;
+        EditRow(2, [&](Form20& editor) {
+            ForgetShown();
+            OtherProgram({"UPDATE 1 SET 状态=200 WHERE ID=" + std::to_string(deleted)});
+            Retype(editor, Summary, "又改");
+            messages->answers = {MessageAnswer::Yes};
+            Click(next ? editor.Command2 : editor.Command1);
+            EXPECT_FALSE(editor.isVisible());
+            const std::vector<std::string> told = ShownTexts();
+            EXPECT_NE(std::find(told.begin(), told.end(), DeletedElsewhereText), told.end());
+        });
+    }
+    EXPECT_EQ(PageIds(), (std::vector<int>{1, 5, 6}));
+    // The first row's entry gone: the editor closes as well.
+    EditRow(1, [&](Form20& editor) {
         OtherProgram({"UPDATE 1 SET 状态=200 WHERE ID=1"});
         Retype(editor, Summary, "最后");
         Save(editor);
-        EXPECT_EQ(EntryCount(), 0);
+        EXPECT_EQ(PageIds(), (std::vector<int>{5, 6}));
         EXPECT_FALSE(editor.isVisible());
     });
-    EXPECT_EQ(BookField("1", 3, "摘要"), "第3条");
+    for (const int id : {1, 3, 4, 5, 6})
+        EXPECT_EQ(BookField("1", id, "摘要"), "第" + std::to_string(id) + "条");
 }
 
 } // namespace

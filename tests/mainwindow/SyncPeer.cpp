@@ -146,7 +146,8 @@ protected:
     // "editornext" and "editorprev" click 修改, 新增, 下一条 and 上一条 (a
     // question answered with its first button); each answers with
     // "editorshown": "closed", or the entry shown and its 摘要 and 收入
-    // fields; "editorid" answers the row ID of the entry shown ("closed").
+    // fields; "editorid" answers the row ID of the entry shown ("closed");
+    // "editorclose" closes it as its close button does.
     std::optional<std::string> RunEntryEditor(const std::string& command, std::istringstream& args);
     // The mouse and the keys as they reach the window, each answered with
     // the editor: "click <column> <row>" on the cell of page row `row` where
@@ -1254,6 +1255,10 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         Menu(Rest(args));
         return "ran";
     }
+    if (command == "syncstop") { // the sync timer stopped, until a load starts it again
+        window->Timer6().stop();
+        return "stopped";
+    }
     if (command == "syncswitch") {
         Button(Form1::SyncSwitchButton);
         return window->SyncSwitchDown() ? "down" : "up";
@@ -1483,6 +1488,12 @@ std::optional<std::string> SyncPeerSide::RunEntryEditor(const std::string& comma
         field->setFocus();
         field->selectAll();
         TypeKeys(field, Rest(args));
+        return EntryEditorShown();
+    }
+    if (command == "editorclose") { // the window's close button (a question answered with its first button)
+        if (!editor)
+            return "closed";
+        editor->close();
         return EntryEditorShown();
     }
     const std::map<std::string, Command* Form20::*> buttons{

@@ -569,7 +569,7 @@ TEST_F(SyncPeersOrderTest, AWriteThatFailedBusyDoesNotPassAMoveElsewhereForItsOw
     const std::string untouched = Stored(2, "收入");
     const std::string edit = (*a)("do edit " + Cell(Income, 2) + " 7");
     EXPECT_EQ(Stored(2, "收入"), untouched) << "7 landed in 丙";
-    EXPECT_TRUE(Stored(3, "收入") == "7" || ToldBy(edit) == "moved elsewhere") << edit;
+    EXPECT_TRUE(Stored(3, "收入") == "7" || ToldBy(edit) == "moved elsewhere, typed text shown: 7") << edit;
 }
 
 // A copies and pastes its new entry 新 unchanged; B, read again, moves the

@@ -1,7 +1,9 @@
 // Two computers on one book (see SyncPeer.h): a typed text whose write was
-// refused because its entry moved elsewhere goes back on that entry only,
-// and the write that finds a moved row tells the entries apart by every
-// stored field. The test reads the book itself after each step.
+// refused because its entry's row moved elsewhere goes on no entry: nothing
+// but the record of moves could tell where its entry is now, and that record
+// says only that the row was touched. The message shows the text. The write
+// that finds a moved row tells the entries apart by every stored field. The
+// test reads the book itself after each step.
 #include "TwoPeersFixture.h"
 
 #include "core/storage/BookDatabase.h"
@@ -22,9 +24,9 @@ using SyncPeersRefusedTextTest = TwoPeersTest;
 
 // B types 500 into 丙's 收入 (its row 3); A inserts at row 1, so 丙 is row 4
 // and 乙 row 3, and changes one of them. B's commit is refused as moved; its
-// text goes back on 丙 only, and when 丙 itself changed nothing finds it:
-// the message shows the text and no other entry is offered it.
-TEST_F(SyncPeersRefusedTextTest, ARefusedTextGoesBackOnItsOwnEntryOrNowhere)
+// text goes on no entry, neither on 丙 nor on 乙, which holds B's row number
+// now: the message shows it.
+TEST_F(SyncPeersRefusedTextTest, ARefusedTextAfterAMoveElsewhereGoesOnNoEntry)
 {
     struct Case {
         const char* name;
@@ -34,7 +36,7 @@ TEST_F(SyncPeersRefusedTextTest, ARefusedTextGoesBackOnItsOwnEntryOrNowhere)
     };
     const std::vector<Case> cases = {
         {"A changes 丙", 4, "moved elsewhere, typed text shown: 500", "closed"},
-        {"A changes 乙, now at B's row number", 3, "moved elsewhere", "064|typed|500"},
+        {"A changes 乙, now at B's row number", 3, "moved elsewhere, typed text shown: 500", "closed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,9 +55,9 @@ TEST_F(SyncPeersRefusedTextTest, ARefusedTextGoesBackOnItsOwnEntryOrNowhere)
         EXPECT_EQ((*b)("page"), (*a)("page"));
         EXPECT_EQ((*b)("editor"), c.editor);
         EXPECT_EQ((*b)("check"), "ok");
-        // What B commits next lands on 丙, or nowhere.
+        // Nothing of it is left to commit.
         EXPECT_EQ((*b)("commit"), "done");
-        EXPECT_EQ(BookField("1", 14, "收入"), c.changedOnA == 4 ? "13" : "500");
+        EXPECT_EQ(BookField("1", 14, "收入"), "13");
         EXPECT_EQ(BookField("1", 13, "收入"), "12");
         EndPeers();
     }
@@ -64,8 +66,9 @@ TEST_F(SyncPeersRefusedTextTest, ARefusedTextGoesBackOnItsOwnEntryOrNowhere)
 // A inserts at row 2 and B reads the page again (its last row, 第15条, is
 // row ID 16 now); A takes the insert back, which deletes row ID 16 and puts
 // 第15条 back into row ID 15. B's write on its last row is told the move,
-// not a delete: B's page is read again and shows 第15条, with the text on it.
-TEST_F(SyncPeersRefusedTextTest, AWriteToARowMovedAndThenDeletedFollowsItsEntry)
+// not a delete: B's page is read again and shows 第15条; the text, whose
+// row was moved through, goes into the message.
+TEST_F(SyncPeersRefusedTextTest, AWriteToARowMovedAndThenDeletedIsToldAsAMove)
 {
     StartPeers();
     (*a)("open " + Cell(Summary, 2));
@@ -78,20 +81,19 @@ TEST_F(SyncPeersRefusedTextTest, AWriteToARowMovedAndThenDeletedFollowsItsEntry)
     EXPECT_EQ(BookField("1", 15, "摘要"), "第15条");
 
     EXPECT_EQ((*b)("type " + Cell(Income, 6) + " 500"), "066|typed|500");
-    EXPECT_EQ((*b)("commit"), "kept");
-    EXPECT_EQ((*b)("told"), "moved elsewhere");
+    EXPECT_EQ((*b)("commit"), "done");
+    EXPECT_EQ((*b)("told"), "moved elsewhere, typed text shown: 500");
     EXPECT_EQ(DailyRows(), afterA);
     EXPECT_EQ((*b)("page"), (*a)("page"));
-    EXPECT_EQ((*b)("editor"), "065|typed|500");
+    EXPECT_EQ((*b)("editor"), "closed");
     EXPECT_EQ((*b)("check"), "ok");
-    EXPECT_EQ((*b)("commit"), "done");
-    EXPECT_EQ(BookField("1", 15, "收入"), "500");
+    EXPECT_EQ(BookField("1", 15, "收入"), "15");
 }
 
 // 乙 and 丙 are alike in every column and differ only in one stamp. B moves
 // 乙 down; A's page, read before, writes to its row 2, which holds 丙 now:
-// the whole-row check tells them apart, so the write is refused as moved
-// and A's text goes onto 乙 in its new row.
+// the whole-row check tells them apart, so the write is refused as moved;
+// A's text goes on neither (the message shows it).
 TEST_F(SyncPeersRefusedTextTest, EntriesDifferingOnlyInAStampAreToldApartAfterAMove)
 {
     struct Case {
@@ -113,12 +115,11 @@ TEST_F(SyncPeersRefusedTextTest, EntriesDifferingOnlyInAStampAreToldApartAfterAM
         const std::vector<std::string> afterB = DailyRows();
 
         (*a)("type " + Cell(Income, 2) + " 500");
-        EXPECT_EQ((*a)("commit"), "kept");
-        EXPECT_EQ((*a)("told"), "moved elsewhere");
-        EXPECT_EQ(DailyRows(), afterB);
-        EXPECT_EQ((*a)("editor"), "063|typed|500");
         EXPECT_EQ((*a)("commit"), "done");
-        EXPECT_EQ(BookField("1", 13, "收入"), "500");
+        EXPECT_EQ((*a)("told"), "moved elsewhere, typed text shown: 500");
+        EXPECT_EQ(DailyRows(), afterB);
+        EXPECT_EQ((*a)("editor"), "closed");
+        EXPECT_EQ(BookField("1", 13, "收入"), "12");
         EXPECT_EQ(BookField("1", 12, "收入"), "12");
         EXPECT_EQ(BookField("1", 12, c.stamp), c.other);
         EndPeers();

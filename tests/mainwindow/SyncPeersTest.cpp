@@ -115,20 +115,25 @@ TEST_F(SyncPeersTest, DeleteMoveAndInsertElsewhereNeitherResurrectNorMisplaceNor
     EXPECT_EQ((*b)("editor"), "closed");
     EXPECT_EQ((*b)("check"), "ok");
 
-    // Moved on A while B's editor is open on the entry: B's commit lands nowhere.
+    // Moved on A while B's editor is open on the entry: B's commit lands
+    // nowhere. The move passed through the entry's row: nothing but its
+    // contents, which a copy may share, would tell where it is now, so the
+    // message shows the text and the editor closes.
     (*b)("type " + Cell(Summary, 2) + " 乙改");
     (*a)("open " + Cell(Summary, 2));
     (*a)("menu 帐目下移");
     EXPECT_EQ(Stored(13, "摘要"), "第14条");
     EXPECT_EQ(Stored(14, "摘要"), "第13条");
-    EXPECT_EQ((*b)("commit"), "kept");
-    EXPECT_EQ((*b)("told"), "moved elsewhere");
+    EXPECT_EQ((*b)("commit"), "done");
+    EXPECT_EQ((*b)("told"), "moved elsewhere, typed text shown: 乙改");
     EXPECT_EQ(Stored(13, "摘要"), "第14条");
     EXPECT_EQ(Stored(14, "摘要"), "第13条");
-    // B reads the page again; its text waits on its own entry, now row 3.
+    // B reads the page again.
     EXPECT_EQ((*b)("row 2"), "13|0|第14条|14|0");
     EXPECT_EQ((*b)("row 3"), "14|0|第13条|13|0");
-    EXPECT_EQ((*b)("editor"), "033|typed|乙改");
+    EXPECT_EQ((*b)("editor"), "closed");
+    // B types it again on the entry, now row 3.
+    EXPECT_EQ((*b)("type " + Cell(Summary, 3) + " 乙改"), "033|typed|乙改");
 
     // Inserted on A while B holds typed text: the sync waits, the text stays.
     (*b)("syncswitch");
@@ -141,15 +146,14 @@ TEST_F(SyncPeersTest, DeleteMoveAndInsertElsewhereNeitherResurrectNorMisplaceNor
     EXPECT_EQ((*b)("count"), "4");
     EXPECT_EQ((*b)("editor"), "033|typed|乙改");
     // Its commit finds the entries moved on by the insert: refused, the page
-    // read again and the text offered on its entry, now row 4.
-    EXPECT_EQ((*b)("commit"), "kept");
+    // read again and the text shown in the message, on no entry.
+    EXPECT_EQ((*b)("commit"), "done");
+    EXPECT_EQ((*b)("told"), "moved elsewhere, typed text shown: 乙改");
     EXPECT_EQ(Stored(13, "摘要"), "第11条");
     EXPECT_EQ(Stored(15, "摘要"), "第13条");
     EXPECT_EQ((*b)("count"), "5");
-    EXPECT_EQ((*b)("editor"), "034|typed|乙改");
+    EXPECT_EQ((*b)("editor"), "closed");
     EXPECT_EQ(Stored(12, "状态"), "200");
-    EXPECT_EQ((*b)("commit"), "done");
-    EXPECT_EQ(Stored(15, "摘要"), "乙改");
 }
 
 TEST_F(SyncPeersTest, ReloadAfterADeleteElsewhereKeepsEveryEntryReachable)
@@ -217,10 +221,13 @@ TEST_F(SyncPeersTest, WritesFromAPageReadBeforeTheirEntriesMovedElsewhereAreRefu
     struct Case {
         const char* name;
         std::vector<std::string> onB; // B's steps; the last one writes
+        const char* told = "moved elsewhere";
     };
+    // A typed text goes on no entry: the message shows it.
     const std::vector<Case> cases = {
-        {"a typed amount", {"type " + Cell(Income, 2) + " 500", "commit"}},
-        {"a reference-free text", {"type " + Cell(Summary, 2) + " 乙改", "commit"}},
+        {"a typed amount", {"type " + Cell(Income, 2) + " 500", "commit"}, "moved elsewhere, typed text shown: 500"},
+        {"a reference-free text", {"type " + Cell(Summary, 2) + " 乙改", "commit"},
+         "moved elsewhere, typed text shown: 乙改"},
         {"a delete", {"select 2", "menu 帐目删除"}},
         {"a void", {"select 2", "menu 帐目注销"}},
         {"a protection", {"select 2", "menu 帐目保护"}},
@@ -242,7 +249,7 @@ TEST_F(SyncPeersTest, WritesFromAPageReadBeforeTheirEntriesMovedElsewhereAreRefu
             const std::vector<std::string> afterA = DailyRows();
             for (const std::string& step : c.onB)
                 (*b)(step);
-            EXPECT_EQ((*b)("told"), "moved elsewhere");
+            EXPECT_EQ((*b)("told"), c.told);
             EXPECT_EQ(DailyRows(), afterA);
             // B shows the book as it is now.
             EXPECT_EQ((*b)("count"), (*a)("count"));
@@ -291,7 +298,9 @@ TEST_F(SyncPeersTest, AfterAMoveElsewhereOnlyWritesThroughTheMovedRowsAreRefused
         for (const std::string& step : c.onA)
             (*a)(step);
         if (c.refused) {
-            EXPECT_EQ((*a)("told"), "moved elsewhere");
+            // A typed text goes on no entry: the message shows it.
+            const std::string typed = c.onA.back() == "commit" ? c.onA.front().substr(c.onA.front().rfind(' ') + 1) : "";
+            EXPECT_EQ((*a)("told"), typed.empty() ? "moved elsewhere" : "moved elsewhere, typed text shown: " + typed);
             EXPECT_EQ(DailyRows(), afterB);
             // A's page was read again: it shows the book as B left it.
             EXPECT_EQ((*a)("page"), (*b)("page"));
@@ -359,36 +368,34 @@ TEST_F(SyncPeersTest, UndoAfterAReadingAgainLeavesAnotherComputersChangeAlone)
 }
 
 // On a page too short for a scroll bar, the text offered again on its last
-// row leaves every row in view (nothing could scroll them back).
+// row (its column renamed elsewhere, its entry found by its row ID) leaves
+// every row in view (nothing could scroll them back).
 TEST_F(SyncPeersTest, ATextOfferedAgainOnTheLastRowOfAShortPageLeavesItUnscrolled)
 {
     StartPeers({11, 12, 13, 14});
-    (*a)("select 3");
-    (*a)("menu 帐目下移");
-    (*b)("type " + Cell(Summary, 3) + " 丙改");
+    EXPECT_EQ((*a)("do column rename 支出 付出").substr(0, 4), "done");
+    (*b)("type " + Cell(Summary, 4) + " 丁改");
     EXPECT_EQ((*b)("commit"), "kept");
-    EXPECT_EQ((*b)("told"), "moved elsewhere");
-    EXPECT_EQ((*b)("editor"), "034|typed|丙改");
+    EXPECT_EQ((*b)("told"), "columns changed elsewhere");
+    EXPECT_EQ((*b)("editor"), "034|typed|丁改");
     EXPECT_EQ((*b)("check"), "ok");
 }
 
-TEST_F(SyncPeersTest, ARefusedTypedTextIsOfferedAgainOnItsOwnEntry)
+// B's text was typed for 第13条, its row 3; A's insert moved it to row 4
+// and 第12条 into its row. Nothing but the contents would tell which row
+// holds 第13条 now: the text goes on no entry, and the message shows it.
+TEST_F(SyncPeersTest, ARefusedTypedTextWhoseRowAnInsertElsewhereMovedGoesOnNoEntry)
 {
     StartPeers();
     (*a)("open " + Cell(Summary, 1));
     (*a)("menu 帐目插入");
-    // 第13条 was B's row 3; it is row 4 now.
     (*b)("type " + Cell(Income, 3) + " 500");
-    EXPECT_EQ((*b)("commit"), "kept");
-    EXPECT_EQ((*b)("told"), "moved elsewhere");
+    EXPECT_EQ((*b)("commit"), "done");
+    EXPECT_EQ((*b)("told"), "moved elsewhere, typed text shown: 500");
     EXPECT_EQ((*b)("row 4"), "14|0|第13条|13|0");
-    EXPECT_EQ((*b)("editor"), "064|typed|500");
+    EXPECT_EQ((*b)("editor"), "closed");
     EXPECT_EQ(Stored(13, "收入"), "12");
     EXPECT_EQ(Stored(14, "收入"), "13");
-    // Committed again, it lands on 第13条.
-    EXPECT_EQ((*b)("commit"), "done");
-    EXPECT_EQ(Stored(14, "收入"), "500");
-    EXPECT_EQ(Stored(13, "收入"), "12");
 }
 
 // B's acknowledged amount stays with its entry when A then inserts from a

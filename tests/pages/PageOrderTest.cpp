@@ -99,6 +99,33 @@ TEST_F(PageOrderTest, APageBehindMoreRaisesThanTheBookRecordsTakesEveryRowAsMove
     EXPECT_TRUE(PageRowMovedElsewhere(200));
 }
 
+// Across a reading of the page, a row ID holds the entry it held before
+// while no recorded raise between touched its row: the page's own raises,
+// which its rows held already, do not count; a record that no longer
+// reaches back tells nothing.
+TEST_F(PageOrderTest, ARowHoldsItsEntryAcrossAReadingWhileNoRecordedRaiseTouchedIt)
+{
+    RaiseElsewhere({{4, 6}});
+    CatchUpWithBookOrder();
+    RaiseHere({{1, 2}});
+    const PageOrderState held = PageOrderMark;
+    ASSERT_EQ(held.own, std::vector<std::int64_t>{2});
+    RaiseElsewhere({{9, 9}});
+    PageOrderMark = PageOrderState::At(ReadPageOrderMark()); // read again
+    for (const auto& [id, touched] : std::vector<std::pair<int, bool>>{
+             {1, false}, {3, false}, {4, true}, {5, true}, {7, false}, {9, true}}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(RowTouchedSince(id, held.readAt, held.own), touched);
+    }
+    // Held by no page: the page's own raise counts like any other.
+    EXPECT_TRUE(RowTouchedSince(1, held.readAt));
+    for (int i = 0; i < 100; ++i)
+        RaiseElsewhere({{100 + i, 100 + i}});
+    PageOrderMark = PageOrderState::At(ReadPageOrderMark());
+    EXPECT_TRUE(RowTouchedSince(3, held.readAt, held.own));
+    EXPECT_FALSE(RowTouchedSince(3, PageOrderMark.readAt - 1));
+}
+
 // A commit from a page behind the book's count: the row no raise touched is
 // written (its statement held at the count the page then checked); the row
 // one touched is refused as moved and the page is read again.
