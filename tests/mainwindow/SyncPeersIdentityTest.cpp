@@ -148,48 +148,55 @@ protected:
                   << ") | typed next lands: " << ChangedRows(afterB, after) << std::endl;
         EndPeers();
     }
-
-    void RunTable(const std::vector<Path>& paths, bool form)
-    {
-        for (const Path& path : paths)
-            for (const ElsewhereStep& elsewhere : ElsewhereSteps())
-                for (const bool copy : {false, true})
-                    RunCase(path, elsewhere, copy, form);
-    }
 };
 
-TEST_F(SyncPeersIdentityTest, TheCellEditorStaysOnItsOwnEntryOrClosesAndACommandStopsAtItsRefusedCommit)
+// A path that keeps an editor or the form across a step; each is a test of
+// its own, so that no one test runs the whole table.
+struct PathCase {
+    Path path;
+    bool form;
+};
+
+class SyncPeersIdentityPathTest : public SyncPeersIdentityTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(SyncPeersIdentityPathTest, TheEditorStaysOnItsOwnEntryOrClosesAndTheStepStopsAtItsRefusedCommit)
+{
+    for (const ElsewhereStep& elsewhere : ElsewhereSteps())
+        for (const bool copy : {false, true})
+            RunCase(GetParam().path, elsewhere, copy, GetParam().form);
+}
+
+std::vector<PathCase> CellEditorPaths()
 {
     const std::vector<std::string> history = {"type " + Cell(Summary, 1) + " 甲", "commit"};
     const std::vector<std::string> undone = {"type " + Cell(Summary, 1) + " 甲", "commit", "menu 工具恢复"};
-    RunTable(
-        {
-            {"commit", {}, {"commit"}},
-            {"Enter", {}, {"key Return"}},
-            {"a click on another row", {}, {"click " + Cell(Summary, 2)}},
-            {"插入", {}, {"menu 帐目插入"}},
-            {"delete of 第12条", {}, {"select 2", "menu 帐目删除"}},
-            {"上移", {}, {"menu 帐目上移"}},
-            {"paste", {}, {"pasteas 1 R"}},
-            {"import", {}, {"import 1 1"}},
-            {"protect 第12条", {}, {"select 2", "menu 帐目保护"}},
-            {"工具恢复 (undo)", history, {"menu 工具恢复"}},
-            {"redo", undone, {"menu 工具重做"}},
-        },
-        false);
+    return {
+        {{"commit", {}, {"commit"}}, false},
+        {{"Enter", {}, {"key Return"}}, false},
+        {{"a click on another row", {}, {"click " + Cell(Summary, 2)}}, false},
+        {{"插入", {}, {"menu 帐目插入"}}, false},
+        {{"delete of 第12条", {}, {"select 2", "menu 帐目删除"}}, false},
+        {{"上移", {}, {"menu 帐目上移"}}, false},
+        {{"paste", {}, {"pasteas 1 R"}}, false},
+        {{"import", {}, {"import 1 1"}}, false},
+        {{"protect 第12条", {}, {"select 2", "menu 帐目保护"}}, false},
+        {{"工具恢复 (undo)", history, {"menu 工具恢复"}}, false},
+        {{"redo", undone, {"menu 工具重做"}}, false},
+    };
 }
 
-TEST_F(SyncPeersIdentityTest, TheEntryFormShowsItsOwnEntryOrCloses)
+std::vector<PathCase> EntryFormPaths()
 {
-    RunTable(
-        {
-            {"修改", {}, {"editorsave"}},
-            {"新增", {}, {"editornew"}},
-            {"上一条", {}, {"editorprev"}},
-            {"下一条", {}, {"editornext"}},
-            {"closing", {}, {"editorclose"}},
-        },
-        true);
+    return {
+        {{"修改", {}, {"editorsave"}}, true},
+        {{"新增", {}, {"editornew"}}, true},
+        {{"上一条", {}, {"editorprev"}}, true},
+        {{"下一条", {}, {"editornext"}}, true},
+        {{"closing", {}, {"editorclose"}}, true},
+    };
 }
+
+INSTANTIATE_TEST_SUITE_P(CellEditor, SyncPeersIdentityPathTest, ::testing::ValuesIn(CellEditorPaths()));
+INSTANTIATE_TEST_SUITE_P(EntryForm, SyncPeersIdentityPathTest, ::testing::ValuesIn(EntryFormPaths()));
 
 } // namespace
