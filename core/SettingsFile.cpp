@@ -18,11 +18,27 @@ constexpr std::size_t MaxValueBytes = 2047;
 
 QString FileName(const std::string& file) { return QString::fromStdString(file); }
 
+// Links followed before a settings file is given up as a loop.
+constexpr int MostLinks = 16;
+
+// The file a settings path stands for: the one of its name in any letter case
+// (as on Windows, "记簿配置.ini" is the settings file), and where that is a
+// symbolic link, the file the link leads to, so a write keeps the link and
+// puts the settings where it leads.
+std::string ActualFile(const std::string& file)
+{
+    const std::string found = ExistingNameIgnoringCase(file);
+    QFileInfo info(FileName(found.empty() ? file : found));
+    for (int links = 0; links < MostLinks && info.isSymLink(); ++links)
+        info = QFileInfo(info.symLinkTarget());
+    return info.absoluteFilePath().toStdString();
+}
+
 // The file's bytes; an empty text for a missing file; nullopt when it exists
 // but cannot be read.
 std::optional<std::string> ReadBytes(const std::string& file)
 {
-    QFile f(FileName(file));
+    QFile f(FileName(ActualFile(file)));
     if (!f.exists())
         return std::string();
     if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileSize)
@@ -66,8 +82,9 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
     return IniCleanValue(text);
 }
 
-bool IniChange(const std::string& file, const std::function<bool(IniDocument&)>& change)
+bool IniChange(const std::string& settingsFile, const std::function<bool(IniDocument&)>& change)
 {
+    const std::string file = ActualFile(settingsFile);
     // Held from the read to the replace: another program's change made in
     // between would otherwise be replaced by this one's older read.
     // The lock needs a file: a missing one is made empty (no keys) through
@@ -75,7 +92,7 @@ bool IniChange(const std::string& file, const std::function<bool(IniDocument&)>&
     // is as good.
     std::error_code made;
     if (!QFileInfo::exists(FileName(file)))
-        WriteFileWhole(file, {}, ExistingTarget::Keep, made);
+        WriteFileWhole(file, {}, ExistingTarget::Keep, made, WrittenFile::Settings);
     const FileUpdateLock alone(file);
     if (!alone.Held())
         return false;
@@ -87,7 +104,7 @@ bool IniChange(const std::string& file, const std::function<bool(IniDocument&)>&
         return true;
     const std::string text = doc.Text();
     std::error_code error;
-    return WriteFileWhole(file, text, ExistingTarget::Replace, error);
+    return WriteFileWhole(file, text, ExistingTarget::Replace, error, WrittenFile::Settings);
 }
 
 int IniWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
