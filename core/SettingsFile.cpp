@@ -1,6 +1,8 @@
 #include "core/SettingsFile.h"
 
 #include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
+#include "core/FileErrorText.h"
 #include "core/FileSafety.h"
 #include "core/FileUpdateLock.h"
 #include "core/Gbk.h"
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -82,7 +85,12 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
     return IniCleanValue(text);
 }
 
-bool IniChange(const std::string& settingsFile, const std::function<bool(IniDocument&)>& change)
+namespace {
+
+// IniChange, with why it failed: the door's refusal or the system's error of
+// the failing step, else "not held" (another program kept it) or "unreadable".
+bool ChangeFile(const std::string& settingsFile, const std::function<bool(IniDocument&)>& change,
+                std::error_code& error)
 {
     const std::string file = ActualFile(settingsFile);
     // Held from the read to the replace: another program's change made in
@@ -90,21 +98,53 @@ bool IniChange(const std::string& settingsFile, const std::function<bool(IniDocu
     // The lock needs a file: a missing one is made empty (no keys) through
     // the door, which judges the name; another program making it meanwhile
     // is as good.
-    std::error_code made;
-    if (!QFileInfo::exists(FileName(file)))
-        WriteFileWhole(file, {}, ExistingTarget::Keep, made, WrittenFile::Settings);
-    const FileUpdateLock alone(file);
-    if (!alone.Held())
+    error.clear();
+    if (!QFileInfo::exists(FileName(file)) &&
+        !WriteFileWhole(file, {}, ExistingTarget::Keep, error, WrittenFile::Settings) && !QFileInfo::exists(FileName(file)))
         return false;
+    const FileUpdateLock alone(file);
+    if (!alone.Held()) {
+        error = std::make_error_code(std::errc::device_or_resource_busy);
+        return false;
+    }
     const auto bytes = ReadBytes(file);
-    if (!bytes)
+    if (!bytes) {
+        error = std::make_error_code(std::errc::io_error);
         return false; // never replace a file we could not read
+    }
     IniDocument doc(*bytes);
     if (!change(doc))
         return true;
-    const std::string text = doc.Text();
+    return WriteFileWhole(file, doc.Text(), ExistingTarget::Replace, error, WrittenFile::Settings);
+}
+
+// The settings files whose last write failed and was reported: each is
+// reported once, until a write to it succeeds again (a window storing its
+// settings writes many keys one after the other).
+std::set<std::string>& ReportedFailures()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+void TellWrite(const std::string& file, bool written, const std::error_code& error)
+{
+    if (written) {
+        ReportedFailures().erase(file);
+        return;
+    }
+    if (!ReportedFailures().insert(file).second)
+        return;
+    出错报告::报告("480", "IniWrite", "保存设置",
+                   "无法写入设置文件［" + file + "］：" + FileErrorText(error) + "。设置没有保存。");
+}
+
+} // namespace
+
+bool IniChange(const std::string& settingsFile, const std::function<bool(IniDocument&)>& change)
+{
     std::error_code error;
-    return WriteFileWhole(file, text, ExistingTarget::Replace, error, WrittenFile::Settings);
+    return ChangeFile(settingsFile, change, error);
 }
 
 int IniWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
@@ -112,8 +152,11 @@ int IniWrite(const std::string& file, std::string_view section, std::string_view
     const std::size_t lineBreak = value.find_first_of("\r\n");
     if (lineBreak != std::string_view::npos)
         value = value.substr(0, lineBreak);
-    return IniChange(file, [&](IniDocument& doc) {
+    std::error_code error;
+    const bool written = ChangeFile(file, [&](IniDocument& doc) {
         doc.SetValue(GbkEncode(section), GbkEncode(key), GbkEncode(value));
         return true;
-    }) ? 1 : 0;
+    }, error);
+    TellWrite(file, written, error);
+    return written ? 1 : 0;
 }

@@ -1,3 +1,4 @@
+#include "core/ErrorReport.h"
 #include "core/Gbk.h"
 #include "core/IniDocument.h"
 #include "core/SettingsFile.h"
@@ -269,6 +270,32 @@ TEST_F(SettingsFileTest, TwoProgramsWriteTheFileThatIsThereInAnyCaseThroughALink
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), expected)
             << "no second settings file, no temporary left";
     }
+}
+
+// A settings write that fails is no silent success: it is reported with its
+// reason, once for a run of failed writes (a window writes many keys one
+// after the other), and again after a write that succeeded.
+TEST_F(SettingsFileTest, AFailedWriteIsReportedOnceUntilAWriteSucceeds)
+{
+    ClearRecordedErrorReports();
+    WriteRaw(GbkEncode("[保存]\r\n镜像文件夹1=/镜像\r\n"));
+    const QString file = QString::fromStdString(path);
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    EXPECT_EQ(IniWrite(path, "打印", "打印份数", "2"), 0);
+    EXPECT_EQ(IniWrite(path, "打印", "行距", "3"), 0);
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "保存设置");
+    EXPECT_NE(RecordedErrorReports()[0].reason.find("没有权限操作此文件或文件夹"), std::string::npos)
+        << RecordedErrorReports()[0].reason;
+
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(IniWrite(path, "打印", "打印份数", "2"), 1);
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    EXPECT_EQ(IniWrite(path, "打印", "行距", "3"), 0);
+    EXPECT_EQ(RecordedErrorReports().size(), 2u);
+    EXPECT_EQ(Read("打印", "打印份数"), "2");
+    EXPECT_EQ(Read("打印", "行距"), "INI无记录");
+    ClearRecordedErrorReports();
 }
 
 TEST(IniCleanValue, TurnsNulsIntoBlanksAndTrims)

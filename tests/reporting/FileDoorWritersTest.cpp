@@ -9,6 +9,7 @@
 #include "books/BookOperations.h"
 #include "core/AppGlobals.h"
 #include "core/FileSafety.h"
+#include "core/Gbk.h"
 #include "core/MessageBoxes.h"
 #include "core/SettingsFile.h"
 #include "core/storage/BookJournal.h"
@@ -165,8 +166,11 @@ TEST_F(FileDoorWriters, ATakenNameInAnotherCaseIsRefusedAndAJournalBesideAFreeNa
         SCOPED_TRACE(writer.what);
         std::ofstream(fs::u8path(folder + "图表.BMP")) << "已有";
         std::string told;
-        EXPECT_FALSE(writer.write(folder + "图表.bmp", told));
-        EXPECT_EQ(Bytes(folder + "图表.BMP"), "已有");
+        // The settings file is the one of its name in any letter case (SettingsFile.h).
+        if (std::string_view(writer.what) != "the settings file") {
+            EXPECT_FALSE(writer.write(folder + "图表.bmp", told));
+            EXPECT_EQ(Bytes(folder + "图表.BMP"), "已有");
+        }
         EXPECT_FALSE(fs::exists(fs::u8path(folder + "图表.bmp")));
 
         fs::remove(fs::u8path(folder + "新.out"));
@@ -207,7 +211,7 @@ TEST_F(FileDoorWriters, TheProgramsOwnFilesAreNoTargetOfAnotherWriter)
                                             told += request.text;
                                         return copied;
                                     }};
-    const std::string settingsText = "[保存]\r\n镜像文件夹2=" + mirror + "\r\n";
+    const std::string settingsText = GbkEncode("[保存]\r\n镜像文件夹2=" + mirror + "\r\n");
     struct Target {
         const char* what;
         std::string file;   // the program's file
