@@ -4,7 +4,7 @@
 // templates. Each is written by its own writer only: the file door refuses
 // them to every file that is not a book (an export, a chart, a print to a
 // file: FileSafetyError::ProgramFile), and a 复制 refuses them together with
-// the backups and mirror copies (books/BookFileNames.h).
+// the backups and mirror copies (books/ProgramOwnFiles.h).
 #include <string>
 
 // Whether `path` names one of the program's own files.

@@ -2,6 +2,8 @@
 // Program-wide settings in the settings file "记簿配置.INI" in the program
 // folder: a GBK INI file read and written with the Windows profile rules. A
 // missing, unreadable or malformed file reads as if every key were missing.
+// As on Windows, the file is found whatever the letter case of its name, and
+// a settings file that is a symbolic link is read and written where it leads.
 #include "core/IniDocument.h"
 
 #include <functional>

@@ -2,8 +2,10 @@
 // through the file door (core/FileSafety.h), which judges the target for
 // every caller. This test reads the program's own source folders (not the
 // tests, benchmarks or fuzz targets) and names each file that calls the file
-// system's rename, remove, copy or a write-open itself, outside the door and
-// the database engine's layer: a new window cannot write past the door.
+// system's rename, remove, copy or a write-open itself, or writes a file any
+// other way (a picture or a PDF saved to a path, Qt's temporary, settings and
+// lock files, a truncate, a database created), outside the door and the
+// database engine's layer: a new window cannot write past the door.
 #include <gtest/gtest.h>
 
 #include <QDir>
