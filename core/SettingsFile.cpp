@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -104,7 +106,9 @@ bool ChangeFile(const std::string& settingsFile, const std::function<bool(IniDoc
         return false;
     const FileUpdateLock alone(file);
     if (!alone.Held()) {
-        error = std::make_error_code(std::errc::device_or_resource_busy);
+        // A file this user may not write cannot be held either.
+        error = ::access(file.c_str(), W_OK) != 0 ? std::error_code(errno, std::system_category())
+                                                  : std::make_error_code(std::errc::device_or_resource_busy);
         return false;
     }
     const auto bytes = ReadBytes(file);
