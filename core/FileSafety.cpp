@@ -223,12 +223,22 @@ bool IsReadOnly(const std::string& path)
 
 bool WritesABook(WrittenFile kind) { return kind == WrittenFile::Book || kind == WrittenFile::InTrash; }
 
+// A book's name with a mark of the program's after it (a temporary's
+// ".~tmpXXXXXX", a generation set aside, ".~old") is still a book's.
+bool IsBookNameWithAMark(const std::string& target)
+{
+    const std::size_t mark = target.rfind(".~");
+    const std::size_t slash = target.rfind('/');
+    return mark != std::string::npos && (slash == std::string::npos || mark > slash) &&
+           HasBookExtension(std::string_view(target).substr(0, mark));
+}
+
 // The judgement of the name alone, whatever is there.
 std::error_code JudgeName(const std::string& target, WrittenFile kind)
 {
     if (kind != WrittenFile::InTrash && IsJournalName(target))
         return FileSafetyError::JournalName;
-    if (!WritesABook(kind) && HasBookExtension(target))
+    if (!WritesABook(kind) && (HasBookExtension(target) || IsBookNameWithAMark(target)))
         return FileSafetyError::BookName;
     if (kind == WrittenFile::Other && IsProgramFile(target))
         return FileSafetyError::ProgramFile;

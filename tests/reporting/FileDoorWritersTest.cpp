@@ -240,9 +240,6 @@ TEST_F(FileDoorWriters, TheProgramsOwnFilesAreNoTargetOfAnotherWriter)
         for (const Target& t : targets) {
             if (std::string_view(writer.what) == "the settings file")
                 continue; // its own writer
-            // The retired generation's name is not a book's: only the copy knows it as a backup.
-            if (std::string_view(t.what) == "the generation set aside" && std::string_view(writer.what) != "复制")
-                continue;
             SCOPED_TRACE(std::string(writer.what) + " over " + t.what);
             for (const std::string& folderOf : {program, mirror, elsewhere})
                 for (const auto& entry : fs::directory_iterator(fs::u8path(folderOf)))
