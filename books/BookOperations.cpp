@@ -3,6 +3,7 @@
 #include "books/BookFileAlone.h"
 #include "books/BookFolder.h"
 #include "books/HeldBookDatabase.h"
+#include "books/ProgramOwnFiles.h"
 #include "core/BookPresence.h"
 #include "core/ErrorReport.h"
 #include "core/FileErrorText.h"
@@ -179,6 +180,10 @@ bool CopyBookFile(const std::string& source, const std::string& target)
     if (IsSameFile(source, target)) {
         ShowMessage(std::string("复制帐本时出错。") + CrLf + CrLf + "错误原因：你要复制的帐本是同一个文件", "出错",
                     MessageIcon::Information);
+        return false;
+    }
+    if (const std::error_code refusal = BookFiles::OwnFileRefusal(target)) {
+        ShowMessage(RefusedTargetText(target, FileErrorText(refusal), "复制的帐本"), "出错", MessageIcon::Warning);
         return false;
     }
     if (RefuseTooLongName(target))

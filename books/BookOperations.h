@@ -4,7 +4,8 @@
 // the manager's titles "复制帐本", "优化帐本", "重命名帐本", "删除帐本") and
 // returns true when the folder changed, so the caller lists it again. None
 // replaces or removes a book for good:
-//   - a copy lands whole under its name or not at all, never onto its source;
+//   - a copy lands whole under its name or not at all, never onto its source
+//     nor onto one of the program's own files (ProgramOwnFiles.h);
 //   - a name too long for the files derived from it (BookFileNames.h) is
 //     refused for a copy or rename, and a book of such a name (made before
 //     every derived file was counted) is not optimised, with the message

@@ -177,6 +177,23 @@ bool CopyIntoTrash(const std::string& path, const std::string& target, std::erro
     return true;
 }
 
+// What a copy into the trash (CopyIntoTrash) that died left: the temporary
+// beside the name it claimed, and that name's info file, which tells of a
+// file the trash does not have. Only a claimed name without its file is
+// looked at; its abandoned temporaries go (RemoveAbandonedTemporaries: none a
+// live copy is writing), and once one went, the claim's info file with them.
+void ClearAbandonedCopies(const std::string& trash)
+{
+    const QDir info(QString::fromStdString(trash + "/info"));
+    const QString suffix = QString::fromUtf8(InfoSuffix.data(), static_cast<qsizetype>(InfoSuffix.size()));
+    for (const QString& entry : info.entryList({"*" + suffix}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const std::string name = entry.chopped(suffix.size()).toStdString();
+        const std::string file = trash + "/files/" + name;
+        if (!Exists(file) && RemoveAbandonedTemporaries(file) > 0 && !Exists(file))
+            ::unlink((trash + "/info/" + entry.toStdString()).c_str());
+    }
+}
+
 } // namespace
 
 std::string HomeTrashFolder()
@@ -201,6 +218,7 @@ bool MoveToTrash(const std::string& path, std::error_code& error, std::string* w
     const std::string trash = HomeTrashFolder();
     if (!MakeTrashFolders(trash, error))
         return false;
+    ClearAbandonedCopies(trash);
     const std::string name = ClaimName(trash, original.filename().string(), original.string(), error);
     if (name.empty())
         return false;

@@ -45,6 +45,7 @@ std::string FileErrorText(const std::error_code& error)
         case FileSafetyError::JournalName: return "这是帐本的日志文件";
         case FileSafetyError::OpenAsBook: return "这个帐本正在被其他电脑打开使用";
         case FileSafetyError::JournalBeside: return "这个帐本有一次没有完成的写入";
+        case FileSafetyError::ProgramFile: return "这是本程序自己的文件";
         }
     }
     if (error.category() == std::system_category() || error.category() == std::generic_category())

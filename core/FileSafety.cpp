@@ -5,6 +5,7 @@
 #include "core/FileLockProbe.h"
 #include "core/FileNameLimit.h"
 #include "core/FileRename.h"
+#include "core/ProgramFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,7 @@ public:
         case FileSafetyError::JournalName: return "the name is a book journal's";
         case FileSafetyError::OpenAsBook: return "a program has the file open as a book";
         case FileSafetyError::JournalBeside: return "the file keeps the journal of a write cut off in it";
+        case FileSafetyError::ProgramFile: return "the name is one of the program's own files";
         }
         return "file safety error";
     }
@@ -131,6 +133,17 @@ bool HeldByACopy(const std::string& path) { return IsRangeLockedElsewhere(path, 
 
 bool WrittenWithin(const struct stat& status, time_t seconds) { return ::time(nullptr) - status.st_mtime < seconds; }
 
+// Locks the whole temporary being written through `fd`; the lock ends with
+// the descriptor, also when the program dies (RemoveAbandonedTemporaries).
+void LockWhileWritten(int fd)
+{
+    struct flock writing {};
+    writing.l_type = F_WRLCK;
+    writing.l_whence = SEEK_SET;
+    if (fd >= 0)
+        ::fcntl(fd, F_OFD_SETLK, &writing);
+}
+
 class FileHandle {
 public:
     explicit FileHandle(int fd) : fd_(fd) {}
@@ -200,6 +213,38 @@ std::error_code ClearOrphanJournal(const std::string& target)
     return error;
 }
 
+// No one may write the file: it has no write permission at all (the
+// read-only attribute of Windows), or this user may not write it.
+bool IsReadOnly(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && ((status.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0);
+}
+
+bool WritesABook(WrittenFile kind) { return kind == WrittenFile::Book || kind == WrittenFile::InTrash; }
+
+// A book's name with a mark of the program's after it (a temporary's
+// ".~tmpXXXXXX", a generation set aside, ".~old") is still a book's.
+bool IsBookNameWithAMark(const std::string& target)
+{
+    const std::size_t mark = target.rfind(".~");
+    const std::size_t slash = target.rfind('/');
+    return mark != std::string::npos && (slash == std::string::npos || mark > slash) &&
+           HasBookExtension(std::string_view(target).substr(0, mark));
+}
+
+// The judgement of the name alone, whatever is there.
+std::error_code JudgeName(const std::string& target, WrittenFile kind)
+{
+    if (kind != WrittenFile::InTrash && IsJournalName(target))
+        return FileSafetyError::JournalName;
+    if (!WritesABook(kind) && (HasBookExtension(target) || IsBookNameWithAMark(target)))
+        return FileSafetyError::BookName;
+    if (kind == WrittenFile::Other && IsProgramFile(target))
+        return FileSafetyError::ProgramFile;
+    return NameTooLong(target);
+}
+
 // The judgement of a name a file has.
 std::error_code JudgeTaken(const std::string& taken, const std::string& target, WrittenFile kind, ExistingTarget mode)
 {
@@ -209,7 +254,30 @@ std::error_code JudgeTaken(const std::string& taken, const std::string& target, 
         return FileSafetyError::OpenAsBook;
     if (kind != WrittenFile::InTrash && Exists(JournalBeside(taken)))
         return FileSafetyError::JournalBeside;
+    // As on Windows, a settings file the user made read-only keeps its settings.
+    if (kind == WrittenFile::Settings && IsReadOnly(taken))
+        return std::make_error_code(std::errc::permission_denied);
     return {};
+}
+
+bool SameEntry(const std::string& a, const std::string& b)
+{
+    struct stat first {}, second {};
+    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The judgement of `to`, the name of the file `from` in another letter case:
+// the name as any target's, and a journal beside the new spelling that is
+// not the file's own (where names differ in case, it is no file's) goes to
+// the trash, so the engine never plays it into the file that takes the name.
+std::error_code JudgeCaseChange(const std::string& from, const std::string& to, WrittenFile kind)
+{
+    if (const std::error_code refusal = JudgeName(to, kind))
+        return refusal;
+    if (kind == WrittenFile::InTrash || SameEntry(JournalBeside(from), JournalBeside(to)))
+        return {};
+    return ClearOrphanJournal(to);
 }
 
 } // namespace
@@ -227,12 +295,8 @@ std::string JournalBeside(const std::string& path) { return path + std::string(J
 std::error_code JudgeTarget(const std::string& target, WrittenFile kind, ExistingTarget mode)
 {
     FinishInterruptedMoves(FolderOf(target));
-    if (kind != WrittenFile::InTrash && IsJournalName(target))
-        return FileSafetyError::JournalName;
-    if (kind == WrittenFile::Other && HasBookExtension(target))
-        return FileSafetyError::BookName;
-    if (const std::error_code tooLong = NameTooLong(target))
-        return tooLong;
+    if (const std::error_code refusal = JudgeName(target, kind))
+        return refusal;
     const std::string taken = ExistingNameIgnoringCase(target);
     if (!taken.empty())
         return JudgeTaken(taken, target, kind, mode);
@@ -261,12 +325,14 @@ bool WriteFileWhole(const std::string& target, std::string_view bytes, ExistingT
     error = JudgeTarget(target, kind, mode);
     if (error)
         return false;
+    RemoveAbandonedTemporaries(target);
     const std::string temporary = CreateTemporaryBeside(target, error);
     if (temporary.empty())
         return false;
     bool done = false;
     {
         FileHandle file(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        LockWhileWritten(file.get());
         done = file.get() >= 0 && WriteAll(file.get(), bytes.data(), bytes.size()) && ::fsync(file.get()) == 0;
         if (!done)
             FailErrno(error);
@@ -381,6 +447,8 @@ bool MoveIntoPlace(const std::string& from, const std::string& to, ExistingTarge
         // separate file whose name differs in case is a taken name.
         if (targetExists && !sameInode)
             return Fail(error, std::make_error_code(std::errc::file_exists));
+        if (const std::error_code refusal = JudgeCaseChange(from, to, kind))
+            return Fail(error, refusal);
         return ::rename(from.c_str(), to.c_str()) == 0 || FailErrno(error);
     }
     if (sameInode)
@@ -400,6 +468,7 @@ bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarg
         return Fail(error, FileSafetyError::SameFile);
     if (const std::error_code refusal = JudgeTarget(to, kind, mode))
         return Fail(error, refusal);
+    RemoveAbandonedTemporaries(to);
 
     FileHandle source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
@@ -411,11 +480,7 @@ bool CopyFileSafely(const std::string& from, const std::string& to, ExistingTarg
     bool done = false;
     {
         FileHandle target(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-        struct flock writing {};
-        writing.l_type = F_WRLCK; // the whole file; ends with the descriptor, also when the program dies
-        writing.l_whence = SEEK_SET;
-        if (target.get() >= 0)
-            ::fcntl(target.get(), F_OFD_SETLK, &writing);
+        LockWhileWritten(target.get());
         done = target.get() >= 0 ? CopyBytes(source.get(), target.get(), error) : FailErrno(error);
         if (done)
             done = ::fchmod(target.get(), status.st_mode & 07777) == 0 || FailErrno(error);

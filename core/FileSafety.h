@@ -17,6 +17,8 @@
 //     replaced; a journal is cleared (into the trash) only where no file has
 //     the name in any letter case;
 //   - a name longer than the folder takes is refused;
+//   - the program's own files (the settings file, the templates:
+//     core/ProgramFiles.h) are written by their own writers only;
 //   - a move a killed program left half done (RenameWithoutReplacing) is
 //     finished first.
 //
@@ -46,6 +48,7 @@ enum class FileSafetyError {
     JournalName,   // the name is a book journal's
     OpenAsBook,    // a program has the file open as a book, or holds it alone
     JournalBeside, // the file keeps the journal of a write cut off in it
+    ProgramFile,   // the name is one of the program's own files (core/ProgramFiles.h)
 };
 const std::error_category& FileSafetyCategory();
 std::error_code make_error_code(FileSafetyError error);
@@ -57,7 +60,9 @@ enum class ExistingTarget { Keep, Replace };
 // What the file written, copied or moved to a target is.
 enum class WrittenFile {
     Book,    // a book, a backup, a mirror copy, a book being built: any name but a journal's
-    Other,   // anything else (exports, charts, prints, settings): never a book's name
+    Other,   // anything else (exports, charts, prints): never a book's name nor a program's own file
+    Settings, // the settings file, by its writer (core/SettingsFile.h): never a book's name; a
+              // file that may not be written (read-only) is not replaced
     InTrash, // a file put into the trash, under the name it had
 };
 
@@ -80,7 +85,9 @@ std::error_code JudgeSource(const std::string& source);
 
 // Writes `bytes` as the whole file `target` (a file of kind `kind`,
 // replacing what is there as `mode` says) through a temporary beside it,
-// flushed to disk before it takes the name. False, with `error`, when the
+// flushed to disk before it takes the name. The temporary is locked while it
+// is written, and the temporaries earlier writes to `target` left when they
+// died go first (RemoveAbandonedTemporaries). False, with `error`, when the
 // door refuses the target or the write fails; the target is then as it was.
 bool WriteFileWhole(const std::string& target, std::string_view bytes, ExistingTarget mode, std::error_code& error,
                     WrittenFile kind = WrittenFile::Other);
@@ -119,7 +126,8 @@ int RemoveAbandonedTemporaries(const std::vector<std::string>& targets);
 
 // Copies `from` to `to` through a temporary file beside `to`, keeping the
 // source's permission bits, then moves it into place as MoveIntoPlace does.
-// The temporary is locked while it is written (RemoveAbandonedTemporaries).
+// The temporary is locked while it is written, and the temporaries earlier
+// copies to `to` left when they died go first (RemoveAbandonedTemporaries).
 // Refused with FileSafetyError::SameFile when `to` is `from` itself
 // (IsSameFile), with std::errc::file_exists when `to` is taken (see
 // MoveIntoPlace). On any failure `to` is as it was and no temporary file is left.

@@ -2,6 +2,8 @@
 // Program-wide settings in the settings file "记簿配置.INI" in the program
 // folder: a GBK INI file read and written with the Windows profile rules. A
 // missing, unreadable or malformed file reads as if every key were missing.
+// As on Windows, the file is found whatever the letter case of its name, and
+// a settings file that is a symbolic link is read and written where it leads.
 #include "core/IniDocument.h"
 
 #include <functional>
@@ -26,6 +28,8 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
 // Writes the key, creating the file, section or key as needed; non-zero when
 // written. A value ends at its first line break (the rest could never be read
 // back and would otherwise become lines of its own). Written through IniChange.
+// A failed write is reported (出错报告, "保存设置") with its reason, once, until
+// a write to that file succeeds again.
 int IniWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value);
 
 // Reads the file, lets `change` change it (GBK bytes) and replaces it whole,
@@ -35,7 +39,9 @@ int IniWrite(const std::string& file, std::string_view section, std::string_view
 // never leaves half a file. `change` answers whether there is anything to
 // write. True when the change is on disk (or there was nothing to write);
 // false when the file could not be held, read or replaced, which then is as
-// it was.
+// it was. The file is the one of the name in any letter case, and where it
+// is a symbolic link, the file the link leads to (the link stays); a
+// read-only file is not replaced.
 bool IniChange(const std::string& file, const std::function<bool(IniDocument&)>& change);
 
 // NULs become blanks (in the caller's text too), then blanks at both ends go.

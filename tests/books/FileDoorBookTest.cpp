@@ -105,6 +105,35 @@ TEST_F(FileDoorBookTest, ATakenNameIsRefusedBeforeTheJournalOfItsBookIsTouched)
     }
 }
 
+// 更名 乙 → 乙 in another letter case, with the journal of another book's
+// write that died (another computer, killed inside it) left beside the new
+// spelling: the journal is no file's there and goes to the trash before the
+// rename, so opening the renamed book plays none of the other book's pages
+// into it; it reads back with its own entries only.
+TEST_F(FileDoorBookTest, ARenameToAnotherLetterCaseTakesNoJournalOfAnotherBook)
+{
+    TemporaryTrash trash;
+    const std::string renamed = Book("乙.KX8");
+    MakeTakenBook();
+    ASSERT_TRUE(OtherComputerDiesInsideAWrite(Book("丙.KX8")));
+    std::filesystem::rename(std::filesystem::u8path(JournalPath(Book("丙.KX8"))),
+                            std::filesystem::u8path(JournalPath(renamed)));
+
+    EXPECT_TRUE(RenameBookFile(Book("乙.kx8"), "乙"));
+    EXPECT_EQ(Told(), "");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(renamed)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(Book("乙.kx8"))));
+    EXPECT_FALSE(HasJournal(renamed));
+    EXPECT_EQ(trash.trashedNames().size(), 1) << "the other book's journal";
+
+    // Another computer opens the renamed book and writes into it.
+    OtherProgram computer = OtherComputer(renamed);
+    EXPECT_EQ(computer.Ask('o'), "opened");
+    EXPECT_EQ(computer.Ask('w'), "1");
+    EXPECT_EQ(computer.Stop(), 0);
+    EXPECT_EQ(EntriesReadBack(renamed), WholeWithEntries(homeEntries + 14 + 1));
+}
+
 // A file system whose rename that must not replace gives EINVAL (a network
 // folder): the move links the new name, then unlinks the old one.
 int RefusedRename(const char*, const char*)

@@ -401,3 +401,133 @@ TEST_F(FileSafetyTest, TheTemporaryOfAKilledCopyIsRemovedAndNothingElse)
     EXPECT_TRUE(std::filesystem::exists(fresh));
     EXPECT_FALSE(std::filesystem::exists(target));
 }
+
+namespace {
+
+// A program writing the temporary `path` as the door does (holding its lock),
+// played by a child process that stays until it is killed.
+class TemporaryWriter {
+public:
+    TemporaryWriter(const std::string& path, const std::string& bytes)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            struct flock writing {};
+            writing.l_type = F_WRLCK;
+            writing.l_whence = SEEK_SET;
+            ::fcntl(fd, F_OFD_SETLK, &writing);
+            (void)!::write(fd, bytes.data(), bytes.size());
+            (void)!::write(ready[1], "r", 1);
+            for (;;)
+                ::pause();
+        }
+        char got = 0;
+        (void)!::read(ready[0], &got, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~TemporaryWriter() { Kill(); }
+    void Kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+} // namespace
+
+// A copy into the trash from another file system killed while it wrote
+// leaves the name it claimed (its info file) and its full-size temporary
+// beside that name. The next trashing clears both once the copy is dead; a
+// copy still writing keeps its own, and a file the user trashed whose name
+// looks like a temporary stays with its info.
+TEST_F(FileSafetyTest, AKilledCopyIntoTheTrashLeavesNeitherItsTemporaryNorItsInfo)
+{
+    TemporaryTrash trash;
+    std::error_code error;
+    WriteFile(folder + "先.txt", "先");
+    ASSERT_TRUE(MoveToTrash(folder + "先.txt", error)) << error.message();
+    const std::string files = trash.filesFolder();
+    const std::string info = trash.dataHome().toStdString() + "/Trash/info/";
+
+    // Killed: its claim and its temporary, a minute old, no lock held.
+    TemporaryWriter killed(files + "死.kx8.~tmpAB12cd", bytes);
+    WriteFile(info + "死.kx8.trashinfo", "[Trash Info]\nPath=/x/死.kx8\n");
+    killed.Kill();
+    // Alive: still writing its temporary.
+    TemporaryWriter alive(files + "活.kx8.~tmpEF34gh", bytes);
+    WriteFile(info + "活.kx8.trashinfo", "[Trash Info]\nPath=/x/活.kx8\n");
+    // The user's: trashed with its info.
+    WriteFile(files + "用户.txt.~tmpIJ56kl", "用户的");
+    WriteFile(info + "用户.txt.~tmpIJ56kl.trashinfo", "[Trash Info]\nPath=/x/用户.txt.~tmpIJ56kl\n");
+    for (const std::string& old : {files + "死.kx8.~tmpAB12cd", files + "活.kx8.~tmpEF34gh", files + "用户.txt.~tmpIJ56kl",
+                                   info + "死.kx8.trashinfo", info + "活.kx8.trashinfo",
+                                   info + "用户.txt.~tmpIJ56kl.trashinfo"})
+        Age(old);
+
+    ASSERT_TRUE(MoveToTrash(source, error)) << error.message();
+    EXPECT_FALSE(std::filesystem::exists(files + "死.kx8.~tmpAB12cd"));
+    EXPECT_FALSE(std::filesystem::exists(info + "死.kx8.trashinfo"));
+    EXPECT_EQ(ReadFile(files + "活.kx8.~tmpEF34gh"), bytes) << "a live copy's temporary stays";
+    EXPECT_TRUE(std::filesystem::exists(info + "活.kx8.trashinfo"));
+    EXPECT_EQ(ReadFile(files + "用户.txt.~tmpIJ56kl"), "用户的");
+    EXPECT_TRUE(std::filesystem::exists(info + "用户.txt.~tmpIJ56kl.trashinfo"));
+    EXPECT_EQ(ReadFile(files + "家用.kx8"), bytes);
+
+    alive.Kill();
+    WriteFile(folder + "后.txt", "后");
+    ASSERT_TRUE(MoveToTrash(folder + "后.txt", error)) << error.message();
+    EXPECT_FALSE(std::filesystem::exists(files + "活.kx8.~tmpEF34gh")) << "once its copy is dead";
+    EXPECT_FALSE(std::filesystem::exists(info + "活.kx8.trashinfo"));
+}
+
+// Every whole-file write (an export, a chart, the settings file) and every
+// copy first clears the temporaries that killed writes to the same name left,
+// full-size, beside it; a write still going on keeps its own.
+TEST_F(FileSafetyTest, AWriteClearsTheTemporariesKilledWritesToItsNameLeft)
+{
+    struct Write {
+        const char* what;
+        std::string target;
+        std::function<bool(const std::string&, std::error_code&)> run;
+    };
+    const Write writes[] = {
+        {"an export", folder + "报表.xls",
+         [&](const std::string& target, std::error_code& error) {
+             return WriteFileWhole(target, "新的报表", ExistingTarget::Replace, error);
+         }},
+        {"the settings file", folder + "记簿配置.INI",
+         [&](const std::string& target, std::error_code& error) {
+             return WriteFileWhole(target, "[保存]\r\n", ExistingTarget::Replace, error, WrittenFile::Settings);
+         }},
+        {"a copy", folder + "镜像.KX8",
+         [&](const std::string& target, std::error_code& error) {
+             return CopyFileSafely(source, target, ExistingTarget::Replace, error);
+         }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        TemporaryWriter killed(w.target + ".~tmpAB12cd", bytes);
+        killed.Kill();
+        TemporaryWriter alive(w.target + ".~tmpEF34gh", bytes);
+        Age(w.target + ".~tmpAB12cd");
+        Age(w.target + ".~tmpEF34gh");
+        std::error_code error;
+        EXPECT_TRUE(w.run(w.target, error)) << error.message();
+        EXPECT_FALSE(std::filesystem::exists(w.target + ".~tmpAB12cd"));
+        EXPECT_EQ(ReadFile(w.target + ".~tmpEF34gh"), bytes);
+        alive.Kill();
+        EXPECT_TRUE(w.run(w.target, error)) << error.message();
+        EXPECT_FALSE(std::filesystem::exists(w.target + ".~tmpEF34gh"));
+    }
+}

@@ -1,3 +1,4 @@
+#include "core/ErrorReport.h"
 #include "core/Gbk.h"
 #include "core/IniDocument.h"
 #include "core/SettingsFile.h"
@@ -5,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -194,6 +196,106 @@ TEST_F(SettingsFileTest, TwoProgramsWritingAtOnceLoseNoWrite)
             survived += Read("写入", WriterKey(name, n).c_str()) == std::to_string(n);
     EXPECT_EQ(survived, 2 * KeysPerWriter);
     EXPECT_EQ(Read("保存", "镜像文件夹1"), "/镜像");
+}
+
+// The settings file as the user may have it: its name in another letter case
+// (as Windows writes it just as well), a link to a file elsewhere, or either
+// made read-only. Two programs write through the usual name at once: every
+// key lands in the file that is there (the link stays a link, no second file
+// appears); a read-only file is not written and each write says so.
+TEST_F(SettingsFileTest, TwoProgramsWriteTheFileThatIsThereInAnyCaseThroughALinkButNotAReadOnlyOne)
+{
+    const std::string folder = dir.path().toStdString() + "/";
+    QDir().mkpath(dir.path() + "/别处");
+    struct Case {
+        const char* what;
+        std::string actual; // the file the settings are in
+        bool linked;        // the usual name is a link to it
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"in lower case", folder + "记簿配置.ini", false, false},
+        {"in mixed case", folder + "记簿配置.Ini", false, false},
+        {"through a link", folder + "别处/设置.ini", true, false},
+        {"read-only", folder + "记簿配置.INI", false, true},
+        {"read-only in lower case", folder + "记簿配置.ini", false, true},
+        {"read-only through a link", folder + "别处/设置.ini", true, true},
+    };
+    const std::string before = GbkEncode("[保存]\r\n镜像文件夹1=/镜像\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(dir.path() + "/" + name);
+        QFile::remove(dir.path() + "/别处/设置.ini");
+        {
+            QFile actual(QString::fromStdString(c.actual));
+            ASSERT_TRUE(actual.open(QIODevice::WriteOnly));
+            actual.write(before.data(), static_cast<qint64>(before.size()));
+        }
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(QString::fromStdString(c.actual), QString::fromStdString(path)));
+        }
+        if (c.readOnly)
+            QFile::setPermissions(QString::fromStdString(c.actual), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+
+        const std::array<std::string, 2> names{"甲", "乙"};
+        std::array<std::unique_ptr<SettingsWriter>, 2> writers;
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+            writers[i] = std::make_unique<SettingsWriter>(path, names[i]);
+            ASSERT_TRUE(writers[i]->Printed("ready")) << names[i];
+        }
+        for (auto& writer : writers)
+            writer->Go();
+        const int each = c.readOnly ? 0 : KeysPerWriter;
+        for (std::size_t i = 0; i < writers.size(); ++i)
+            EXPECT_TRUE(writers[i]->Printed("written " + std::to_string(each))) << names[i];
+
+        const std::string actualBytes = [&] {
+            QFile actual(QString::fromStdString(c.actual));
+            return actual.open(QIODevice::ReadOnly) ? actual.readAll().toStdString() : std::string();
+        }();
+        IniDocument written(actualBytes);
+        int survived = 0;
+        for (const std::string& name : names)
+            for (int n = 1; n <= KeysPerWriter; ++n)
+                survived += written.Value(GbkEncode("写入"), GbkEncode(WriterKey(name, n))) == std::to_string(n);
+        EXPECT_EQ(survived, 2 * each);
+        EXPECT_EQ(Read("写入", WriterKey("甲", 1).c_str()), c.readOnly ? "INI无记录" : "1") << "read as it was written";
+        EXPECT_EQ(Read("保存", "镜像文件夹1"), "/镜像");
+        if (c.readOnly) {
+            EXPECT_EQ(actualBytes, before);
+        }
+        EXPECT_EQ(QFileInfo(QString::fromStdString(path)).isSymLink(), c.linked) << "the link stays a link";
+        QStringList expected{QFileInfo(QString::fromStdString(c.linked ? path : c.actual)).fileName()};
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), expected)
+            << "no second settings file, no temporary left";
+    }
+}
+
+// A settings write that fails is no silent success: it is reported with its
+// reason, once for a run of failed writes (a window writes many keys one
+// after the other), and again after a write that succeeded.
+TEST_F(SettingsFileTest, AFailedWriteIsReportedOnceUntilAWriteSucceeds)
+{
+    ClearRecordedErrorReports();
+    WriteRaw(GbkEncode("[保存]\r\n镜像文件夹1=/镜像\r\n"));
+    const QString file = QString::fromStdString(path);
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    EXPECT_EQ(IniWrite(path, "打印", "打印份数", "2"), 0);
+    EXPECT_EQ(IniWrite(path, "打印", "行距", "3"), 0);
+    ASSERT_EQ(RecordedErrorReports().size(), 1u);
+    EXPECT_EQ(RecordedErrorReports()[0].context.title, "保存设置");
+    EXPECT_NE(RecordedErrorReports()[0].reason.find("没有权限操作此文件或文件夹"), std::string::npos)
+        << RecordedErrorReports()[0].reason;
+
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(IniWrite(path, "打印", "打印份数", "2"), 1);
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    EXPECT_EQ(IniWrite(path, "打印", "行距", "3"), 0);
+    EXPECT_EQ(RecordedErrorReports().size(), 2u);
+    EXPECT_EQ(Read("打印", "打印份数"), "2");
+    EXPECT_EQ(Read("打印", "行距"), "INI无记录");
+    ClearRecordedErrorReports();
 }
 
 TEST(IniCleanValue, TurnsNulsIntoBlanksAndTrims)

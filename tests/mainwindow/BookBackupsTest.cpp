@@ -560,3 +560,89 @@ TEST_F(BackupsWithBook, AMoveKilledBetweenLinkAndUnlinkStopsNoLaterBackup)
             EXPECT_TRUE(name.find(".KX8") != std::string::npos || name == SettingsFileName) << name << " is no generation";
     }
 }
+
+namespace {
+
+// The same folder, the program killed after a move's note is written and
+// renameat2 refused, before the link numbered `killAtLink` (from 0) is made.
+int LinkKilledBefore(const char* from, const char* to)
+{
+    if (linksMade++ == killAtLink)
+        ::kill(::getpid(), SIGKILL);
+    return ::link(from, to);
+}
+
+std::set<std::string> MoveNotes(const std::string& folder)
+{
+    std::set<std::string> notes;
+    for (const std::string& name : Names(folder))
+        if (name.rfind(".~移动-", 0) == 0)
+            notes.insert(name);
+    return notes;
+}
+
+} // namespace
+
+// A close killed inside any move of the rotation before its link (the move's
+// note written, nothing moved) stops no later backup: the next run takes its
+// opening copy, the one left behind becomes a generation, and the run after
+// that one's changed close makes the changed book the newest generation with
+// every earlier generation still there.
+TEST_F(BackupsWithBook, AMoveKilledBeforeItsLinkStopsNoLaterBackup)
+{
+    auto prepare = [&] {
+        for (const auto& entry : fs::directory_iterator(fs::u8path(program)))
+            fs::remove_all(entry.path());
+        Write(Generation(1), "m1");
+        Write(Generation(2), "m2");
+    };
+    SetRenameCalls({RefusedRename, LinkKilledBefore});
+    prepare();
+    linksMade = 0;
+    OpenAndCloseChanged(book.path(), program, noMirrors);
+    const int links = linksMade;
+    SetRenameCalls({});
+    ASSERT_GE(links, 4) << "the opening copy and the rotation's three moves";
+
+    for (const bool networkAfter : {true, false}) {
+        for (int kill = 0; kill < links; ++kill) {
+            SCOPED_TRACE("killed before link " + std::to_string(kill) + (networkAfter ? ", still" : ", no longer") +
+                         " on the network folder");
+            prepare();
+            const std::string bookBefore = Read(book.path());
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                SetRenameCalls({RefusedRename, LinkKilledBefore});
+                linksMade = 0;
+                killAtLink = kill;
+                OpenAndCloseChanged(book.path(), program, noMirrors);
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            ASSERT_FALSE(MoveNotes(program).empty()) << "killed with its note written";
+
+            if (networkAfter)
+                SetRenameCalls({RefusedRename, nullptr});
+            {
+                BookBackups backups(program);
+                EXPECT_TRUE(backups.TakeOpeningCopy(book.path())) << "the next run's opening copy";
+                {
+                    BookDatabase db;
+                    db.Open(book.path(), BookSchema::BookPassword());
+                    db.Execute("insert into [1] ([状态],[摘要]) values (0,'又记一笔')");
+                }
+                backups.Close(book.path(), true, noMirrors);
+            }
+            SetRenameCalls({});
+            EXPECT_EQ(Read(Generation(1)), bookBefore) << "the newest generation is the book as this run found it";
+            for (int n = 2; n <= 3; ++n)
+                EXPECT_NE(Read(Generation(n)), "<missing>") << "generation " << n;
+            EXPECT_FALSE(fs::exists(fs::u8path(Opening())));
+            EXPECT_TRUE(MoveNotes(program).empty());
+            EXPECT_TRUE(SharedNames(program).empty());
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "controls/VScroll.h"
 #include "core/NameAndPath.h"
 #include "core/AppGlobals.h"
+#include "core/SettingsFile.h"
 #include "core/ValText.h"
 #include "core/ErrorReport.h"
 #include "core/dialogs/FileDialogs.h"
@@ -275,6 +276,8 @@ TEST_F(ExcelCommandsTest, ExportNeverWritesOverABookAndWritesAPlainFile)
     };
     std::filesystem::create_symlink(std::filesystem::u8path(book.path()), std::filesystem::u8path(Path("链接.xls")));
     std::ofstream(Path("旧帐.kx7")) << "a previous-generation book";
+    ASSERT_EQ(IniWrite(SettingsFilePath(), "保存", "镜像文件夹1", "/镜像"), 1);
+    const std::string settingsFile = SettingsFilePath();
     struct Target {
         const char* what;
         std::string path;
@@ -289,6 +292,9 @@ TEST_F(ExcelCommandsTest, ExportNeverWritesOverABookAndWritesAPlainFile)
         {"a backup", copyBook("测试帐本_备份2.KX8"), Path("测试帐本_备份2.KX8")},
         {"a previous-generation book", Path("旧帐.kx7"), Path("旧帐.kx7")},
         {"a book under a workbook's name", copyBook("看似工作簿.xls"), Path("看似工作簿.xls")},
+        {"the settings file", settingsFile, settingsFile},
+        {"the settings file in other letters", AppDir + "记簿配置.ini", settingsFile},
+        {"the template", copyBook("通用帐本.模板8"), Path("通用帐本.模板8")},
     };
     for (const Target& target : refused) {
         SCOPED_TRACE(target.what);
@@ -302,6 +308,7 @@ TEST_F(ExcelCommandsTest, ExportNeverWritesOverABookAndWritesAPlainFile)
     }
     EXPECT_TRUE(TheBookDatabase().IsOpen());
     EXPECT_EQ(TheBookDatabase().OpenRecordset("PRAGMA integrity_check").Text("integrity_check"), "ok");
+    EXPECT_EQ(IniRead(SettingsFilePath(), "保存", "镜像文件夹1", IniNoRecord), "/镜像");
 
     ForgetShown();
     std::ofstream(Path("普通.XLS")) << "just some text";

@@ -5,7 +5,12 @@
 // Every book involved is read back after each write.
 #include "books/OtherComputer.h"
 
+#include "books/BookFileNames.h"
+#include "books/BookOperations.h"
+#include "core/AppGlobals.h"
 #include "core/FileSafety.h"
+#include "core/Gbk.h"
+#include "core/MessageBoxes.h"
 #include "core/SettingsFile.h"
 #include "core/storage/BookJournal.h"
 #include "mainwindow/workbook/ExcelWorkbookFile.h"
@@ -20,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,8 +167,11 @@ TEST_F(FileDoorWriters, ATakenNameInAnotherCaseIsRefusedAndAJournalBesideAFreeNa
         SCOPED_TRACE(writer.what);
         std::ofstream(fs::u8path(folder + "图表.BMP")) << "已有";
         std::string told;
-        EXPECT_FALSE(writer.write(folder + "图表.bmp", told));
-        EXPECT_EQ(Bytes(folder + "图表.BMP"), "已有");
+        // The settings file is the one of its name in any letter case (SettingsFile.h).
+        if (std::string_view(writer.what) != "the settings file") {
+            EXPECT_FALSE(writer.write(folder + "图表.bmp", told));
+            EXPECT_EQ(Bytes(folder + "图表.BMP"), "已有");
+        }
         EXPECT_FALSE(fs::exists(fs::u8path(folder + "图表.bmp")));
 
         fs::remove(fs::u8path(folder + "新.out"));
@@ -170,6 +180,101 @@ TEST_F(FileDoorWriters, ATakenNameInAnotherCaseIsRefusedAndAJournalBesideAFreeNa
         EXPECT_FALSE(HasJournal(folder + "新.out"));
     }
     EXPECT_EQ(trash.trashedNames().size(), static_cast<qsizetype>(std::size(Writers)));
+}
+
+// The program's own files — the settings file (in any letter case, through a
+// link either way), a template, the backup generations, the opening copy and
+// the generation set aside in the program folder, the mirror copies — are no
+// target of a chart, an export, a print to a file or a 复制: each is refused
+// with the export's refusal for a book, the file keeps its bytes and the
+// settings still read back.
+TEST_F(FileDoorWriters, TheProgramsOwnFilesAreNoTargetOfAnotherWriter)
+{
+    QTemporaryDir programDir, mirrorDir, elsewhereDir;
+    const std::string program = programDir.path().toStdString() + "/";
+    const std::string mirror = mirrorDir.path().toStdString() + "/";
+    const std::string elsewhere = elsewhereDir.path().toStdString() + "/";
+    struct Restore {
+        std::string appDir = AppDir;
+        std::array<std::string, 2> mirrors = MirrorFolders;
+        ~Restore() { AppDir = appDir, MirrorFolders = mirrors; }
+    } restore;
+    AppDir = program;
+    MirrorFolders = {"", mirror};
+
+    ScopedMessageRecorder messages;
+    Writer writers[std::size(Writers) + 1];
+    std::copy(std::begin(Writers), std::end(Writers), writers);
+    writers[std::size(Writers)] = {"复制", [&](const std::string& target, std::string& told) {
+                                        messages->shown.clear();
+                                        const bool copied = CopyBookFile(fixture.path(), target);
+                                        for (const auto& request : messages->shown)
+                                            told += request.text;
+                                        return copied;
+                                    }};
+    const std::string settingsText = GbkEncode("[保存]\r\n镜像文件夹2=" + mirror + "\r\n");
+    struct Target {
+        const char* what;
+        std::string file;   // the program's file
+        std::string target; // what the writer is given
+        const char* reason;
+        bool link = false;  // `target` is a link to `file`
+    };
+    const Target targets[] = {
+        {"the settings file", program + SettingsFileName, program + SettingsFileName, "这是本程序自己的文件"},
+        {"the settings file in lower case", program + "记簿配置.ini", program + SettingsFileName, "这是本程序自己的文件"},
+        {"a link to the settings file", program + SettingsFileName, elsewhere + "链接.txt", "这是本程序自己的文件", true},
+        {"the file the settings file links to", elsewhere + "设置.ini", elsewhere + "设置.ini", "这是本程序自己的文件"},
+        {"the template", program + "通用帐本.模板8", program + "通用帐本.模板8", "这是本程序自己的文件"},
+        {"a backup generation", program + BookFiles::GenerationName("我的小店", 2),
+         program + BookFiles::GenerationName("我的小店", 2), "这是帐本或者帐本的备份"},
+        {"an opening copy", program + BookFiles::OpeningCopyName("我的小店"), program + BookFiles::OpeningCopyName("我的小店"),
+         "这是帐本或者帐本的备份"},
+        {"the generation set aside", program + BookFiles::RetiredGenerationName("我的小店"),
+         program + BookFiles::RetiredGenerationName("我的小店"), "这是帐本或者帐本的备份"},
+        {"a mirror copy", mirror + BookFiles::MirrorBookName("我的小店"), mirror + BookFiles::MirrorBookName("我的小店"),
+         "这是帐本或者帐本的备份"},
+        {"a mirrored generation", mirror + BookFiles::GenerationName("我的小店", 1),
+         mirror + BookFiles::GenerationName("我的小店", 1), "这是帐本或者帐本的备份"},
+    };
+    for (const Writer& writer : writers) {
+        for (const Target& t : targets) {
+            if (std::string_view(writer.what) == "the settings file")
+                continue; // its own writer
+            SCOPED_TRACE(std::string(writer.what) + " over " + t.what);
+            for (const std::string& folderOf : {program, mirror, elsewhere})
+                for (const auto& entry : fs::directory_iterator(fs::u8path(folderOf)))
+                    fs::remove(entry.path());
+            const bool settings = std::string_view(t.reason) == "这是本程序自己的文件" &&
+                                  std::string_view(t.what).find("template") == std::string_view::npos;
+            if (std::string_view(t.what) == "the file the settings file links to")
+                fs::create_symlink(fs::u8path(t.file), fs::u8path(program + SettingsFileName));
+            if (settings)
+                std::ofstream(fs::u8path(t.file), std::ios::binary) << settingsText;
+            else
+                MakeBook(t.file);
+            if (t.link)
+                fs::create_symlink(fs::u8path(t.file), fs::u8path(t.target));
+            // A mirror copy is known by the generation beside it.
+            if (std::string_view(t.what) == "a mirror copy")
+                MakeBook(mirror + BookFiles::GenerationName("我的小店", 1));
+            const std::string bytes = Bytes(t.file);
+
+            std::string told;
+            EXPECT_FALSE(writer.write(t.target, told));
+            if (std::string_view(writer.what).find("print to a file") == std::string_view::npos) {
+                EXPECT_NE(told.find("不能输出到［"), std::string::npos) << told;
+                EXPECT_NE(told.find(t.reason), std::string::npos) << told;
+                EXPECT_NE(told.find("请另选一个文件名"), std::string::npos) << told;
+            }
+            EXPECT_EQ(Bytes(t.file), bytes);
+            if (settings) {
+                EXPECT_EQ(IniRead(SettingsFilePath(), "保存", "镜像文件夹2", IniNoRecord), mirror);
+            } else {
+                EXPECT_EQ(EntriesReadBack(t.file), Whole());
+            }
+        }
+    }
 }
 
 // Print to a file: the PDF target writes each job to "<chosen>_001.pdf"...;
