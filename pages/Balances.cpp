@@ -42,9 +42,11 @@ std::optional<Currency> BalanceAfter(const std::vector<EntryRecord>& entries, in
     return row > 1 ? previous.checkedAdd(amount) : amount;
 }
 
+// The columns whose formulas compute: those that hold the number (a date, a
+// customer or a stamp is never changed by a formula, RowFormulas.h).
 bool TakesPartInColumnSettle(std::string_view type)
 {
-    return type == ColumnType::余额 || type == ColumnType::日期 || type == ColumnType::文本 || type == ColumnType::数字;
+    return type == ColumnType::余额 || type == ColumnType::文本 || type == ColumnType::数字;
 }
 
 // Whether a column's formula is recomputed when the changed column does:
