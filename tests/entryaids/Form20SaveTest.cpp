@@ -430,7 +430,7 @@ TEST_F(Form20Save, APastedTextIsTakenByTheColumnsCheckOfAValue)
         {"14 digits", Income, "99999999999999", "［收入］：“99999999999999”超出了数字的范围", ""},
         {"a date run into a partly typed one", Date, "2024-03-2024-12-25", "［2024-03-2024-12-25］不是一个日期", ""},
         {"a number with zeros and blanks", Income, " 0012.50 ", nullptr, "12.5"},
-        {"full-width digits", Income, "１２。５", nullptr, "12.5"},
+        {"full-width digits", Income, "１２。７５", nullptr, "12.75"},
         {"the largest number", Income, "999999999999", nullptr, "999999999999"},
         {"150 characters", Summary, long150, nullptr, long100},
         {"a date", Date, "2024-12-25", nullptr, "2024-12-25"},
