@@ -262,28 +262,6 @@ void DependentCells::Settle(std::vector<EntryRecord>& entries, int row) const
     SettleLevel(entries, columns_, row, changedColumn_, visited, formulas_, BalanceSettle::Left);
 }
 
-ArrivedEntryFormulas::ArrivedEntryFormulas(const std::vector<ColumnRecord>& columns)
-{
-    for (int k = 2; k <= LastCellColumn(columns); ++k) {
-        const std::string_view type = columns[static_cast<std::size_t>(k)].类型;
-        if (type != ColumnType::数字 && type != ColumnType::文本 && type != ColumnType::日期)
-            continue;
-        DependentCells cells(columns, k);
-        if (cells.AnyFollows())
-            followed_.push_back(std::move(cells));
-    }
-}
-
-void ArrivedEntryFormulas::Settle(std::vector<EntryRecord>& entries, int row) const
-{
-    for (const DependentCells& cells : followed_) {
-        try {
-            cells.Settle(entries, row);
-        } catch (const PageComputationError&) {
-        }
-    }
-}
-
 void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns)
 {
     for (int i = 2; i <= LastCellColumn(columns); ++i) {
