@@ -128,11 +128,9 @@ RowFormulas::RowFormulas(const std::vector<ColumnRecord>& columns) : columns_(co
         if (read[static_cast<std::size_t>(k)])
             read_.push_back(k);
     values_.assign(static_cast<std::size_t>(last) + 1, Currency());
-}
-
-bool RowFormulas::Computes(int column) const
-{
-    return std::any_of(order_.begin(), order_.end(), [column](const Computed& computed) { return computed.column == column; });
+    computes_.assign(static_cast<std::size_t>(last) + 1, false);
+    for (const Computed& computed : order_)
+        computes_[static_cast<std::size_t>(computed.column)] = true;
 }
 
 void RowFormulas::ReadValues(const EntryRecord& entry) const
@@ -156,8 +154,11 @@ void RowFormulas::Settle(EntryRecord& entry) const
             values_[static_cast<std::size_t>(computed.column)] = value;
         }
         const std::string_view cell = std::as_const(entry).Cells.View(computed.column);
-        // An empty cell holds no number, which counts 0: it stays so.
-        if (cell.empty() && value.raw() == 0)
+        // An empty cell holds no number, which counts 0: it stays so. A
+        // number cell written as the book writes it that holds the value
+        // already is left without writing the value out again.
+        if (cell.empty() ? value.raw() == 0
+                         : computed.number && CellNumber(cell) == value && CellAsStored(column, cell))
             continue;
         std::string text = value.toText();
         if (cell != text)

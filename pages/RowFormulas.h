@@ -29,8 +29,13 @@ public:
 
     // Whether some formula computes a cell.
     bool Any() const { return !order_.empty(); }
-    // Whether the formula of column k computes its cell.
-    bool Computes(int column) const;
+    // Whether the formula of column k computes its cell (whatever the cell
+    // held is then replaced, and checked, by Settle).
+    bool Computes(int column) const
+    {
+        return column >= 0 && static_cast<std::size_t>(column) < computes_.size() &&
+               computes_[static_cast<std::size_t>(column)];
+    }
 
     // Every computed cell of the entry made what its formula gives, in
     // place. A result a 数字 cell cannot take (past ±999,999,999,999) throws
@@ -49,5 +54,6 @@ private:
     const std::vector<ColumnRecord>& columns_;
     std::vector<Computed> order_; // each after the formula columns it names
     std::vector<int> read_;       // the 数字 columns the formulas name, read from the cells
+    std::vector<bool> computes_;  // by column number
     mutable std::vector<Currency> values_;
 };

@@ -447,10 +447,13 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
 // its own, or not at all.
 void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown)
 {
+    if (!formulas_)
+        formulas_.emplace(ColumnAttributes);
     const bool newRow = entry.ID == 0 || &entry == &shown;
     for (int k = 2; k <= ColumnCount(); ++k) {
         const std::string_view cell = std::as_const(entry).Cells.View(k);
-        if (!newRow && cell == shown.Cells.View(k))
+        // A formula cell is what its formula gives, checked as computed.
+        if ((!newRow && cell == shown.Cells.View(k)) || formulas_->Computes(k))
             continue;
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
         if (CellAsStored(column, cell))
@@ -460,8 +463,6 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown)
         if (taken != cell)
             entry.Cells[k] = std::move(taken);
     }
-    if (!formulas_)
-        formulas_.emplace(ColumnAttributes);
     formulas_->Settle(entry);
     NormaliseCellsForWrite(entry, ColumnAttributes);
 }
