@@ -14,6 +14,7 @@
 #include "pages/EditedEntry.h"
 #include "pages/EditingPort.h"
 #include "pages/EntriesAddedAfterPage.h"
+#include "pages/EntryCellDoor.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
@@ -77,7 +78,11 @@ void AppendNewEntry(int n, int pageCustomerId)
     entry.EditableFlag = FlagTrue;
     FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
                       EditPort().CopyPreviousEntryChecked(), pageCustomerId, Today());
-    RowFormulas(ColumnAttributes).Settle(entry);
+    try {
+        RowFormulas(ColumnAttributes).Settle(entry);
+    } catch (const EntryCellRefused&) {
+        // A result past the range: the row writer refuses the row as it stores it.
+    }
     结算余额(n);
     CountInTotals(entry, ColumnAttributes, true);
 }
