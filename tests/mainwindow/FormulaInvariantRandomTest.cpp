@@ -16,7 +16,8 @@
 //  - each formula cell of a number or text column that its formula computes
 //    (read whole, naming columns of the category, in no ring of formulas)
 //    what its formula gives on the row's stored values, worked out here on
-//    the formula's own terms (numbers counted in 1/10000, products first,
+//    the formula's own terms (numbers counted in 1/10000, products first
+//    and kept to 4 decimals, halves to even,
 //    any step past the range of money making the whole formula 0; text,
 //    date and customer columns count 0; an empty cell holds 0);
 //  - no date is changed by a formula: the test never gives a day of this
@@ -127,10 +128,13 @@ std::optional<__int128> Evaluate(const Formula& formula, const std::map<int, __i
         if (term.column == 0) {
             v = term.factor * Scale;
         } else if (term.second != 0) {
+            // Kept to 4 decimals, halves to the even neighbour.
             const __int128 product = value(term.column) * value(term.second);
-            if (product % Scale != 0)
-                ADD_FAILURE() << "a product the test cannot work out exactly";
             v = product / Scale;
+            const __int128 rest = product % Scale;
+            const __int128 twice = (rest < 0 ? -rest : rest) * 2;
+            if (twice > Scale || (twice == Scale && (v & 1) != 0))
+                v += product < 0 ? -1 : 1;
         } else {
             v = value(term.column) * term.factor;
         }
