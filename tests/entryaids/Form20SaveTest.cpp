@@ -478,6 +478,9 @@ TEST_F(Form20Save, APastedTextIsTakenByTheColumnsCheckOfAValue)
             EXPECT_EQ(BookField("1", id, field), c.refusal ? bookBefore : c.stored);
             if (c.refusal)
                 continue;
+            // 差额 = [6]-[7] follows 收入 as its column took it ("１２。７５" is 12.75).
+            const auto number = [id](const char* name) { return CellNumber(BookField("1", id, name)); };
+            EXPECT_EQ(number("差额"), number("收入") - number("支出"));
             Menu("工具恢复");
             EXPECT_EQ(BookField("1", id, field), bookBefore);
             EXPECT_EQ(PageEntries[static_cast<std::size_t>(row)].Cells[c.column], cellBefore);
