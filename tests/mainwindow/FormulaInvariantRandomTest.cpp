@@ -8,8 +8,9 @@
 // customer names. Random steps: the grid's commit, the entry form's 修改 and
 // 新增 (its fields recomputed as the form recomputes them while typing), a
 // new entry with and without 抄写上一条, 替换全部, 批量填写, 帐目粘贴,
-// 帐目输入 of a workbook, insert, move up and down, delete, undo, redo and
-// the customer copy.
+// 帐目输入 of a workbook, insert, move up and down, delete, undo, redo, a
+// column's move, deletion and retype (as the category manager saves them)
+// and the customer copy.
 //
 // After every step the book is read and every live row must hold:
 //  - each number cell within ±999,999,999,999;
@@ -36,6 +37,8 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
+#include "categories/ColumnEditChecks.h"
+#include "categories/ColumnStore.h"
 #include "customers/CustomerCopy.h"
 #include "entryaids/BatchFill.h"
 #include "entryaids/EntryFormSave.h"
@@ -59,6 +62,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -176,6 +180,9 @@ private:
     int NumberColumnAt(int index) const { return firstNumber_ + index; }
     bool IsNumber(int column) const { return plan_[static_cast<std::size_t>(column)].type == "数字"; }
     std::vector<int> ValueColumns() const; // the columns a user types into
+    bool IsData(int column) const;          // a column whose cell the book stores: 数字, 文本, 日期, 客户
+    int ColumnNamed(const std::string& name) const;
+    void ReadPlanFromBook();                // the columns as the book now holds them
 
     // The steps; each returns its name.
     std::string Commit();
@@ -188,6 +195,7 @@ private:
     std::string InsertMoveDelete();
     std::string UndoRedo();
     std::string CopyCustomer();
+    std::string ChangeColumn();
 
     std::vector<EntryRecord> RandomEntries(int count);
     void SelectRandomRows();
@@ -205,6 +213,116 @@ private:
     int copies_ = 0;
     QTemporaryDir dir_;
 };
+
+bool FormulaInvariantRandomTest::IsData(int column) const
+{
+    const std::string& type = plan_[static_cast<std::size_t>(column)].type;
+    return type == "数字" || type == "文本" || type == "日期" || type == "客户";
+}
+
+int FormulaInvariantRandomTest::ColumnNamed(const std::string& name) const
+{
+    for (int k = 1; k < static_cast<int>(plan_.size()); ++k)
+        if (plan_[static_cast<std::size_t>(k)].name == name)
+            return k;
+    return 0;
+}
+
+// A formula of the test's own form read back after its columns were renumbered.
+Formula ReadFormulaText(const std::string& text)
+{
+    Formula formula;
+    std::size_t at = 0;
+    const auto number = [&] {
+        std::size_t end = at;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        const int value = std::stoi(text.substr(at, end - at));
+        at = end;
+        return value;
+    };
+    const auto reference = [&] {
+        ++at; // "["
+        const int column = number();
+        ++at; // "]"
+        return column;
+    };
+    while (at < text.size()) {
+        Term term;
+        if (text[at] == '+' || text[at] == '-')
+            term.negative = text[at++] == '-';
+        if (text[at] != '[') {
+            term.factor = number();
+        } else {
+            term.column = reference();
+            if (at < text.size() && text[at] == '*') {
+                ++at;
+                if (text[at] == '[')
+                    term.second = reference();
+                else
+                    term.factor = number();
+            }
+        }
+        formula.push_back(term);
+    }
+    EXPECT_EQ(FormulaText(formula), text) << "a formula the test does not read";
+    return formula;
+}
+
+void FormulaInvariantRandomTest::ReadPlanFromBook()
+{
+    plan_.assign(1, ColumnPlan{});
+    for (const ColumnRow& row : ReadColumnRows(category_))
+        plan_.push_back({row.name, row.type, ReadFormulaText(row.formula), row.copy});
+    dateColumn_ = ColumnNamed("日期");
+    customerColumn_ = ColumnNamed("客户");
+}
+
+std::string FormulaInvariantRandomTest::ChangeColumn()
+{
+    const int last = static_cast<int>(plan_.size()) - 1;
+    std::vector<int> data;
+    for (int k = 2; k <= last; ++k)
+        if (IsData(k))
+            data.push_back(k);
+    const int column = data[static_cast<std::size_t>(Pick(0, static_cast<int>(data.size()) - 1))];
+    const ColumnPlan& plan = plan_[static_cast<std::size_t>(column)];
+    const std::optional<ColumnRow> stored = ReadColumnRow([&] {
+        for (const ColumnRow& row : ReadColumnRows(category_))
+            if (row.name == plan.name)
+                return row.id;
+        return 0;
+    }());
+    std::string what;
+    try {
+        const int kind = Pick(1, 3);
+        if (kind == 1) {
+            const int to = Pick(2, last);
+            what = "column " + plan.name + " moved to " + std::to_string(to);
+            MoveColumn(category_, column, to);
+        } else if (kind == 2 && plan.type != "日期" && plan.type != "客户") {
+            what = "column " + plan.name + " deleted";
+            DeleteColumn(category_, stored->id);
+        } else if (plan.type == "数字" || plan.type == "文本") {
+            // As the manager saves it: a change its checks refuse is taken out.
+            ColumnEdit edit;
+            edit.type = plan.type == "数字" ? "文本" : "数字";
+            what = "column " + plan.name + " made " + *edit.type;
+            RefuseColumnEdit(*stored, edit);
+            if (edit.Empty())
+                what += ": refused";
+            else
+                SaveColumn(category_, stored->id, edit);
+        } else {
+            what = "column " + plan.name + " left";
+        }
+    } catch (const std::exception& error) {
+        what += std::string(": refused (") + error.what() + ")";
+    }
+    ReadPlanFromBook();
+    显示页内容(Page);
+    return what;
+}
 
 std::vector<int> FormulaInvariantRandomTest::ValueColumns() const
 {
@@ -449,9 +567,9 @@ std::vector<EntryRecord> FormulaInvariantRandomTest::RandomEntries(int count)
             entry.Cells[k] = plan_[static_cast<std::size_t>(k)].type == "客户" ? std::to_string(customers_[static_cast<std::size_t>(Pick(0, 1))])
                                                                            : ValueFor(k);
         // Formula cells arrive holding anything.
-        for (int k = 0; k < numbers_; ++k)
-            if (!plan_[static_cast<std::size_t>(NumberColumnAt(k))].formula.empty() && Chance(50))
-                entry.Cells[NumberColumnAt(k)] = std::to_string(Pick(-99, 99));
+        for (const int k : ValueColumns())
+            if (IsNumber(k) && !plan_[static_cast<std::size_t>(k)].formula.empty() && Chance(50))
+                entry.Cells[k] = std::to_string(Pick(-99, 99));
         entry.Selected = FlagTrue;
         entry.操作员 = 1;
         entry.修改时间 = "2024-02-02 10:00:00";
@@ -550,8 +668,12 @@ std::string FormulaInvariantRandomTest::CheckInvariant()
         }
     }
     std::string fields = "ID,状态";
-    for (int k = 2; k <= firstNumber_ + numbers_; ++k)
-        fields += ",[" + plan_[static_cast<std::size_t>(k)].name + "]";
+    std::vector<int> data;
+    for (int k = 2; k <= last; ++k)
+        if (IsData(k)) {
+            data.push_back(k);
+            fields += ",[" + plan_[static_cast<std::size_t>(k)].name + "]";
+        }
     Recordset rs = TheBookDatabase().OpenRecordset("select " + fields + " from [" + std::to_string(category_) +
                                                    "] where 状态<200 order by ID");
     std::ostringstream problems;
@@ -559,8 +681,9 @@ std::string FormulaInvariantRandomTest::CheckInvariant()
         const int id = static_cast<int>(rs.Field(0).ToInteger());
         std::map<int, __int128> values;
         std::map<int, std::string> texts;
-        for (int k = 2; k <= firstNumber_ + numbers_; ++k) {
-            const FieldValue field = rs.Field(k);
+        for (std::size_t f = 0; f < data.size(); ++f) {
+            const int k = data[f];
+            const FieldValue field = rs.Field(static_cast<int>(f) + 2);
             if (IsNumber(k)) {
                 values[k] = field.IsNull() ? 0 : static_cast<__int128>(field.ToCurrency().raw());
                 if (values[k] > LargestRaw || values[k] < -LargestRaw)
@@ -580,10 +703,10 @@ std::string FormulaInvariantRandomTest::CheckInvariant()
         // computed in the order a chain needs: repeat until settled).
         std::map<int, __int128> computed = values;
         for (int pass = 0; pass < last; ++pass)
-            for (int k = 2; k <= firstNumber_ + numbers_; ++k)
+            for (const int k : data)
                 if (IsNumber(k) && !plan_[static_cast<std::size_t>(k)].formula.empty() && !ring[static_cast<std::size_t>(k)])
                     computed[k] = Evaluate(plan_[static_cast<std::size_t>(k)].formula, computed).value_or(0);
-        for (int k = 2; k <= firstNumber_ + numbers_; ++k) {
+        for (const int k : data) {
             const Formula& formula = plan_[static_cast<std::size_t>(k)].formula;
             if (formula.empty() || ring[static_cast<std::size_t>(k)])
                 continue;
@@ -614,8 +737,12 @@ std::string FormulaInvariantRandomTest::CheckPageAgainstBook()
         rowOfId[entry.ID] = row;
     }
     std::string fields = "ID";
-    for (int k = 2; k <= firstNumber_ + numbers_; ++k)
-        fields += ",[" + plan_[static_cast<std::size_t>(k)].name + "]";
+    std::vector<int> data;
+    for (int k = 2; k < static_cast<int>(plan_.size()); ++k)
+        if (IsData(k)) {
+            data.push_back(k);
+            fields += ",[" + plan_[static_cast<std::size_t>(k)].name + "]";
+        }
     Recordset rs = TheBookDatabase().OpenRecordset("select " + fields + " from [" + std::to_string(category_) +
                                                    "] where 状态<200 order by ID");
     std::size_t live = 0;
@@ -628,8 +755,9 @@ std::string FormulaInvariantRandomTest::CheckPageAgainstBook()
             continue;
         }
         const EntryRecord& entry = PageEntries[static_cast<std::size_t>(found->second)];
-        for (int k = 2; k <= firstNumber_ + numbers_; ++k) {
-            const FieldValue field = rs.Field(k - 1);
+        for (std::size_t f = 0; f < data.size(); ++f) {
+            const int k = data[f];
+            const FieldValue field = rs.Field(static_cast<int>(f) + 1);
             const std::string& type = plan_[static_cast<std::size_t>(k)].type;
             const std::string cell = entry.Cells[k];
             bool same = true;
@@ -688,8 +816,10 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
             what = Import();
         else if (kind <= 85)
             what = InsertMoveDelete();
-        else if (kind <= 97)
+        else if (kind <= 95)
             what = UndoRedo();
+        else if (kind <= 97)
+            what = ChangeColumn();
         else
             what = CopyCustomer();
         done.push_back(std::to_string(step) + ": " + what);
