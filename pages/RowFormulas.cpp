@@ -19,7 +19,8 @@ int LastCellColumn(const std::vector<ColumnRecord>& columns)
 bool HoldsComputedNumber(std::string_view type) { return type == ColumnType::数字 || type == ColumnType::文本; }
 
 // The arithmetic of column k's formula when it may compute the cell: read
-// whole, every column it names one of the category's.
+// whole, every column it names one of the category's and none of them its
+// own (a column growing from itself, whatever its type now).
 std::optional<Arithmetic> CellArithmetic(const std::vector<ColumnRecord>& columns, int k)
 {
     const ColumnRecord& column = columns[static_cast<std::size_t>(k)];
@@ -29,7 +30,7 @@ std::optional<Arithmetic> CellArithmetic(const std::vector<ColumnRecord>& column
     if (!read.Whole())
         return std::nullopt;
     for (int named : read.arithmetic->Columns())
-        if (named < 1 || named > LastCellColumn(columns))
+        if (named < 1 || named > LastCellColumn(columns) || named == k)
             return std::nullopt;
     return std::move(read.arithmetic);
 }

@@ -8,7 +8,8 @@
 // A column's formula computes its cell when the column can hold the number
 // (数字, or 文本 as its text), the formula is read whole
 // (FormulaArithmetic.h) and names only columns of the category, and it does
-// not come back to its own column through the formula columns it names. Any
+// not name its own column nor come back to it through the formula columns
+// it names. Any
 // other formula computes nothing: a date, a customer or a stamp is never
 // changed by a formula, a formula that cannot be read leaves what was typed,
 // and formulas that name each other in a ring (stored by an earlier program)

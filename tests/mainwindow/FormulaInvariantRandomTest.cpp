@@ -15,7 +15,8 @@
 // After every step the book is read and every live row must hold:
 //  - each number cell within ±999,999,999,999;
 //  - each formula cell of a number or text column that its formula computes
-//    (read whole, naming columns of the category, in no ring of formulas)
+//    (read whole, naming columns of the category but not its own, in no
+//    ring of formulas)
 //    what its formula gives on the row's stored values, worked out here on
 //    the formula's own terms (numbers counted in 1/10000, products first
 //    and kept to 4 decimals, halves to even,
@@ -649,6 +650,10 @@ std::string FormulaInvariantRandomTest::CheckInvariant()
     // The formulas that compute: on a number or text column, in no ring of
     // number formula columns naming each other.
     std::vector<bool> ring(plan_.size(), false);
+    for (int k = 2; k <= last; ++k)
+        for (const Term& term : plan_[static_cast<std::size_t>(k)].formula)
+            if (term.column == k || term.second == k)
+                ring[static_cast<std::size_t>(k)] = true; // a column naming itself, of any type
     for (int k = 2; k <= last; ++k) {
         if (!IsNumber(k) || plan_[static_cast<std::size_t>(k)].formula.empty())
             continue;

@@ -297,6 +297,8 @@ TEST(RowFormulas, EveryFormulaCellHoldsItsFormulaOfTheRow)
         {"formulas naming each other in a ring, or themselves, leave their cells; one that reads them goes on",
          Columns({{"数字", "[3]+1"}, {"数字", "[2]+1"}, {"数字", "[4]+[5]"}, {"数字", "[2]*2"}, {"数字"}}),
          Entry({{2, "5"}, {3, "8"}, {4, "1"}, {5, "0"}, {6, "1"}}), {{2, "5"}, {3, "8"}, {4, "1"}, {5, "10"}}},
+        {"a text column naming itself (once a number column) leaves its cell too",
+         Columns({{"数字"}, {"文本", "62-[3]"}}), Entry({{2, "5"}, {3, "1377"}}), {{3, "1377"}}},
         {"a formula not read whole, or naming no column of the category, leaves what was typed",
          Columns({{"数字"}, {"数字", "[2]×2"}, {"数字", "[2]+[9]"}}), Entry({{2, "4"}, {3, "x"}, {4, "y"}}),
          {{3, "x"}, {4, "y"}}},
