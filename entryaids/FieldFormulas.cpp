@@ -1,6 +1,7 @@
 #include "entryaids/FieldFormulas.h"
 
 #include "core/ValText.h"
+#include "pages/ArrivingCellValues.h"
 #include "pages/Balances.h"
 #include "pages/FormulaArithmetic.h"
 
@@ -8,9 +9,22 @@
 
 namespace {
 
+// A date's field is never changed by a formula, as the row writer stores it
+// (RowFormulas.h).
 bool ComputedType(std::string_view type)
 {
-    return type == ColumnType::文本 || type == ColumnType::数字 || type == ColumnType::余额 || type == ColumnType::日期;
+    return type == ColumnType::文本 || type == ColumnType::数字 || type == ColumnType::余额;
+}
+
+// A 数字 field's number as the column's check takes the text ("１２" is 12,
+// "1。5" is 1.5, "－3" is -3), as the grid and the save take it; a text the
+// check refuses (the save will) counts as its leading number.
+Currency FieldNumber(const std::string& text)
+{
+    std::string taken = text;
+    if (TakeArrivingValue(taken, ColumnType::数字) == CellRefusal::None)
+        return CellNumber(taken);
+    return CellNumber(text);
 }
 
 // v(0)..v(N): the 数字 fields' numbers, 0 for the rest.
@@ -19,7 +33,7 @@ std::vector<Currency> FieldValues(const std::vector<std::string>& texts, const s
     std::vector<Currency> values(columns.size());
     for (std::size_t i = 2; i < columns.size() && i < texts.size(); ++i)
         if (columns[i].类型 == ColumnType::数字)
-            values[i] = CellNumber(texts[i]);
+            values[i] = FieldNumber(texts[i]);
     return values;
 }
 

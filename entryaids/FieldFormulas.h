@@ -24,9 +24,10 @@ struct FormulaFieldRun {
     std::vector<FormulaFieldFailure> failures;
 };
 
-// Recomputes, in texts (1..N, one per field), every 文本, 数字, 日期 or 余额
+// Recomputes, in texts (1..N, one per field), every 文本, 数字 or 余额
 // field whose formula names "[changed]", depth first, each column at most once
-// per run: values are the 数字 fields' leading numbers (other fields count 0),
+// per run: values are the 数字 fields' numbers as their column's check takes
+// them (other fields count 0),
 // a computed field takes the result as plain decimal text, and the 余额 field
 // shows the balance before the entry plus its result (the result alone for
 // the first entry).

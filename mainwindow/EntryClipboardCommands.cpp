@@ -55,12 +55,10 @@ bool AppendEntries(std::vector<EntryRecord>& entries)
     for (EntryRecord& entry : entries)
         PageEntries.push_back(std::move(entry));
     // The formula cells follow this category's formulas, whatever the
-    // category the entries were copied from held there.
-    const ArrivedEntryFormulas formulas(ColumnAttributes);
-    for (int row = first; row <= EntryCount(); ++row)
-        formulas.Settle(PageEntries, row);
-    SettleBalancesFrom(PageEntries, ColumnAttributes, first);
+    // category the entries were copied from held there: the row writer
+    // computes them as it stores each row, and the balances follow them.
     RowWriter().AddAll(PageEntries, static_cast<std::size_t>(first));
+    SettleBalancesFrom(PageEntries, ColumnAttributes, first);
     std::string payload;
     for (int row = first; row <= EntryCount(); ++row) {
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];

@@ -71,20 +71,19 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-// The entries go after the page's last one, their balances settled in one
-// pass (each follows the one before it), then each row is written and copied
-// for the undo step in page order.
+// The entries go after the page's last one and each row is written, then
+// their balances are settled in one pass (each follows the one before it)
+// and each is copied for the undo step, in page order.
 void AppendImportedEntries(std::vector<EntryRecord>& entries)
 {
     const int first = BeginOwnAppend();
     PageEntries.reserve(PageEntries.size() + entries.size());
     UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + entries.size());
     std::move(entries.begin(), entries.end(), std::back_inserter(PageEntries));
-    const ArrivedEntryFormulas formulas(ColumnAttributes);
-    for (int row = first; row <= EntryCount(); ++row)
-        formulas.Settle(PageEntries, row);
-    SettleBalancesFrom(PageEntries, ColumnAttributes, first);
+    // The row writer computes the formula cells as it stores each row; the
+    // balances follow them.
     RowWriter().AddAll(PageEntries, static_cast<std::size_t>(first));
+    SettleBalancesFrom(PageEntries, ColumnAttributes, first);
     std::string payload = ImportStepText;
     for (int row = first; row <= EntryCount(); ++row) {
         const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];

@@ -128,6 +128,8 @@ std::string RefusedValueText(const ColumnRecord& column, std::string_view value,
         return where + "“" + text + "”超出了数字的范围（±999,999,999,999）";
     case CellRefusal::NotADate:
         return where + "“" + text + "”不是日期";
+    case CellRefusal::FormulaBeyondRange:
+        return "［" + column.栏目名 + "］栏目的计算公式算出了“" + text + "”，超出了数字的范围（±999,999,999,999）";
     default:
         return where + "没有“" + text + "”这个" + (column.类型 == ColumnType::客户 ? "客户" : "物品");
     }

@@ -35,6 +35,7 @@ enum class CellRefusal {
     BeyondNumberRange,
     NotADate,
     NoSuchName, // a customer or goods name that names no row
+    FormulaBeyondRange, // a formula column's result past the range of a number cell
 };
 
 // Makes `value` the cell a column of type `columnType` holds for it (see

@@ -42,9 +42,11 @@ std::optional<Currency> BalanceAfter(const std::vector<EntryRecord>& entries, in
     return row > 1 ? previous.checkedAdd(amount) : amount;
 }
 
+// The columns whose formulas compute: those that hold the number (a date, a
+// customer or a stamp is never changed by a formula, RowFormulas.h).
 bool TakesPartInColumnSettle(std::string_view type)
 {
-    return type == ColumnType::余额 || type == ColumnType::日期 || type == ColumnType::文本 || type == ColumnType::数字;
+    return type == ColumnType::余额 || type == ColumnType::文本 || type == ColumnType::数字;
 }
 
 // Whether a column's formula is recomputed when the changed column does:
@@ -263,28 +265,6 @@ void DependentCells::Settle(std::vector<EntryRecord>& entries, int row) const
         return;
     std::vector<bool> visited(columns_.size() + 1, false);
     SettleLevel(entries, columns_, row, changedColumn_, visited, formulas_, BalanceSettle::Left);
-}
-
-ArrivedEntryFormulas::ArrivedEntryFormulas(const std::vector<ColumnRecord>& columns)
-{
-    for (int k = 2; k <= LastCellColumn(columns); ++k) {
-        const std::string_view type = columns[static_cast<std::size_t>(k)].类型;
-        if (type != ColumnType::数字 && type != ColumnType::文本 && type != ColumnType::日期)
-            continue;
-        DependentCells cells(columns, k);
-        if (cells.AnyFollows())
-            followed_.push_back(std::move(cells));
-    }
-}
-
-void ArrivedEntryFormulas::Settle(std::vector<EntryRecord>& entries, int row) const
-{
-    for (const DependentCells& cells : followed_) {
-        try {
-            cells.Settle(entries, row);
-        } catch (const PageComputationError&) {
-        }
-    }
 }
 
 void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns)

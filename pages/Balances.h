@@ -101,21 +101,6 @@ private:
     std::vector<PreparedFormula> formulas_; // by column number
     bool any_ = false;                      // some formula cell follows the column
 };
-// The formula cells of entries that arrive whole (an import, a paste): each
-// cell a user types ("数字", "文本", "日期") counts as committed in turn, in
-// column order, so every formula cell that names one of them is recomputed
-// as a commit of that cell recomputes it. The running balances are left to
-// the caller, as with DependentCells. A formula that cannot be computed ends
-// its own recomputation, as in a commit; the other columns go on. The
-// columns must outlive it unchanged.
-class ArrivedEntryFormulas {
-public:
-    explicit ArrivedEntryFormulas(const std::vector<ColumnRecord>& columns);
-    void Settle(std::vector<EntryRecord>& entries, int row) const;
-
-private:
-    std::vector<DependentCells> followed_; // the typed columns some formula cell follows, in column order
-};
 void RecomputeTotals(const std::vector<EntryRecord>& entries, std::vector<ColumnRecord>& columns);
 // One entry's numbers enter (count) or leave (!count) the totals of the
 // "数字" columns; a voided entry is in no total, so it changes none.

@@ -246,6 +246,16 @@ CommitOutcome CommitValue(int row, int column, const std::string& text)
         KeepTypedTextAfterRefusal(*refused, typed);
         return CommitOutcome::Refused;
     }
+    // The row writer computed the formula cells from the row it stored (a
+    // formula cell typed over, a row stored before its formulas): the
+    // balances follow what it stored.
+    const Currency settled = entry.Balance;
+    try {
+        结算余额(row);
+        余额改变(row, settled);
+    } catch (const std::exception&) {
+        // Later balances that cannot be carried keep their values.
+    }
     CountInTotals(entry, ColumnAttributes, true);
     entry.RowText.clear();
     return CommitOutcome::Done;

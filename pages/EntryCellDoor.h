@@ -38,6 +38,12 @@ private:
 // EntryCellRefused when the column refuses the cell, which then stays as it was.
 void TakeEntryCell(const ColumnRecord& column, std::string& cell);
 
+// Whether the cell holds a value of its column already in the form its field
+// stores and gives back (a number as the book writes it, within the range; a
+// date as written; a text that fits its field): the door takes it as it is,
+// so a cell that is only carried (moved, undone) is not read again.
+bool CellAsStored(const ColumnRecord& column, std::string_view cell);
+
 // A field value of a column of type `type` named `name` that a write copies
 // into an entry table rather than taking it from a cell (a copy of stored
 // rows): taken as its text would be, as above, in place (a text cut to its

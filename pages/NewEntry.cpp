@@ -14,10 +14,12 @@
 #include "pages/EditedEntry.h"
 #include "pages/EditingPort.h"
 #include "pages/EntriesAddedAfterPage.h"
+#include "pages/EntryCellDoor.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/PageTree.h"
+#include "pages/RowFormulas.h"
 #include "pages/RowWrite.h"
 #include "pages/UndoHistory.h"
 #include "pages/WriteFailure.h"
@@ -66,7 +68,7 @@ int DefaultCustomerOfPage()
 
 // The new entry appended as row n, the page's last: stamped, its cells by
 // the copy rules from the entry above it, its formula cells computed from
-// them as a paste's are, its balance and its totals. (Its copied cells are
+// them as the row writer computes them, its balance and its totals. (Its copied cells are
 // taken by the column's check as the row is written.)
 void AppendNewEntry(int n, int pageCustomerId)
 {
@@ -76,7 +78,11 @@ void AppendNewEntry(int n, int pageCustomerId)
     entry.EditableFlag = FlagTrue;
     FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
                       EditPort().CopyPreviousEntryChecked(), pageCustomerId, Today());
-    ArrivedEntryFormulas(ColumnAttributes).Settle(PageEntries, n);
+    try {
+        RowFormulas(ColumnAttributes).Settle(entry);
+    } catch (const EntryCellRefused&) {
+        // A result past the range: the row writer refuses the row as it stores it.
+    }
     结算余额(n);
     CountInTotals(entry, ColumnAttributes, true);
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int TextFieldBytes = 200;
 constexpr std::size_t DateTextSize = 10; // "yyyy-mm-dd"
 
 // A date cell as the write stores it: a short cell is a day of this month,

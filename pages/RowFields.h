@@ -40,6 +40,9 @@ std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std
 // cell over 200 GBK bytes cut to its longest leading whole characters.
 std::string StoredTextOf(std::string_view cell);
 
+// The most a "文本" field stores, in GBK bytes.
+inline constexpr int TextFieldBytes = 200;
+
 // Cuts a "文本" cell, in place, to what its field stores: at most 200 GBK
 // bytes of whole characters (an empty cell stays empty).
 void CutToTextField(std::string& cell);

@@ -194,7 +194,7 @@ void RowWriter::AddAll(std::vector<EntryRecord>& entries, std::size_t first)
     Holding([&] {
         for (std::size_t i = first; i < entries.size(); ++i) {
             EntryRecord& entry = entries[i];
-            NormaliseCellsForWrite(entry, ColumnAttributes);
+            TakeWrittenCells(entry, entry);
             InsertHeld(entry, StoredRowFields(entry, ColumnAttributes));
         }
     });
@@ -439,34 +439,37 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
     return changes;
 }
 
-namespace {
-
 // Every cell the write stores goes through the door of an entry's cells
 // (EntryCellDoor.h): all of a new row's, and of an existing row those that
-// differ from what it showed (the others are the book's already).
-void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown)
+// differ from what it showed (the others are the book's already). A cell
+// already in its stored form passes as it is. Then the formula cells follow
+// the row as taken: no path stores a row whose formula cells it computed on
+// its own, or not at all.
+void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown)
 {
+    if (!formulas_)
+        formulas_.emplace(ColumnAttributes);
     const bool newRow = entry.ID == 0 || &entry == &shown;
     for (int k = 2; k <= ColumnCount(); ++k) {
-        if (!newRow && std::as_const(entry).Cells.View(k) == shown.Cells.View(k))
+        const std::string_view cell = std::as_const(entry).Cells.View(k);
+        // A formula cell is what its formula gives, checked as computed.
+        if ((!newRow && cell == shown.Cells.View(k)) || formulas_->Computes(k))
             continue;
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (column.类型 != ColumnType::数字 && column.类型 != ColumnType::日期 && column.类型 != ColumnType::文本)
+        if (CellAsStored(column, cell))
             continue;
-        const std::string_view cell = std::as_const(entry).Cells.View(k);
         std::string taken(cell);
         TakeEntryCell(column, taken);
         if (taken != cell)
             entry.Cells[k] = std::move(taken);
     }
+    formulas_->Settle(entry);
+    NormaliseCellsForWrite(entry, ColumnAttributes);
 }
-
-} // namespace
 
 void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow)
 {
     TakeWrittenCells(entry, shown);
-    NormaliseCellsForWrite(entry, ColumnAttributes);
     if (entry.ID == 0 || !wholeRow) {
         const auto write = [&] {
             if (entry.ID == 0) {

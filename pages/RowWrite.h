@@ -20,6 +20,7 @@
 #include "pages/OrderChanges.h"
 #include "pages/PageModel.h"
 #include "pages/RowFields.h"
+#include "pages/RowFormulas.h"
 
 #include <exception>
 #include <map>
@@ -68,7 +69,8 @@ public:
     void WriteWhole(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, false); }
     // A new entry (ID 0) added as a row with every stored field.
     void Add(EntryRecord& entry) { WriteWhole(entry, entry); }
-    // The new entries entries[first..] added as rows in order, as Add, with
+    // The new entries entries[first..] added as rows in order, as Add (each
+    // taken and computed as above; a refusal stores none of them), with
     // one record of the added rows for them all (PageOrder.h); every row
     // added otherwise is recorded on its own.
     void AddAll(std::vector<EntryRecord>& entries, std::size_t first);
@@ -121,7 +123,11 @@ private:
     std::vector<int> updateKey_; // the key of the update looked up last
     std::vector<std::string> insertNames_;
     std::optional<SqlStatement> insert_;
+    std::optional<RowFormulas> formulas_;    // the current category's, read at the first row
     bool Keeps(const StoredField& field) const;
+    // Every cell the write stores taken through the door of an entry's
+    // cells, the formula cells computed from the row, the cells normalised.
+    void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown);
     void Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow);
     void WriteAdmittedFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);

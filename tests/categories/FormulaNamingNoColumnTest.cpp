@@ -262,4 +262,27 @@ TEST_F(FormulaNamingNoColumn, AFormulaAlreadyStoredIsLeftAloneAndNamed)
     EXPECT_TRUE(errors.empty());
 }
 
+// A formula an earlier program stored on a date column: named as a save
+// would refuse it, and it computes nothing, so the date stays what was typed.
+TEST_F(FormulaNamingNoColumn, AStoredFormulaOnADateColumnIsNamedAndNeverChangesTheDate)
+{
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='[5]+1' WHERE 类别ID=2 AND 栏目名='日期'");
+    auto manager = OpenManager();
+    ChooseCategory(*manager, "销售记录");
+    messages->shown.clear();
+    ChooseColumn(*manager, "日期");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].title, "计算公式有错");
+    EXPECT_EQ(messages->shown[0].text,
+              "警告！\r\n\r\n【日期】栏目的类型是【日期】，放不下计算公式算出的数。\r\n\r\n"
+              "只有【数字】、【文本】和【余额】类型的栏目能有计算公式。\r\n\r\n请修改这个计算公式。");
+    manager->close();
+    显示页内容(2);
+    const std::string date = Stored("2", "日期", "ID=1");
+    EditCell(ColumnNumber("数量"), 1, "12");
+    EXPECT_EQ(Stored("2", "数量", "ID=1"), "12");
+    EXPECT_EQ(Stored("2", "日期", "ID=1"), date);
+    EXPECT_EQ(PageEntries[1].Cells[ColumnNumber("日期")], date.substr(0, 10));
+}
+
 } // namespace

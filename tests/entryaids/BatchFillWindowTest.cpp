@@ -283,30 +283,35 @@ TEST_F(BatchFillWindowTest, FormulaColumnsNamingTheFilledColumnFollowInPageBookA
     // Every amount stored, as the whole-row writes of fill and undo store an
     // empty one (0), so that book rows compare before and after.
     TheBookDatabase().Execute("UPDATE 1 SET 收入=IFNULL(收入,0), 支出=IFNULL(支出,0)");
+    // Each case first brings the stored formula cells in line with its
+    // formulas (stored money is counted in 1/10000), as the row writer keeps
+    // every row it writes, so that undo gives back exactly the rows before.
     const struct {
         const char* name;
         int page;
         std::vector<std::pair<std::string, std::string>> formulas; // column name, formula
+        std::vector<std::string> inLine;                            // statements that bring the rows in line
         Fill fill;
         std::map<int, std::vector<std::string>> columns; // every entry's cell after the fill
         std::vector<std::string> balances;               // every entry's balance; empty: none
     } cases[] = {
-        {"金额 = [5]*[6], 数量 filled", 2, {{"金额", "[5]*[6]"}}, {kCount, {1, 2}, "4"},
+        {"金额 = [5]*[6], 数量 filled", 2, {{"金额", "[5]*[6]"}}, {}, {kCount, {1, 2}, "4"},
          {{kCount, {"4", "5", "1"}}, {kAmount, {"10", "500", "1"}}}, {}},
-        {"a column no formula names", 2, {{"金额", "[5]*2"}}, {kPrice, {1, 2}, "7"},
-         {{kPrice, {"7", "8", "1"}}, {kAmount, {"25", "300", "1"}}}, {}},
+        {"a column no formula names", 2, {{"金额", "[5]*2"}}, {"UPDATE 2 SET 金额=数量*2"}, {kPrice, {1, 2}, "7"},
+         {{kPrice, {"7", "8", "1"}}, {kAmount, {"20", "6", "2"}}}, {}},
         {"a chain: 支出 = [6]*2, 差额 = [7]+1, 收入 filled", 0,
-         {{"支出", "[6]*2"}, {"差额", "[7]+1"}, {"余额", "[6]-[7]"}}, {kIncome, {1, 2}, "1"},
+         {{"支出", "[6]*2"}, {"差额", "[7]+1"}, {"余额", "[6]-[7]"}},
+         {"UPDATE 1 SET 支出=收入*2", "UPDATE 1 SET 差额=支出+10000"}, {kIncome, {1, 2}, "1"},
          {{kIncome, {"1", "2", "50", "3000", "0", "200", "0.0001"}},
-          {kSpending, {"2", "4", "0", "0", "800", "0", "9999.9999"}},
-          {kDifference, {"3", "5", "50", "3000", "-800", "200", "-9999.9998"}}},
-         {"-1", "-3", "-3", "2997", "2197", "2397", "-7602.9998"}},
+          {kSpending, {"2", "4", "100", "6000", "0", "400", "0.0002"}},
+          {kDifference, {"3", "5", "101", "6001", "1", "401", "1.0002"}}},
+         {"-1", "-3", "-3", "-3003", "-3003", "-3203", "-3203.0001"}},
         {"余额 = [8] through 差额 = [6]*2, 收入 filled", 0, {{"支出", ""}, {"差额", "[6]*2"}, {"余额", "[8]"}},
-         {kIncome, {2, 7}, "5"},
+         {"UPDATE 1 SET 差额=收入*2"}, {kIncome, {2, 7}, "5"},
          {{kIncome, {"1000", "5", "50", "3000", "0", "200", "6"}},
-          {kSpending, {"0", "120.5", "0", "0", "800", "0", "9999.9999"}},
-          {kDifference, {"1000", "10", "50", "3000", "-800", "200", "12"}}},
-         {"1000", "1010", "1010", "4010", "3210", "3410", "3422"}},
+          {kSpending, {"2000", "0", "100", "6000", "0", "400", "0.0002"}},
+          {kDifference, {"2000", "10", "100", "6000", "0", "400", "12"}}},
+         {"2000", "2010", "2010", "8010", "8010", "8410", "8422"}},
     };
     const auto bookTexts = [](int column) {
         std::vector<std::string> texts;
@@ -338,6 +343,8 @@ TEST_F(BatchFillWindowTest, FormulaColumnsNamingTheFilledColumnFollowInPageBookA
         for (const auto& [column, formula] : c.formulas)
             TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?",
                                       {formula, category, column});
+        for (const std::string& statement : c.inLine)
+            TheBookDatabase().Execute(statement);
         显示页内容(c.page); // its columns read with the formulas above
         const auto before = amounts();
         EXPECT_TRUE(Run(c.fill).empty());

@@ -444,7 +444,7 @@ TEST_F(Form20Save, APastedTextIsTakenByTheColumnsCheckOfAValue)
         {"14 digits", Income, "99999999999999", "［收入］：“99999999999999”超出了数字的范围", ""},
         {"a date run into a partly typed one", Date, "2024-03-2024-12-25", "［2024-03-2024-12-25］不是一个日期", ""},
         {"a number with zeros and blanks", Income, " 0012.50 ", nullptr, "12.5"},
-        {"full-width digits", Income, "１２。５", nullptr, "12.5"},
+        {"full-width digits", Income, "１２。７５", nullptr, "12.75"},
         {"the largest number", Income, "999999999999", nullptr, "999999999999"},
         {"150 characters", Summary, long150, nullptr, long100},
         {"a date", Date, "2024-12-25", nullptr, "2024-12-25"},
@@ -492,6 +492,9 @@ TEST_F(Form20Save, APastedTextIsTakenByTheColumnsCheckOfAValue)
             EXPECT_EQ(BookField("1", id, field), c.refusal ? bookBefore : c.stored);
             if (c.refusal)
                 continue;
+            // 差额 = [6]-[7] follows 收入 as its column took it ("１２。７５" is 12.75).
+            const auto number = [id](const char* name) { return CellNumber(BookField("1", id, name)); };
+            EXPECT_EQ(number("差额"), number("收入") - number("支出"));
             Menu("工具恢复");
             EXPECT_EQ(BookField("1", id, field), bookBefore);
             EXPECT_EQ(PageEntries[static_cast<std::size_t>(row)].Cells[c.column], cellBefore);

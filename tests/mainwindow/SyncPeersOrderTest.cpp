@@ -54,10 +54,12 @@ protected:
     {
         for (int id = 1; id <= static_cast<int>(entries.size()); ++id) {
             const BookEntry& row = entries[static_cast<std::size_t>(id - 1)];
-            TheBookDatabase().Execute("UPDATE 1 SET 摘要=?,客户=?,收入=?,支出=? WHERE ID=?",
+            // 差额 holds its formula's [6]-[7], as every row the program writes does.
+            TheBookDatabase().Execute("UPDATE 1 SET 摘要=?,客户=?,收入=?,支出=?,差额=? WHERE ID=?",
                                       {FieldValue(row.summary), FieldValue(row.customer),
                                        FieldValue(Currency::fromInteger(row.income)),
-                                       FieldValue(Currency::fromInteger(row.spending)), FieldValue(id)});
+                                       FieldValue(Currency::fromInteger(row.spending)),
+                                       FieldValue(Currency::fromInteger(row.income - row.spending)), FieldValue(id)});
         }
     }
     // 张三公司's entries are of 大米 (goods 1) and written by 王经理 (user 2,

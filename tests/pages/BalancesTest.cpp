@@ -2,7 +2,9 @@
 // expected numbers are worked out here from the entries' own values.
 #include "CurrencyPrinting.h"
 #include "pages/Balances.h"
+#include "pages/EntryCellDoor.h"
 #include "pages/PageState.h"
+#include "pages/RowFormulas.h"
 
 #include <gtest/gtest.h>
 
@@ -270,21 +272,70 @@ TEST(Balances, DependentCellsLeaveTheBalancesToTheCaller)
     EXPECT_EQ(entries[2].Balance, Money("12"));
 }
 
-TEST(Balances, AnEntryThatArrivesWholeComputesTheFormulaCellsItsTypedCellsName)
+// The row writer's computation of a row's formula cells: each from the row's
+// values, after the formula columns it names, whatever the column order.
+TEST(RowFormulas, EveryFormulaCellHoldsItsFormulaOfTheRow)
 {
-    // 数量 单价 金额 = 数量 × 单价, 税 = 金额 / 10, a formula naming no column, the balance.
-    const auto columns = Columns({{"数字"}, {"数字"}, {"数字", "[2]*[3]"}, {"数字", "[4]/10"}, {"数字", "[2]+[99]"},
-                                  {"余额", "[4]"}});
-    std::vector<EntryRecord> entries = {EntryRecord(), Entry({{2, "2"}, {3, "3"}, {4, "100"}, {5, "0"}, {6, "7"}})};
-    ArrivedEntryFormulas(columns).Settle(entries, 1);
-    EXPECT_EQ(entries[1].Cells[4], "6");
-    EXPECT_EQ(entries[1].Cells[5], "0.6") << "a formula cell that follows another one";
-    EXPECT_EQ(entries[1].Cells[6], "7") << "a formula that cannot be computed leaves its cell";
-    EXPECT_EQ(entries[1].Balance, Currency()) << "balances are the caller's";
+    const struct {
+        const char* what;
+        std::vector<ColumnRecord> columns;
+        EntryRecord entry;
+        std::vector<std::pair<int, const char*>> expected;
+    } cases[] = {
+        {"a chain, named before it is computed",
+         Columns({{"数字", "[3]/10"}, {"数字", "[4]*[5]"}, {"数字"}, {"数字"}}),
+         Entry({{2, "9"}, {3, "9"}, {4, "2"}, {5, "3"}}), {{2, "0.6"}, {3, "6"}}},
+        {"a diamond: both ways in before the cell that joins them",
+         Columns({{"数字", "[3]+[4]"}, {"数字", "[5]"}, {"数字", "[5]*2"}, {"数字"}}),
+         Entry({{2, "0"}, {3, "0"}, {4, "0"}, {5, "-1.5"}}), {{2, "-4.5"}, {3, "-1.5"}, {4, "-3"}}},
+        {"a text column shows its number as text, counting 0 for other formulas",
+         Columns({{"数字"}, {"文本", "[2]*3"}, {"数字", "[3]+1"}}), Entry({{2, "2.5"}, {3, "摘要"}, {4, "9"}}),
+         {{3, "7.5"}, {4, "1"}}},
+        {"a date, a customer and a stamp are never changed by a formula",
+         Columns({{"数字"}, {"日期", "[2]+1"}, {"客户", "[2]"}, {"操作员", "[2]"}}),
+         Entry({{2, "7"}, {3, "2024-01-06"}, {4, "3"}, {5, "1"}}), {{3, "2024-01-06"}, {4, "3"}, {5, "1"}}},
+        {"formulas naming each other in a ring, or themselves, leave their cells; one that reads them goes on",
+         Columns({{"数字", "[3]+1"}, {"数字", "[2]+1"}, {"数字", "[4]+[5]"}, {"数字", "[2]*2"}, {"数字"}}),
+         Entry({{2, "5"}, {3, "8"}, {4, "1"}, {5, "0"}, {6, "1"}}), {{2, "5"}, {3, "8"}, {4, "1"}, {5, "10"}}},
+        {"a text column naming itself (once a number column) leaves its cell too",
+         Columns({{"数字"}, {"文本", "62-[3]"}}), Entry({{2, "5"}, {3, "1377"}}), {{3, "1377"}}},
+        {"a formula not read whole, or naming no column of the category, leaves what was typed",
+         Columns({{"数字"}, {"数字", "[2]×2"}, {"数字", "[2]+[9]"}}), Entry({{2, "4"}, {3, "x"}, {4, "y"}}),
+         {{3, "x"}, {4, "y"}}},
+        {"an empty formula cell stays empty for 0, any other cell takes the number",
+         Columns({{"数字"}, {"数字", "[2]*2"}, {"数字", "[2]*3"}, {"文本", "[2]"}}), Entry({{4, "12"}}),
+         {{3, ""}, {4, "0"}, {5, ""}}},
+    };
+    for (const auto& c : cases) {
+        EntryRecord entry = c.entry;
+        RowFormulas(c.columns).Settle(entry);
+        for (const auto& [column, text] : c.expected)
+            EXPECT_EQ(entry.Cells[column], text) << c.what << ", column " << column;
+    }
 }
 
-// The paths that settle many entries (a paste, an import, batch fill) and a
-// commit compute the same arithmetic: negative values keep their sign, and a
+TEST(RowFormulas, AResultPastTheRangeOfANumberCellIsRefusedNamingTheFormulasColumn)
+{
+    auto columns = Columns({{"数字"}, {"数字"}, {"数字", "[2]*[3]"}, {"文本", "[2]*[3]"}});
+    columns[4].栏目名 = "金额";
+    EntryRecord entry = Entry({{2, "999999999999"}, {3, "2"}});
+    try {
+        RowFormulas(columns).Settle(entry);
+        ADD_FAILURE() << "stored past the range";
+    } catch (const EntryCellRefused& refusal) {
+        EXPECT_EQ(refusal.column(), "金额");
+        EXPECT_EQ(refusal.why(), CellRefusal::FormulaBeyondRange);
+        EXPECT_STREQ(refusal.what(), "［金额］栏目的计算公式算出了“1999999999998”，超出了数字的范围（±999,999,999,999）");
+    }
+    entry.Cells[2] = "-999999999999";
+    entry.Cells[3] = "1";
+    RowFormulas(columns).Settle(entry);
+    EXPECT_EQ(entry.Cells[4], "-999999999999") << "the range's own ends are numbers";
+    EXPECT_EQ(entry.Cells[5], "-999999999999");
+}
+
+// The row writer (every path) and a commit's recomputation on the page
+// compute the same arithmetic: negative values keep their sign, and a
 // formula not read whole leaves its cell as it arrived.
 TEST(Balances, EveryPathComputesNegativeValuesAsNumbers)
 {
@@ -293,7 +344,7 @@ TEST(Balances, EveryPathComputesNegativeValuesAsNumbers)
                                   {"余额", "-[4]+[3]"}});
     const auto arrived = [] { return Entry({{2, "-3"}, {3, "2"}, {4, "0"}, {5, "0"}, {6, "99"}}); };
     std::vector<EntryRecord> entries = {EntryRecord(), arrived()};
-    ArrivedEntryFormulas(columns).Settle(entries, 1);
+    RowFormulas(columns).Settle(entries[1]);
     SettleBalancesFrom(entries, columns, 1);
     std::vector<EntryRecord> committed = {EntryRecord(), arrived()};
     SettleDependentColumns(committed, columns, 1, 2);

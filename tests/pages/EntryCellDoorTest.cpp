@@ -120,9 +120,10 @@ TEST_F(EntryCellDoorTest, EveryWayOfTheRowWriterStoresOnlyWhatTheColumnTakes)
     }
 }
 
-// A path whose own check passes a value can still hand the door one it
-// refuses: a formula cell past the range. The commit tells it, naming the
-// cell, keeps the typed text in the editor and stores nothing.
+// A path whose own check passes a value can still make the row writer
+// compute one it refuses: a formula cell past the range. The commit tells
+// it, naming the formula's column, keeps the typed text in the editor and
+// stores nothing.
 TEST_F(EntryCellDoorTest, AFormulaCellPastTheRangeIsToldAndTheCommitStoresNothing)
 {
     Commit(支出, 5, "-1");
@@ -131,9 +132,12 @@ TEST_F(EntryCellDoorTest, AFormulaCellPastTheRangeIsToldAndTheCommitStoresNothin
     messages->shown.clear();
     Commit(收入, 5, "999999999999"); // 差额 = [6]-[7] would be 1,000,000,000,000
     ASSERT_EQ(messages->ShownTexts().size(), 1u);
-    EXPECT_NE(messages->ShownTexts()[0].find("［差额］：“1000000000000”超出了数字的范围（±999,999,999,999）"),
+    // Nobody typed the result: its formula is named, not the typed characters.
+    EXPECT_NE(messages->ShownTexts()[0].find(
+                  "［差额］栏目的计算公式算出了“1000000000000”，超出了数字的范围（±999,999,999,999）"),
               std::string::npos)
         << messages->ShownTexts()[0];
+    EXPECT_EQ(messages->ShownTexts()[0].find("只允许输入数字"), std::string::npos) << messages->ShownTexts()[0];
     EXPECT_TRUE(RecordedErrorReports().empty());
     EXPECT_TRUE(EditorDirty) << "the typed text stays to be corrected";
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 5), before);
