@@ -99,13 +99,14 @@ protected:
     std::string EditorText();
     // The row ID of the cell editor's entry; 0 when it is closed.
     int EditorEntryId();
-    // The entries the cell editor stood on as the operation began and as
-    // its step was taken (a command triggered, a commit, a click under the
-    // last row): after a refusal it stands on one of them or is closed
-    // ("editorkept" answers "ok", or where it stands).
-    std::map<int, std::string> editorEntriesOfStep; // row ID → 摘要
+    // The row IDs of the entries the cell editor stood on as the operation
+    // began and as its step was taken (a command triggered, a commit, a
+    // click under the last row): the test judges by them, and by the row
+    // ID it stands on after a refusal, which entry it stands on ("editorstep"
+    // answers "<row ID now, 0: closed>|<row IDs noted>").
+    std::set<int> editorEntriesOfStep;
     void NoteEditorEntry();
-    std::string EditorKept();
+    std::string EditorStep();
     std::string Told();
     std::string Check();
     void DrawLoadedPage();
@@ -185,9 +186,18 @@ protected:
     // 帐目编辑 opened on a row as a user opens it; while it is up the peer
     // answers the commands that follow from inside it (a save typed into a
     // field, a sync tick, the page asked for) until "formclose" closes it.
+    // The one the randomized test drives ("formopen <row>" opens it, "do
+    // formclose" closes it as an operation, answered "done"; "formclose"
+    // answers "closed") answers "formpress <button> [<column> <text>]" as
+    // an operation: the text typed into the field over its old one, then
+    // 修改 (save), 新增 (new), 上一条 (prev) or 下一条 (next) pressed; "gone"
+    // where the editor is no longer up.
     std::string OpenEntryEditor(int row);
     void AnswerInsideEntryEditor(Form20& editor);
     std::string SaveInEntryEditor(Form20& editor, std::istringstream& args);
+    std::string PressInEntryEditor(std::istringstream& args);
+    bool closedAsOperation = false;
+    void TypeIntoEntryField(Form20& editor, int column, const std::string& text);
     bool entryEditorInstalled = false;
     // A box shown inside a command: the sync timer fires while it is up, as
     // a timer does inside an application-modal box.
@@ -315,34 +325,15 @@ int SyncPeerSide::EditorEntryId()
 void SyncPeerSide::NoteEditorEntry()
 {
     if (const int id = EditorEntryId(); id != 0)
-        editorEntriesOfStep[id] = PageEntries[static_cast<std::size_t>(PageRowOfId(id))].Cells[Summary];
+        editorEntriesOfStep.insert(id);
 }
 
-// An entry is told by its 摘要 (each one the randomized run types is
-// unique): moved elsewhere, its contents stand in another row ID now.
-// Changed elsewhere, it keeps its row ID while no row of the page shows
-// the 摘要 it had (or it had none).
-std::string SyncPeerSide::EditorKept()
+std::string SyncPeerSide::EditorStep()
 {
-    const int id = EditorEntryId();
-    if (!editing->Editor().IsOpen() || id == 0)
-        return "ok";
-    const std::string& summary = PageEntries[static_cast<std::size_t>(PageRowOfId(id))].Cells[Summary];
-    const auto shown = [](const std::string& text) {
-        for (int row = 1; row <= EntryCount(); ++row)
-            if (PageEntries[static_cast<std::size_t>(row)].Cells[Summary] == text)
-                return true;
-        return false;
-    };
-    std::string was;
-    for (const auto& [noted, notedSummary] : editorEntriesOfStep) {
-        // A blank 摘要 tells no entry apart.
-        const bool blank = notedSummary.empty() || notedSummary == " ";
-        if (summary == notedSummary || (id == noted && (blank || !shown(notedSummary))))
-            return "ok";
-        was += (was.empty() ? "" : ",") + std::to_string(noted) + " " + notedSummary;
-    }
-    return "on row ID " + std::to_string(id) + " (" + EditorText() + "), was on " + (was.empty() ? "none" : was);
+    std::string noted;
+    for (const int id : editorEntriesOfStep)
+        noted += (noted.empty() ? "" : ",") + std::to_string(id);
+    return std::to_string(EditorEntryId()) + "|" + noted;
 }
 
 std::string SyncPeerSide::EditorText()
@@ -710,9 +701,13 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
         Select({row});
         return PasteSelected();
     }
-    // The editor on the row's 摘要, as a click there does.
+    // The editor on the row's 摘要, as a click there does; where it stands
+    // there with a text typed, the command is pressed as it is (it begins
+    // by committing the text).
     ScrollTo(row);
-    if (!OpensOn(Summary, row))
+    const std::optional<CellAddress> cell = ParseCellAddress(editing->Editor().Tag);
+    const bool typedThere = EditorDirty && editing->Editor().IsOpen() && cell && cell->row == row && cell->column == Summary;
+    if (!typedThere && !OpensOn(Summary, row))
         return NoEditor();
     if (operation == "insert")
         return Trigger("帐目插入");
@@ -777,6 +772,8 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
         args >> number;
         return OpenEntryEditor(number);
     }
+    if (operation == "formpress")
+        return PressInEntryEditor(args);
     if (operation == "newentry")
         return NewEntry();
     if (operation == "import")
@@ -857,11 +854,12 @@ std::string SyncPeerSide::OpenEntryEditor(int row)
         AnswerInsideEntryEditor(*editor);
     });
     drive.start(0);
+    closedAsOperation = false;
     const std::string outcome = Trigger("帐目编辑");
     drive.stop();
     if (Form20* editor = window->findChild<Form20*>(); editor && editor->isVisible())
         editor->reject();
-    return opened ? "closed" : "no editor: " + outcome;
+    return !opened ? "no editor: " + outcome : closedAsOperation ? "done" : "closed";
 }
 
 void SyncPeerSide::AnswerInsideEntryEditor(Form20& editor)
@@ -871,9 +869,15 @@ void SyncPeerSide::AnswerInsideEntryEditor(Form20& editor)
         std::istringstream args(line);
         std::string command;
         args >> command;
-        if (command == "formclose") {
+        if (command == "formclose" || line == "do formclose") {
+            // Closed as the randomized test closes it: an operation, done.
+            closedAsOperation = line == "do formclose";
+            // A save refused as the editor asked to save its typed fields
+            // keeps it up: the user closes it again and lets them go.
             if (editor.isVisible())
                 editor.reject();
+            if (editor.isVisible())
+                editor.Discard();
             return;
         }
         std::cout << "PEER " << (command == "formsave" ? SaveInEntryEditor(editor, args) : Run(command, args))
@@ -1348,8 +1352,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return EditorText();
     if (command == "editorentry") // the row ID of the cell editor's entry
         return editing->Editor().IsOpen() ? std::to_string(EditorEntryId()) : "closed";
-    if (command == "editorkept")
-        return EditorKept();
+    if (command == "editorstep")
+        return EditorStep();
     if (command == "told")
         return Told();
     if (command == "history") // the undo and redo steps held
@@ -1406,6 +1410,21 @@ std::optional<std::string> SyncPeerSide::RunThroughWindow(const std::string& com
         QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
     }
     return EditorText();
+}
+
+// 帐目编辑's buttons by name: "save" 修改, "new" 新增, "next" 下一条, "prev"
+// 上一条; nullptr for any other name.
+Command* Form20::*EntryEditorButton(const std::string& name)
+{
+    static const std::map<std::string, Command* Form20::*> buttons{
+        {"save", &Form20::Command3}, {"new", &Form20::Command4}, {"next", &Form20::Command2}, {"prev", &Form20::Command1}};
+    const auto button = buttons.find(name);
+    return button == buttons.end() ? nullptr : button->second;
+}
+
+void PressEntryEditorButton(Command* pressed)
+{
+    QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
 }
 
 Form20* ShownEntryEditor(Form1& window)
@@ -1479,23 +1498,43 @@ std::optional<std::string> SyncPeerSide::RunEntryEditor(const std::string& comma
         args >> column;
         if (column < 1 || column > editor->FieldCount())
             return "none";
-        EntryFieldBox* field = editor->Text1[static_cast<std::size_t>(column)];
-        field->setFocus();
-        field->selectAll();
-        TypeKeys(field, Rest(args));
+        TypeIntoEntryField(*editor, column, Rest(args));
         return EntryEditorShown();
     }
-    const std::map<std::string, Command* Form20::*> buttons{
-        {"editorsave", &Form20::Command3}, {"editornew", &Form20::Command4}, {"editornext", &Form20::Command2},
-        {"editorprev", &Form20::Command1}};
-    if (const auto button = buttons.find(command); button != buttons.end()) {
-        if (!editor)
-            return "closed";
-        Command* pressed = editor->*(button->second);
-        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
-        return EntryEditorShown();
-    }
+    // "editorsave", "editornew", "editornext", "editorprev"
+    if (command.rfind("editor", 0) == 0)
+        if (Command* Form20::*const button = EntryEditorButton(command.substr(6)); button != nullptr) {
+            if (!editor)
+                return "closed";
+            PressEntryEditorButton(editor->*button);
+            return EntryEditorShown();
+        }
     return std::nullopt;
+}
+
+void SyncPeerSide::TypeIntoEntryField(Form20& editor, int column, const std::string& text)
+{
+    EntryFieldBox* field = editor.Text1[static_cast<std::size_t>(column)];
+    field->setFocus();
+    field->selectAll();
+    TypeKeys(field, text);
+}
+
+std::string SyncPeerSide::PressInEntryEditor(std::istringstream& args)
+{
+    std::string name;
+    int column = 0;
+    args >> name >> column;
+    Form20* editor = ShownEntryEditor(*window);
+    Command* Form20::*const button = EntryEditorButton(name);
+    if (button == nullptr)
+        return "unknown button " + name;
+    if (!editor)
+        return "gone";
+    if (column >= 1 && column <= editor->FieldCount())
+        TypeIntoEntryField(*editor, column, Rest(args));
+    PressEntryEditorButton(editor->*button);
+    return "ran";
 }
 
 TEST_F(SyncPeerSide, AnswersTheTest)

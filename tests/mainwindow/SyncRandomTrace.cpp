@@ -307,6 +307,20 @@ int ExpectedBook::Paired(int rowId, const Row& shown) const
     return -1;
 }
 
+int ExpectedBook::ShownEntry(int rowId, const Row& shown) const
+{
+    const auto held = holder.find(rowId);
+    const auto row = rows.find(rowId);
+    if (held != holder.end() && row != rows.end()) {
+        bool same = true;
+        for (int field = 0; field < 4; ++field)
+            same = same && FieldText(row->second, field) == FieldText(shown, field);
+        if (same)
+            return held->second;
+    }
+    return Paired(rowId, shown);
+}
+
 void ExpectedBook::Remove(int rowId)
 {
     rows.erase(rowId);
