@@ -128,6 +128,7 @@ protected:
     // As Do, but a text typed and not committed stays in its cell for the
     // operation to meet ("keep <operation> ...").
     std::string DoKeepingTypedText(const std::string& operation, std::istringstream& args);
+    void GiveUpTypedText();
     std::string DoOperation(const std::string& operation, std::istringstream& args);
     std::string Trigger(const std::string& command);
     std::string ChangeColumn(std::istringstream& args);
@@ -1027,13 +1028,19 @@ std::string SyncPeerSide::DeleteCategory(const std::string& name)
 
 std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& args)
 {
-    // A text refused before is given up, as a user who retypes it later
-    // would, unless the user commits it again.
-    if (EditorDirty && operation != "commit") {
-        EditorDirty = false;
-        editing->CloseCellEditor();
-    }
+    if (operation != "commit")
+        GiveUpTypedText();
     return DoKeepingTypedText(operation, args);
+}
+
+// A text refused before is given up, as a user who retypes it later
+// would, unless the user commits it again.
+void SyncPeerSide::GiveUpTypedText()
+{
+    if (!EditorDirty)
+        return;
+    EditorDirty = false;
+    editing->CloseCellEditor();
 }
 
 std::string SyncPeerSide::DoKeepingTypedText(const std::string& operation, std::istringstream& args)
@@ -1376,6 +1383,10 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
     }
     if (command == "loads") // how many times the page's entries were loaded (or taken from the page cache)
         return std::to_string(PageLoadCount);
+    if (command == "giveup") { // a text typed and not committed given up, the editor closed
+        GiveUpTypedText();
+        return EditorText();
+    }
     if (command == "typed") { // typed into a cell as a click there and keys do, not committed
         args >> column >> row;
         ScrollTo(row);

@@ -3104,6 +3104,8 @@ void RandomRun::TypedWhileChangedElsewhere(PeerState& peer)
                              " into 摘要 of row " + std::to_string(row) + " " + RowName(shown) + " and leaves it";
     if (verbose_)
         std::cout << "[ random   ] " << text << std::endl;
+    // A text a refusal left typed is given up first, as any operation gives it up.
+    Ask(peer, "giveup");
     const std::string editor = Ask(peer, "typed " + std::to_string(Summary) + " " + std::to_string(row) + " " + typed.value);
     if (editor.rfind("no editor", 0) == 0)
         tally_.Fault("a click on a shown row opened no editor", text + ": " + editor);
