@@ -156,9 +156,9 @@
 //     to several, the one its row ID holds). Where neither tells, or the
 //     run itself took two entries alike for each other (see
 //     KeepRowsOfAlikeEntries), it is printed, not judged. Closed after a
-//     refusal as done elsewhere, the editor leaves the text typed in the
-//     book or in the message ("the editor closed, the typed text not
-//     told").
+//     refusal as changed, moved or added elsewhere (not deleted), the
+//     editor leaves the text typed in the book or in the message ("the
+//     editor closed, the typed text not told").
 // 18. 帐目编辑 likewise: after a step refused as done elsewhere it shows the
 //     entry it showed or is closed ("the form on another entry after a
 //     refusal"; closed, the 摘要 typed is in the book or the message: "the
@@ -668,17 +668,22 @@ private:
             return FieldText(row.second, 1) == text || FieldText(row.second, 2) == text || FieldText(row.second, 3) == text;
         });
     }
-    // The last operation was refused as an entry was changed, moved,
-    // deleted or added elsewhere (not as the columns changed: a page that
-    // read them again lets the fields of the old ones go).
-    bool ToldAsDoneElsewhere() const
+    // The last operation was refused as an entry was changed, moved or
+    // added elsewhere, and as none was deleted: an editor closed then owes
+    // its user the text typed. (Told that its entry was deleted, the user
+    // knows where the text went; told that the columns changed, the fields
+    // of the old ones are let go.)
+    bool TypedTextOwed() const
     {
+        bool owed = false;
         std::istringstream texts(last_.told);
-        for (std::string text; std::getline(texts, text, '|');)
-            for (const char* told : {"changed elsewhere", "moved elsewhere", "deleted elsewhere", "added elsewhere"})
-                if (text.rfind(told, 0) == 0)
-                    return true;
-        return false;
+        for (std::string text; std::getline(texts, text, '|');) {
+            if (text.rfind("deleted elsewhere", 0) == 0)
+                return false;
+            for (const char* told : {"changed elsewhere", "moved elsewhere", "added elsewhere"})
+                owed = owed || text.rfind(told, 0) == 0;
+        }
+        return owed;
     }
     static const ShownRow* WithId(const std::vector<ShownRow>& page, int id)
     {
@@ -1572,7 +1577,7 @@ void RandomRun::EditorKeptItsEntry(PeerState& peer, const std::vector<ShownRow>&
     const int now = std::atoi(step.c_str());
     if (now == 0) {
         // Closed: what the user typed is in the book or in the message.
-        if (!intent.inForm && !intent.typedText.empty() && !Stored(intent.typedText) && ToldAsDoneElsewhere() &&
+        if (!intent.inForm && !intent.typedText.empty() && !Stored(intent.typedText) && TypedTextOwed() &&
             last_.told.find(intent.typedText) == std::string::npos)
             tally_.Fault("the editor closed, the typed text not told", operation);
         return;
@@ -3032,7 +3037,7 @@ void RandomRun::PressInForm(PeerState& peer, const std::string& button, bool typ
         return;
     const std::string nowId = Ask(peer, "editorid");
     if (nowId == "closed") {
-        if (!value.empty() && !Stored(value) && ToldAsDoneElsewhere() && last_.told.find(value) == std::string::npos)
+        if (!value.empty() && !Stored(value) && TypedTextOwed() && last_.told.find(value) == std::string::npos)
             tally_.Fault("the form closed, the typed text not told", intent.text + " → told " + last_.told);
         return;
     }
