@@ -355,6 +355,7 @@ struct Intent {
     int typedFor = -1;
     bool movesEntries = false; // an insert, a move: contents go from row ID to row ID
     bool inForm = false;       // typed into 帐目编辑, not the cell editor
+    bool keepTyped = false;    // a text left typed in a cell meets the operation
 };
 
 // A text typed into a cell and not committed, met by the next operation.
@@ -821,7 +822,10 @@ private:
     bool verbose_ = qgetenv(RunVariable) == "verbose"; // every operation printed
     enum class Hold { None, Read, Write };
     Hold holdNext_ = Hold::None; // taken around the next operation that writes
-    std::optional<TypedText> typed_; // left typed in a cell for the next operation (see TypedThenOtherWindow)
+    // Left typed in a cell for the next operation (see TypedThenOtherWindow),
+    // which takes it: it is met once, and the operations that follow from it
+    // (an entry it added named) meet none. What it met is kept for its caller.
+    std::optional<TypedText> typed_, typedMet_;
     Answer last_;                    // what the last operation judged answered
     int stepsAnswered_ = 0;          // undos and redos the peers answered
     std::string lastStep_;           // the last of those, as judged
@@ -958,7 +962,7 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
     Outcome outcome;
     const std::vector<ShownRow> before = ParsePage(Ask(peer, "page"));
     const Answer answer = holdNext_ != Hold::None ? AnsweredThroughHold(peer, command, intent.text)
-                                                  : ParseAnswer(Send(peer, (typed_ ? "keep " : "do ") + command), peer);
+                                                  : ParseAnswer(Send(peer, (intent.keepTyped ? "keep " : "do ") + command), peer);
     last_ = answer;
     lastUnmoved_ = intent.unmoved;
     outcome.loaded = Loaded(peer);
@@ -1028,14 +1032,17 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
         // counted and printed with each run, not judged.
         if (!single_ && toldElsewhere && intent.unmoved)
             tally_.refusedUnmoved += 1;
-        // A command that begins by committing the text typed: the commit
-        // done, the command itself refused.
+        // A command that begins by committing the text typed (in 帐目编辑,
+        // the 摘要 its fields hold): the commit done, the command itself
+        // refused.
         const int typedAt = intent.typedFor >= 0 ? expected_.RowOf(intent.typedFor) : 0;
         Row committed = typedAt != 0 ? expected_.rows.at(typedAt) : Row{};
-        SetField(committed, 1, intent.typedText);
-        if (!audit.empty() && typedAt != 0 && touched == std::set<int>{typedAt} && actual_[typedAt] == committed) {
+        const std::string saved = typedAt != 0 && actual_.count(typedAt) ? actual_.at(typedAt).summary : std::string();
+        SetField(committed, 1, saved);
+        const bool ownText = intent.typedText.empty() ? intent.inForm : saved == intent.typedText;
+        if (!audit.empty() && ownText && typedAt != 0 && touched == std::set<int>{typedAt} && actual_[typedAt] == committed) {
             expected_.rows[typedAt] = committed;
-            expected_.Name(intent.typedFor, intent.typedText);
+            expected_.Name(intent.typedFor, saved);
         } else if (!audit.empty()) {
             std::string rows;
             for (const int id : touched)
@@ -1133,26 +1140,29 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
                       const std::function<void(ExpectedBook&, const std::vector<int>& addedRows)>& expect)
 {
     // A text left typed is its entry's, committed first or kept.
+    std::optional<TypedText> met = std::exchange(typed_, std::nullopt);
     Intent paired = intent;
-    const int typedAt = typed_ ? expected_.RowOf(typed_->entry) : 0;
-    if (typed_) {
-        paired.pairedEntry[typed_->rowId] = typed_->entry;
-        paired.typedText = typed_->value;
-        paired.typedFor = typed_->entry;
+    const int typedAt = met ? expected_.RowOf(met->entry) : 0;
+    if (met) {
+        paired.pairedEntry[met->rowId] = met->entry;
+        paired.typedText = met->value;
+        paired.typedFor = met->entry;
+        paired.keepTyped = true;
     }
     const Outcome outcome = Answered(peer, command, paired);
-    if (typed_)
-        typed_->stored = typedAt != 0 && actual_.count(typedAt) &&
-                         FieldText(actual_.at(typedAt), typed_->field) == typed_->value;
+    if (met) {
+        met->stored = typedAt != 0 && actual_.count(typedAt) && FieldText(actual_.at(typedAt), met->field) == met->value;
+        typedMet_ = met;
+    }
     if (outcome.verdict != Verdict::Acknowledged)
         return outcome.verdict == Verdict::Judged;
     if (!intent.anyRows && !PairingHolds(paired, outcome.audit, outcome.operation)) {
         Adopt();
         return true;
     }
-    if (typed_ && typed_->stored) {
-        SetField(expected_.rows[typedAt], typed_->field, typed_->value);
-        expected_.Name(typed_->entry, typed_->value);
+    if (met && met->stored) {
+        SetField(expected_.rows[typedAt], met->field, met->value);
+        expected_.Name(met->entry, met->value);
     }
     expect(expected_, outcome.replayed.added);
     Compare(outcome.operation, outcome.replayed.touched);
@@ -1166,11 +1176,14 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
 bool RandomRun::JudgeOrder(PeerState& peer, const std::string& command, const Intent& intent,
                            std::optional<Orders> orders, const std::set<int>& free)
 {
+    std::optional<TypedText> met = std::exchange(typed_, std::nullopt);
     Intent moving = intent;
     moving.movesEntries = true;
-    if (typed_) {
-        moving.typedText = typed_->value;
-        moving.typedFor = typed_->entry;
+    if (met) {
+        moving.typedText = met->value;
+        moving.typedFor = met->entry;
+        moving.keepTyped = true;
+        typedMet_ = met;
     }
     const Outcome outcome = Answered(peer, command, moving);
     if (outcome.verdict != Verdict::Acknowledged)
@@ -1184,14 +1197,14 @@ bool RandomRun::JudgeOrder(PeerState& peer, const std::string& command, const In
         return true;
     }
     // A text left typed, committed first, is in its entry wherever it went.
-    if (typed_) {
-        typed_->stored = std::any_of(live.begin(), live.end(), [this](const auto& row) {
-            return FieldText(row.second, typed_->field) == typed_->value;
-        });
+    if (met) {
+        met->stored = std::any_of(live.begin(), live.end(),
+                                  [&met](const auto& row) { return FieldText(row.second, met->field) == met->value; });
         for (Order& order : *orders)
             for (auto& [entry, row] : order)
-                if (typed_->stored && entry == typed_->entry)
-                    SetField(row, typed_->field, typed_->value);
+                if (met->stored && entry == met->entry)
+                    SetField(row, met->field, met->value);
+        typedMet_ = met;
     }
     const auto same = [&live](const Order& order) {
         return order.size() == live.size() &&
@@ -2873,7 +2886,7 @@ void RandomRun::TypedThenOtherWindow(PeerState& peer)
     const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
     TypedText typed;
     typed.rowId = shown.id;
-    typed.entry = expected_.Paired(shown.id, shown.row);
+    typed.entry = expected_.ShownEntry(shown.id, shown.row);
     typed.value = NextValue(peer, "留", 1);
     if (typed.entry < 0 || !expected_.rows.count(shown.id))
         return;
@@ -2888,13 +2901,14 @@ void RandomRun::TypedThenOtherWindow(PeerState& peer)
     const std::string before = FieldText(expected_.rows.at(shown.id), 1);
     const int window = customers_.empty() ? 2 : Pick(0, 2);
     typed_ = typed;
+    typedMet_.reset();
     if (window == 0)
         CopyCustomer(peer);
     else if (window == 1)
         RenameCustomer(peer);
     else
         ApplyFilter(peer);
-    const TypedText met = *typed_;
+    const TypedText met = typedMet_.value_or(typed);
     typed_.reset();
     const bool kept = Ask(peer, "editor").find("|typed|" + met.value) != std::string::npos;
     const bool told = last_.told != "nothing" && last_.told != "copied";
@@ -2998,10 +3012,10 @@ void RandomRun::PressInForm(PeerState& peer, const std::string& button, bool typ
     // Whether a step writes at all (a save asked first, a hint at the last
     // row) is the form's: the typed text is judged where it lands.
     intent.anyRows = true;
+    intent.typedFor = entry;
     if (!value.empty()) {
         peer.formTexts.insert(value);
         intent.typedText = value;
-        intent.typedFor = entry;
     }
     intent.adds = button == "new" ? 1 : 0;
     std::string command = "formpress " + button + (value.empty() ? "" : " " + std::to_string(Summary) + " " + value);
@@ -3123,6 +3137,7 @@ void RandomRun::TypedWhileChangedElsewhere(PeerState& peer)
     const std::string before = at != 0 ? expected_.rows.at(at).summary : std::string();
     const int kind = Pick(0, 4);
     typed_ = typed;
+    typedMet_.reset();
     if (kind == 0) {
         Intent intent;
         intent.text = peer.name + " #" + std::to_string(tally_.operations) + " commits " + Quoted(typed.value) +
@@ -3135,7 +3150,7 @@ void RandomRun::TypedWhileChangedElsewhere(PeerState& peer)
     } else {
         NewEntry(peer);
     }
-    const TypedText met = *typed_;
+    const TypedText met = typedMet_.value_or(typed);
     typed_.reset();
     if (kind == 0 && met.stored)
         peer.Record(true, Step{Step::Edit, {entry}, 1, before, met.value});
