@@ -830,9 +830,21 @@ private:
     int stepsAnswered_ = 0;          // undos and redos the peers answered
     std::string lastStep_;           // the last of those, as judged
     bool lastUnmoved_ = false;       // nothing it acted on had changed since its page showed it
-    // Entries alike in every field that the run took the one for the other
-    // (see KeepRowsOfAlikeEntries): where an editor stands among them is not judged.
+    // Entries the run cannot tell by identity: alike in every field and
+    // taken the one for the other (see KeepRowsOfAlikeEntries), taken by
+    // their 摘要 after a fault (see Adopt), or rows whose entry the page
+    // could not tell. Where an editor stands among them is not judged.
     std::set<int> blurred_;
+    int UntoldEntry(int rowId)
+    {
+        const int entry = expected_.AddEntry("the row " + std::to_string(rowId));
+        blurred_.insert(entry);
+        return entry;
+    }
+    // Whether an editor on row ID `now` of the page stands on one of the
+    // `meant` entries (`untold`: one more the page did not tell): 1 it does,
+    // 0 it does not, -1 the run cannot tell.
+    int StandsOn(const std::vector<ShownRow>& page, int now, const std::set<int>& meant, bool untold) const;
 };
 
 // An operation on the daily category's page, or on one of its customers' pages.
@@ -1291,7 +1303,7 @@ void RandomRun::Realize(const Order& order, const std::set<int>& free)
     std::map<int, int> holder = DeletedHolders(free, nullptr);
     for (std::size_t k = 0; k < live.size(); ++k)
         holder[live[k].first] = order[k].first >= 0 ? order[k].first
-                                                     : expected_.AddEntry("the row " + std::to_string(live[k].first));
+                                                     : UntoldEntry(live[k].first);
     // A deleted row written now holds the entry taken away.
     std::set<int> taken;
     for (const int entry : free)
@@ -1299,7 +1311,7 @@ void RandomRun::Realize(const Order& order, const std::set<int>& free)
             taken.insert(entry);
     for (const auto& [id, row] : actual_)
         if (!holder.count(id))
-            holder[id] = taken.size() == 1 ? *taken.begin() : expected_.AddEntry("the row " + std::to_string(id));
+            holder[id] = taken.size() == 1 ? *taken.begin() : UntoldEntry(id);
     KeepRowsOfAlikeEntries(holder);
     expected_.rows = actual_;
     expected_.holder = holder;
@@ -1439,7 +1451,7 @@ void RandomRun::Adopt()
             entry = held != expected_.holder.end() && was != expected_.rows.end() && !given.count(held->second) &&
                             was->second.summary == row.summary
                         ? held->second
-                        : expected_.AddEntry("the row " + std::to_string(id));
+                        : UntoldEntry(id);
         }
         given.insert(entry);
         holder[id] = entry;
@@ -1447,6 +1459,14 @@ void RandomRun::Adopt()
     }
     expected_.rows = actual_;
     expected_.holder = holder;
+    // Rows that share their 摘要 were told apart by their row IDs only.
+    std::map<std::string, std::set<int>> sharing;
+    for (const auto& [id, row] : actual_)
+        if (row.status < DeletedStatus)
+            sharing[row.summary].insert(holder[id]);
+    for (const auto& [summary, entries] : sharing)
+        if (entries.size() > 1)
+            blurred_.insert(entries.begin(), entries.end());
 }
 
 // What went wrong with the order: nothing written, the entries meant in
@@ -1558,7 +1578,7 @@ void RandomRun::CommitAgain(PeerState& peer, int entry, int field, const std::st
 
 std::string RandomRun::TypedIntoAnother(const Intent& intent, const Replayed& replayed) const
 {
-    if (intent.typedText.empty() || intent.typedFor < 0 || intent.movesEntries)
+    if (intent.typedText.empty() || intent.typedFor < 0 || intent.movesEntries || blurred_.count(intent.typedFor))
         return {};
     for (const int id : replayed.touched) {
         const auto row = actual_.find(id);
@@ -1611,19 +1631,33 @@ void RandomRun::EditorKeptItsEntry(PeerState& peer, const std::vector<ShownRow>&
                (entry >= 0 ? expected_.Label(entry) : std::string("an entry the page does not tell")) + ")";
     }
     const std::vector<ShownRow> after = ParsePage(Ask(peer, "page"));
-    const ShownRow* at = WithId(after, now);
-    const int entry = at ? expected_.ShownEntry(now, at->row) : -1;
-    if (meant.count(entry))
+    const int stands = StandsOn(after, now, meant, untold);
+    if (stands == 1)
         return;
-    const bool blurred = blurred_.count(entry) ||
-                         std::any_of(meant.begin(), meant.end(), [this](int e) { return blurred_.count(e) > 0; });
-    if (entry < 0 || untold || blurred) {
+    if (stands < 0) {
         tally_.printed["the editor's entry after a refusal not told by the book"] += 1;
         return;
     }
     tally_.Fault("the editor on another entry after a refusal",
-                 operation + ": it stands on row ID " + std::to_string(now) + " (" + expected_.Label(entry) + ", " +
-                     Quoted(at->row.summary) + "); it stood on " + (was.empty() ? "none" : was));
+                 operation + ": it stands on row ID " + std::to_string(now) + " (" + expected_.RowLabel(now) + ", " +
+                     Quoted(WithId(after, now)->row.summary) + "); it stood on " + (was.empty() ? "none" : was));
+}
+
+int RandomRun::StandsOn(const std::vector<ShownRow>& page, int now, const std::set<int>& meant, bool untold) const
+{
+    const ShownRow* at = WithId(page, now);
+    const int entry = at ? expected_.ShownEntry(now, at->row) : -1;
+    if (meant.count(entry))
+        return 1;
+    if (untold || std::any_of(meant.begin(), meant.end(), [this](int e) { return blurred_.count(e) > 0; }))
+        return -1;
+    if (entry >= 0 && !blurred_.count(entry))
+        return 0;
+    // Its entry untold: where the page shows the row as the book holds it,
+    // its row ID tells, and the entries meant stand in other rows.
+    if (!at || !expected_.ShowsAsHeld(now, at->row))
+        return -1;
+    return std::any_of(meant.begin(), meant.end(), [&](int e) { return expected_.RowOf(e) == now; }) ? -1 : 0;
 }
 
 // A commit into a column the run added, as the peer's page has it (which
@@ -3055,17 +3089,18 @@ void RandomRun::PressInForm(PeerState& peer, const std::string& button, bool typ
             tally_.Fault("the form closed, the typed text not told", intent.text + " → told " + last_.told);
         return;
     }
-    const ShownRow* now = WithId(ParsePage(Ask(peer, "page")), std::atoi(nowId.c_str()));
-    const int nowEntry = now ? expected_.ShownEntry(now->id, now->row) : -1;
-    if (nowEntry == entry)
+    const std::vector<ShownRow> after = ParsePage(Ask(peer, "page"));
+    const int stands = StandsOn(after, std::atoi(nowId.c_str()), {entry}, false);
+    if (stands == 1)
         return;
-    if (nowEntry < 0 || blurred_.count(nowEntry) || blurred_.count(entry)) {
+    if (stands < 0) {
         tally_.printed["the form's entry after a refusal not told by the book"] += 1;
         return;
     }
     tally_.Fault("the form on another entry after a refusal",
                  intent.text + " → told " + last_.told + ": it shows row ID " + nowId + " (" +
-                     expected_.Label(nowEntry) + ", " + Quoted(now->row.summary) + "); it showed row ID " + shownId);
+                     expected_.RowLabel(std::atoi(nowId.c_str())) + ", " +
+                     Quoted(WithId(after, std::atoi(nowId.c_str()))->row.summary) + "); it showed row ID " + shownId);
 }
 
 void RandomRun::ActOnEntryElsewhere(PeerState& other, int entry)

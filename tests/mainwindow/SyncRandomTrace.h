@@ -119,6 +119,8 @@ public:
     // row held before a change elsewhere, as Paired tells. -1 when neither
     // tells.
     int ShownEntry(int rowId, const Row& shown) const;
+    // The page shows the row (状态, 摘要, 收入, 支出) as the book holds it.
+    bool ShowsAsHeld(int rowId, const Row& shown) const;
     void Remove(int rowId);
     // The live entries in the book's order (by row ID), each with what it holds.
     std::vector<std::pair<int, Row>> LiveOrder() const;
