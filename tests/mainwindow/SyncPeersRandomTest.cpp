@@ -693,6 +693,7 @@ private:
                 return &shown;
         return nullptr;
     }
+    static const ShownRow* WithId(std::vector<ShownRow>&& page, int id) = delete; // it would outlive the page
     // The text still typed in the cell editor, committed again: it lands in
     // the entry it was typed for, or nowhere.
     void CommitAgain(PeerState& peer, int entry, int field, const std::string& value);
@@ -3001,7 +3002,8 @@ void RandomRun::RunInDailyForm(PeerState& peer)
 {
     if (peers_.size() > 1 && Pick(0, 2) == 0) {
         const std::string id = Ask(peer, "editorid");
-        const ShownRow* shown = WithId(ParsePage(Ask(peer, "page")), std::atoi(id.c_str()));
+        const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+        const ShownRow* shown = WithId(page, std::atoi(id.c_str()));
         PeerState* const other = PickOtherPeer(peer);
         if (other != nullptr && shown != nullptr)
             if (const int entry = expected_.ShownEntry(shown->id, shown->row); entry >= 0) {
@@ -3026,8 +3028,11 @@ void RandomRun::RunInDailyForm(PeerState& peer)
 void RandomRun::PressInForm(PeerState& peer, const std::string& button, bool typing)
 {
     const std::string shownId = Ask(peer, "editorid");
+    if (shownId == "closed" && button != "close")
+        return PressInForm(peer, "close", false); // it closed itself: what is left is to close it
     const int id = std::atoi(shownId.c_str());
-    const ShownRow* at = WithId(ParsePage(Ask(peer, "page")), id);
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    const ShownRow* at = WithId(page, id);
     const ShownRow shown = at ? *at : ShownRow{};
     const int entry = at ? expected_.ShownEntry(id, shown.row) : -1;
     // Typed where the run tells the entry, and the entry takes typing (a
