@@ -1554,6 +1554,12 @@ void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row
 
 void RandomRun::CommitAgain(PeerState& peer, int entry, int field, const std::string& value)
 {
+    // Where the run cannot tell the entry from a copy alike to it, it
+    // cannot tell where the text belongs either: the user gives it up.
+    if (blurred_.count(entry)) {
+        Ask(peer, "giveup");
+        return;
+    }
     tally_.operations += 1;
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " commits again " + Quoted(value) +
