@@ -3085,7 +3085,7 @@ void RandomRun::PressInForm(PeerState& peer, const std::string& button, bool typ
             }
         }
         for (const int row : added)
-            book.NewEntry(intent.text, row, actual_.at(row));
+            book.NewEntry(peer.name + " #" + std::to_string(tally_.operations) + " 新增 in 帐目编辑", row, actual_.at(row));
     });
     // A save the peer's history holds as one commit step.
     if (done && !step.after.empty() && peer.undoCount == static_cast<int>(steps) + 1 && peer.inStep)
@@ -3111,7 +3111,8 @@ void RandomRun::PressInForm(PeerState& peer, const std::string& button, bool typ
     tally_.Fault("the form on another entry after a refusal",
                  intent.text + " → told " + last_.told + ": it shows row ID " + nowId + " (" +
                      expected_.RowLabel(std::atoi(nowId.c_str())) + ", " +
-                     Quoted(WithId(after, std::atoi(nowId.c_str()))->row.summary) + "); it showed row ID " + shownId);
+                     Quoted(WithId(after, std::atoi(nowId.c_str()))->row.summary) + "); it showed row ID " + shownId +
+                     " (" + expected_.Label(entry) + ")");
 }
 
 void RandomRun::ActOnEntryElsewhere(PeerState& other, int entry)
