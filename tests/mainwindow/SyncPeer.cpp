@@ -198,7 +198,6 @@ protected:
     std::string SaveInEntryEditor(Form20& editor, std::istringstream& args);
     std::string PressInEntryEditor(std::istringstream& args);
     bool closedAsOperation = false;
-    void TypeIntoEntryField(Form20& editor, int column, const std::string& text);
     bool entryEditorInstalled = false;
     // A box shown inside a command: the sync timer fires while it is up, as
     // a timer does inside an application-modal box.
@@ -1423,21 +1422,6 @@ std::optional<std::string> SyncPeerSide::RunThroughWindow(const std::string& com
     return EditorText();
 }
 
-// 帐目编辑's buttons by name: "save" 修改, "new" 新增, "next" 下一条, "prev"
-// 上一条; nullptr for any other name.
-Command* Form20::*EntryEditorButton(const std::string& name)
-{
-    static const std::map<std::string, Command* Form20::*> buttons{
-        {"save", &Form20::Command3}, {"new", &Form20::Command4}, {"next", &Form20::Command2}, {"prev", &Form20::Command1}};
-    const auto button = buttons.find(name);
-    return button == buttons.end() ? nullptr : button->second;
-}
-
-void PressEntryEditorButton(Command* pressed)
-{
-    QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
-}
-
 Form20* ShownEntryEditor(Form1& window)
 {
     Form20* editor = window.findChild<Form20*>();
@@ -1509,43 +1493,39 @@ std::optional<std::string> SyncPeerSide::RunEntryEditor(const std::string& comma
         args >> column;
         if (column < 1 || column > editor->FieldCount())
             return "none";
-        TypeIntoEntryField(*editor, column, Rest(args));
+        EntryFieldBox* field = editor->Text1[static_cast<std::size_t>(column)];
+        field->setFocus();
+        field->selectAll();
+        TypeKeys(field, Rest(args));
         return EntryEditorShown();
     }
-    // "editorsave", "editornew", "editornext", "editorprev"
-    if (command.rfind("editor", 0) == 0)
-        if (Command* Form20::*const button = EntryEditorButton(command.substr(6)); button != nullptr) {
-            if (!editor)
-                return "closed";
-            PressEntryEditorButton(editor->*button);
-            return EntryEditorShown();
-        }
+    const std::map<std::string, Command* Form20::*> buttons{
+        {"editorsave", &Form20::Command3}, {"editornew", &Form20::Command4}, {"editornext", &Form20::Command2},
+        {"editorprev", &Form20::Command1}};
+    if (const auto button = buttons.find(command); button != buttons.end()) {
+        if (!editor)
+            return "closed";
+        Command* pressed = editor->*(button->second);
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        return EntryEditorShown();
+    }
     return std::nullopt;
 }
 
-void SyncPeerSide::TypeIntoEntryField(Form20& editor, int column, const std::string& text)
-{
-    EntryFieldBox* field = editor.Text1[static_cast<std::size_t>(column)];
-    field->setFocus();
-    field->selectAll();
-    TypeKeys(field, text);
-}
-
+// Typed and pressed through "editorfield" and "editor<button>".
 std::string SyncPeerSide::PressInEntryEditor(std::istringstream& args)
 {
-    std::string name;
+    std::string button;
     int column = 0;
-    args >> name >> column;
-    Form20* editor = ShownEntryEditor(*window);
-    Command* Form20::*const button = EntryEditorButton(name);
-    if (button == nullptr)
-        return "unknown button " + name;
-    if (!editor)
+    args >> button >> column;
+    if (!ShownEntryEditor(*window))
         return "gone";
-    if (column >= 1 && column <= editor->FieldCount())
-        TypeIntoEntryField(*editor, column, Rest(args));
-    PressEntryEditorButton(editor->*button);
-    return "ran";
+    if (column != 0) {
+        std::istringstream typed(std::to_string(column) + " " + Rest(args));
+        RunEntryEditor("editorfield", typed);
+    }
+    std::istringstream none;
+    return RunEntryEditor("editor" + button, none) ? "ran" : "unknown button " + button;
 }
 
 TEST_F(SyncPeerSide, AnswersTheTest)
