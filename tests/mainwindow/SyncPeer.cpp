@@ -99,13 +99,14 @@ protected:
     std::string EditorText();
     // The row ID of the cell editor's entry; 0 when it is closed.
     int EditorEntryId();
-    // The entries the cell editor stood on as the operation began and as
-    // its step was taken (a command triggered, a commit, a click under the
-    // last row): after a refusal it stands on one of them or is closed
-    // ("editorkept" answers "ok", or where it stands).
-    std::map<int, std::string> editorEntriesOfStep; // row ID → 摘要
+    // The row IDs of the entries the cell editor stood on as the operation
+    // began and as its step was taken (a command triggered, a commit, a
+    // click under the last row): the test judges by them, and by the row
+    // ID it stands on after a refusal, which entry it stands on ("editorstep"
+    // answers "<row ID now, 0: closed>|<row IDs noted>").
+    std::set<int> editorEntriesOfStep;
     void NoteEditorEntry();
-    std::string EditorKept();
+    std::string EditorStep();
     std::string Told();
     std::string Check();
     void DrawLoadedPage();
@@ -127,6 +128,7 @@ protected:
     // As Do, but a text typed and not committed stays in its cell for the
     // operation to meet ("keep <operation> ...").
     std::string DoKeepingTypedText(const std::string& operation, std::istringstream& args);
+    void GiveUpTypedText();
     std::string DoOperation(const std::string& operation, std::istringstream& args);
     std::string Trigger(const std::string& command);
     std::string ChangeColumn(std::istringstream& args);
@@ -186,9 +188,17 @@ protected:
     // 帐目编辑 opened on a row as a user opens it; while it is up the peer
     // answers the commands that follow from inside it (a save typed into a
     // field, a sync tick, the page asked for) until "formclose" closes it.
+    // The one the randomized test drives ("formopen <row>" opens it, "do
+    // formclose" closes it as an operation, answered "done"; "formclose"
+    // answers "closed") answers "formpress <button> [<column> <text>]" as
+    // an operation: the text typed into the field over its old one, then
+    // 修改 (save), 新增 (new), 上一条 (prev) or 下一条 (next) pressed; "gone"
+    // where the editor is no longer up.
     std::string OpenEntryEditor(int row);
     void AnswerInsideEntryEditor(Form20& editor);
     std::string SaveInEntryEditor(Form20& editor, std::istringstream& args);
+    std::string PressInEntryEditor(std::istringstream& args);
+    bool closedAsOperation = false;
     bool entryEditorInstalled = false;
     // A box shown inside a command: the sync timer fires while it is up, as
     // a timer does inside an application-modal box.
@@ -316,34 +326,15 @@ int SyncPeerSide::EditorEntryId()
 void SyncPeerSide::NoteEditorEntry()
 {
     if (const int id = EditorEntryId(); id != 0)
-        editorEntriesOfStep[id] = PageEntries[static_cast<std::size_t>(PageRowOfId(id))].Cells[Summary];
+        editorEntriesOfStep.insert(id);
 }
 
-// An entry is told by its 摘要 (each one the randomized run types is
-// unique): moved elsewhere, its contents stand in another row ID now.
-// Changed elsewhere, it keeps its row ID while no row of the page shows
-// the 摘要 it had (or it had none).
-std::string SyncPeerSide::EditorKept()
+std::string SyncPeerSide::EditorStep()
 {
-    const int id = EditorEntryId();
-    if (!editing->Editor().IsOpen() || id == 0)
-        return "ok";
-    const std::string& summary = PageEntries[static_cast<std::size_t>(PageRowOfId(id))].Cells[Summary];
-    const auto shown = [](const std::string& text) {
-        for (int row = 1; row <= EntryCount(); ++row)
-            if (PageEntries[static_cast<std::size_t>(row)].Cells[Summary] == text)
-                return true;
-        return false;
-    };
-    std::string was;
-    for (const auto& [noted, notedSummary] : editorEntriesOfStep) {
-        // A blank 摘要 tells no entry apart.
-        const bool blank = notedSummary.empty() || notedSummary == " ";
-        if (summary == notedSummary || (id == noted && (blank || !shown(notedSummary))))
-            return "ok";
-        was += (was.empty() ? "" : ",") + std::to_string(noted) + " " + notedSummary;
-    }
-    return "on row ID " + std::to_string(id) + " (" + EditorText() + "), was on " + (was.empty() ? "none" : was);
+    std::string noted;
+    for (const int id : editorEntriesOfStep)
+        noted += (noted.empty() ? "" : ",") + std::to_string(id);
+    return std::to_string(EditorEntryId()) + "|" + noted;
 }
 
 std::string SyncPeerSide::EditorText()
@@ -711,9 +702,13 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
         Select({row});
         return PasteSelected();
     }
-    // The editor on the row's 摘要, as a click there does.
+    // The editor on the row's 摘要, as a click there does; where it stands
+    // there with a text typed, the command is pressed as it is (it begins
+    // by committing the text).
     ScrollTo(row);
-    if (!OpensOn(Summary, row))
+    const std::optional<CellAddress> cell = ParseCellAddress(editing->Editor().Tag);
+    const bool typedThere = EditorDirty && editing->Editor().IsOpen() && cell && cell->row == row && cell->column == Summary;
+    if (!typedThere && !OpensOn(Summary, row))
         return NoEditor();
     if (operation == "insert")
         return Trigger("帐目插入");
@@ -778,6 +773,8 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
         args >> number;
         return OpenEntryEditor(number);
     }
+    if (operation == "formpress")
+        return PressInEntryEditor(args);
     if (operation == "newentry")
         return NewEntry();
     if (operation == "import")
@@ -858,11 +855,12 @@ std::string SyncPeerSide::OpenEntryEditor(int row)
         AnswerInsideEntryEditor(*editor);
     });
     drive.start(0);
+    closedAsOperation = false;
     const std::string outcome = Trigger("帐目编辑");
     drive.stop();
     if (Form20* editor = window->findChild<Form20*>(); editor && editor->isVisible())
         editor->reject();
-    return opened ? "closed" : "no editor: " + outcome;
+    return !opened ? "no editor: " + outcome : closedAsOperation ? "done" : "closed";
 }
 
 void SyncPeerSide::AnswerInsideEntryEditor(Form20& editor)
@@ -872,9 +870,15 @@ void SyncPeerSide::AnswerInsideEntryEditor(Form20& editor)
         std::istringstream args(line);
         std::string command;
         args >> command;
-        if (command == "formclose") {
+        if (command == "formclose" || line == "do formclose") {
+            // Closed as the randomized test closes it: an operation, done.
+            closedAsOperation = line == "do formclose";
+            // A save refused as the editor asked to save its typed fields
+            // keeps it up: the user closes it again and lets them go.
             if (editor.isVisible())
                 editor.reject();
+            if (editor.isVisible())
+                editor.Discard();
             return;
         }
         std::cout << "PEER " << (command == "formsave" ? SaveInEntryEditor(editor, args) : Run(command, args))
@@ -1024,13 +1028,19 @@ std::string SyncPeerSide::DeleteCategory(const std::string& name)
 
 std::string SyncPeerSide::Do(const std::string& operation, std::istringstream& args)
 {
-    // A text refused before is given up, as a user who retypes it later
-    // would, unless the user commits it again.
-    if (EditorDirty && operation != "commit") {
-        EditorDirty = false;
-        editing->CloseCellEditor();
-    }
+    if (operation != "commit")
+        GiveUpTypedText();
     return DoKeepingTypedText(operation, args);
+}
+
+// A text refused before is given up, as a user who retypes it later
+// would, unless the user commits it again.
+void SyncPeerSide::GiveUpTypedText()
+{
+    if (!EditorDirty)
+        return;
+    EditorDirty = false;
+    editing->CloseCellEditor();
 }
 
 std::string SyncPeerSide::DoKeepingTypedText(const std::string& operation, std::istringstream& args)
@@ -1353,8 +1363,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return EditorText();
     if (command == "editorentry") // the row ID of the cell editor's entry
         return editing->Editor().IsOpen() ? std::to_string(EditorEntryId()) : "closed";
-    if (command == "editorkept")
-        return EditorKept();
+    if (command == "editorstep")
+        return EditorStep();
     if (command == "told")
         return Told();
     if (command == "history") // the undo and redo steps held
@@ -1377,6 +1387,10 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
     }
     if (command == "loads") // how many times the page's entries were loaded (or taken from the page cache)
         return std::to_string(PageLoadCount);
+    if (command == "giveup") { // a text typed and not committed given up, the editor closed
+        GiveUpTypedText();
+        return EditorText();
+    }
     if (command == "typed") { // typed into a cell as a click there and keys do, not committed
         args >> column >> row;
         ScrollTo(row);
@@ -1507,6 +1521,22 @@ std::optional<std::string> SyncPeerSide::RunEntryEditor(const std::string& comma
         return EntryEditorShown();
     }
     return std::nullopt;
+}
+
+// Typed and pressed through "editorfield" and "editor<button>".
+std::string SyncPeerSide::PressInEntryEditor(std::istringstream& args)
+{
+    std::string button;
+    int column = 0;
+    args >> button >> column;
+    if (!ShownEntryEditor(*window))
+        return "gone";
+    if (column != 0) {
+        std::istringstream typed(std::to_string(column) + " " + Rest(args));
+        RunEntryEditor("editorfield", typed);
+    }
+    std::istringstream none;
+    return RunEntryEditor("editor" + button, none) ? "ran" : "unknown button " + button;
 }
 
 TEST_F(SyncPeerSide, AnswersTheTest)

@@ -22,7 +22,15 @@
 // another page, then appends entries of its own, takes them back and
 // undoes the delete. A text is left typed
 // in a cell while a customer is copied or renamed in 客户管理, or a filter
-// is applied.
+// is applied. 帐目编辑 is opened on the daily page (now and then on an entry
+// just pasted once more as a copy alike to it) and used there: 修改, 新增,
+// 上一条 and 下一条 with a typed 摘要 or without, closed with one or
+// without, while another computer now and then changes, moves or deletes
+// its entry. A text is left typed in an entry's 摘要 (now and then one just
+// pasted as such a copy) while another computer changes, moves or deletes
+// the entry; then it is committed, or 上移, 下移, 插入 or a new entry begins
+// by committing it; refused with the text still typed, the user now and
+// then commits it again, as after any refused commit.
 //
 // Tracing. Before the peers open the book, triggers on the daily category's
 // entry table write every inserted, changed or removed row (its ID and its
@@ -137,10 +145,32 @@
 //     undo or redo the page shows other than the book"). A page of another
 //     filter is held to the first two.
 // 17. After a refusal the cell editor, when open, stands on the entry it
-//     stood on as the operation began or as its step was taken (told by
-//     its 摘要, or by its row ID where it changed elsewhere), never on
+//     stood on as the operation began or as its step was taken, never on
 //     another: whatever the user types next lands in the entry the user
-//     opened ("the editor on another entry after a refusal").
+//     opened ("the editor on another entry after a refusal"). An entry is
+//     told by identity: a page row stands for the entry its row ID holds in
+//     the book as the audit follows it, where the page shows the row as the
+//     book holds it (a pasted copy alike to its entry is another entry);
+//     where the page still shows what the row held before a change
+//     elsewhere, for the one entry ever given the 摘要 it shows (or, given
+//     to several, the one its row ID holds). Where neither tells, or the
+//     run itself took two entries alike for each other (see
+//     KeepRowsOfAlikeEntries), it is printed, not judged. Closed after a
+//     refusal as changed, moved or added elsewhere (not deleted), the
+//     editor leaves the text typed in the book or in the message ("the
+//     editor closed, the typed text not told").
+// 18. 帐目编辑 likewise: after a step refused as done elsewhere it shows the
+//     entry it showed or is closed ("the form on another entry after a
+//     refusal"; closed, the 摘要 typed is in the book or the message: "the
+//     form closed, the typed text not told").
+// 19. A text goes into the entry it was typed for, or nowhere: a write by
+//     the step that types or commits it (a commit, a commit again after a
+//     refusal, a save in 帐目编辑 and its 上一条, 下一条, 新增 and closing)
+//     into any row held by another entry is "typed text written into
+//     another entry" (steps that move entries are judged by the order).
+// 20. A command that begins by committing a text typed stops when that
+//     commit is refused: it writes nothing ("a command ran on after its
+//     commit was refused").
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -162,8 +192,12 @@
 //    them apart by their dates, which the run does not trace), the run takes
 //    them the other way round.
 //  - A text refused at commit is given up before the next operation (the
-//    user would retype it) rather than committed again over the entry
-//    another computer changed, which is a write the test did not ask for.
+//    user would retype it), but where the run commits it again at once (see
+//    CommitAgain): a write over the entry another computer changed is
+//    one the test asks for only so.
+//  - A 帐目编辑 step is judged as a refusal (invariant 18) only where it was
+//    told that something was done elsewhere: typing into a protected entry
+//    is refused key by key, and 下一条 then goes on as asked.
 //  - After a fault the test takes the book as it is and goes on, so each
 //    fault is counted once, at the operation that made it.
 //
@@ -239,6 +273,8 @@ struct PeerState {
     int customerPage = 0;             // the customer whose page it shows; 0: the daily category's page
     bool onCopy = false;              // it shows the second category (see RunOnCopy)
     bool inEntryEditor = false;       // 帐目编辑 is up on it (see RunInEntryEditor)
+    bool inDailyForm = false;         // 帐目编辑 is up on its daily page (see RunInDailyForm)
+    std::set<std::string> formTexts = {}; // the 摘要 typed in that 帐目编辑 so far
     std::string loads = {};           // its count of page loads before the operation it runs
     // Another program renamed a column since the page read its columns: a
     // write is refused as the columns changed elsewhere, with one computer too.
@@ -288,7 +324,10 @@ Answer ParseAnswer(const std::string& reply, PeerState& peer)
     // of its entries it left because they are protected, and a paste which
     // customer cells it left empty, and is done.
     static const std::set<std::string> informing = {"nothing", "copied", "有些帐目被保护了，所以这些帐目没有被删除。",
-                                                    "有些帐目被比你身份高的人保护着。", PastedCustomersDeletedText};
+                                                    "有些帐目被比你身份高的人保护着。", PastedCustomersDeletedText,
+                                                    // 帐目编辑 asks to save typed fields before it goes on
+                                                    "帐目被修改过，而且还没有保存！", "再上一条，没有帐目了。",
+                                                    "再下一条，没有帐目了。"};
     bool quiet = true;
     std::istringstream told(answer.told);
     for (std::string text; std::getline(told, text, '|');)
@@ -310,6 +349,13 @@ struct Intent {
     // row holds its entry, with the fields it writes as shown, and the
     // page's columns are the book's): a refusal is not true then.
     bool unmoved = false;
+    // The text it types or commits, and the entry it is typed for (-1:
+    // none, or the page does not tell which).
+    std::string typedText = {};
+    int typedFor = -1;
+    bool movesEntries = false; // an insert, a move: contents go from row ID to row ID
+    bool inForm = false;       // typed into 帐目编辑, not the cell editor
+    bool keepTyped = false;    // a text left typed in a cell meets the operation
 };
 
 // A text typed into a cell and not committed, met by the next operation.
@@ -442,6 +488,8 @@ public:
         for (PeerState& peer : peers_) {
             if (peer.inEntryEditor)
                 Ask(peer, "formclose");
+            if (peer.inDailyForm)
+                PressInForm(peer, "close", false);
             Tick(peer);
             const std::string screen = Ask(peer, "check");
             if (screen != "ok")
@@ -514,7 +562,10 @@ private:
     void Move(PeerState& peer, const std::vector<ShownRow>& page, int row, bool up);
     // The listed rows, or one or two picked at random.
     void Delete(PeerState& peer, const std::vector<ShownRow>& page, std::set<int> rows = {});
-    void Paste(PeerState& peer, const std::vector<ShownRow>& page);
+    // The listed rows, or one to three picked at random; the copies are
+    // named at once now and then, or never where they are to stay `alike`
+    // to their entries.
+    void Paste(PeerState& peer, const std::vector<ShownRow>& page, std::set<int> rows = {}, bool alike = false);
     void NewEntry(PeerState& peer);
     // One or two new entries, then an insert on the page as it stands: the
     // page's own adds are never taken for others'.
@@ -594,6 +645,62 @@ private:
     void BroughtBackElsewhere(PeerState& peer);
     void UndoDeleteAfterOwnAppend(PeerState& peer);
     void TypedThenOtherWindow(PeerState& peer);
+    // 帐目编辑 on the daily page, and the steps taken in it.
+    void OpenDailyForm(PeerState& peer);
+    void RunInDailyForm(PeerState& peer);
+    // `button` "save", "new", "prev", "next" or "close", the 摘要 typed first or not.
+    void PressInForm(PeerState& peer, const std::string& button, bool typing);
+    void TypedWhileChangedElsewhere(PeerState& peer);
+    // Another computer changes, moves or deletes the entry (where its page
+    // shows it).
+    void ActOnEntryElsewhere(PeerState& other, int entry);
+    // The row (1-based) of the page that stands for the entry; 0 when none does.
+    int PageRowOf(const std::vector<ShownRow>& page, int entry) const
+    {
+        for (std::size_t k = 0; k < page.size(); ++k)
+            if (expected_.ShownEntry(page[k].id, page[k].row) == entry)
+                return static_cast<int>(k) + 1;
+        return 0;
+    }
+    // Some row of the book holds the text (each one the run types is unique).
+    bool Stored(const std::string& text) const
+    {
+        return std::any_of(actual_.begin(), actual_.end(), [&text](const auto& row) {
+            return FieldText(row.second, 1) == text || FieldText(row.second, 2) == text || FieldText(row.second, 3) == text;
+        });
+    }
+    // The last operation was refused as an entry was changed, moved or
+    // added elsewhere, and as none was deleted: an editor closed then owes
+    // its user the text typed. (Told that its entry was deleted, the user
+    // knows where the text went; told that the columns changed, the fields
+    // of the old ones are let go.)
+    bool TypedTextOwed() const
+    {
+        bool owed = false;
+        std::istringstream texts(last_.told);
+        for (std::string text; std::getline(texts, text, '|');) {
+            if (text.rfind("deleted elsewhere", 0) == 0)
+                return false;
+            for (const char* told : {"changed elsewhere", "moved elsewhere", "added elsewhere"})
+                owed = owed || text.rfind(told, 0) == 0;
+        }
+        return owed;
+    }
+    static const ShownRow* WithId(const std::vector<ShownRow>& page, int id)
+    {
+        for (const ShownRow& shown : page)
+            if (shown.id == id)
+                return &shown;
+        return nullptr;
+    }
+    static const ShownRow* WithId(std::vector<ShownRow>&& page, int id) = delete; // it would outlive the page
+    // The text still typed in the cell editor, committed again: it lands in
+    // the entry it was typed for, or nowhere.
+    void CommitAgain(PeerState& peer, int entry, int field, const std::string& value);
+    // After a refusal: the cell editor stands on its entry or is closed
+    // (invariant 17; `before` is the page as the step began).
+    void EditorKeptItsEntry(PeerState& peer, const std::vector<ShownRow>& before, const Intent& intent,
+                            const std::string& operation);
 
     void Pair(Intent& intent, const ShownRow& shown) const
     {
@@ -649,13 +756,16 @@ private:
     // brings back, whose deleted rows may change. Returns whether it was
     // acknowledged.
     bool JudgeOrder(PeerState& peer, const std::string& command, const Intent& intent,
-                    const std::optional<Orders>& orders, const std::set<int>& free = {});
+                    std::optional<Orders> orders, const std::set<int>& free = {});
     // The audit rows applied to the book as traced so far.
     struct Replayed {
         std::set<int> touched;  // the row IDs written
         std::vector<int> added; // the row IDs added, in order
     };
     Replayed Replay(const std::vector<AuditRecord>& audit);
+    // A row the operation wrote that holds the text typed for another entry
+    // (not judged for the steps that move entries): what it is, or empty.
+    std::string TypedIntoAnother(const Intent& intent, const Replayed& replayed) const;
     // What the peer answered and wrote, judged as far as every operation is
     // (see Judge): `Refused` and `Judged` end the judgement; `Acknowledged`
     // leaves the rest to the operation.
@@ -680,7 +790,7 @@ private:
     // The expected book becomes the book, each live row holding the entry of
     // its place in `order`.
     void Realize(const Order& order, const std::set<int>& free);
-    void KeepRowsOfAlikeEntries(std::map<int, int>& holder) const;
+    void KeepRowsOfAlikeEntries(std::map<int, int>& holder);
     bool PairingHolds(const Intent& intent, const std::vector<AuditRecord>& audit, const std::string& operation);
     bool TakeAlikeTheOtherWay(int row, int taken);
     std::string OrderFault(const Order& meant, const Order& live, const std::set<int>& touched) const;
@@ -713,11 +823,29 @@ private:
     bool verbose_ = qgetenv(RunVariable) == "verbose"; // every operation printed
     enum class Hold { None, Read, Write };
     Hold holdNext_ = Hold::None; // taken around the next operation that writes
-    std::optional<TypedText> typed_; // left typed in a cell for the next operation (see TypedThenOtherWindow)
+    // Left typed in a cell for the next operation (see TypedThenOtherWindow),
+    // which takes it: it is met once, and the operations that follow from it
+    // (an entry it added named) meet none. What it met is kept for its caller.
+    std::optional<TypedText> typed_, typedMet_;
     Answer last_;                    // what the last operation judged answered
     int stepsAnswered_ = 0;          // undos and redos the peers answered
     std::string lastStep_;           // the last of those, as judged
     bool lastUnmoved_ = false;       // nothing it acted on had changed since its page showed it
+    // Entries the run cannot tell by identity: alike in every field and
+    // taken the one for the other (see KeepRowsOfAlikeEntries), taken by
+    // their 摘要 after a fault (see Adopt), or rows whose entry the page
+    // could not tell. Where an editor stands among them is not judged.
+    std::set<int> blurred_;
+    int UntoldEntry(int rowId)
+    {
+        const int entry = expected_.AddEntry("the row " + std::to_string(rowId));
+        blurred_.insert(entry);
+        return entry;
+    }
+    // Whether an editor on row ID `now` of the page stands on one of the
+    // `meant` entries (`untold`: one more the page did not tell): 1 it does,
+    // 0 it does not, -1 the run cannot tell.
+    int StandsOn(const std::vector<ShownRow>& page, int now, const std::set<int>& meant, bool untold) const;
 };
 
 // An operation on the daily category's page, or on one of its customers' pages.
@@ -743,7 +871,9 @@ void RandomRun::RunOnDaily(PeerState& peer)
     // changing the entry table, a status command or delete over an entry
     // brought back elsewhere, a text left typed while another window reads
     // the page again. An undo or redo with nothing to undo or redo now and
-    // then.
+    // then. 帐目编辑 opened on the daily page (see RunInDailyForm), a text
+    // left typed while another computer changes its entry (see
+    // TypedWhileChangedElsewhere).
     const bool copyShown = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.onCopy; });
     const bool copyEdited = std::any_of(peers_.begin(), peers_.end(), [](const PeerState& p) { return p.inEntryEditor; });
     const int copyDeletes = !president || copyDeleted_ ? 0
@@ -779,7 +909,9 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       1,
                                       peers_.size() > 1 && n > 2 ? 2 : 0,
                                       peers_.size() > 1 && !customers_.empty() ? 2 : 0,
-                                      any ? 1 : 0};
+                                      any ? 1 : 0,
+                                      any ? 2 : 0,
+                                      peers_.size() > 1 && n > 1 ? 2 : 0};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
     // Now and then another program holds the book around an operation that writes.
     static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 20, 21};
@@ -819,7 +951,9 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 25: OtherProgramChangesTable(peer); break;
     case 26: BroughtBackElsewhere(peer); break;
     case 27: UndoDeleteAfterOwnAppend(peer); break;
-    default: TypedThenOtherWindow(peer); break;
+    case 28: TypedThenOtherWindow(peer); break;
+    case 29: OpenDailyForm(peer); break;
+    default: TypedWhileChangedElsewhere(peer); break;
     }
 }
 
@@ -828,6 +962,8 @@ void RandomRun::RunOne(PeerState& peer)
     tally_.operations += 1;
     if (peer.onCopy)
         RunOnCopy(peer);
+    else if (peer.inDailyForm)
+        RunInDailyForm(peer);
     else
         RunOnDaily(peer);
     holdNext_ = Hold::None; // not taken when the operation asked nothing of the book
@@ -837,8 +973,9 @@ void RandomRun::RunOne(PeerState& peer)
 RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& command, const Intent& intent)
 {
     Outcome outcome;
+    const std::vector<ShownRow> before = ParsePage(Ask(peer, "page"));
     const Answer answer = holdNext_ != Hold::None ? AnsweredThroughHold(peer, command, intent.text)
-                                                  : ParseAnswer(Send(peer, (typed_ ? "keep " : "do ") + command), peer);
+                                                  : ParseAnswer(Send(peer, (intent.keepTyped ? "keep " : "do ") + command), peer);
     last_ = answer;
     lastUnmoved_ = intent.unmoved;
     outcome.loaded = Loaded(peer);
@@ -875,14 +1012,21 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
             }
     // The peer clicks a row its screen shows (scrolled there when the page
     // has a scroll bar): an editor that does not open is the screen's fault.
-    if (answer.outcome.rfind("no editor", 0) == 0) {
+    // (A click that first commits a text typed and is refused stops there.)
+    if (answer.outcome.rfind("no editor", 0) == 0 && answer.told == "nothing") {
         tally_.Fault("a click on a shown row opened no editor", operation);
+        return outcome;
+    }
+    if (const std::string into = TypedIntoAnother(intent, replayed); !into.empty()) {
+        (answer.acknowledged ? tally_.acknowledged : tally_.refused) += 1;
+        tally_.Fault("typed text written into another entry", operation + ": " + into);
+        Adopt();
+        outcome.verdict = Verdict::Judged;
         return outcome;
     }
     if (!answer.acknowledged) {
         tally_.refused += 1;
-        if (const std::string kept = Ask(peer, "editorkept"); kept != "ok" && kept != "stopped")
-            tally_.Fault("the editor on another entry after a refusal", operation + ": " + kept);
+        EditorKeptItsEntry(peer, before, intent, operation);
         // A refusal that read the page again (its rows may stand for other
         // entries now) emptied the history with it.
         if (outcome.loaded)
@@ -901,11 +1045,26 @@ RandomRun::Outcome RandomRun::Answered(PeerState& peer, const std::string& comma
         // counted and printed with each run, not judged.
         if (!single_ && toldElsewhere && intent.unmoved)
             tally_.refusedUnmoved += 1;
-        if (!audit.empty()) {
+        // A command that begins by committing the text typed (in 帐目编辑,
+        // the 摘要 its fields hold): the commit done, the command itself
+        // refused.
+        const int typedAt = intent.typedFor >= 0 ? expected_.RowOf(intent.typedFor) : 0;
+        Row committed = typedAt != 0 ? expected_.rows.at(typedAt) : Row{};
+        const std::string saved = typedAt != 0 && actual_.count(typedAt) ? actual_.at(typedAt).summary : std::string();
+        SetField(committed, 1, saved);
+        const bool ownText = intent.typedText.empty() ? intent.inForm : saved == intent.typedText;
+        if (!audit.empty() && ownText && typedAt != 0 && touched == std::set<int>{typedAt} && actual_[typedAt] == committed) {
+            expected_.rows[typedAt] = committed;
+            expected_.Name(intent.typedFor, saved);
+        } else if (!audit.empty()) {
             std::string rows;
             for (const int id : touched)
                 rows += " " + std::to_string(id) + " (" + expected_.RowLabel(id) + ")";
-            tally_.Fault("refused yet written", operation + "; rows" + rows);
+            const bool commits = command == "commit" || command.rfind("edit ", 0) == 0 ||
+                                 command.rfind("formpress save", 0) == 0;
+            const bool ranOn = !intent.typedText.empty() && toldElsewhere && !commits;
+            tally_.Fault(ranOn ? "a command ran on after its commit was refused" : "refused yet written",
+                         operation + "; rows" + rows);
             Adopt();
         }
         return outcome;
@@ -994,23 +1153,29 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
                       const std::function<void(ExpectedBook&, const std::vector<int>& addedRows)>& expect)
 {
     // A text left typed is its entry's, committed first or kept.
+    std::optional<TypedText> met = std::exchange(typed_, std::nullopt);
     Intent paired = intent;
-    const int typedAt = typed_ ? expected_.RowOf(typed_->entry) : 0;
-    if (typed_)
-        paired.pairedEntry[typed_->rowId] = typed_->entry;
+    const int typedAt = met ? expected_.RowOf(met->entry) : 0;
+    if (met) {
+        paired.pairedEntry[met->rowId] = met->entry;
+        paired.typedText = met->value;
+        paired.typedFor = met->entry;
+        paired.keepTyped = true;
+    }
     const Outcome outcome = Answered(peer, command, paired);
-    if (typed_)
-        typed_->stored = typedAt != 0 && actual_.count(typedAt) &&
-                         FieldText(actual_.at(typedAt), typed_->field) == typed_->value;
+    if (met) {
+        met->stored = typedAt != 0 && actual_.count(typedAt) && FieldText(actual_.at(typedAt), met->field) == met->value;
+        typedMet_ = met;
+    }
     if (outcome.verdict != Verdict::Acknowledged)
         return outcome.verdict == Verdict::Judged;
     if (!intent.anyRows && !PairingHolds(paired, outcome.audit, outcome.operation)) {
         Adopt();
         return true;
     }
-    if (typed_ && typed_->stored) {
-        SetField(expected_.rows[typedAt], typed_->field, typed_->value);
-        expected_.Name(typed_->entry, typed_->value);
+    if (met && met->stored) {
+        SetField(expected_.rows[typedAt], met->field, met->value);
+        expected_.Name(met->entry, met->value);
     }
     expect(expected_, outcome.replayed.added);
     Compare(outcome.operation, outcome.replayed.touched);
@@ -1022,9 +1187,18 @@ bool RandomRun::Judge(PeerState& peer, const std::string& command, const Intent&
 // or deleted elsewhere) included. The rows' IDs do not matter, nor how the
 // book moved contents through them.
 bool RandomRun::JudgeOrder(PeerState& peer, const std::string& command, const Intent& intent,
-                           const std::optional<Orders>& orders, const std::set<int>& free)
+                           std::optional<Orders> orders, const std::set<int>& free)
 {
-    const Outcome outcome = Answered(peer, command, intent);
+    std::optional<TypedText> met = std::exchange(typed_, std::nullopt);
+    Intent moving = intent;
+    moving.movesEntries = true;
+    if (met) {
+        moving.typedText = met->value;
+        moving.typedFor = met->entry;
+        moving.keepTyped = true;
+        typedMet_ = met;
+    }
+    const Outcome outcome = Answered(peer, command, moving);
     if (outcome.verdict != Verdict::Acknowledged)
         return outcome.verdict == Verdict::Judged;
     const std::string& operation = outcome.operation;
@@ -1034,6 +1208,16 @@ bool RandomRun::JudgeOrder(PeerState& peer, const std::string& command, const In
     if (!orders) {
         Adopt();
         return true;
+    }
+    // A text left typed, committed first, is in its entry wherever it went.
+    if (met) {
+        met->stored = std::any_of(live.begin(), live.end(),
+                                  [&met](const auto& row) { return FieldText(row.second, met->field) == met->value; });
+        for (Order& order : *orders)
+            for (auto& [entry, row] : order)
+                if (met->stored && entry == met->entry)
+                    SetField(row, met->field, met->value);
+        typedMet_ = met;
     }
     const auto same = [&live](const Order& order) {
         return order.size() == live.size() &&
@@ -1120,7 +1304,7 @@ void RandomRun::Realize(const Order& order, const std::set<int>& free)
     std::map<int, int> holder = DeletedHolders(free, nullptr);
     for (std::size_t k = 0; k < live.size(); ++k)
         holder[live[k].first] = order[k].first >= 0 ? order[k].first
-                                                     : expected_.AddEntry("the row " + std::to_string(live[k].first));
+                                                     : UntoldEntry(live[k].first);
     // A deleted row written now holds the entry taken away.
     std::set<int> taken;
     for (const int entry : free)
@@ -1128,7 +1312,7 @@ void RandomRun::Realize(const Order& order, const std::set<int>& free)
             taken.insert(entry);
     for (const auto& [id, row] : actual_)
         if (!holder.count(id))
-            holder[id] = taken.size() == 1 ? *taken.begin() : expected_.AddEntry("the row " + std::to_string(id));
+            holder[id] = taken.size() == 1 ? *taken.begin() : UntoldEntry(id);
     KeepRowsOfAlikeEntries(holder);
     expected_.rows = actual_;
     expected_.holder = holder;
@@ -1142,7 +1326,7 @@ void RandomRun::Realize(const Order& order, const std::set<int>& free)
 // showed for the entry shown (a pasted copy is told apart by its row ID). An
 // order that would have them change rows (one moved above the other) leaves
 // each in the row it had.
-void RandomRun::KeepRowsOfAlikeEntries(std::map<int, int>& holder) const
+void RandomRun::KeepRowsOfAlikeEntries(std::map<int, int>& holder)
 {
     for (auto& [id, entry] : holder) {
         const auto had = expected_.holder.find(id);
@@ -1151,6 +1335,7 @@ void RandomRun::KeepRowsOfAlikeEntries(std::map<int, int>& holder) const
         for (auto& [other, otherEntry] : holder)
             if (otherEntry == had->second && other != id && actual_.count(other) &&
                 actual_.at(other) == actual_.at(id) && actual_.at(id).status < DeletedStatus) {
+                blurred_.insert({entry, otherEntry});
                 std::swap(entry, otherEntry);
                 break;
             }
@@ -1214,6 +1399,7 @@ bool RandomRun::TakeAlikeTheOtherWay(int row, int taken)
     if (row == taken || a == expected_.rows.end() || b == expected_.rows.end() || !(a->second == b->second) ||
         a->second.status >= DeletedStatus || !expected_.holder.count(row) || !expected_.holder.count(taken))
         return false;
+    blurred_.insert({expected_.holder[row], expected_.holder[taken]});
     std::swap(expected_.holder[row], expected_.holder[taken]);
     return true;
 }
@@ -1266,7 +1452,7 @@ void RandomRun::Adopt()
             entry = held != expected_.holder.end() && was != expected_.rows.end() && !given.count(held->second) &&
                             was->second.summary == row.summary
                         ? held->second
-                        : expected_.AddEntry("the row " + std::to_string(id));
+                        : UntoldEntry(id);
         }
         given.insert(entry);
         holder[id] = entry;
@@ -1274,6 +1460,14 @@ void RandomRun::Adopt()
     }
     expected_.rows = actual_;
     expected_.holder = holder;
+    // Rows that share their 摘要 were told apart by their row IDs only.
+    std::map<std::string, std::set<int>> sharing;
+    for (const auto& [id, row] : actual_)
+        if (row.status < DeletedStatus)
+            sharing[row.summary].insert(holder[id]);
+    for (const auto& [summary, entries] : sharing)
+        if (entries.size() > 1)
+            blurred_.insert(entries.begin(), entries.end());
 }
 
 // What went wrong with the order: nothing written, the entries meant in
@@ -1330,6 +1524,8 @@ void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row
                       : held != expected_.holder.end() ? held->second
                                                        : -1;
     const std::string stored = added >= 0 ? ColumnValue(value, columns_[added].number) : value;
+    intent.typedText = stored;
+    intent.typedFor = expected_.ShownEntry(shown.id, shown.row);
     Step step{Step::Edit, {entry}, field, {}, stored};
     bool modelled = false;
     const int column = gridColumn != 0 ? gridColumn : field == 1 ? Summary : field == 2 ? Income : Spending;
@@ -1349,6 +1545,126 @@ void RandomRun::Edit(PeerState& peer, const std::vector<ShownRow>& page, int row
                                     book.Name(entry, value);
                             });
     peer.Record(done, modelled ? std::optional<Step>(step) : std::nullopt);
+    // Refused with the text offered again: now and then the user commits it
+    // again as it stands.
+    if (!last_.acknowledged && intent.typedFor >= 0 && !stopped_ && Pick(0, 1) == 0 &&
+        Ask(peer, "editor").find("|typed|" + value) != std::string::npos)
+        CommitAgain(peer, intent.typedFor, field, stored);
+}
+
+void RandomRun::CommitAgain(PeerState& peer, int entry, int field, const std::string& value)
+{
+    // Where the run cannot tell the entry from a copy alike to it, it
+    // cannot tell where the text belongs either: the user gives it up.
+    if (blurred_.count(entry)) {
+        Ask(peer, "giveup");
+        return;
+    }
+    tally_.operations += 1;
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " commits again " + Quoted(value) +
+                  ", typed for " + expected_.Label(entry);
+    intent.typedText = value;
+    intent.typedFor = entry;
+    if (const int at = expected_.RowOf(entry); at != 0)
+        intent.pairedEntry[at] = entry;
+    Step step{Step::Edit, {entry}, field, {}, value};
+    bool modelled = false;
+    const bool done = Judge(peer, "commit", intent, [&](ExpectedBook& book, const std::vector<int>&) {
+        const int at = book.RowOf(entry);
+        if (at == 0)
+            return;
+        step.before = FieldText(book.rows[at], field);
+        modelled = true;
+        SetField(book.rows[at], field, value);
+        if (field == 1)
+            book.Name(entry, value);
+    });
+    peer.Record(done, modelled ? std::optional<Step>(step) : std::nullopt);
+}
+
+std::string RandomRun::TypedIntoAnother(const Intent& intent, const Replayed& replayed) const
+{
+    if (intent.typedText.empty() || intent.typedFor < 0 || intent.movesEntries || blurred_.count(intent.typedFor))
+        return {};
+    for (const int id : replayed.touched) {
+        const auto row = actual_.find(id);
+        const auto held = expected_.holder.find(id);
+        if (row == actual_.end() || held == expected_.holder.end() || held->second == intent.typedFor ||
+            std::find(replayed.added.begin(), replayed.added.end(), id) != replayed.added.end())
+            continue;
+        bool holds = false;
+        for (int field = 1; field < 4; ++field)
+            holds = holds || FieldText(row->second, field) == intent.typedText;
+        for (const auto& [column, value] : row->second.extras)
+            holds = holds || value == intent.typedText;
+        if (!holds)
+            continue;
+        const int meant = expected_.RowOf(intent.typedFor);
+        return "row ID " + std::to_string(id) + ", which holds " + expected_.Label(held->second) + ", took " +
+               Quoted(intent.typedText) + ", typed for " + expected_.Label(intent.typedFor) +
+               (meant != 0 ? " at row ID " + std::to_string(meant) : std::string(" (no longer in the book)"));
+    }
+    return {};
+}
+
+void RandomRun::EditorKeptItsEntry(PeerState& peer, const std::vector<ShownRow>& before, const Intent& intent,
+                                   const std::string& operation)
+{
+    const std::string step = Ask(peer, "editorstep");
+    if (step == "stopped")
+        return;
+    const int now = std::atoi(step.c_str());
+    if (now == 0) {
+        // Closed: what the user typed is in the book or in the message.
+        if (!intent.inForm && !intent.typedText.empty() && !Stored(intent.typedText) && TypedTextOwed() &&
+            last_.told.find(intent.typedText) == std::string::npos)
+            tally_.Fault("the editor closed, the typed text not told", operation);
+        return;
+    }
+    std::set<int> meant;
+    bool untold = false;
+    std::string was;
+    std::istringstream noted(step.substr(step.find('|') + 1));
+    for (std::string id; std::getline(noted, id, ',');) {
+        const int rowId = std::atoi(id.c_str());
+        const ShownRow* shown = WithId(before, rowId);
+        const int entry = shown ? expected_.ShownEntry(rowId, shown->row) : -1;
+        if (entry < 0)
+            untold = true;
+        else
+            meant.insert(entry);
+        was += (was.empty() ? "row ID " : ", row ID ") + id + " (" +
+               (entry >= 0 ? expected_.Label(entry) : std::string("an entry the page does not tell")) + ")";
+    }
+    const std::vector<ShownRow> after = ParsePage(Ask(peer, "page"));
+    const int stands = StandsOn(after, now, meant, untold);
+    if (stands == 1)
+        return;
+    if (stands < 0) {
+        tally_.printed["the editor's entry after a refusal not told by the book"] += 1;
+        return;
+    }
+    tally_.Fault("the editor on another entry after a refusal",
+                 operation + ": it stands on row ID " + std::to_string(now) + " (" + expected_.RowLabel(now) + ", " +
+                     Quoted(WithId(after, now)->row.summary) + "); it stood on " + (was.empty() ? "none" : was));
+}
+
+int RandomRun::StandsOn(const std::vector<ShownRow>& page, int now, const std::set<int>& meant, bool untold) const
+{
+    const ShownRow* at = WithId(page, now);
+    const int entry = at ? expected_.ShownEntry(now, at->row) : -1;
+    if (meant.count(entry))
+        return 1;
+    if (untold || std::any_of(meant.begin(), meant.end(), [this](int e) { return blurred_.count(e) > 0; }))
+        return -1;
+    if (entry >= 0 && !blurred_.count(entry))
+        return 0;
+    // Its entry untold: where the page shows the row as the book holds it,
+    // its row ID tells, and the entries meant stand in other rows.
+    if (!at || !expected_.ShowsAsHeld(now, at->row))
+        return -1;
+    return std::any_of(meant.begin(), meant.end(), [&](int e) { return expected_.RowOf(e) == now; }) ? -1 : 0;
 }
 
 // A commit into a column the run added, as the peer's page has it (which
@@ -1561,11 +1877,11 @@ Row RandomRun::PastedCopy(const ShownRow& source, const std::map<std::string, st
 
 // One to three rows of the page copied and pasted: the copies come after
 // the book's last entry, in the page's order.
-void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page)
+void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page, std::set<int> rows, bool alike)
 {
-    std::set<int> rows;
-    for (int count = Pick(1, 3); count > 0; --count)
-        rows.insert(Pick(1, static_cast<int>(page.size())));
+    if (rows.empty())
+        for (int count = Pick(1, 3); count > 0; --count)
+            rows.insert(Pick(1, static_cast<int>(page.size())));
     Intent intent;
     intent.text = peer.name + " #" + std::to_string(tally_.operations) + " copies and pastes";
     intent.adds = static_cast<int>(rows.size());
@@ -1589,7 +1905,7 @@ void RandomRun::Paste(PeerState& peer, const std::vector<ShownRow>& page)
         return;
     peer.Record(true, copies.empty() ? std::nullopt : std::optional<Step>(Step{Step::Paste, copies}));
     // A third of the copies stay alike to their entries in every field.
-    if (Pick(0, 2) > 0)
+    if (!alike && Pick(0, 2) > 0)
         NameAdded(peer, copies, "贴");
 }
 
@@ -2425,7 +2741,7 @@ PeerState* RandomRun::PickOtherPeer(const PeerState& peer)
 {
     std::vector<PeerState*> others;
     for (PeerState& other : peers_)
-        if (&other != &peer && !other.onCopy)
+        if (&other != &peer && !other.onCopy && !other.inDailyForm)
             others.push_back(&other);
     if (others.empty())
         return nullptr;
@@ -2611,7 +2927,7 @@ void RandomRun::TypedThenOtherWindow(PeerState& peer)
     const ShownRow& shown = page[static_cast<std::size_t>(row - 1)];
     TypedText typed;
     typed.rowId = shown.id;
-    typed.entry = expected_.Paired(shown.id, shown.row);
+    typed.entry = expected_.ShownEntry(shown.id, shown.row);
     typed.value = NextValue(peer, "留", 1);
     if (typed.entry < 0 || !expected_.rows.count(shown.id))
         return;
@@ -2626,13 +2942,14 @@ void RandomRun::TypedThenOtherWindow(PeerState& peer)
     const std::string before = FieldText(expected_.rows.at(shown.id), 1);
     const int window = customers_.empty() ? 2 : Pick(0, 2);
     typed_ = typed;
+    typedMet_.reset();
     if (window == 0)
         CopyCustomer(peer);
     else if (window == 1)
         RenameCustomer(peer);
     else
         ApplyFilter(peer);
-    const TypedText met = *typed_;
+    const TypedText met = typedMet_.value_or(typed);
     typed_.reset();
     const bool kept = Ask(peer, "editor").find("|typed|" + met.value) != std::string::npos;
     const bool told = last_.told != "nothing" && last_.told != "copied";
@@ -2642,6 +2959,251 @@ void RandomRun::TypedThenOtherWindow(PeerState& peer)
                          ": not stored, not in the editor, nothing told");
     if (met.stored)
         peer.Record(true, Step{Step::Edit, {met.entry}, 1, before, met.value});
+}
+
+// 帐目编辑 opened on a row of the daily page, now and then on an entry just
+// pasted once more as a copy alike to it in every field; the peer's next
+// operations are steps in it (see RunInDailyForm) until it is closed.
+void RandomRun::OpenDailyForm(PeerState& peer)
+{
+    std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if (page.empty())
+        return;
+    int row = Pick(1, static_cast<int>(page.size()));
+    const int entry = expected_.ShownEntry(page[static_cast<std::size_t>(row - 1)].id, page[static_cast<std::size_t>(row - 1)].row);
+    if (entry >= 0 && Pick(0, 1) == 0) {
+        Paste(peer, page, {row}, true);
+        peer.FollowHistory();
+        tally_.operations += 1;
+        page = ParsePage(Ask(peer, "page"));
+        row = PageRowOf(page, entry);
+        if (row == 0)
+            return;
+    }
+    const Answer answer = ParseAnswer(Send(peer, "do formopen " + std::to_string(row)), peer);
+    const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " opens 帐目编辑 on row " +
+                                  std::to_string(row) + " " + RowName(page[static_cast<std::size_t>(row - 1)]) + " → " +
+                                  answer.outcome + ", told " + answer.told;
+    if (verbose_)
+        std::cout << "[ random   ] " << operation << std::endl;
+    const std::vector<AuditRecord> audit = AuditSince(TheBookDatabase(), columns_, seq_);
+    Replay(audit);
+    if (!audit.empty()) {
+        tally_.Fault("refused yet written", operation + ": wrote " + std::to_string(audit.size()) + " rows");
+        Adopt();
+    }
+    if (answer.told.find("error report") != std::string::npos)
+        tally_.Fault("error report", operation);
+    if (answer.outcome == "open") {
+        peer.inDailyForm = true;
+        peer.formTexts.clear();
+    }
+}
+
+// A step in 帐目编辑 on the daily page: 修改 after typing the 摘要, 新增,
+// 上一条 and 下一条 (with a typed 摘要, whose question to save it is
+// answered yes, or without), the form closed, a sync tick; now and then
+// another computer first changes, moves or deletes the entry it shows.
+void RandomRun::RunInDailyForm(PeerState& peer)
+{
+    if (peers_.size() > 1 && Pick(0, 2) == 0) {
+        const std::string id = Ask(peer, "editorid");
+        const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+        const ShownRow* shown = WithId(page, std::atoi(id.c_str()));
+        PeerState* const other = PickOtherPeer(peer);
+        if (other != nullptr && shown != nullptr)
+            if (const int entry = expected_.ShownEntry(shown->id, shown->row); entry >= 0) {
+                ActOnEntryElsewhere(*other, entry);
+                tally_.operations += 1;
+            }
+    }
+    const std::vector<int> weights = {5, 1, 2, 2, 2, 2};
+    switch (std::discrete_distribution<int>(weights.begin(), weights.end())(random_)) {
+    case 0: PressInForm(peer, "save", true); break;
+    case 1: PressInForm(peer, "new", Pick(0, 1) == 0); break;
+    case 2: PressInForm(peer, "prev", Pick(0, 1) == 0); break;
+    case 3: PressInForm(peer, "next", Pick(0, 1) == 0); break;
+    case 4: PressInForm(peer, "close", Pick(0, 1) == 0); break;
+    default: Tick(peer); break;
+    }
+}
+
+// What is typed in the form goes into the entry it shows, or nowhere (a
+// save refused); after a refusal the form shows that entry or is closed,
+// and closed, it told the typed text.
+void RandomRun::PressInForm(PeerState& peer, const std::string& button, bool typing)
+{
+    const std::string shownId = Ask(peer, "editorid");
+    if (shownId == "closed" && button != "close")
+        return PressInForm(peer, "close", false); // it closed itself: what is left is to close it
+    const int id = std::atoi(shownId.c_str());
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    const ShownRow* at = WithId(page, id);
+    const ShownRow shown = at ? *at : ShownRow{};
+    const int entry = at ? expected_.ShownEntry(id, shown.row) : -1;
+    // Typed where the run tells the entry, and the entry takes typing (a
+    // protected one refuses every key).
+    typing = typing && entry >= 0 && shown.row.status < ProtectedStatus;
+    const std::string value = typing ? NextValue(peer, "表", 1) : std::string();
+    Intent intent;
+    intent.inForm = true;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " in 帐目编辑 on " +
+                  (at ? "row ID " + shownId + " (" +
+                            (entry >= 0 ? expected_.Label(entry) : std::string("an entry the page does not tell")) + ")"
+                      : std::string("no entry (") + shownId + ")") +
+                  (value.empty() ? std::string() : " types 摘要 " + Quoted(value) + " and") + " presses " + button;
+    if (at)
+        intent.unmoved = Unchanged(shown) && ColumnsCurrent(peer);
+    // Whether a step writes at all (a save asked first, a hint at the last
+    // row) is the form's: the typed text is judged where it lands.
+    intent.anyRows = true;
+    intent.typedFor = entry;
+    if (!value.empty()) {
+        peer.formTexts.insert(value);
+        intent.typedText = value;
+    }
+    intent.adds = button == "new" ? 1 : 0;
+    std::string command = "formpress " + button + (value.empty() ? "" : " " + std::to_string(Summary) + " " + value);
+    if (button == "close") {
+        if (!value.empty())
+            Ask(peer, "editorfield " + std::to_string(Summary) + " " + value);
+        command = "formclose";
+        peer.inDailyForm = false;
+    }
+    const std::size_t steps = peer.undo.size();
+    Step step{Step::Edit, {entry}, 1, {}, {}};
+    const bool done = Judge(peer, command, intent, [&](ExpectedBook& book, const std::vector<int>& added) {
+        // A 摘要 typed in this form: the last one, or one a refused save
+        // left in the field.
+        if (const int row = entry >= 0 ? book.RowOf(entry) : 0; row != 0 && actual_.count(row)) {
+            const std::string now = actual_.at(row).summary;
+            if (now != book.rows[row].summary && peer.formTexts.count(now)) {
+                step.before = book.rows[row].summary;
+                step.after = now;
+                SetField(book.rows[row], 1, now);
+                book.Name(entry, now);
+            }
+        }
+        for (const int row : added)
+            book.NewEntry(peer.name + " #" + std::to_string(tally_.operations) + " 新增 in 帐目编辑", row, actual_.at(row));
+    });
+    // A save the peer's history holds as one commit step.
+    if (done && !step.after.empty() && peer.undoCount == static_cast<int>(steps) + 1 && peer.inStep)
+        peer.Record(true, step);
+    // A refusal as something was done elsewhere: the step stops where it
+    // was (a save refused as the entry is protected, say, lets 下一条 go on).
+    if (last_.told.find("elsewhere") == std::string::npos || button == "close" || entry < 0 || stopped_)
+        return;
+    const std::string nowId = Ask(peer, "editorid");
+    if (nowId == "closed") {
+        if (!value.empty() && !Stored(value) && TypedTextOwed() && last_.told.find(value) == std::string::npos)
+            tally_.Fault("the form closed, the typed text not told", intent.text + " → told " + last_.told);
+        return;
+    }
+    const std::vector<ShownRow> after = ParsePage(Ask(peer, "page"));
+    const int stands = StandsOn(after, std::atoi(nowId.c_str()), {entry}, false);
+    if (stands == 1)
+        return;
+    if (stands < 0) {
+        tally_.printed["the form's entry after a refusal not told by the book"] += 1;
+        return;
+    }
+    tally_.Fault("the form on another entry after a refusal",
+                 intent.text + " → told " + last_.told + ": it shows row ID " + nowId + " (" +
+                     expected_.RowLabel(std::atoi(nowId.c_str())) + ", " +
+                     Quoted(WithId(after, std::atoi(nowId.c_str()))->row.summary) + "); it showed row ID " + shownId +
+                     " (" + expected_.Label(entry) + ")");
+}
+
+void RandomRun::ActOnEntryElsewhere(PeerState& other, int entry)
+{
+    Tick(other);
+    for (int acts = Pick(1, 2); acts > 0 && !stopped_; --acts) {
+        tally_.operations += 1;
+        const std::vector<ShownRow> page = ParsePage(Ask(other, "page"));
+        const int n = static_cast<int>(page.size());
+        const int row = PageRowOf(page, entry);
+        if (row == 0)
+            return;
+        const int kind = Pick(0, 3);
+        if (kind == 0)
+            Edit(other, page, row, Pick(2, 3), "改");
+        else if (kind < 3 && n > 1)
+            Move(other, page, row, row == n || (row > 1 && kind == 1));
+        else
+            Delete(other, page, {row});
+        other.FollowHistory();
+        if (kind == 3)
+            return;
+    }
+}
+
+// A text typed into an entry's 摘要 and left there (the entry now and then
+// pasted first as a copy alike to it in every field), while another
+// computer changes, moves or deletes the entry; then the text is committed,
+// or 上移, 下移, 插入 or a new entry begins by committing it. Where that
+// commit is refused, the command stops, the editor stands on the entry or
+// closes, and the text, committed again, lands in the entry or nowhere.
+void RandomRun::TypedWhileChangedElsewhere(PeerState& peer)
+{
+    PeerState* const other = PickOtherPeer(peer);
+    std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if (other == nullptr || page.size() < 2)
+        return;
+    int row = Pick(1, static_cast<int>(page.size()));
+    const int entry = expected_.ShownEntry(page[static_cast<std::size_t>(row - 1)].id, page[static_cast<std::size_t>(row - 1)].row);
+    if (entry < 0)
+        return;
+    if (Pick(0, 2) > 0) {
+        tally_.operations += 1;
+        Paste(peer, page, {row}, true);
+        peer.FollowHistory();
+        page = ParsePage(Ask(peer, "page"));
+        row = PageRowOf(page, entry);
+        if (row == 0)
+            return;
+    }
+    const ShownRow shown = page[static_cast<std::size_t>(row - 1)];
+    const TypedText typed{shown.id, entry, 1, NextValue(peer, "留", 1)};
+    tally_.operations += 1;
+    const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " types " + Quoted(typed.value) +
+                             " into 摘要 of row " + std::to_string(row) + " " + RowName(shown) + " and leaves it";
+    if (verbose_)
+        std::cout << "[ random   ] " << text << std::endl;
+    // A text a refusal left typed is given up first, as any operation gives it up.
+    Ask(peer, "giveup");
+    const std::string editor = Ask(peer, "typed " + std::to_string(Summary) + " " + std::to_string(row) + " " + typed.value);
+    if (editor.rfind("no editor", 0) == 0)
+        tally_.Fault("a click on a shown row opened no editor", text + ": " + editor);
+    if (editor.find("|typed|") == std::string::npos)
+        return;
+    ActOnEntryElsewhere(*other, entry);
+    tally_.operations += 1;
+    const int n = static_cast<int>(page.size());
+    const int at = expected_.RowOf(entry);
+    const std::string before = at != 0 ? expected_.rows.at(at).summary : std::string();
+    const int kind = Pick(0, 4);
+    typed_ = typed;
+    typedMet_.reset();
+    if (kind == 0) {
+        Intent intent;
+        intent.text = peer.name + " #" + std::to_string(tally_.operations) + " commits " + Quoted(typed.value) +
+                      " left typed in row " + std::to_string(row) + " " + RowName(shown);
+        Judge(peer, "commit", intent, [](ExpectedBook&, const std::vector<int>&) {});
+    } else if (kind == 1 || kind == 2) {
+        Move(peer, page, row, row == n || (row > 1 && kind == 1));
+    } else if (kind == 3) {
+        Insert(peer, page, row);
+    } else {
+        NewEntry(peer);
+    }
+    const TypedText met = typedMet_.value_or(typed);
+    typed_.reset();
+    if (kind == 0 && met.stored)
+        peer.Record(true, Step{Step::Edit, {entry}, 1, before, met.value});
+    if (!last_.acknowledged && !met.stored && !stopped_ &&
+        Ask(peer, "editor").find("|typed|" + met.value) != std::string::npos)
+        CommitAgain(peer, entry, 1, met.value);
 }
 
 std::string Summarize(const Tally& tally)

@@ -307,6 +307,25 @@ int ExpectedBook::Paired(int rowId, const Row& shown) const
     return -1;
 }
 
+bool ExpectedBook::ShowsAsHeld(int rowId, const Row& shown) const
+{
+    const auto row = rows.find(rowId);
+    if (row == rows.end())
+        return false;
+    for (int field = 0; field < 4; ++field)
+        if (FieldText(row->second, field) != FieldText(shown, field))
+            return false;
+    return true;
+}
+
+int ExpectedBook::ShownEntry(int rowId, const Row& shown) const
+{
+    const auto held = holder.find(rowId);
+    if (held != holder.end() && ShowsAsHeld(rowId, shown))
+        return held->second;
+    return Paired(rowId, shown);
+}
+
 void ExpectedBook::Remove(int rowId)
 {
     rows.erase(rowId);

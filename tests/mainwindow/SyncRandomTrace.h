@@ -113,6 +113,14 @@ public:
     int RowOf(int entry) const;
     // The entry a page row shows; -1 when its 摘要 does not tell.
     int Paired(int rowId, const Row& shown) const;
+    // The entry a page row stands for, by identity: the one its row ID
+    // holds where the page shows the row as the book holds it (an entry
+    // and its pasted copy alike, even); where the page still shows what the
+    // row held before a change elsewhere, as Paired tells. -1 when neither
+    // tells.
+    int ShownEntry(int rowId, const Row& shown) const;
+    // The page shows the row (状态, 摘要, 收入, 支出) as the book holds it.
+    bool ShowsAsHeld(int rowId, const Row& shown) const;
     void Remove(int rowId);
     // The live entries in the book's order (by row ID), each with what it holds.
     std::vector<std::pair<int, Row>> LiveOrder() const;
