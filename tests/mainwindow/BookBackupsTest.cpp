@@ -593,8 +593,8 @@ TEST_F(BackupsWithBook, AMoveKilledBeforeItsLinkStopsNoLaterBackup)
     auto prepare = [&] {
         for (const auto& entry : fs::directory_iterator(fs::u8path(program)))
             fs::remove_all(entry.path());
-        Write(Generation(1), "m1");
-        Write(Generation(2), "m2");
+        WriteCopy(book.path(), Generation(1), "m1");
+        WriteCopy(book.path(), Generation(2), "m2");
     };
     SetRenameCalls({RefusedRename, LinkKilledBefore});
     prepare();
