@@ -160,6 +160,21 @@ private:
     QProcess process_;
 };
 
+// Two writer programs, one per name, write their keys to `path` at once;
+// each says it wrote `each` of them.
+void WriteAtOnce(const std::string& path, const std::array<std::string, 2>& names, int each)
+{
+    std::array<std::unique_ptr<SettingsWriter>, 2> writers;
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        writers[i] = std::make_unique<SettingsWriter>(path, names[i]);
+        ASSERT_TRUE(writers[i]->Printed("ready")) << names[i];
+    }
+    for (auto& writer : writers)
+        writer->Go();
+    for (std::size_t i = 0; i < writers.size(); ++i)
+        EXPECT_TRUE(writers[i]->Printed("written " + std::to_string(each))) << names[i];
+}
+
 } // namespace
 
 TEST(SettingsWriterSide, WritesItsKeys)
@@ -181,15 +196,7 @@ TEST_F(SettingsFileTest, TwoProgramsWritingAtOnceLoseNoWrite)
 {
     IniWrite(path, "保存", "镜像文件夹1", "/镜像");
     const std::array<std::string, 2> names{"甲", "乙"};
-    std::array<std::unique_ptr<SettingsWriter>, 2> writers;
-    for (std::size_t i = 0; i < writers.size(); ++i) {
-        writers[i] = std::make_unique<SettingsWriter>(path, names[i]);
-        ASSERT_TRUE(writers[i]->Printed("ready")) << names[i];
-    }
-    for (auto& writer : writers)
-        writer->Go();
-    for (std::size_t i = 0; i < writers.size(); ++i)
-        EXPECT_TRUE(writers[i]->Printed("written " + std::to_string(KeysPerWriter))) << names[i];
+    WriteAtOnce(path, names, KeysPerWriter);
     int survived = 0;
     for (const std::string& name : names)
         for (int n = 1; n <= KeysPerWriter; ++n)
@@ -239,16 +246,8 @@ TEST_F(SettingsFileTest, TwoProgramsWriteTheFileThatIsThereInAnyCaseThroughALink
             QFile::setPermissions(QString::fromStdString(c.actual), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
 
         const std::array<std::string, 2> names{"甲", "乙"};
-        std::array<std::unique_ptr<SettingsWriter>, 2> writers;
-        for (std::size_t i = 0; i < writers.size(); ++i) {
-            writers[i] = std::make_unique<SettingsWriter>(path, names[i]);
-            ASSERT_TRUE(writers[i]->Printed("ready")) << names[i];
-        }
-        for (auto& writer : writers)
-            writer->Go();
         const int each = c.readOnly ? 0 : KeysPerWriter;
-        for (std::size_t i = 0; i < writers.size(); ++i)
-            EXPECT_TRUE(writers[i]->Printed("written " + std::to_string(each))) << names[i];
+        WriteAtOnce(path, names, each);
 
         const std::string actualBytes = [&] {
             QFile actual(QString::fromStdString(c.actual));
