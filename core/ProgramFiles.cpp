@@ -30,11 +30,22 @@ bool IsTemplateOfProgramFolder(const std::string& path)
            file.fileName().endsWith(QString::fromUtf8(BookSchema::TemplateExtension), Qt::CaseInsensitive);
 }
 
+bool IsSettingsFileName(const QString& path)
+{
+    return QFileInfo(path).fileName().compare(QString::fromUtf8(SettingsFileName), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 bool IsProgramFile(const std::string& path)
 {
-    if (AppDir.empty() || path.empty())
+    if (path.empty())
+        return false;
+    // Any file of the settings file's name is one: another installation's
+    // program folder (a shared one, say) keeps its settings there too.
+    if (IsSettingsFileName(Q(path)) || IsSettingsFileName(Resolved(path).filePath()))
+        return true;
+    if (AppDir.empty())
         return false;
     // IsSameFile: the same file through any link, or the same name in another letter case.
     return IsSameFile(path, AppDir + SettingsFileName) || IsTemplateOfProgramFolder(path);

@@ -74,6 +74,13 @@ struct BookState {
     Counts counts;
 };
 
+// A settings file, by its name in any letter case.
+bool IsSettingsFile(const std::string& path)
+{
+    return QString::fromStdString(fs::u8path(path).filename().string())
+               .compare(QString::fromUtf8(SettingsFileName), Qt::CaseInsensitive) == 0;
+}
+
 std::optional<BookState> ReadState(const std::string& path)
 {
     try {
@@ -438,9 +445,8 @@ private:
             trace_.push_back("输出到 " + target + (written ? " (written)" : " (refused)"));
             if (written) {
                 const std::string folder = fs::u8path(target).parent_path().string() + "/";
-                // A book's name is refused by the door; the program's other
-                // files (the settings file, a temporary) are the other mend's.
-                if (HasBookExtension(target))
+                // A book's name and a settings file are refused by the door.
+                if (HasBookExtension(target) || IsSettingsFile(target))
                     Fault("an export replaced " + target);
                 else
                     notes_.push_back("an export replaced " + fs::u8path(target).filename().string());

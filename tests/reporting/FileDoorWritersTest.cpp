@@ -219,12 +219,15 @@ TEST_F(FileDoorWriters, TheProgramsOwnFilesAreNoTargetOfAnotherWriter)
         std::string target; // what the writer is given
         const char* reason;
         bool link = false;  // `target` is a link to `file`
+        bool anotherInstallation = false; // the settings of another program folder
     };
     const Target targets[] = {
         {"the settings file", program + SettingsFileName, program + SettingsFileName, "这是本程序自己的文件"},
         {"the settings file in lower case", program + "记簿配置.ini", program + SettingsFileName, "这是本程序自己的文件"},
         {"a link to the settings file", program + SettingsFileName, elsewhere + "链接.txt", "这是本程序自己的文件", true},
         {"the file the settings file links to", elsewhere + "设置.ini", elsewhere + "设置.ini", "这是本程序自己的文件"},
+        {"another program folder's settings file", elsewhere + "记簿配置.ini", elsewhere + "记簿配置.ini",
+         "这是本程序自己的文件", false, true},
         {"the template", program + "通用帐本.模板8", program + "通用帐本.模板8", "这是本程序自己的文件"},
         {"a backup generation", program + BookFiles::GenerationName("我的小店", 2),
          program + BookFiles::GenerationName("我的小店", 2), "这是帐本或者帐本的备份"},
@@ -269,7 +272,8 @@ TEST_F(FileDoorWriters, TheProgramsOwnFilesAreNoTargetOfAnotherWriter)
             }
             EXPECT_EQ(Bytes(t.file), bytes);
             if (settings) {
-                EXPECT_EQ(IniRead(SettingsFilePath(), "保存", "镜像文件夹2", IniNoRecord), mirror);
+                EXPECT_EQ(IniRead(t.anotherInstallation ? t.file : SettingsFilePath(), "保存", "镜像文件夹2", IniNoRecord),
+                          mirror);
             } else {
                 EXPECT_EQ(EntriesReadBack(t.file), Whole());
             }
