@@ -500,6 +500,25 @@ struct OnANetworkFolder {
     ~OnANetworkFolder() { SetRenameCalls({}); }
 };
 
+// One changed close in a child process with `calls` in place, whose link
+// numbered `kill` (from 0) is its last; whether it was killed.
+bool CloseKilledAtLink(const std::string& bookPath, const std::string& program, int kill, RenameCalls calls)
+{
+    const pid_t child = fork();
+    if (child == -1)
+        return false;
+    if (child == 0) {
+        SetRenameCalls(calls);
+        linksMade = 0;
+        killAtLink = kill;
+        OpenAndCloseChanged(bookPath, program, {});
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
 // The names of the folder whose file has another name too.
 std::set<std::string> SharedNames(const std::string& folder)
 {
@@ -534,17 +553,7 @@ TEST_F(BackupsWithBook, AMoveKilledBetweenLinkAndUnlinkStopsNoLaterBackup)
     for (int kill = 0; kill < links; ++kill) {
         SCOPED_TRACE("killed after link " + std::to_string(kill));
         prepare();
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            linksMade = 0;
-            killAtLink = kill;
-            OpenAndCloseChanged(book.path(), program, noMirrors);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(CloseKilledAtLink(book.path(), program, kill, {RefusedRename, LinkCountingKills}));
         EXPECT_FALSE(SharedNames(program).empty()) << "one file under two names";
 
         // The book changes, and is opened and closed again on this computer.
@@ -610,18 +619,7 @@ TEST_F(BackupsWithBook, AMoveKilledBeforeItsLinkStopsNoLaterBackup)
                          " on the network folder");
             prepare();
             const std::string bookBefore = Read(book.path());
-            const pid_t child = fork();
-            ASSERT_NE(child, -1);
-            if (child == 0) {
-                SetRenameCalls({RefusedRename, LinkKilledBefore});
-                linksMade = 0;
-                killAtLink = kill;
-                OpenAndCloseChanged(book.path(), program, noMirrors);
-                ::_exit(0);
-            }
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFSIGNALED(status));
+            ASSERT_TRUE(CloseKilledAtLink(book.path(), program, kill, {RefusedRename, LinkKilledBefore}));
             ASSERT_FALSE(MoveNotes(program).empty()) << "killed with its note written";
 
             if (networkAfter)
