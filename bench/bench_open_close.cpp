@@ -11,7 +11,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookSchema.h"
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 #include "mainwindow/BookSession.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageState.h"

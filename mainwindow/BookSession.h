@@ -22,7 +22,7 @@
 // opening ends at the first refusal, and a user switch whose login could not
 // open the book closes it without a second message.
 #include "core/BookPresence.h"
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 
 #include <string>
 

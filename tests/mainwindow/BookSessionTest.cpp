@@ -10,7 +10,7 @@
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 #include "mainwindow/BookSession.h"
 #include "mainwindow/Form1.h"
 #include "support/FixtureBook.h"

@@ -20,7 +20,7 @@
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
 #include "grid/PictureBox.h"
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 #include "mainwindow/BookSession.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowFactory.h"

@@ -17,7 +17,7 @@
 // program did before books knew themselves.
 // JIBU_BACKUPS_RANDOM_SEED=<n> runs both runs with that seed, and
 // JIBU_BACKUPS_RANDOM_STEPS=<n> with that many steps.
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 
 #include "books/BookOperations.h"
 #include "books/CreateBook.h"

@@ -3,7 +3,7 @@
 // neither book's backup generations, opening copy or mirror copy is replaced
 // by the other's, the first keeps the names it always had, and the recent
 // list keeps both. Every file is read back by its entries.
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 
 #include "books/OtherComputer.h"
 #include "books/RecentBooks.h"

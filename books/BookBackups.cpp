@@ -1,4 +1,4 @@
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 
 #include "books/BackupOwnership.h"
 #include "books/BookFileAlone.h"

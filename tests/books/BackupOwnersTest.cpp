@@ -4,7 +4,7 @@
 // each keep their own claims, folders the settings file cannot spell, a
 // renamed book and a title as long as names allow never make one book's copy
 // replace another's.
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 
 #include "books/BookOperations.h"
 #include "books/OtherComputer.h"

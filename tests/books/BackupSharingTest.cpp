@@ -1,7 +1,7 @@
 // The opening copy, the backup rotation and the mirror copies while another
 // computer (a second process) has one of their files open as a book, holds it
 // alone, or left it half-written with its journal. Every file is read back.
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 
 #include "books/OtherComputer.h"
 #include "core/storage/BookIdentity.h"

@@ -1,7 +1,7 @@
 // The book's protecting files: rotation of the generations, the opening copy,
 // the mirror folders, a process killed between steps and a second process
 // writing while copies are taken.
-#include "mainwindow/BookBackups.h"
+#include "books/BookBackups.h"
 
 #include "core/FileRename.h"
 #include "core/SettingsFile.h"
