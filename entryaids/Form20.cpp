@@ -341,8 +341,9 @@ bool Form20::AskToSaveChanges()
     // A save refused (with its message) stops the step that asked for it.
     // The typed fields stay on their own entry, to be corrected there; or
     // another computer changed the entry meanwhile, and the editor shows it
-    // as the book holds it now: the user checks it there before going
-    // anywhere; or the page no longer shows it, and the editor closed.
+    // as the book holds it now, the typed fields kept over it: the user
+    // checks it there before going anywhere; or the page no longer shows
+    // it, and the editor closed.
     return SaveShownEntry() == EntryFormSaved::Saved && !shown.PageReadAgain() && !discarding_;
 }
 
@@ -386,6 +387,8 @@ EntryFormSaved Form20::SaveShownEntry()
         return EntryFormSaved::NotSaved;
     const EditedEntry shown(ShownEntryRow);
     const std::string typed = TypedFields();
+    const std::vector<std::string> typedTexts = FieldTexts();
+    const std::vector<std::string> loadedBefore = loadedTexts_;
     const EntryFormSaved saved
         = SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked());
     switch (saved) {
@@ -398,20 +401,40 @@ EntryFormSaved Form20::SaveShownEntry()
     case EntryFormSaved::NotSaved:
         break;
     case EntryFormSaved::EntryReplaced:
-        // The fields show what the book holds now of their own entry; the
-        // typed changes are gone. An entry deleted elsewhere left the page,
-        // and its row shows another entry now: the editor closes.
+        // The fields show what the book holds now of their own entry, and
+        // the fields the user typed into keep what was typed, unsaved: the
+        // user sees both and saves again or moves on. An entry deleted
+        // elsewhere left the page, and its row shows another entry now: the
+        // editor closes.
         Command3->SetEnabled(false);
         ShowHeldEntry(shown);
         // Closed: what the user typed goes into no other entry, but is shown.
         if (discarding_ && !typed.empty())
             ShowMessage(UnplacedTypedTextNote + typed, "提示", MessageIcon::Warning);
+        if (!discarding_)
+            KeepTypedFields(typedTexts, loadedBefore);
         break;
     }
     // Refused as the category was deleted elsewhere: the page shows another
     // category now, whose entries these fields must never be saved into.
     LeftItsCategory();
     return saved;
+}
+
+void Form20::KeepTypedFields(const std::vector<std::string>& typed, const std::vector<std::string>& loaded)
+{
+    bool kept = false;
+    LoadingFields = true;
+    for (int k = 2; k <= FieldCount() && static_cast<std::size_t>(k) < std::min(typed.size(), loaded.size()); ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        if (typed[i] == loaded[i] || Text1[i]->Locked())
+            continue;
+        if (Text1[i]->text().toStdString() != typed[i])
+            Text1[i]->setText(QString::fromStdString(typed[i]));
+        kept = kept || typed[i] != loadedTexts_[i];
+    }
+    LoadingFields = false;
+    Command3->SetEnabled(kept);
 }
 
 void Form20::Command4_Click()

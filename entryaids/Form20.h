@@ -121,7 +121,8 @@ private:
     void SetUp();
     void ApplyLayout();
     // 修改: the typed fields saved into the shown entry; after a refusal the
-    // editor shows that entry as the book holds it, or closes.
+    // editor shows that entry as the book holds it with the typed fields
+    // over it, or closes (the message shows what was typed).
     EntryFormSaved SaveShownEntry();
     // Before the shown entry is left: asks whether its typed fields are
     // saved. False when the save was refused: the entry is not left.
@@ -132,6 +133,11 @@ private:
     // A field's lookup failed: reported, or the page leaves its category
     // when another computer deleted it.
     void ReportFieldFailure(const char* place, const std::exception& error);
+    // After a save refused as the entry changed elsewhere, once the fields
+    // show the book's row: each field typed into (`typed` differs from
+    // `loaded`, what it showed before) shows the typed text again, and 修改
+    // saves it.
+    void KeepTypedFields(const std::vector<std::string>& typed, const std::vector<std::string>& loaded);
     // Shows entry `row`, or the nearest one the page still has; closes the
     // editor when another computer took the page's last entry away.
     void ShowRow(int row);

@@ -98,6 +98,8 @@ std::string CellEditor::CellEditorText() const { return Text1->Text().toStdStrin
 
 bool CellEditor::IsOpen() const { return !Text1->isHidden(); }
 
+bool CellEditor::IsOutOfView() const { return !closed_ && Text1->isHidden(); }
+
 bool CellEditor::CurrentCell(Cell& cell) const
 {
     const auto address = ParseCellAddress(Tag);
@@ -482,6 +484,17 @@ void CellEditor::FollowRow()
     Label3->move(Label3->x(), top);
     Text1->move(Text1->x(), top + 4);
     Shape4->move(Shape4->x(), top);
+}
+
+void CellEditor::BringIntoViewWithText()
+{
+    Cell cell;
+    if (closed_ || !CurrentCell(cell) || cell.row < 1 || cell.row > EntryCount())
+        return;
+    BringIntoView(cell.row);
+    FollowRow();
+    ScrollIntoView();
+    FocusWhenShown();
 }
 
 void CellEditor::HideList()

@@ -81,7 +81,15 @@ public:
     void FollowEntryTo(const std::string& tag);
     // Closes the editor without committing and forgets its cell (a page load).
     void CloseEditor();
+    // Shown over its cell.
     bool IsOpen() const;
+    // Open on a cell whose row is not drawn now (scrolled away): hidden,
+    // its text kept for that cell.
+    bool IsOutOfView() const;
+    // A typed text whose commit was refused stays in the editor: the editor
+    // is scrolled into view on its cell, so that the text the user was told
+    // of is seen there, and what a later commit writes is what the user sees.
+    void BringIntoViewWithText();
     bool IsLocked() const { return locked_; }
     // Applies the editable rule again (the entry's status changed).
     void ReapplyLock();

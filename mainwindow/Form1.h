@@ -43,6 +43,7 @@ struct CellEditorHooks {
     std::function<void(int, int, const std::string&)> offer; // column, page row, a text typed again
     std::function<std::optional<std::string>()> startCell;   // the cell Text1's text started from
     std::function<void(int)> entryRefreshed;                 // page row that took in the book's row
+    std::function<void()> bringIntoView;                     // Text1 scrolled into view on its cell
 };
 
 // The grid's hover marks, which the hover code owns: the window's hover
@@ -178,6 +179,7 @@ public:
     void OfferCellText(int column, int row, const std::string& text) override;
     std::optional<std::string> CellEditorStartCell() override;
     void CellEditorEntryRefreshed(int row) override;
+    void BringCellEditorIntoView() override;
     bool AllowModificationChecked() override;
     void LockModification() override;
     bool CopyPreviousEntryChecked() override;

@@ -125,6 +125,12 @@ void Form1::CellEditorEntryRefreshed(int row)
         editor_.entryRefreshed(row);
 }
 
+void Form1::BringCellEditorIntoView()
+{
+    if (editor_.bringIntoView)
+        editor_.bringIntoView();
+}
+
 bool Form1::AllowModificationChecked() { return commands_->IsChecked("帐目允许修改"); }
 
 void Form1::LockModification()

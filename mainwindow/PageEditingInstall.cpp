@@ -72,6 +72,7 @@ void ConnectWindow(Form1& window, PageEditing& editing)
         },
         [&editing] { return editing.Editor().StartCell(); },
         [&editing](int row) { editing.Editor().EntryRefreshed(row); },
+        [&editing] { editing.Editor().BringIntoViewWithText(); },
     });
     window.SetHoverHooks(HoverHooks{
         [&editing] { editing.Hover().Hide(); },

@@ -320,17 +320,28 @@ CommitOutcome CommitOpenCell()
     return outcome;
 }
 
+// Commits the cell editor; a typed text the commit refused (told, or
+// offered again) is left in an editor brought into view on its cell: it may
+// have been scrolled away, and the next commit writes only what the user saw.
+CommitOutcome CommitOpenCellInView()
+{
+    const CommitOutcome outcome = CommitOpenCell();
+    if ((outcome == CommitOutcome::Refused || outcome == CommitOutcome::Kept) && EditorDirty)
+        EditPort().BringCellEditorIntoView();
+    return outcome;
+}
+
 } // namespace
 
 bool 保存帐条()
 {
-    const CommitOutcome outcome = CommitOpenCell();
+    const CommitOutcome outcome = CommitOpenCellInView();
     // The typed text stays in the editor (unless its entry left the page).
     return outcome == CommitOutcome::Refused || outcome == CommitOutcome::Kept ? !EditorDirty : true;
 }
 
 bool OpenCellCommitted()
 {
-    const CommitOutcome outcome = CommitOpenCell();
+    const CommitOutcome outcome = CommitOpenCellInView();
     return outcome != CommitOutcome::Refused && outcome != CommitOutcome::Kept && !EditorDirty;
 }

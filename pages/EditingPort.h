@@ -28,6 +28,10 @@ public:
     // from now on (the row under a typed text is taken in only after its
     // commit was refused and the user told so).
     virtual void CellEditorEntryRefreshed(int row) { (void)row; }
+    // A typed text whose commit was refused stays in the cell editor: the
+    // editor is brought into view on its cell (it may have been scrolled
+    // away), so nothing is later committed from an editor the user cannot see.
+    virtual void BringCellEditorIntoView() {}
 
     // 帐目允许修改: entries may be changed whatever their editable flag.
     virtual bool AllowModificationChecked() { return false; }

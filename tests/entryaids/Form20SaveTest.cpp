@@ -349,21 +349,25 @@ TEST_F(Form20Save, RowsAnotherProgramAddsMeanwhileLeaveTheSaveInTheShownEntry)
     EXPECT_EQ(EntryCount(), 5);
 }
 
-TEST_F(Form20Save, AnEntryAnotherProgramChangedMeanwhileIsShownAsTheBookHoldsItAndOneDeletedClosesTheEditor)
+// Changed there: the save is refused and the form shows the book's row, the
+// field typed into keeping what was typed (never dropped unseen), to be
+// saved again or left.
+TEST_F(Form20Save, AnEntryAnotherProgramChangedMeanwhileKeepsTheTypedFieldsAndOneDeletedClosesTheEditor)
 {
     ReplaceDailyEntries({1, 2, 3, 4, 5, 6});
     OpenBook();
     SwitchOn();
     EditRow(2, [&](Form20& editor) {
-        OtherProgram({"UPDATE 1 SET 摘要='别处改的' WHERE ID=2"});
+        OtherProgram({"UPDATE 1 SET 摘要='别处改的', 支出=9 WHERE ID=2"});
         Retype(editor, Summary, "我改的");
         Save(editor);
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{ChangedElsewhereText});
         EXPECT_EQ(BookField("1", 2, "摘要"), "别处改的");
         EXPECT_EQ(PageEntries[2].Cells[Summary], "别处改的");
         EXPECT_EQ(editor.ShownEntryRow, 2);
-        EXPECT_EQ(Text(editor, Summary), "别处改的");
-        EXPECT_FALSE(editor.Command3->Enabled());
+        EXPECT_EQ(Text(editor, Summary), "我改的");
+        EXPECT_EQ(Text(editor, Spending), "9");
+        EXPECT_TRUE(editor.Command3->Enabled());
         EXPECT_EQ(UndoCount, 0);
 
         // Deleted there: the entry leaves the page, and its row shows the

@@ -337,12 +337,16 @@ std::string SyncPeerSide::EditorStep()
     return std::to_string(EditorEntryId()) + "|" + noted;
 }
 
+// "closed", or "<tag>|typed|<text>" ("clean" when nothing was typed); an
+// editor open on a cell scrolled out of view, its text kept there, answers
+// the same after "out of view|".
 std::string SyncPeerSide::EditorText()
 {
     CellEditor& editor = editing->Editor();
-    if (!editor.IsOpen())
+    if (!editor.IsOpen() && !editor.IsOutOfView())
         return "closed";
-    return editor.Tag + "|" + (EditorDirty ? "typed" : "clean") + "|" + editor.Text1->toPlainText().toStdString();
+    return (editor.IsOutOfView() ? "out of view|" : "") + editor.Tag + "|" + (EditorDirty ? "typed" : "clean") + "|" +
+           editor.Text1->toPlainText().toStdString();
 }
 
 std::string SyncPeerSide::Told()

@@ -1614,6 +1614,11 @@ void RandomRun::EditorKeptItsEntry(PeerState& peer, const std::vector<ShownRow>&
     const std::string step = Ask(peer, "editorstep");
     if (step == "stopped")
         return;
+    // A typed text the refusal left in the editor is seen: an editor
+    // scrolled away would commit it later unseen.
+    if (const std::string editor = Ask(peer, "editor");
+        editor.rfind("out of view|", 0) == 0 && editor.find("|typed|") != std::string::npos)
+        tally_.Fault("a refused text kept in an editor out of view", operation + "; the editor: " + editor);
     const int now = std::atoi(step.c_str());
     if (now == 0) {
         // Closed: what the user typed is in the book or in the message.
