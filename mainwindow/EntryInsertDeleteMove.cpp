@@ -25,15 +25,18 @@ void EndWork() { EditPort().ShowNormalPointer(); }
 // Stores rows first..last after every content moved down one row: each row
 // is checked, whole, against what it showed before, the content now one row
 // below it (written after it, so still as shown); the last row is new, its ID
-// greater than any. Before the insert commits, the book judges the rows from
-// the first shifted one up to the new one (BookOrderCheck.h): an entry added
-// elsewhere there, which the page does not show, would be passed.
+// greater than any. Only the new entry at the first row is written anew (its
+// formula cells computed); the moved contents keep theirs as stored. Before
+// the insert commits, the book judges the rows from the first shifted one up
+// to the new one (BookOrderCheck.h): an entry added elsewhere there, which
+// the page does not show, would be passed.
 void StoreShiftedRows(int first, int last)
 {
     RowWriter writer;
-    for (int row = first; row < last; ++row)
+    writer.ReplaceWithNew(Entry(first), Entry(first + 1));
+    for (int row = first + 1; row < last; ++row)
         writer.Replace(Entry(row), Entry(row + 1));
-    writer.Add(Entry(last));
+    writer.AddMoved(Entry(last));
 }
 
 // The editor goes with its entry when a change gives the entry another row.
