@@ -13,6 +13,7 @@
 #include "pages/PageState.h"
 #include "pages/ReferenceLookup.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
 #include <cfenv>
@@ -219,15 +220,14 @@ bool RunBatchFill(const BatchFillPlan& plan)
             SettleFormulaCells(formulaCells, row);
             entry.EditableFlag = FlagTrue;
         }
-        // The balances are carried once over the page, from the first filled
-        // entry on, with the formula cells they may name already recomputed.
-        SettleBalancesFrom(PageEntries, ColumnAttributes, firstRow);
-        for (int row = firstRow; row <= EntryCount(); ++row)
-            PageEntries[static_cast<std::size_t>(row)].RowText.clear();
         RowWriter writer;
         for (std::size_t k = 0; k < plan.values.size(); ++k)
             writer.WriteWhole(PageEntries[static_cast<std::size_t>(plan.values[k].first)],
                               UndoStore[static_cast<std::size_t>(copies[k])]);
+        // The balances are carried once over the page, from the first filled
+        // entry on, and the totals summed, from the cells as stored (the row
+        // writer computed every formula cell of the rows it stored).
+        FollowStoredRows(firstRow);
         PushUndoStep("修改：批量填写" + std::to_string(plan.values.size()) + "条," + payload);
     });
 }
