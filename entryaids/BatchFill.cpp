@@ -13,6 +13,7 @@
 #include "pages/PageState.h"
 #include "pages/ReferenceLookup.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
 #include <cfenv>
@@ -213,10 +214,8 @@ bool RunBatchFill(const BatchFillPlan& plan)
             writer.WriteWhole(PageEntries[static_cast<std::size_t>(plan.values[k].first)],
                               UndoStore[static_cast<std::size_t>(copies[k])]);
         // The balances are carried once over the page, from the first filled
-        // entry on, from the formula cells as stored.
-        SettleBalancesFrom(PageEntries, ColumnAttributes, firstRow);
-        for (int row = firstRow; row <= EntryCount(); ++row)
-            PageEntries[static_cast<std::size_t>(row)].RowText.clear();
+        // entry on, and the totals summed, from the cells as stored.
+        FollowStoredRows(firstRow);
         PushUndoStep("修改：批量填写" + std::to_string(plan.values.size()) + "条," + payload);
     });
 }
