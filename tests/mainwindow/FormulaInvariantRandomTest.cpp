@@ -19,8 +19,9 @@
 //    names (or the cell itself), and where a column it names changed it
 //    holds what its formula gives on the row's stored values; a new entry
 //    holds every formula's result; contents an insert or a move only carry to
-//    another row arrive unchanged; no other cell changes that the step did
-//    not write (an undo or a redo may bring back any contents held before);
+//    another row arrive unchanged, and so do those a customer's copy copies
+//    but for the customer; no other cell changes that the step did not write
+//    (an undo or a redo may bring back any contents held before);
 //  - a result past ±999,999,999,999, or any step of it past the range of
 //    money, is refused: such a step leaves the book as it was;
 //  - each number cell lies within ±999,999,999,999, and no date is changed
@@ -474,6 +475,7 @@ struct StepWrites {
         Insert,  // contents from insertRow on moved down one row, a new entry at insertRow
         Move,    // contents changed rows only
         Restore, // an undo or a redo: any contents held before may come back
+        Copy,    // new entries copy others but for their customer
         Own      // the test wrote the book itself: no invariant on the step
     };
     Pairing pairing = ById;
@@ -851,11 +853,21 @@ std::string FormulaInvariantRandomTest::ReplaceEverywhere()
     static const char* const replacements[] = {"２", "9", "。", "-", "99999999", "", "1,2"};
     const std::string find = finds[Pick(0, static_cast<int>(std::size(finds)) - 1)];
     const std::string replacement = replacements[Pick(0, static_cast<int>(std::size(replacements)) - 1)];
-    // The cells whose text holds what is found (customers by their names).
+    // The cells whose text holds what is found, full-width digits, "－" and
+    // "。" read as their plain forms (customers by their names).
+    const auto plain = [](std::string text) {
+        static const std::pair<std::string, std::string> forms[] = {
+            {"０", "0"}, {"１", "1"}, {"２", "2"}, {"３", "3"}, {"４", "4"}, {"５", "5"}, {"６", "6"},
+            {"７", "7"}, {"８", "8"}, {"９", "9"}, {"－", "-"}, {"。", "."}};
+        for (const auto& [wide, narrow] : forms)
+            for (std::size_t at = text.find(wide); at != std::string::npos; at = text.find(wide, at))
+                text.replace(at, wide.size(), narrow);
+        return text;
+    };
     for (int row = 1; row <= EntryCount(); ++row) {
         const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
         for (const int k : ValueColumns())
-            if (k == customerColumn_ || entry.Cells[k].find(find) != std::string::npos)
+            if (k == customerColumn_ || plain(entry.Cells[k]).find(find) != std::string::npos)
                 writes_.written[entry.ID].insert(Plan(k).name);
     }
     FindOptions options;
@@ -977,6 +989,7 @@ std::string FormulaInvariantRandomTest::UndoRedo()
 std::string FormulaInvariantRandomTest::CopyCustomer()
 {
     int newId = 0;
+    writes_.pairing = StepWrites::Copy;
     const CopyProblem problem =
         CopyCustomerRow(customers_[static_cast<std::size_t>(Pick(0, 1))], "复制" + std::to_string(++copies_), newId);
     显示页内容(Page);
@@ -1187,40 +1200,45 @@ std::string FormulaInvariantRandomTest::CheckRow(const BookState& after, int id,
         if (name != converted && found != before->cells.end() && found->second != cell)
             changed.insert(name);
     }
+    // The formulas of the columns that can take a result (数字, 文本), by the
+    // names of the columns they name.
     std::vector<std::set<std::string>> names(plan_.size());
+    std::vector<bool> formula(plan_.size(), false);
     for (int k = 2; k <= last; ++k)
-        if (computes[static_cast<std::size_t>(k)]) {
+        if (Plan(k).tree && (Plan(k).type == "数字" || Plan(k).type == "文本")) {
+            formula[static_cast<std::size_t>(k)] = true;
             std::set<int> named;
             NamedColumns(*Plan(k).tree, named);
             for (const int n : named)
-                names[static_cast<std::size_t>(k)].insert(Plan(n).name);
+                if (n >= 1 && n <= last)
+                    names[static_cast<std::size_t>(k)].insert(Plan(n).name);
         }
     const auto namesAny = [&](int k, const std::set<std::string>& among) {
         return std::any_of(names[static_cast<std::size_t>(k)].begin(), names[static_cast<std::size_t>(k)].end(),
                            [&](const std::string& n) { return among.count(n) != 0; });
     };
-    // The formula cells a write may recompute: those naming a column written
-    // or changed, and those naming them in turn.
+    // The formula cells the step may work out again: those naming a column
+    // it wrote (or a value cell it changed, told below), and those naming
+    // them in turn. A formula that computes nothing (naming its own column,
+    // in a ring) may be worked out again too, but holds nothing to check.
     std::set<std::string> reached = written;
-    reached.insert(changed.begin(), changed.end());
+    for (const std::string& name : changed)
+        if (!formula[static_cast<std::size_t>(ColumnNamed(name))])
+            reached.insert(name);
     for (bool grew = true; grew;) {
         grew = false;
         for (int k = 2; k <= last; ++k)
-            if (computes[static_cast<std::size_t>(k)] && namesAny(k, reached))
+            if (formula[static_cast<std::size_t>(k)] && namesAny(k, reached))
                 grew = reached.insert(Plan(k).name).second || grew;
     }
     for (const int k : ValueColumns()) {
         const std::string& name = Plan(k).name;
         const bool computed = computes[static_cast<std::size_t>(k)];
-        // A formula that computes nothing (naming its own column, in a ring)
-        // may still be worked out again where a column it names is written.
-        const bool recomputable = computed || (Plan(k).tree && (Plan(k).type == "数字" || Plan(k).type == "文本") &&
-                                               NamesAnyOf(*Plan(k).tree, plan_, reached));
-        if (changed.count(name) && !written.count(name) && !(recomputable && (computed ? reached.count(name) != 0 : true)))
+        if (changed.count(name) && !written.count(name) && !(formula[static_cast<std::size_t>(k)] && reached.count(name)))
             problems += "row " + std::to_string(id) + " [" + std::to_string(k) + "] " + name +
-                        (computed ? " = " + Plan(k).formula : std::string()) + " changed from \"" + before->cells.at(name) +
-                        "\" to \"" + row.cells.at(name) + "\", though the step wrote " +
-                        (computed ? "no column its formula names" : "nothing there") + "\n";
+                        (formula[static_cast<std::size_t>(k)] ? " = " + Plan(k).formula : std::string()) + " changed from \"" +
+                        before->cells.at(name) + "\" to \"" + row.cells.at(name) + "\", though the step wrote " +
+                        (formula[static_cast<std::size_t>(k)] ? "no column its formula names" : "nothing there") + "\n";
         if (computed && (changed.count(name) || namesAny(k, changed)))
             problems += CheckFormulaCell(id, k, row);
     }
@@ -1277,7 +1295,22 @@ std::string FormulaInvariantRandomTest::CheckRows(const BookState& before, const
         return problems;
     default: break;
     }
+    // A customer's copy copies its entries, their results as they stand.
+    std::map<std::string, int> copied;
+    if (writes_.pairing == StepWrites::Copy && customerColumn_ != 0)
+        for (const auto& [id, row] : before.rows) {
+            StoredRow other = row;
+            other.cells.erase(Plan(customerColumn_).name);
+            copied.emplace(other.Contents(), id);
+        }
     for (const auto& [id, row] : after.rows) {
+        StoredRow other = row;
+        if (customerColumn_ != 0)
+            other.cells.erase(Plan(customerColumn_).name);
+        if (!before.rows.count(id) && copied.count(other.Contents())) {
+            problems += CheckRow(after, id, &before.rows.at(copied.at(other.Contents())), {Plan(customerColumn_).name}, {});
+            continue;
+        }
         const auto found = before.rows.find(id);
         const auto written = writes_.written.find(id);
         problems += CheckRow(after, id, found == before.rows.end() ? nullptr : &found->second,
