@@ -358,7 +358,7 @@ TEST_F(Form20Save, AnEntryAnotherProgramChangedMeanwhileKeepsTheTypedFieldsAndOn
     OpenBook();
     SwitchOn();
     EditRow(2, [&](Form20& editor) {
-        OtherProgram({"UPDATE 1 SET 摘要='别处改的', 支出=9 WHERE ID=2"});
+        OtherProgram({"UPDATE 1 SET 摘要='别处改的', 支出=90000 WHERE ID=2"});
         Retype(editor, Summary, "我改的");
         Save(editor);
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{ChangedElsewhereText});
