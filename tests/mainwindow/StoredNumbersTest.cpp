@@ -93,6 +93,7 @@ TEST_F(StoredNumbersTest, EveryCommandThatStoresEntriesLeavesThePageShowingTheBo
     const struct {
         const char* what;
         std::function<void()> run;
+        Lines told = {};
     } steps[] = {
         {"a commit of 甲", [&] { commitFirst(1, "7"); }},
         {"an insert at row 1", [&] { OpenEditor(Summary, 1); Menu("帐目插入"); }},
@@ -105,14 +106,15 @@ TEST_F(StoredNumbersTest, EveryCommandThatStoresEntriesLeavesThePageShowingTheBo
         {"a redo of the move", [&] { Shortcut(Qt::Key_W); }},
         {"three undos, back to before the new entry", [&] { for (int k = 0; k < 3; ++k) Shortcut(Qt::Key_Z); }},
         {"two redos, the new entry and the move up", [&] { Shortcut(Qt::Key_W); Shortcut(Qt::Key_W); }},
-        {"a copy and paste", [&] { Select({1, 3}); Shortcut(Qt::Key_C); Shortcut(Qt::Key_V); }},
+        {"a copy and paste", [&] { Select({1, 3}); Shortcut(Qt::Key_C); Shortcut(Qt::Key_V); },
+         {"复制完成...........。\r\n\r\n请在需要粘贴的地方按下［粘贴］按钮，\r\n\r\n会将这些帐目追加到后面。"}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         ForgetShown();
         const Lines before = Book();
         step.run();
-        EXPECT_EQ(ShownTexts(), Lines{});
+        EXPECT_EQ(ShownTexts(), step.told);
         EXPECT_NE(Book(), before) << "the step stored something";
         EXPECT_EQ(PageNumbers(Numbers), Book());
         ExpectDrawnAsThePage();

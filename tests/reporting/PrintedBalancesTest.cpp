@@ -4,6 +4,7 @@
 #include "PrintTestSupport.h"
 #include "windowsupport/EntryCommandsFixture.h"
 
+#include "controls/Command.h"
 #include "core/dialogs/FileDialogs.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
@@ -65,8 +66,10 @@ TEST_F(PrintedBalancesTest, AnInsertPrintsTheBalancesAndTotalsOfTheStoredFormula
     ASSERT_TRUE(WithPrintWindow([this] { Shortcut(Qt::Key_P); },
                                 [](Form18& form) { ClickThroughWindow(form.Command1); }));
     const std::string printed = ReadPdf(output.filePath("帐目_001.pdf").toStdString()).text;
-    // Each row as 甲 乙 丙 余额, and the totals of 甲 乙 丙.
-    for (const char* numbers : {"0.00100.000.00100.00", "1.00101.000.00201.00", "2.00102.000.00303.00", "3.00303.000.00"})
+    // Each row as 甲 乙 丙 余额 (a 0 prints blank) before the operator, and the
+    // totals of 甲 乙 丙 before the page's foot.
+    for (const char* numbers : {"2030-01-02100.00100.00老板", "第1条1.00101.00201.00老板", "第2条2.00102.00303.00老板",
+                                "3.00303.00第1页"})
         EXPECT_NE(printed.find(numbers), std::string::npos) << numbers << " in " << printed;
 }
 
