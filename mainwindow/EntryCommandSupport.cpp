@@ -21,6 +21,7 @@
 #include "pages/WriteFailure.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 
@@ -150,15 +151,23 @@ void EditorFollowsItsRow()
 
 } // namespace
 
-bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change)
+bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change,
+                         const std::function<void()>& putBack)
 {
-    return RunAsOneEntryChange(ErrorContext{"480", title, title}, firstRow, change);
+    return RunAsOneEntryChange(ErrorContext{"480", title, title}, firstRow, change, putBack);
 }
 
-bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::function<void()>& change)
+bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::function<void()>& change,
+                         const std::function<void()>& putBack)
 {
     PageSnapshot before = PageSnapshot::Take(firstRow);
     const EditedEntry edited = EditedEntry::UnderCellEditor();
+    const std::uint32_t load = PageLoadCount;
+    const auto restore = [&] {
+        if (putBack && PageLoadCount == load)
+            putBack();
+        before.Restore();
+    };
     bool done = false;
     try {
         Transaction transaction(TheBookDatabase());
@@ -167,12 +176,12 @@ bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::f
         transaction.Commit();
         done = true;
     } catch (const AlreadyReported&) {
-        before.Restore();
+        restore();
     } catch (const RowWriteRefused& refusal) {
-        before.Restore();
+        restore();
         TakeBookRowAfterRefusal(refusal);
     } catch (const std::exception& error) {
-        before.Restore();
+        restore();
         TellWriteFailure(error, failure);
     }
     if (done)

@@ -120,9 +120,15 @@ struct ErrorContext;
 // to the user and the page takes the book's row) and false is returned; the
 // cell editor is then where KeepCellEditorOnItsEntry (EditedEntry.h) leaves
 // it. The undo tips follow the history either way.
-bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::function<void()>& change);
+// A change that can put the page's entries back itself (moving contents
+// back costs less than copying a long page aside) gives `putBack`, run
+// first on a failure of the change or of its commit, while the page is the
+// one the change worked on; its snapshot then starts where its own rows do.
+bool RunAsOneEntryChange(const ErrorContext& failure, int firstRow, const std::function<void()>& change,
+                         const std::function<void()>& putBack = {});
 // The same, its failure reported under `title` as both place and title.
-bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change);
+bool RunAsOneEntryChange(const std::string& title, int firstRow, const std::function<void()>& change,
+                         const std::function<void()>& putBack = {});
 
 // 重新计算总计; totals that cannot be summed keep their values.
 void RecomputeAllTotals();

@@ -217,7 +217,22 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
     const int r = cell->row;
     const int n = EntryCount() + 1;
     EditorFollowsEntry follow(editor);
-    const bool done = RunAsOneEntryChange("帐目插入", r, [&] {
+    // The rows from r on are not copied aside: should the insert fail, its
+    // contents move back up through the rows, each keeping its row ID.
+    bool shifted = false;
+    const auto moveBackUp = [&] {
+        if (!shifted)
+            return;
+        for (int k = r; k < n; ++k) {
+            const int id = Entry(k).ID;
+            Entry(k) = std::move(Entry(k + 1));
+            Entry(k).ID = id;
+            Entry(k).RowText.clear();
+        }
+        PageEntries.pop_back();
+        SettleBalancesFrom(PageEntries, ColumnAttributes, r);
+    };
+    const bool done = RunAsOneEntryChange("帐目插入", n, [&] {
         EntryRecord blank = BlankInsertedEntry(ColumnAttributes, Entry(r), CurrentUserId, LocalDateTimeText(), Today());
         blank.ID = Entry(r).ID;
         PageEntries.emplace_back();
@@ -230,6 +245,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
             Entry(k).RowText.clear();
         }
         Entry(r) = std::move(blank);
+        shifted = true;
         StoreShiftedRows(r, n);
         // The new entry's formula cells (a constant in a formula) are as
         // stored: the balances and totals follow the stored rows.
@@ -240,7 +256,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         UndoStore.back().ID = Entry(n).ID;
         ChangedFlag = true;
         follow.To(r + 1); // until the editor opens on the blank
-    });
+    }, moveBackUp);
     follow.PutBackUnless(done);
     if (done) {
         FitVerticalScrollToEntries(n);
