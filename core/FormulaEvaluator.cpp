@@ -147,18 +147,24 @@ bool Arithmetic::Names(int column) const
     return std::find(columns_.begin(), columns_.end(), column) != columns_.end();
 }
 
-std::optional<Currency> Arithmetic::Evaluate(const std::vector<Currency>& values) const
+std::optional<Currency> Arithmetic::Evaluate(const std::vector<Currency>& values, bool* beyondMoney) const
 {
     if (largestColumn_ >= static_cast<int>(values.size()))
         return std::nullopt;
+    bool beyond = false;
     ValueStack<Value> stack(depth_);
     for (const ArithmeticStep& step : steps_) {
         switch (step.kind) {
-        case ArithmeticStep::Number: stack.push(step.money); break;
+        case ArithmeticStep::Number:
+            stack.push(step.money);
+            beyond = beyond || !step.money;
+            break;
         case ArithmeticStep::Column: stack.push(values[static_cast<std::size_t>(step.column)]); break;
         case ArithmeticStep::Negate:
-            if (stack.back())
+            if (stack.back()) {
                 stack.back() = Currency{}.checkedSub(*stack.back());
+                beyond = beyond || !stack.back();
+            }
             break;
         case ArithmeticStep::GroupEnd:
             if (!stack.back())
@@ -167,10 +173,16 @@ std::optional<Currency> Arithmetic::Evaluate(const std::vector<Currency>& values
         default: {
             const Value right = stack.back();
             stack.pop();
+            const bool operands = stack.back() && right;
             stack.back() = Apply(step.kind, stack.back(), right);
+            // Only a division by zero fails with both operands in money.
+            if (operands && !stack.back() && !(step.kind == ArithmeticStep::Divide && right->raw() == 0))
+                beyond = true;
         }
         }
     }
+    if (beyondMoney)
+        *beyondMoney = beyond;
     if (stack.size() != 1)
         return Currency{};
     return stack.back().value_or(Currency{});

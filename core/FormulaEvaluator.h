@@ -9,7 +9,8 @@
 // result is money (4 decimals): a product is rounded to it, a quotient is
 // first taken to 15 significant digits. Every failure (a division by zero,
 // an overflow, a number beyond money) gives 0; a failing group alone
-// becomes 0 and the rest goes on.
+// becomes 0 and the rest goes on. A caller that must not take a result past
+// money for 0 asks whether a step went beyond it.
 //
 // Computed at full precision (EvaluateExactly), as a sum over many entries
 // wants it, rounded once at the end by the caller; any failure fails it.
@@ -35,8 +36,10 @@ public:
     explicit Arithmetic(std::vector<ArithmeticStep> steps);
 
     // values[k] is column k's value; nullopt when a step names a column
-    // outside the table.
-    std::optional<Currency> Evaluate(const std::vector<Currency>& values) const;
+    // outside the table. `beyondMoney`, when given, tells whether a step's
+    // result (or a number of the formula) lay beyond money: the value then
+    // counted it as a failure, as above.
+    std::optional<Currency> Evaluate(const std::vector<Currency>& values, bool* beyondMoney = nullptr) const;
     std::optional<double> EvaluateExactly(const std::vector<double>& values) const;
 
     // The columns named, from the left, each as often as named.

@@ -17,6 +17,7 @@ struct LeadingNumber {
     bool negative = false;
     std::string digits;      // leading zeros dropped
     long long exponent = 0;  // value = digits * 10^exponent
+    std::size_t end = 0;     // where the reading stopped (0: no digits)
 };
 
 LeadingNumber ReadLeadingNumber(std::string_view text)
@@ -45,6 +46,7 @@ LeadingNumber ReadLeadingNumber(std::string_view text)
     }
     if (!anyDigit)
         return {};
+    n.end = i;
     skip();
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
         std::size_t j = i + 1;
@@ -60,6 +62,7 @@ LeadingNumber ReadLeadingNumber(std::string_view text)
                 break;
             if (e < 1000000)
                 e = e * 10 + (text[j] - '0');
+            n.end = j + 1;
         }
         n.exponent += expNegative ? -e : e;
     }
@@ -132,6 +135,11 @@ std::optional<Currency> ValCurrency(std::string_view text)
             decimal = "0." + std::string(static_cast<std::size_t>(-intDigits), '0') + n.digits;
     }
     return Currency::parse(n.negative ? "-" + decimal : decimal);
+}
+
+std::size_t ValReadLength(std::string_view text)
+{
+    return ReadLeadingNumber(text).end;
 }
 
 Currency CellNumber(std::string_view text)

@@ -8,6 +8,7 @@
 // "2014-02-03" as 2014 and "12abc" as 12.
 #include "core/Currency.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,11 @@ double Val(std::string_view text);
 // from the decimal digits without a detour through floating point; nullopt
 // when it lies beyond the range of Currency.
 std::optional<Currency> ValCurrency(std::string_view text);
+
+// How much of the text that reading takes: up to the last digit of its
+// number (its exponent's, when it has one), the blanks before and within it
+// included; 0 when the text starts with no number.
+std::size_t ValReadLength(std::string_view text);
 
 // ValCurrency, with 0 for a number out of range.
 Currency CellNumber(std::string_view text);

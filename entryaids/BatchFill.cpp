@@ -13,6 +13,7 @@
 #include "pages/PageState.h"
 #include "pages/ReferenceLookup.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
 #include <cfenv>
@@ -68,17 +69,6 @@ std::optional<std::vector<std::int64_t>> NumberSeries(int s, int d, std::size_t 
         values.push_back(value);
     }
     return values;
-}
-
-// The formula columns that name the filled column follow it in the entry, as
-// they follow a value typed into the cell. A formula that cannot be computed
-// ends its recomputation; the fill goes on.
-void SettleFormulaCells(const DependentCells& cells, int row)
-{
-    try {
-        cells.Settle(PageEntries, row);
-    } catch (const PageComputationError&) {
-    }
 }
 
 // Whether a plain number (as a number cell takes it) has no digit but 0
@@ -209,25 +199,23 @@ bool RunBatchFill(const BatchFillPlan& plan)
         std::string payload;
         std::vector<int> copies; // the undo copies: what the page showed before the fill
         const std::string now = LocalDateTimeText(); // one fill, one time of change
-        const DependentCells formulaCells(ColumnAttributes, plan.column);
         for (const auto& [row, value] : plan.values) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             copies.push_back(AppendUndoCopy(entry));
             payload += std::to_string(row) + "," + std::to_string(copies.back()) + "|";
             entry.Cells[plan.column] = value;
             StampChange(entry, now);
-            SettleFormulaCells(formulaCells, row);
             entry.EditableFlag = FlagTrue;
         }
-        // The balances are carried once over the page, from the first filled
-        // entry on, with the formula cells they may name already recomputed.
-        SettleBalancesFrom(PageEntries, ColumnAttributes, firstRow);
-        for (int row = firstRow; row <= EntryCount(); ++row)
-            PageEntries[static_cast<std::size_t>(row)].RowText.clear();
+        // The row writer computes the formula cells that follow the filled
+        // column, once, into the entries it stores.
         RowWriter writer;
         for (std::size_t k = 0; k < plan.values.size(); ++k)
             writer.WriteWhole(PageEntries[static_cast<std::size_t>(plan.values[k].first)],
                               UndoStore[static_cast<std::size_t>(copies[k])]);
+        // The balances are carried once over the page, from the first filled
+        // entry on, and the totals summed, from the cells as stored.
+        FollowStoredRows(firstRow);
         PushUndoStep("修改：批量填写" + std::to_string(plan.values.size()) + "条," + payload);
     });
 }

@@ -16,6 +16,7 @@
 #include "pages/RowFields.h"
 #include "pages/RowWrite.h"
 #include "pages/StatusCycle.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
 #include <algorithm>
@@ -130,9 +131,6 @@ void SaveInto(int row, const std::vector<std::string>& texts, const std::map<int
     // What the page showed: the write goes in only while the book still holds it.
     const EntryRecord shown = entry;
     entry.EditableFlag = FlagTrue;
-    // The entry's numbers leave the totals and come back once it is saved, so
-    // the totals of the formula columns the save recomputes follow them too.
-    CountInTotals(entry, ColumnAttributes, false);
     bool plainChanged = false;
     std::vector<StoredField> referenceFields;
     for (int k = 2; k <= ColumnCount(); ++k) {
@@ -148,17 +146,19 @@ void SaveInto(int row, const std::vector<std::string>& texts, const std::map<int
             plainChanged = true;
         }
     }
-    CountInTotals(entry, ColumnAttributes, true);
     ChangedFlag = true;
     entry.RowText.clear();
     if (plainChanged || entry.ID == 0) {
         WriteWholeEntry(entry, shown);
-        return;
+    } else {
+        // Only customers or goods changed: their fields and the stamps are stored.
+        referenceFields.push_back({std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))});
+        referenceFields.push_back({std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)});
+        WriteEntryFields(entry, referenceFields, shown);
     }
-    // Only customers or goods changed: their fields and the stamps are stored.
-    referenceFields.push_back({std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))});
-    referenceFields.push_back({std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)});
-    WriteEntryFields(entry, referenceFields, shown);
+    // The balances and totals follow the cells as stored: the row writer
+    // computed the formula cells again from the fields as saved.
+    FollowStoredEntry(row, &shown);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
 #include <vector>
@@ -83,6 +84,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
         const FindText matcher(find, options);
         const std::vector<PreparedFormula> formulas = PreparedFormulas(ColumnAttributes);
         std::string payload;
+        int firstChanged = 0;
         for (int row = 1; row <= EntryCount(); ++row) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             if (entry.状态 >= EntryStatus::ProtectedStaff)
@@ -118,7 +120,13 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 continue;
             writer.WriteWhole(entry, *before);
             payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(std::move(*before))) + "|";
+            if (firstChanged == 0)
+                firstChanged = row;
         }
+        // The balances and totals follow the cells as stored: the row writer
+        // computed the formula cells of every row it stored.
+        if (firstChanged != 0)
+            FollowStoredRows(firstChanged);
         if (!payload.empty())
             PushUndoStep("修改：自动替换，替换了" + std::to_string(counts.replaced) + "个," + payload);
     });

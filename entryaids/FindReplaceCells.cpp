@@ -101,11 +101,9 @@ CellReplacementOutcome 替换操作(int row, int column, const std::string& text
         || (attributes.类型 == ColumnType::数字 && IsSameAmount(value, entry.Cells[column])))
         return {CellReplacementResult::Same};
     entry.EditableFlag = FlagTrue;
-    CountInTotals(entry, ColumnAttributes, false);
     entry.Cells[column] = value;
     StampChange(entry);
     ChangedFlag = true;
     SettleDependentColumns(PageEntries, ColumnAttributes, formulas, row, column);
-    CountInTotals(entry, ColumnAttributes, true);
     return {CellReplacementResult::Changed, CellRefusal::None, attributes.类型 == ColumnType::文本 && value != text};
 }

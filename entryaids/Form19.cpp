@@ -207,7 +207,6 @@ void Form19::ReplaceAll()
         return;
     ShowMessage(ReplaceAllReport(*counts), "完成", MessageIcon::Warning);
     if (counts->replaced > 0) {
-        RecomputeAllTotals();
         EditPort().RedrawColumnStrip();
         EditPort().RedrawRows();
     }

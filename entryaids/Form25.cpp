@@ -115,7 +115,6 @@ void Form25::Fill()
     } else {
         if (plan->protectedMet)
             ShowHint("有些帐目被保护了，所以这些帐目跳过了没有被修改。");
-        RecomputeAllTotals();
         EditPort().RedrawColumnStrip();
         EditPort().RedrawRows();
     }

@@ -18,12 +18,15 @@
 #include "legacy/LegacyEntrySplit.h"
 #include "legacy/LegacyTextCipher.h"
 #include "legacy/UserIdMap.h"
+#include "pages/ArrivingCellValues.h"
 #include "pages/EntryCellDoor.h"
 
 #include <climits>
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 using namespace LegacyBookLayout;
 namespace Type = BookSchema::ColumnType;
@@ -134,11 +137,37 @@ FieldValue EntryValue(const std::string& type, const std::string& text)
     return FieldValue(FittedText(text));
 }
 
+// Whether a text shows a digit: 0-9, full-width or a Chinese numeral.
+bool ShowsDigits(std::string_view text)
+{
+    static constexpr std::u32string_view numerals = U"〇零一二三四五六七八九十百千万亿壹贰叁肆伍陆柒捌玖拾佰仟两";
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = Utf8Next(text, at);
+        if ((c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９') || numerals.find(c) != std::u32string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+// The old book's number cell as it counted in the old program's totals:
+// the number at the start of its text (blanks before it skipped; 0 when it
+// starts with none), as the text of a cell within the range; nullopt past it.
+std::optional<std::string> CountedNumberText(std::string_view text)
+{
+    const std::optional<Currency> number = ValCurrency(text);
+    if (!number || *number > LargestCellNumber || *number < -LargestCellNumber)
+        return std::nullopt;
+    return number->toText();
+}
+
 // One cell of an old book's entry as its field stores it: first taken by the
-// one check of its column (EntryCellDoor.h), so that "1,234", "一千" or a date
-// in a number cell is prompted rather than stored as the number it starts
-// with, then read as its field's type. A long text is cut as the old book's
-// texts are, ending in dots, before the check (which then keeps it).
+// one check of its column (EntryCellDoor.h), then read as its field's type.
+// A number cell that is no plain number takes the number the old program
+// counted (see CountedNumberText) where the rest of its text shows no digit
+// (a unit, blanks: "  20.25元" is 20.25); where that number would drop
+// digits the cell shows ("1,234", a date, "一千") the cell is prompted. A
+// long text is cut as the old book's texts are, ending in dots, before the
+// check (which then keeps it).
 FieldValue ConvertedCell(const ColumnRecord& column, const std::string& fieldType, std::string text)
 {
     if (column.类型 == Type::文本)
@@ -146,9 +175,24 @@ FieldValue ConvertedCell(const ColumnRecord& column, const std::string& fieldTyp
     try {
         TakeEntryCell(column, text);
     } catch (const EntryCellRefused& refused) {
-        throw LegacyBookError(refused.what());
+        const std::optional<std::string> counted =
+            refused.why() == CellRefusal::NotANumber ? CountedNumberText(text) : std::nullopt;
+        if (!counted || ShowsDigits(std::string_view(text).substr(ValReadLength(text))))
+            throw LegacyBookError(refused.what());
+        text = *counted;
     }
     return EntryValue(fieldType, text);
+}
+
+// What a prompted cell keeps when the user ignores the prompt: a number cell
+// the number the old program counted, when a cell can hold it; any other
+// cell nothing.
+FieldValue IgnoredCell(const ColumnRecord& column, const std::string& fieldType, const std::string& text)
+{
+    if (column.类型 != Type::数字)
+        return FieldValue();
+    const std::optional<std::string> counted = CountedNumberText(text);
+    return counted ? EntryValue(fieldType, *counted) : FieldValue();
 }
 
 int StatusOf(const std::string& word)
@@ -322,7 +366,8 @@ private:
 
     // A field that its column refuses or that cannot be read as its type is
     // a failing step of its own, prompted (Retry, Ignore, Abort) while the
-    // conversion goes on; ignored, the field stays empty. The first reading
+    // conversion goes on; ignored, a number field keeps the number the old
+    // program counted, any other field stays empty. The first reading
     // runs outside a step, which costs a cell nothing; whatever it throws
     // is read again inside the step, so no failure of a cell ends the
     // conversion unprompted.
@@ -335,7 +380,7 @@ private:
         try {
             return ConvertedCell(column, fieldType, text);
         } catch (const std::exception&) {
-            FieldValue value;
+            FieldValue value = IgnoredCell(column, fieldType, text);
             steps_.Run("帐目", [&] { value = ConvertedCell(column, fieldType, text); });
             return value;
         }

@@ -1,17 +1,17 @@
 #include "mainwindow/EntryClipboardCommands.h"
 
 #include "core/AppGlobals.h"
-#include "pages/ArrivingCellValues.h"
 #include "mainwindow/EntryClipboardText.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "mainwindow/PastedEntryCells.h"
-#include "pages/Balances.h"
+#include "pages/ArrivingCellValues.h"
 #include "pages/CellCommit.h"
 #include "pages/CustomerPage.h"
 #include "pages/EditingPort.h"
 #include "pages/EntriesAddedAfterPage.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
 namespace {
@@ -58,13 +58,10 @@ bool AppendEntries(std::vector<EntryRecord>& entries)
     // category the entries were copied from held there: the row writer
     // computes them as it stores each row, and the balances follow them.
     RowWriter().AddAll(PageEntries, static_cast<std::size_t>(first));
-    SettleBalancesFrom(PageEntries, ColumnAttributes, first);
+    FollowAddedRows(first);
     std::string payload;
-    for (int row = first; row <= EntryCount(); ++row) {
-        EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-        payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(entry)) + "|";
-        CountInTotals(entry, ColumnAttributes, true);
-    }
+    for (int row = first; row <= EntryCount(); ++row)
+        payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(PageEntries[static_cast<std::size_t>(row)])) + "|";
     PushUndoStep("插入：从Windows粘贴板中粘贴了帐目," + payload);
     ChangedFlag = true;
     return emptied;

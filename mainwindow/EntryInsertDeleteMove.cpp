@@ -4,11 +4,11 @@
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
 #include "mainwindow/EntryCommandSupport.h"
-#include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 #include "pages/UndoPayload.h"
 #include "pages/UndoRedo.h"
@@ -25,15 +25,18 @@ void EndWork() { EditPort().ShowNormalPointer(); }
 // Stores rows first..last after every content moved down one row: each row
 // is checked, whole, against what it showed before, the content now one row
 // below it (written after it, so still as shown); the last row is new, its ID
-// greater than any. Before the insert commits, the book judges the rows from
-// the first shifted one up to the new one (BookOrderCheck.h): an entry added
-// elsewhere there, which the page does not show, would be passed.
+// greater than any. Only the new entry at the first row is written anew (its
+// formula cells computed); the moved contents keep theirs as stored. Before
+// the insert commits, the book judges the rows from the first shifted one up
+// to the new one (BookOrderCheck.h): an entry added elsewhere there, which
+// the page does not show, would be passed.
 void StoreShiftedRows(int first, int last)
 {
     RowWriter writer;
-    for (int row = first; row < last; ++row)
+    writer.ReplaceWithNew(Entry(first), Entry(first + 1));
+    for (int row = first + 1; row < last; ++row)
         writer.Replace(Entry(row), Entry(row + 1));
-    writer.Add(Entry(last));
+    writer.AddMoved(Entry(last));
 }
 
 // The editor goes with its entry when a change gives the entry another row.
@@ -227,8 +230,10 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
             Entry(k).RowText.clear();
         }
         Entry(r) = std::move(blank);
-        SettleBalancesFrom(PageEntries, ColumnAttributes, r);
         StoreShiftedRows(r, n);
+        // The new entry's formula cells (a constant in a formula) are as
+        // stored: the balances and totals follow the stored rows.
+        FollowStoredRows(r);
         创建为撤消插入操作(r);
         // The step's copy names the row the insert added: its undo takes
         // the contents back up through the rows down to that one.
@@ -315,16 +320,13 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         }
         PushUndoStep("删除：" + std::to_string(rows.front()) + "条开始的帐目," + payload);
         PageEntries = std::move(kept);
-        for (int i = rows.front(); i <= EntryCount(); ++i)
-            Entry(i).RowText.clear();
-        SettleBalancesFrom(PageEntries, ColumnAttributes, rows.front());
+        FollowStoredRows(rows.front());
         ChangedFlag = true;
     });
     if (done) {
         if (editor.close)
             editor.close();
         FitVerticalScrollToEntries(EntryCount());
-        RecomputeAllTotals();
     }
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();

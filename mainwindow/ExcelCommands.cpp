@@ -12,12 +12,12 @@
 #include "mainwindow/workbook/ExcelWorkbookFile.h"
 #include "mainwindow/ExportTarget.h"
 #include "mainwindow/Form1.h"
-#include "pages/Balances.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/EntriesAddedAfterPage.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
 #include <algorithm>
@@ -81,9 +81,9 @@ void AppendImportedEntries(std::vector<EntryRecord>& entries)
     UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + entries.size());
     std::move(entries.begin(), entries.end(), std::back_inserter(PageEntries));
     // The row writer computes the formula cells as it stores each row; the
-    // balances follow them.
+    // balances and totals follow them.
     RowWriter().AddAll(PageEntries, static_cast<std::size_t>(first));
-    SettleBalancesFrom(PageEntries, ColumnAttributes, first);
+    FollowAddedRows(first);
     std::string payload = ImportStepText;
     for (int row = first; row <= EntryCount(); ++row) {
         const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
@@ -180,10 +180,8 @@ bool ImportEntriesFromWorkbook(QWidget* owner, bool allowModification)
     // book rolls back and the page and its undo history are as before.
     const bool done = RunAsOneEntryChange(ErrorContext{"480", ImportPlace, ImportTitle(fileName)}, EntryCount() + 1,
                                           [&] { AppendImportedEntries(entries); });
-    if (done) {
+    if (done)
         FitVerticalScrollToEntries(EntryCount());
-        RecomputeAllTotals();
-    }
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
     return done;

@@ -15,6 +15,7 @@
 #include "pages/ReferenceLookup.h"
 #include "pages/ReferenceNotFound.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 #include "pages/WriteFailure.h"
 
@@ -182,9 +183,9 @@ CommitOutcome CommitReference(int row, int column)
     return CommitOutcome::Done;
 }
 
-// A write that did not happen: the entry, the later balances and the column
-// totals as they were before the commit.
-void PutBack(int row, const EntryRecord& before, const SavedTotals& totalsBefore)
+// A write that did not happen: the entry and the later balances as they were
+// before the commit (the totals move only once it is stored).
+void PutBack(int row, const EntryRecord& before)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const Currency committedBalance = entry.Balance;
@@ -196,7 +197,6 @@ void PutBack(int row, const EntryRecord& before, const SavedTotals& totalsBefore
     } catch (const std::exception&) {
         // Later balances that cannot be carried keep their values.
     }
-    totalsBefore.RestoreTo(ColumnAttributes);
 }
 
 // Every other cell takes `text`, as the column's check took it: an unchanged
@@ -210,10 +210,6 @@ CommitOutcome CommitValue(int row, int column, const std::string& text)
         return CommitOutcome::Unchanged;
 
     const EntryRecord before = entry;
-    const SavedTotals totalsBefore(ColumnAttributes);
-    // The entry's numbers leave the totals and come back once it is stored,
-    // so the totals of the formula columns recomputed with it follow too.
-    CountInTotals(entry, ColumnAttributes, false);
     entry.Cells[column] = text;
     StampChange(entry);
     try {
@@ -230,11 +226,11 @@ CommitOutcome CommitValue(int row, int column, const std::string& text)
     } catch (const EntryCellRefused& refusal) {
         // A formula cell that follows the value cannot take its result (past
         // the range): told, and the typed text stays in the editor.
-        PutBack(row, before, totalsBefore);
+        PutBack(row, before);
         TellRefusedCell(refusal);
         return CommitOutcome::Kept;
     } catch (const std::exception& error) {
-        PutBack(row, before, totalsBefore);
+        PutBack(row, before);
         if (BookWasBusy(error))
             return KeptWhileBusy();
         ReportRowWriteFailure(row, "保存帐条", error);
@@ -242,21 +238,14 @@ CommitOutcome CommitValue(int row, int column, const std::string& text)
     }
     if (refused) {
         const TypedText typed = TypedTextOf(before, column, text);
-        PutBack(row, before, totalsBefore);
+        PutBack(row, before);
         KeepTypedTextAfterRefusal(*refused, typed);
         return CommitOutcome::Refused;
     }
     // The row writer computed the formula cells from the row it stored (a
     // formula cell typed over, a row stored before its formulas): the
-    // balances follow what it stored.
-    const Currency settled = entry.Balance;
-    try {
-        结算余额(row);
-        余额改变(row, settled);
-    } catch (const std::exception&) {
-        // Later balances that cannot be carried keep their values.
-    }
-    CountInTotals(entry, ColumnAttributes, true);
+    // balances and totals follow what it stored.
+    FollowStoredEntry(row, &before);
     entry.RowText.clear();
     return CommitOutcome::Done;
 }

@@ -21,6 +21,7 @@
 #include "pages/PageTree.h"
 #include "pages/RowFormulas.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 #include "pages/WriteFailure.h"
 
@@ -68,8 +69,9 @@ int DefaultCustomerOfPage()
 
 // The new entry appended as row n, the page's last: stamped, its cells by
 // the copy rules from the entry above it, its formula cells computed from
-// them as the row writer computes them, its balance and its totals. (Its copied cells are
-// taken by the column's check as the row is written.)
+// them as the row writer computes them. (Its copied cells are taken by the
+// column's check as the row is written; its balance and totals follow the
+// row as stored.)
 void AppendNewEntry(int n, int pageCustomerId)
 {
     PageEntries.emplace_back();
@@ -83,15 +85,15 @@ void AppendNewEntry(int n, int pageCustomerId)
     } catch (const EntryCellRefused&) {
         // A result past the range: the row writer refuses the row as it stores it.
     }
-    结算余额(n);
-    CountInTotals(entry, ColumnAttributes, true);
 }
 
-// The page's rows from `first` on leave it, out of the totals too.
-void DropRowsFrom(int first)
+// The page's rows from `first` on leave it, out of the totals too (but row
+// `uncounted`, the new entry before it was stored, which they never held).
+void DropRowsFrom(int first, int uncounted)
 {
     for (int row = first; row <= EntryCount(); ++row)
-        CountInTotals(PageEntries[static_cast<std::size_t>(row)], ColumnAttributes, false);
+        if (row != uncounted)
+            CountInTotals(PageEntries[static_cast<std::size_t>(row)], ColumnAttributes, false);
     PageEntries.erase(PageEntries.begin() + first, PageEntries.end());
 }
 
@@ -110,6 +112,7 @@ bool StoreNewEntry(int pageCustomerId, int& n)
     std::exception_ptr failure;
     const PageOrderState orderBefore = PageOrderMark;
     const int first = EntryCount() + 1;
+    int uncounted = 0; // the new entry's row while the totals do not hold it
     try {
         Transaction transaction;
         n = BeginOwnAppend();
@@ -118,6 +121,7 @@ bool StoreNewEntry(int pageCustomerId, int& n)
         if (n != first)
             pageCustomerId = DefaultCustomerOfPage();
         AppendNewEntry(n, pageCustomerId);
+        uncounted = n;
         EntryRecord& entry = PageEntries[static_cast<std::size_t>(n)];
         CustomerLookup customers;
         for (const int k : ColumnsNamingMissingCustomers(entry, customers))
@@ -125,13 +129,15 @@ bool StoreNewEntry(int pageCustomerId, int& n)
         if (gone.empty()) {
             ChangedFlag = true;
             WriteWholeEntry(entry, entry);
+            FollowStoredEntry(n, nullptr);
+            uncounted = 0;
             transaction.Commit();
             return true;
         }
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    DropRowsFrom(first);
+    DropRowsFrom(first, uncounted);
     PageOrderMark = orderBefore;
     if (failure) {
         AnswerEntryWriteFailure(first, failure);

@@ -6,7 +6,11 @@
 #include "pages/FormulaArithmetic.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -118,12 +122,28 @@ RowFormulas::RowFormulas(const std::vector<ColumnRecord>& columns) : columns_(co
         if (formulas[static_cast<std::size_t>(k)] && !feeding[static_cast<std::size_t>(k)])
             sorted.push_back(k);
     std::vector<bool> read(static_cast<std::size_t>(last) + 1, false);
+    // The columns whose writing recomputes each formula column: those it
+    // names, and those that recompute a formula column it names (computed
+    // before it, so already known).
+    std::vector<std::vector<bool>> following(static_cast<std::size_t>(last) + 1);
     for (int k : sorted) {
-        for (int named : formulas[static_cast<std::size_t>(k)]->Columns())
+        std::vector<bool>& follows = following[static_cast<std::size_t>(k)];
+        follows.assign(static_cast<std::size_t>(last) + 1, false);
+        for (int named : formulas[static_cast<std::size_t>(k)]->Columns()) {
             if (columns[static_cast<std::size_t>(named)].类型 == ColumnType::数字)
                 read[static_cast<std::size_t>(named)] = true;
+            follows[static_cast<std::size_t>(named)] = true;
+            const std::vector<bool>& through = following[static_cast<std::size_t>(named)];
+            for (std::size_t c = 0; c < through.size(); ++c)
+                if (through[c])
+                    follows[c] = true;
+        }
+        std::vector<int> followed;
+        for (std::size_t c = 0; c < follows.size(); ++c)
+            if (follows[c])
+                followed.push_back(static_cast<int>(c));
         const bool number = columns[static_cast<std::size_t>(k)].类型 == ColumnType::数字;
-        order_.push_back({k, number, std::move(*formulas[static_cast<std::size_t>(k)])});
+        order_.push_back({k, number, std::move(*formulas[static_cast<std::size_t>(k)]), std::move(followed)});
     }
     for (int k = 2; k <= last; ++k)
         if (read[static_cast<std::size_t>(k)])
@@ -141,28 +161,85 @@ void RowFormulas::ReadValues(const EntryRecord& entry) const
         values_[static_cast<std::size_t>(k)] = CellNumber(cells.View(k));
 }
 
+namespace {
+
+// A number past the range of money, as exactly as a double shows it: whole
+// digits while they are exact enough to read, else in powers of ten.
+std::string BeyondMoneyText(double value)
+{
+    char text[64];
+    if (std::fabs(value) < 1e21)
+        std::snprintf(text, sizeof text, "%.0f", value);
+    else
+        std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+} // namespace
+
+void RowFormulas::Compute(EntryRecord& entry, const Computed& computed) const
+{
+    bool beyondMoney = false;
+    const Currency value = computed.arithmetic.Evaluate(values_, &beyondMoney).value_or(Currency());
+    const ColumnRecord& column = columns_[static_cast<std::size_t>(computed.column)];
+    if (computed.number) {
+        if (beyondMoney) {
+            // A step past money would count as 0: the result is named as the
+            // numbers give it, and refused as any result past the range.
+            std::vector<double> exact(values_.size());
+            for (std::size_t k = 0; k < values_.size(); ++k)
+                exact[k] = values_[k].toDouble();
+            const std::optional<double> result = computed.arithmetic.EvaluateExactly(exact);
+            throw EntryCellRefused(column, result ? BeyondMoneyText(*result) : std::string("∞"),
+                                   CellRefusal::FormulaBeyondRange);
+        }
+        if (value > LargestCellNumber || value < -LargestCellNumber)
+            throw EntryCellRefused(column, value.toText(), CellRefusal::FormulaBeyondRange);
+        values_[static_cast<std::size_t>(computed.column)] = value;
+    }
+    const std::string_view cell = std::as_const(entry).Cells.View(computed.column);
+    // An empty cell holds no number, which counts 0: it stays so. A
+    // number cell written as the book writes it that holds the value
+    // already is left without writing the value out again.
+    if (cell.empty() ? value.raw() == 0
+                     : computed.number && CellNumber(cell) == value && CellAsStored(column, cell))
+        return;
+    std::string text = value.toText();
+    if (cell != text)
+        entry.Cells[computed.column] = std::move(text);
+}
+
 void RowFormulas::Settle(EntryRecord& entry) const
 {
     if (order_.empty())
         return;
     ReadValues(entry);
-    for (const Computed& computed : order_) {
-        const Currency value = computed.arithmetic.Evaluate(values_).value_or(Currency());
-        const ColumnRecord& column = columns_[static_cast<std::size_t>(computed.column)];
-        if (computed.number) {
-            if (value > LargestCellNumber || value < -LargestCellNumber)
-                throw EntryCellRefused(column, value.toText(), CellRefusal::FormulaBeyondRange);
-            values_[static_cast<std::size_t>(computed.column)] = value;
-        }
-        const std::string_view cell = std::as_const(entry).Cells.View(computed.column);
-        // An empty cell holds no number, which counts 0: it stays so. A
-        // number cell written as the book writes it that holds the value
-        // already is left without writing the value out again.
-        if (cell.empty() ? value.raw() == 0
-                         : computed.number && CellNumber(cell) == value && CellAsStored(column, cell))
-            continue;
-        std::string text = value.toText();
-        if (cell != text)
-            entry.Cells[computed.column] = std::move(text);
-    }
+    for (const Computed& computed : order_)
+        Compute(entry, computed);
+}
+
+void RowFormulas::SettleWritten(EntryRecord& entry, const EntryRecord& shown) const
+{
+    if (order_.empty())
+        return;
+    const CellTexts& cells = std::as_const(entry).Cells;
+    written_.assign(values_.size(), false);
+    bool any = false;
+    for (std::size_t k = 2; k < written_.size(); ++k)
+        if (!computes_[k] && cells.View(static_cast<int>(k)) != shown.Cells.View(static_cast<int>(k)))
+            written_[k] = any = true;
+    const auto recomputed = [&](const Computed& computed) {
+        return any && std::any_of(computed.following.begin(), computed.following.end(),
+                                  [&](int k) { return written_[static_cast<std::size_t>(k)]; });
+    };
+    // The results no write reaches are the row's, whatever the entry brought.
+    for (const Computed& computed : order_)
+        if (!recomputed(computed) && cells.View(computed.column) != shown.Cells.View(computed.column))
+            entry.Cells[computed.column] = std::string(shown.Cells.View(computed.column));
+    if (!any)
+        return;
+    ReadValues(entry);
+    for (const Computed& computed : order_)
+        if (recomputed(computed))
+            Compute(entry, computed);
 }

@@ -39,22 +39,35 @@ public:
     }
 
     // Every computed cell of the entry made what its formula gives, in
-    // place. A result a 数字 cell cannot take (past ±999,999,999,999) throws
-    // EntryCellRefused (EntryCellDoor.h) naming the formula's column, with the
-    // cells computed before it already changed.
+    // place: a new entry, all of whose columns are written. A result a 数字
+    // cell cannot take (past ±999,999,999,999, a step of the computation
+    // beyond money included) throws EntryCellRefused (EntryCellDoor.h) naming
+    // the formula's column, with the cells computed before it already changed.
     void Settle(EntryRecord& entry) const;
+    // An existing entry whose cells were written where they differ from
+    // `shown` (what its row holds): only the computed cells whose formulas
+    // name a written column, directly or through the formula columns they
+    // name, are made what their formula gives, as Settle makes them; every
+    // other computed cell keeps `shown`'s text. A formula changed since the
+    // row was stored, or a column retyped, so leaves the row's results as
+    // they stand until a column the formula names is written; a computed
+    // cell typed over is no write of what its formula names.
+    void SettleWritten(EntryRecord& entry, const EntryRecord& shown) const;
 
 private:
     struct Computed {
         int column = 0;
         bool number = false; // a 数字 cell, whose value later formulas read
         Arithmetic arithmetic;
+        std::vector<int> following; // the columns whose writing recomputes it
     };
     void ReadValues(const EntryRecord& entry) const;
+    void Compute(EntryRecord& entry, const Computed& computed) const;
 
     const std::vector<ColumnRecord>& columns_;
     std::vector<Computed> order_; // each after the formula columns it names
     std::vector<int> read_;       // the 数字 columns the formulas name, read from the cells
     std::vector<bool> computes_;  // by column number
     mutable std::vector<Currency> values_;
+    mutable std::vector<bool> written_; // by column number, for SettleWritten
 };

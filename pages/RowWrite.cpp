@@ -194,7 +194,7 @@ void RowWriter::AddAll(std::vector<EntryRecord>& entries, std::size_t first)
     Holding([&] {
         for (std::size_t i = first; i < entries.size(); ++i) {
             EntryRecord& entry = entries[i];
-            TakeWrittenCells(entry, entry);
+            TakeWrittenCells(entry, entry, Rewrite::Changes);
             InsertHeld(entry, StoredRowFields(entry, ColumnAttributes));
         }
     });
@@ -443,17 +443,19 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
 // (EntryCellDoor.h): all of a new row's, and of an existing row those that
 // differ from what it showed (the others are the book's already). A cell
 // already in its stored form passes as it is. Then the formula cells follow
-// the row as taken: no path stores a row whose formula cells it computed on
-// its own, or not at all.
-void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown)
+// the columns written, as taken: no path stores a row whose formula cells it
+// computed on its own, or not at all. Contents that only move through the
+// rows are no write of their cells: their formula cells stay as stored.
+void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite)
 {
     if (!formulas_)
         formulas_.emplace(ColumnAttributes);
     const bool newRow = entry.ID == 0 || &entry == &shown;
+    const bool computed = rewrite == Rewrite::Changes || rewrite == Rewrite::New;
     for (int k = 2; k <= ColumnCount(); ++k) {
         const std::string_view cell = std::as_const(entry).Cells.View(k);
         // A formula cell is what its formula gives, checked as computed.
-        if ((!newRow && cell == shown.Cells.View(k)) || formulas_->Computes(k))
+        if ((!newRow && cell == shown.Cells.View(k)) || (computed && formulas_->Computes(k)))
             continue;
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
         if (CellAsStored(column, cell))
@@ -463,13 +465,17 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown)
         if (taken != cell)
             entry.Cells[k] = std::move(taken);
     }
-    formulas_->Settle(entry);
+    if (rewrite == Rewrite::New || (rewrite == Rewrite::Changes && newRow))
+        formulas_->Settle(entry);
+    else if (rewrite == Rewrite::Changes)
+        formulas_->SettleWritten(entry, shown);
     NormaliseCellsForWrite(entry, ColumnAttributes);
 }
 
-void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow)
+void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite)
 {
-    TakeWrittenCells(entry, shown);
+    TakeWrittenCells(entry, shown, rewrite);
+    const bool wholeRow = rewrite == Rewrite::Moved || rewrite == Rewrite::New;
     if (entry.ID == 0 || !wholeRow) {
         const auto write = [&] {
             if (entry.ID == 0) {

@@ -65,8 +65,10 @@ public:
     // EntryCellRefused, nothing stored) and normalising its cells in place
     // (also when the write then fails). A new row (ID 0) gets every stored field and the
     // entry takes its ID; an existing row the fields that differ from `shown`.
-    // Throws RowWriteRefused or BookError.
-    void WriteWhole(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, false); }
+    // The formula cells follow the columns written (RowFormulas.h): all of a
+    // new entry's, of an existing one those that name a cell differing from
+    // `shown`. Throws RowWriteRefused or BookError.
+    void WriteWhole(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Changes); }
     // A new entry (ID 0) added as a row with every stored field.
     void Add(EntryRecord& entry) { WriteWhole(entry, entry); }
     // The new entries entries[first..] added as rows in order, as Add (each
@@ -78,7 +80,15 @@ public:
     // move passes contents through fixed rows): as WriteWhole, but only while
     // every stored field of the row and its 状态 still hold what `shown` held
     // there, so no change made meanwhile rides along into another entry.
-    void Replace(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, true); }
+    // Contents that move keep their formula cells as stored: nothing of
+    // them is written anew.
+    void Replace(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Moved); }
+    // A new entry's contents (an insert's blank) stored into an existing
+    // row, checked as Replace checks, its formula cells computed as Add's.
+    void ReplaceWithNew(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::New); }
+    // Contents moved into a new row (an insert's last): added as Add adds,
+    // their formula cells kept as stored.
+    void AddMoved(EntryRecord& entry) { Store(entry, entry, Rewrite::MovedIntoNewRow); }
     // Moves 状态 of the entry's row by `delta` (+200 deletes, -200 brings it
     // back), while the row holds every stored field `shown` holds and the
     // status it should have (shown's, plus 200 when bringing it back). By
@@ -125,10 +135,14 @@ private:
     std::optional<SqlStatement> insert_;
     std::optional<RowFormulas> formulas_;    // the current category's, read at the first row
     bool Keeps(const StoredField& field) const;
+    // What a write stores: an entry's changes (a new entry's every cell),
+    // contents moved through the rows, a new entry's contents into a row
+    // checked whole, contents moved into a new row.
+    enum class Rewrite { Changes, Moved, New, MovedIntoNewRow };
     // Every cell the write stores taken through the door of an entry's
-    // cells, the formula cells computed from the row, the cells normalised.
-    void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown);
-    void Store(EntryRecord& entry, const EntryRecord& shown, bool wholeRow);
+    // cells, the formula cells computed as `rewrite` says, the cells normalised.
+    void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite);
+    void Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite);
     void WriteAdmittedFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
     void InsertHeld(EntryRecord& entry, const std::vector<StoredField>& fields);

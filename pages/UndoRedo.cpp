@@ -16,6 +16,7 @@
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
+#include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 #include "pages/UndoPayload.h"
 #include "pages/WriteFailure.h"
@@ -375,9 +376,14 @@ void MovedPair(int r)
     RefuseChangedElsewhere(Entry(r - 1));
     RefuseChangedElsewhere(Entry(r));
     ExchangeKeepingIds(r - 1, r);
-    // In page order: each balance builds on the one above it.
-    结算余额(r - 1);
-    结算余额(r);
+}
+
+// The balances and totals of a move follow the rows as stored, once every
+// moved row is written.
+void FollowMovedRows(const std::vector<int>& rows)
+{
+    if (!rows.empty())
+        FollowStoredRows(*std::min_element(rows.begin(), rows.end()) - 1);
 }
 
 void FinishUndoRedo()
@@ -453,6 +459,7 @@ bool 上移操作(const std::string& step)
             if (i + 1 == rows.size() || rows[i + 1] > r + 1)
                 WriteMovedRow(writer, r, shown[r]);
         }
+        FollowMovedRows(rows);
     });
 }
 
@@ -469,6 +476,7 @@ bool 下移操作(const std::string& step)
             if (i == 0 || rows[i - 1] < r - 1)
                 WriteMovedRow(writer, r - 1, shown[r - 1]);
         }
+        FollowMovedRows(rows);
     });
 }
 

@@ -257,32 +257,39 @@ TEST_F(ConversionTest, FieldsThatAreNoDateOrTooLargeArePromptedAndLeftEmptyOnIgn
 }
 
 // Every converted cell goes through its column's one check, as a typed one
-// does: a number cell that is no plain number, or past the range of a cell,
-// is prompted (Ignore leaves it empty) rather than stored as the number it
-// starts with.
-TEST_F(ConversionTest, NumberCellsAreTakenAsACellTakesThemOrPrompted)
+// does. A number cell that is no plain number takes the number the old
+// program counted (the number at its start, blanks before it skipped) where
+// the rest of its text shows no digit: a unit, blanks. Where that number
+// would drop digits the cell shows, or a cell cannot hold it, the cell is
+// prompted; ignored, it keeps the number the old program counted, or stays
+// empty past the range.
+TEST_F(ConversionTest, NumberCellsTakeTheNumberTheOldProgramCountedUnlessItDropsDigits)
 {
     const struct {
         const char* cell;
-        const char* stored;  // nullptr: prompted
-        const char* refusal; // the prompt's words
+        const char* stored;  // after Ignore where prompted
+        const char* refusal; // the prompt's words; nullptr: not prompted
     } cases[] = {
         {"12", "12", nullptr},
         {"-0.5", "-0.5", nullptr},
         {"１２", "12", nullptr},
         {"", "0", nullptr},
         {"999999999999", "999999999999", nullptr},
-        {"1,234", nullptr, "［金额］：“1,234”不是数字"},
-        {"2024-03-05", nullptr, "［金额］：“2024-03-05”不是数字"},
-        {"1.5.2", nullptr, "［金额］：“1.5.2”不是数字"},
-        {"一千", nullptr, "［金额］：“一千”不是数字"},
-        {"12abc", nullptr, "［金额］：“12abc”不是数字"},
-        {"5-3", nullptr, "［金额］：“5-3”不是数字"},
-        {"12元", nullptr, "［金额］：“12元”不是数字"}, // a unit after it
-        {"  12", "12", nullptr},                      // blanks before it
+        {"12元", "12", nullptr}, // a unit after it
+        {"  12", "12", nullptr}, // blanks before it
         {"12 ", "12", nullptr},
-        {" 12元", nullptr, "［金额］：“ 12元”不是数字"},
-        {"1000000000000", nullptr, "［金额］：“1000000000000”超出了数字的范围（±999,999,999,999）"},
+        {" 12元", "12", nullptr},
+        {"  20.25元", "20.25", nullptr},
+        {"-3.5 公斤", "-3.5", nullptr},
+        {"12abc", "12", nullptr},
+        {"1,234", "1", "［金额］：“1,234”不是数字"},
+        {"2024-03-05", "2024", "［金额］：“2024-03-05”不是数字"},
+        {"1.5.2", "1.5", "［金额］：“1.5.2”不是数字"},
+        {"5-3", "5", "［金额］：“5-3”不是数字"},
+        {"12元3角", "12", "［金额］：“12元3角”不是数字"},
+        {"一千", "0", "［金额］：“一千”不是数字"},
+        {"1000000000000", "", "［金额］：“1000000000000”超出了数字的范围（±999,999,999,999）"},
+        {"1000000000000元", "", "［金额］：“1000000000000元”不是数字"},
     };
     Gen7Book book = SampleBook();
     std::vector<std::string>& lines = book.pages[0].customers[1].lines;
@@ -304,18 +311,18 @@ TEST_F(ConversionTest, NumberCellsAreTakenAsACellTakesThemOrPrompted)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::vector<std::string>& row = rows[rows.size() - std::size(cases) + i];
         SCOPED_TRACE(row[0]);
-        EXPECT_EQ(row[1], cases[i].stored ? cases[i].stored : "");
+        EXPECT_EQ(row[1], cases[i].stored);
     }
 
 }
 
 // A refused cell is a step of its own: Retry reads it again (and prompts
-// again), Ignore leaves it empty, and the conversion goes on with the next
-// cells and entries.
+// again), Ignore keeps the number the old program counted, and the
+// conversion goes on with the next cells and entries.
 TEST_F(ConversionTest, ARefusedCellIsPromptedUntilIgnoredAndTheConversionGoesOn)
 {
     Gen7Book book = SampleBook();
-    book.pages[0].customers[1].lines = {StandardLine("", "单位", "2004-01-02", "12元", "", ""),
+    book.pages[0].customers[1].lines = {StandardLine("", "逗号", "2004-01-02", "1,234", "", ""),
                                         StandardLine("", "空格", "2004-01-03", "  7", "", "")};
     Write(book);
     messages->answers = {MessageAnswer::Retry, MessageAnswer::Ignore};
@@ -323,11 +330,11 @@ TEST_F(ConversionTest, ARefusedCellIsPromptedUntilIgnoredAndTheConversionGoesOn)
     ASSERT_EQ(messages->shown.size(), 2u);
     for (const MessageRequest& prompt : messages->shown) {
         EXPECT_EQ(prompt.buttons, MessageButtons::AbortRetryIgnore);
-        EXPECT_NE(prompt.text.find("［金额］：“12元”不是数字"), std::string::npos) << prompt.text;
+        EXPECT_NE(prompt.text.find("［金额］：“1,234”不是数字"), std::string::npos) << prompt.text;
     }
     const Table rows = Rows("1", {"摘要", "金额"});
     ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows[rows.size() - 2], (std::vector<std::string>{"单位", ""}));
+    EXPECT_EQ(rows[rows.size() - 2], (std::vector<std::string>{"逗号", "1"}));
     EXPECT_EQ(rows.back(), (std::vector<std::string>{"空格", "7"}));
 }
 

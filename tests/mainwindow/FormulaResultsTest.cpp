@@ -9,6 +9,7 @@
 #include "core/dialogs/FileDialogs.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
+#include "categories/ColumnStore.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/ExcelTransfer.h"
 #include "mainwindow/Form1.h"
 #include "pages/CellCommit.h"
+#include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 #include "support/SimpleCategory.h"
 
@@ -49,6 +51,11 @@ protected:
         SwitchOn();
     }
     static FieldValue Money(const char* text) { return FieldValue(*Currency::parse(text)); }
+    static std::string Trimmed(const std::string& text)
+    {
+        const std::size_t first = text.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    }
 
     // Entries holding 数量 999,999,999,999 and 单价 2.
     static std::vector<EntryRecord> Arriving()
@@ -120,6 +127,104 @@ TEST_F(FormulaResultsTest, AResultPastTheRangeIsRefusedOnEveryPathNamingItsFormu
         path.run();
         ExpectToldPastTheRange();
         EXPECT_EQ(TakePageAndBook(table), before);
+    }
+}
+
+// A result past the range is refused however the computation reaches it: a
+// product or quotient past what money holds, a group past it, and the
+// product within money but past a number cell. The commit names the result
+// and stores nothing.
+TEST_F(FormulaResultsTest, AResultPastWhatMoneyHoldsIsRefusedAsAnyResultPastTheRange)
+{
+    OpenPriceCategory();
+    const std::string table = std::to_string(category);
+    const struct {
+        const char* formula;
+        const char* count; // 数量 typed
+        const char* result;
+    } cases[] = {
+        {"[3]*2", "999999999999", "1999999999998"},
+        {"[3]*1000", "999999999999", "999999999999000"},
+        {"[3]*[3]", "100000000", "10000000000000000"},
+        {"[3]/0.0001", "999999999999", "9999999999990000"},
+        {"([3]*1000)+1", "999999999999", "999999999999001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名='金额'", {c.formula, category});
+        显示页内容(Page);
+        const PageAndBook before = TakePageAndBook(table);
+        ForgetShown();
+        CommitPasted(Count, 1, c.count);
+        const std::vector<std::string> told = ShownTexts();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(std::string("［金额］栏目的计算公式算出了“") + c.result + "”，超出了数字的范围"),
+                  std::string::npos)
+            << told[0];
+        editing->Editor().CloseEditor();
+        EditorDirty = false;
+        EXPECT_EQ(TakePageAndBook(table), before);
+        EXPECT_EQ(BookField(table, 1, "金额"), "6");
+    }
+}
+
+// A formula cell changes only when a column its formula names is written,
+// directly or through the formula column it names, and then holds what its
+// formula gives of the stored values. A formula changed in the manager leaves
+// the results stored before it; a command that writes other cells, or only
+// moves contents through the rows, leaves them too, also a result an older
+// program stored a digit off.
+TEST_F(FormulaResultsTest, AFormulaCellChangesOnlyWhenAColumnItNamesIsWritten)
+{
+    OpenPriceCategory();
+    const std::string table = std::to_string(category);
+    // 二: 金额 2 × 3.3335 = 6.667, its 税 stored as 0.6666 (the formula gives 0.6667).
+    TheBookDatabase().Execute("INSERT INTO [" + table + "] (状态,品名,数量,单价,金额,税) VALUES (0,'二',?,?,?,?)",
+                              {Money("2"), Money("3.3335"), Money("6.667"), Money("0.6666")});
+    for (const ColumnRow& row : ReadColumnRows(category))
+        if (row.name == "金额") {
+            ColumnEdit edit;
+            edit.formula = "[3]*[4]*2";
+            SaveColumn(category, row.id, edit);
+        }
+    显示页内容(Page);
+    // 品名, 金额 and 税 of the page's entries, in page order, as the book holds them.
+    const auto book = [&] {
+        std::vector<std::string> rows;
+        for (const int id : PageIds())
+            rows.push_back(Trimmed(BookField(table, id, "品名")) + " " + BookField(table, id, "金额") + " " +
+                           BookField(table, id, "税"));
+        return rows;
+    };
+    const auto page = [&] {
+        std::vector<std::string> rows;
+        for (int row = 1; row <= EntryCount(); ++row) {
+            const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+            rows.push_back(Trimmed(entry.Cells[2]) + " " + entry.Cells[Amount] + " " + entry.Cells[Amount + 1]);
+        }
+        return rows;
+    };
+    using Rows = std::vector<std::string>;
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        Rows expected;
+    } steps[] = {
+        {"another cell typed", [&] { CommitPasted(2, 1, "甲"); }, Rows{"甲 6 0.6", "二 6.667 0.6666"}},
+        {"an insert above them", [&] { OpenEditor(2, 1); Menu("帐目插入"); },
+         Rows{" 0 0", "甲 6 0.6", "二 6.667 0.6666"}},
+        {"a move down", [&] { Select({2}); Menu("帐目下移"); }, Rows{" 0 0", "二 6.667 0.6666", "甲 6 0.6"}},
+        {"the price typed", [&] { CommitPasted(Price, 3, "4"); }, Rows{" 0 0", "二 6.667 0.6666", "甲 16 1.6"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ForgetShown();
+        step.run();
+        editing->Editor().CloseEditor();
+        EditorDirty = false;
+        EXPECT_TRUE(ShownTexts().empty());
+        EXPECT_EQ(book(), step.expected);
+        EXPECT_EQ(page(), step.expected);
     }
 }
 

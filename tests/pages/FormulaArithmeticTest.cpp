@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +49,37 @@ TEST(FormulaArithmetic, AFailureGivesZeroAndAFailingGroupAloneBecomesZero)
     EXPECT_EQ(Eval("(99999999999*99999999999)+1"), "1");
     EXPECT_EQ(Eval("922337203685477/0.0001"), "0");
     EXPECT_EQ(Eval("99999999999999999999+1"), "0"); // a number beyond money
+}
+
+// A caller that must not take a result past money for 0 (a formula cell) is
+// told whether a step went beyond it, in a group too; a division by zero is
+// no such step.
+TEST(FormulaArithmetic, AStepBeyondMoneyIsToldApartFromADivisionByZero)
+{
+    const struct {
+        const char* text;
+        const char* value;
+        bool beyond;
+    } cases[] = {
+        {"5/0", "0", false},
+        {"(5/0)+2", "2", false},
+        {"2*3", "6", false},
+        {"900000000000000+900000000000000", "0", true},
+        {"-900000000000000-900000000000000", "0", true},
+        {"99999999999*99999999999", "0", true},
+        {"(99999999999*99999999999)+1", "1", true},
+        {"922337203685477/0.0001", "0", true},
+        {"99999999999999999999+1", "0", true},
+        {"99999999999*1000", "99999999999000", false}, // within money, past a cell: the caller's to refuse
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool beyond = !c.beyond;
+        const std::optional<Currency> value = ReadFormula(c.text).arithmetic->Evaluate({}, &beyond);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->toText(), c.value);
+        EXPECT_EQ(beyond, c.beyond);
+    }
 }
 
 // Texts that are no arithmetic are not computed: the formula columns never

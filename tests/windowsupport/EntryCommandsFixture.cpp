@@ -137,6 +137,56 @@ std::vector<std::string> EntryCommandsTest::StaleTotals()
     return stale;
 }
 
+namespace {
+
+std::string NumberText(std::string_view text)
+{
+    return Currency::parse(text).value_or(Currency()).toText();
+}
+
+} // namespace
+
+std::vector<std::string> EntryCommandsTest::PageNumbers(const std::vector<int>& columns)
+{
+    std::vector<std::string> lines;
+    for (int row = 1; row <= EntryCount(); ++row) {
+        const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+        std::string line;
+        for (const int k : columns)
+            line += NumberText(entry.Cells[k]) + "|";
+        lines.push_back(line + "=" + entry.Balance.toText());
+    }
+    std::string totals = "总计";
+    for (const int k : columns)
+        totals += "|" + ColumnAttributes[static_cast<std::size_t>(k)].Total.toText();
+    lines.push_back(totals);
+    return lines;
+}
+
+std::vector<std::string> EntryCommandsTest::BookNumbers(const std::string& table, const std::vector<std::string>& fields,
+                                                        const std::string& balanceField)
+{
+    std::vector<std::string> lines;
+    std::vector<Currency> totals(fields.size());
+    Currency balance;
+    Recordset rs = TheBookDatabase().OpenRecordset("select * from " + table + " where 状态<200 order by ID");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string line;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const Currency value = Currency::parse(rs.Text(fields[k])).value_or(Currency());
+            line += value.toText() + "|";
+            totals[k] = totals[k] + value;
+        }
+        balance = balance + Currency::parse(rs.Text(balanceField)).value_or(Currency());
+        lines.push_back(line + "=" + balance.toText());
+    }
+    std::string total = "总计";
+    for (const Currency& value : totals)
+        total += "|" + value.toText();
+    lines.push_back(total);
+    return lines;
+}
+
 std::vector<int> EntryCommandsTest::PageIds()
 {
     std::vector<int> ids;

@@ -46,6 +46,15 @@ public:
     // sum from its cells, each as "name total (summed)"; empty when every
     // total follows its cells.
     static std::vector<std::string> StaleTotals();
+    // The numbers of the page as it shows them: a line "a|b|…|=balance" per
+    // entry for the cells of `columns` and the entry's balance, and a last line
+    // "总计|…" of the columns' totals.
+    static std::vector<std::string> PageNumbers(const std::vector<int>& columns);
+    // The same lines read from the book's live rows of `table` in ID order
+    // (`fields` the columns' fields), the balance summed here, row after row,
+    // from the stored field `balanceField` (a balance formula naming one column).
+    static std::vector<std::string> BookNumbers(const std::string& table, const std::vector<std::string>& fields,
+                                                const std::string& balanceField);
 
 protected:
     static constexpr const char* Now = "2030-01-02 03:04:05";
