@@ -258,18 +258,37 @@ struct Kill {
     }
 };
 
-// What a program's command gave: whether it finished (false: killed), and
-// whether it reported an error or showed a message meanwhile.
+// What a program's command gave: whether it finished (false: killed),
+// whether it reported an error meanwhile, and the first text it reported or
+// told the user.
 struct Outcome {
     bool done = false;
     bool reported = false;
+    std::string text;
 };
 
-// Whether a child's command reported anything: an error report or a message.
+// What a child's command reported: an error report or a message that is
+// not mere information ("reported"), and the first text shown, on one line.
 class ReportWatch {
 public:
     ReportWatch() { ClearRecordedErrorReports(); }
-    bool Reported() { return !RecordedErrorReports().empty() || !messages_->shown.empty(); }
+    std::string Answer()
+    {
+        std::string answer = "done";
+        std::string text;
+        if (!RecordedErrorReports().empty()) {
+            answer += " reported";
+            text = RecordedErrorReports().front().context.title + ": " + RecordedErrorReports().front().reason;
+        }
+        for (const MessageRequest& shown : messages_->shown) {
+            if (shown.icon != MessageIcon::Information && answer == "done")
+                answer += " reported";
+            if (text.empty())
+                text = shown.text;
+        }
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return answer + (text.empty() ? "" : "\t" + text);
+    }
 
 private:
     ScopedMessageRecorder messages_;
@@ -357,7 +376,7 @@ private:
             }
             KillInsideWrites::Arm(0);
             BookFiles::SetStepHooks({});
-            return reports.Reported() ? "done, reported" : "done";
+            return reports.Answer();
         }));
     }
     Outcome Tell(char command, const std::string& text, Kill kill)
@@ -365,8 +384,11 @@ private:
         std::ofstream(fs::u8path(commands_), std::ios::trunc)
             << text << kill.afterStep << "\n" << kill.atWrite << "\n";
         const std::string answer = child_->Ask(command);
-        if (answer.rfind("done", 0) == 0)
-            return {true, answer != "done"};
+        if (answer.rfind("done", 0) == 0) {
+            const std::size_t tab = answer.find('\t');
+            return {true, answer.rfind("done reported", 0) == 0,
+                    tab == std::string::npos ? std::string() : answer.substr(tab + 1)};
+        }
         child_->Stop(); // killed: a new program starts on the same folders
         open_.clear();
         Start();
@@ -627,6 +649,7 @@ private:
             Note(program, std::string(BookAt(path) ? "opens " : "opens the copy ") + path + kill.Describe());
             const Outcome outcome = program.Open(path, kill);
             NoteKill(kill, outcome);
+            NoteTold(outcome);
             if (outcome.done) {
                 const Book* book = BookAt(path);
                 program.opened = book ? std::optional<BookState>(BookState{book->tag, book->counts}) : states_.Of(path);
@@ -681,6 +704,7 @@ private:
         Note(program, std::string("closes ") + (changed ? "changed " : "") + path + kill.Describe());
         const Outcome outcome = program.Close(kill);
         NoteKill(kill, outcome);
+        NoteTold(outcome);
         const Book* book = BookAt(path);
         if (!outcome.done || !changed || !book || book->path.empty())
             return;
@@ -741,7 +765,7 @@ private:
                              (kill ? " killed at write " + std::to_string(kill) : ""));
             const Book source = *book;
             const int made = CopyInAProgram(source.path, target, kill);
-            NoteKill({0, kill}, {made != -1, false});
+            NoteKill({0, kill}, {made != -1, false, {}});
             if (made == 1) {
                 Book added{target, NewTag(), source.counts};
                 Tag(target, added.tag);
@@ -845,6 +869,11 @@ private:
             notes_.push_back(kill.atWrite ? "killed inside a write" : "killed after a file step");
         else
             Fault("a program died unasked", "");
+    }
+    void NoteTold(const Outcome& outcome)
+    {
+        if (!outcome.text.empty())
+            notes_.push_back(std::string(outcome.reported ? "reported: " : "told: ") + WithinTheRun(outcome.text));
     }
     void Note(const Program& program, const std::string& what) { trace_.push_back(program.name() + ": " + what); }
     void Fault(const std::string& kind, const std::string& what)
