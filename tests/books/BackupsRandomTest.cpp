@@ -905,7 +905,19 @@ private:
             if (book.path.empty())
                 continue;
             const std::optional<BookState> state = states_.Of(book.path);
-            if (!state) {
+            // A copy the user made and never typed into holds a state of the
+            // book it was copied from: the program may take it for a copy of
+            // its own, move it on or bring it up to date; nothing typed is lost.
+            const bool untouchedCopy =
+                !book.ownTag &&
+                (state ? state->tag == book.tag && history_[book.tag].count(state->counts) : !Exists(book.path));
+            if (untouchedCopy && !state) {
+                notes_.push_back("a copy the user made and never changed was moved on");
+                book.path.clear();
+            } else if (untouchedCopy && !(*state == BookState{book.tag, book.counts})) {
+                notes_.push_back("a copy the user made and never changed was given another state of its book");
+                book.counts = state->counts;
+            } else if (!state) {
                 Fault("a book does not read whole", book.path);
                 book.path.clear(); // gone for the user: the run goes on with the others
             } else if (!(*state == BookState{book.tag, book.counts})) {
