@@ -3,7 +3,7 @@
 #include "books/BackupOwnership.h"
 #include "books/BookFileAlone.h"
 #include "core/FileSafety.h"
-#include "core/storage/BookIdentity.h"
+#include "core/storage/BookState.h"
 #include "core/storage/BookJournal.h"
 #include "core/storage/BookReadLock.h"
 
@@ -56,27 +56,27 @@ bool Delete(const std::string& path, const std::string& step)
     });
 }
 
-// Readies `to` for a copy of the book whose identity is `identity`: a file
-// there is replaced only when it is an earlier copy of the same book, held
-// alone in `alone` from before it is read until it is replaced (one another
-// program has open stays as it is); `mode` says whether one is. A free name
-// is taken only while it stays free.
-bool ReadyTarget(const std::string& to, const std::string& identity, BookPresence& alone, ExistingTarget& mode)
+// Readies `to` for a copy of the book `book`: a file there is replaced only
+// when it holds a state of the same book unchanged since, held alone in
+// `alone` from before it is read until it is replaced (one another program
+// has open stays as it is); `mode` says whether one is. A free name is taken
+// only while it stays free.
+bool ReadyTarget(const std::string& to, const BookStates& book, BookPresence& alone, ExistingTarget& mode)
 {
     mode = Exists(to) ? ExistingTarget::Replace : ExistingTarget::Keep;
     return mode == ExistingTarget::Keep ||
-           (HoldBookFileAlone(to, alone) == FileHold::Held && IsCopyOfBook(to, identity));
+           (HoldBookFileAlone(to, alone) == FileHold::Held && StateOfCopy(to, book) == CopyState::Unchanged);
 }
 
 // A generation copied into a mirror folder: a write cut off in it (another
 // program had it open as a book) is put back first.
-bool Copy(const std::string& from, const std::string& to, const std::string& identity, const std::string& step)
+bool Copy(const std::string& from, const std::string& to, const BookStates& book, const std::string& step)
 {
     return Step(step, [&] {
         BookPresence alone;
         ExistingTarget mode;
         std::error_code error;
-        return ReadyTarget(to, identity, alone, mode) && RollBackJournal(from) &&
+        return ReadyTarget(to, book, alone, mode) && RollBackJournal(from) &&
                CopyFileSafely(from, to, mode, error);
     });
 }
@@ -171,11 +171,11 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
     return true;
 }
 
-bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const std::string& identity)
+bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const BookStates& book)
 {
     BookPresence alone;
     ExistingTarget mode;
-    if (!ReadyTarget(target, identity, alone, mode))
+    if (!ReadyTarget(target, book, alone, mode))
         return false;
     BookReadLock lock(bookPath);
     if (!lock.held())
@@ -184,30 +184,43 @@ bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& targe
     return CopyFileSafely(bookPath, target, mode, error);
 }
 
-void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
-                      std::string_view title, const std::string& identity)
+FolderTitle FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
+                             std::string_view title, const BookStates& book)
 {
     if (folder.empty() || title.empty())
-        return;
+        return {};
     if (folder.back() != '/')
         folder += '/';
-    const std::string mirrorTitle = MirrorFolderTitle(folder, std::string(title), programFolder, bookPath, identity);
+    const FolderTitle taken = MirrorFolderTitle(folder, std::string(title), programFolder, bookPath, book);
+    const std::string& mirrorTitle = taken.title;
     if (mirrorTitle.empty())
-        return;
+        return taken;
     std::vector<std::string> targets;
     for (const std::string& name : MirrorFolderNames(mirrorTitle))
         targets.push_back(folder + name);
     RemoveAbandonedTemporaries(targets);
     Step("mirror book",
-         [&] { return CopyBookUnderReadLock(bookPath, folder + MirrorBookName(mirrorTitle), identity); });
+         [&] { return CopyBookUnderReadLock(bookPath, folder + MirrorBookName(mirrorTitle), book); });
     for (int n = 1; n <= 3; ++n) {
         const std::string backup = programFolder + GenerationName(title, n);
         if (Exists(backup))
-            Copy(backup, folder + GenerationName(mirrorTitle, n), identity, "mirror " + std::to_string(n));
+            Copy(backup, folder + GenerationName(mirrorTitle, n), book, "mirror " + std::to_string(n));
     }
+    return taken;
 }
 
 } // namespace BookFiles
+
+namespace {
+
+// One line of the notice: the changed copy that stays, and where the book's copies go now.
+std::string MovedCopiesNotice(const std::string& keptCopy, const std::string& newCopy)
+{
+    return "「" + keptCopy + "」已在别处作为帐本打开并修改过，不再是本帐本的副本，原样保留。" +
+           "本帐本的副本改存为「" + newCopy + "」。";
+}
+
+} // namespace
 
 BookBackups::BookBackups(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
@@ -215,9 +228,14 @@ bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
 {
     openingCopy_.clear();
     // Before the copy is taken, so that it and every generation made of it
-    // carry the identity (a book of an older program gets one now).
-    identity_ = EnsureBookFileIdentity(bookPath);
-    title_ = BookFiles::ProgramFolderTitle(programFolder_, bookPath, identity_);
+    // carry the identity and the mark of the state it holds (a book of an
+    // older program gets them now).
+    const BookStates book = EnsureBookFileStates(bookPath);
+    const BookFiles::FolderTitle taken = BookFiles::ProgramFolderTitle(programFolder_, bookPath, book);
+    title_ = taken.title;
+    titleNotice_ = taken.keptCopy.empty()
+                       ? std::string()
+                       : MovedCopiesNotice(taken.keptCopy, programFolder_ + BookFiles::GenerationName(title_, 1));
     if (title_.empty())
         return false;
     const std::string opening = programFolder_ + BookFiles::OpeningCopyName(title_);
@@ -229,7 +247,7 @@ bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
     if (BookFiles::Exists(opening))
         return false;
     if (!BookFiles::Step("opening copy",
-                         [&] { return BookFiles::CopyBookUnderReadLock(bookPath, opening, identity_); }))
+                         [&] { return BookFiles::CopyBookUnderReadLock(bookPath, opening, book); }))
         return false;
     openingIdentity_ = FileIdentity::Of(opening);
     if (!openingIdentity_)
@@ -247,13 +265,23 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
 {
     const bool ours = StillOurOpeningCopy();
     if (changed) {
+        // The book as it was closed: its copies are judged by the states it had until now.
+        const BookStates book = EnsureBookFileStates(bookPath);
         // Without an opening copy of this run, whose files are whose is looked at again.
-        const std::string identity = ours ? identity_ : EnsureBookFileIdentity(bookPath);
-        const std::string title = ours ? title_ : BookFiles::ProgramFolderTitle(programFolder_, bookPath, identity);
-        if (ours)
+        const std::string title = ours ? title_ : BookFiles::ProgramFolderTitle(programFolder_, bookPath, book).title;
+        std::vector<std::string> notices;
+        if (ours) {
             BookFiles::PromoteOpeningCopy(programFolder_, title);
-        for (std::string& folder : mirrorFolders)
-            BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title, identity);
+            if (!titleNotice_.empty())
+                notices.push_back(titleNotice_);
+        }
+        for (std::string& folder : mirrorFolders) {
+            const BookFiles::FolderTitle taken = BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title, book);
+            if (!taken.keptCopy.empty())
+                notices.push_back(MovedCopiesNotice(taken.keptCopy, folder + BookFiles::MirrorBookName(taken.title)));
+        }
+        for (const std::string& line : notices)
+            notice_ += (notice_.empty() ? "" : "\r\n\r\n") + line;
     } else if (ours) {
         // Left where it is while another program has it open as a book.
         BookPresence alone;
@@ -261,4 +289,7 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
             BookFiles::Delete(openingCopy_, "delete opening");
     }
     openingCopy_.clear();
+    titleNotice_.clear();
 }
+
+std::string BookBackups::TakeNotice() { return std::exchange(notice_, {}); }

@@ -15,8 +15,11 @@
 //   mirror folder:  T + ".KX8" and the three generations under their names
 //
 // What these steps guarantee, whatever fails or wherever the process dies:
-//   - a file is replaced only by a copy of the book it is a copy of (the
-//     book's identity, read from the file while it is held alone);
+//   - a file is replaced only when it holds a state of this very book that
+//     nobody has changed since (the book's identity and a state mark the book
+//     had, read from the file while it is held alone: BookState.h); a copy
+//     opened and changed as a book of its own stays, and the book's copies
+//     take a name of their own, which the user is told once;
 //   - a generation is never overwritten; moves never replace, and the
 //     rotation stops at its first failed move;
 //   - every copy is written under a temporary name and takes its real name
@@ -38,7 +41,9 @@
 //     engine first, and a journal left beside a name a file is about to take
 //     goes to the trash.
 // Failing steps are silent: the caller learns only whether it has an opening copy.
+#include "books/BackupOwnership.h"
 #include "books/BookFileNames.h"
+#include "core/storage/BookState.h"
 #include "core/storage/FileIdentity.h"
 
 #include <array>
@@ -67,21 +72,22 @@ void SetStepHooks(StepHooks hooks); // default-constructed hooks switch them off
 // step failed (the files then stay under the names they had).
 bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title);
 
-// Copies the book (whose identity is `identity`) to `target` while holding
+// Copies the book (identified and marked `book`) to `target` while holding
 // its read lock (waiting for other computers' writes up to the book busy
-// timeout). A file at `target` is replaced only when it is an earlier copy of
-// the same book. False when the target is another's, the lock could not be
-// had or the copy failed.
-bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const std::string& identity);
+// timeout). A file at `target` is replaced only when it holds a state of the
+// same book unchanged since. False when the target is another's, the lock
+// could not be had or the copy failed.
+bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const BookStates& book);
 
 // Fills one mirror folder: the book as its mirror title + ".KX8", then the
 // program folder's generations of `title`, newest first, replacing older
-// copies of the same book there. The mirror title is `title` unless a name of
-// it there is another's (books/BackupOwnership.h). A folder text without a
-// final "/" gets one (kept in `folder`). An empty text or title does nothing;
-// copies onto their own source are skipped.
-void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
-                      std::string_view title, const std::string& identity);
+// unchanged copies of the same book there. The mirror title is `title` unless
+// a name of it there is another's (books/BackupOwnership.h); the title taken
+// is returned. A folder text without a final "/" gets one (kept in `folder`).
+// An empty text or title does nothing; copies onto their own source are
+// skipped.
+FolderTitle FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
+                             std::string_view title, const BookStates& book);
 
 } // namespace BookFiles
 
@@ -106,12 +112,19 @@ public:
 
     bool HoldsOpeningCopy() const { return !openingCopy_.empty(); }
 
+    // What the user is told once the book is closed changed: where the book's
+    // copies went instead of a name that a copy of it, changed since as a book
+    // of its own, keeps (one line each); empty when they went where they
+    // always did. Emptied when taken.
+    std::string TakeNotice();
+
 private:
     bool StillOurOpeningCopy() const;
 
     std::string programFolder_;
-    std::string identity_;    // the book's identity, read at the opening
     std::string title_;       // the title of its program-folder files this run
+    std::string titleNotice_; // told with a changed close: the program folder's title moved this run
+    std::string notice_;
     std::string openingCopy_; // the path of this run's opening copy; empty = none
     // What tells our copy from another file later given the same name.
     std::optional<FileIdentity> openingIdentity_;

@@ -6,6 +6,7 @@
 #include "core/FileRename.h"
 #include "core/SettingsFile.h"
 #include "core/storage/BookIdentity.h"
+#include "core/storage/BookState.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
@@ -49,14 +50,17 @@ void Write(const std::string& path, const std::string& text)
 }
 
 // Writes at `path` an earlier copy of the book at `bookPath` (carrying its
-// identity), told apart by `marker`, which MarkOf reads back.
+// identity and the mark of a state the book had), told apart by `marker`,
+// which MarkOf reads back.
 void WriteCopy(const std::string& bookPath, const std::string& path, const std::string& marker)
 {
-    EnsureBookFileIdentity(bookPath);
+    const BookStates book = EnsureBookFileStates(bookPath);
     fs::copy_file(fs::u8path(bookPath), fs::u8path(path), fs::copy_options::overwrite_existing);
     BookDatabase db;
     db.Open(path, BookSchema::BookPassword());
     db.Execute("insert into 配置 (名称,内容) values ('标记',?)", {FieldValue(marker)});
+    // The marker tells copies apart; it is no change made in the copy.
+    db.Execute("update 配置 set 内容=? where 名称=?", {FieldValue(book.mark), FieldValue(BookSchema::SettingKey::StateMark)});
 }
 
 // The marker of a copy WriteCopy made ("" for a copy of the book without one),
@@ -181,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 class BackupsWithBook : public ::testing::Test {
 protected:
     FixtureBook book;
-    std::string identity = EnsureBookFileIdentity(book.path()); // as the first opening gives it
+    BookStates states = EnsureBookFileStates(book.path()); // as the first opening gives them
     QTemporaryDir programDir;
     std::string program = Folder(programDir);
     std::string Opening() const { return program + OpeningCopyName(Title); }
@@ -275,7 +279,7 @@ TEST_F(BackupsWithBook, MirrorFoldersAreFilledWithoutTouchingTheirSources)
     for (const MirrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string folder = c.folder;
-        FillMirrorFolder(folder, book.path(), program, Title, identity);
+        FillMirrorFolder(folder, book.path(), program, Title, states);
         EXPECT_EQ(folder, c.storedAs);
         for (const std::string& name : c.filled)
             EXPECT_TRUE(fs::exists(fs::u8path(folder + name))) << name;
