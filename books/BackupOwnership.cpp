@@ -9,12 +9,27 @@
 namespace BookFiles {
 namespace {
 
+// The extension of a file name: from its last ".", as spelled.
+std::string_view ExtensionOf(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    return dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) ? std::string_view()
+                                                                                             : path.substr(dot);
+}
+
 // The owner of a title's names: another's as soon as one name is, this
-// book's when one holds a copy of it, free when none is taken.
-NameOwner OwnerOfTitle(const std::string& folder, const std::vector<std::string>& names, const std::string& identity)
+// book's when one holds a copy of it (or is the book itself, onto which no
+// copy is made), free when none is taken.
+NameOwner OwnerOfTitle(const std::string& folder, const std::vector<std::string>& names, const std::string& identity,
+                       const std::string& bookPath)
 {
     NameOwner owner = NameOwner::Free;
     for (const std::string& name : names) {
+        if (IsSameFile(folder + name, bookPath)) {
+            owner = NameOwner::ThisBook;
+            continue;
+        }
         switch (OwnerOfName(folder + name, identity)) {
         case NameOwner::Other:
             return NameOwner::Other;
@@ -35,6 +50,11 @@ NameOwner OwnerOfName(const std::string& path, const std::string& identity)
     const std::string taken = ExistingNameIgnoringCase(path);
     if (taken.empty())
         return NameOwner::Free;
+    // The program spells each backup name's extension one way; only the
+    // title may differ in letter case (a 更名 changed it since the copy was
+    // made). A file spelled otherwise was put there by someone else.
+    if (ExtensionOf(taken) != ExtensionOf(path))
+        return NameOwner::Other;
     // (In another letter case, the door leaves a copy of this book, the book
     // itself among them, as it is.)
     if (HasJournal(taken))
@@ -57,7 +77,7 @@ std::string OwnTitleIn(const std::string& folder, const NamesOfTitle& names, con
                        const std::string& programFolder, const std::string& bookPath, const std::string& identity)
 {
     if (!preferred.empty()) {
-        const NameOwner owner = OwnerOfTitle(folder, names(preferred), identity);
+        const NameOwner owner = OwnerOfTitle(folder, names(preferred), identity, bookPath);
         if (owner != NameOwner::Other)
             return preferred;
     }
@@ -69,7 +89,7 @@ std::string OwnTitleIn(const std::string& folder, const NamesOfTitle& names, con
             continue;
         // The titles are tried in the order books take them: past the first
         // free one, no copy of this book is looked for.
-        if (OwnerOfTitle(folder, names(title), identity) != NameOwner::Other)
+        if (OwnerOfTitle(folder, names(title), identity, bookPath) != NameOwner::Other)
             return title;
     }
     return {};

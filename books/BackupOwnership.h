@@ -19,8 +19,8 @@ namespace BookFiles {
 
 enum class NameOwner {
     Free,     // no file has the name, in any letter case
-    ThisBook, // a copy of the book (it carries the book's identity), in any letter case
-    Other,    // anything else
+    ThisBook, // a copy of the book (it carries the book's identity), its title in any letter case
+    Other,    // anything else, and a file whose extension is spelled otherwise than the name's
 };
 
 // Who has the name `path` for the book whose identity is `identity`. A write

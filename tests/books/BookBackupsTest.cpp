@@ -3,6 +3,9 @@
 // writing while copies are taken.
 #include "books/BookBackups.h"
 
+#include "FileCallCounter.h"
+#include "OtherComputer.h"
+
 #include "core/FileRename.h"
 #include "core/SettingsFile.h"
 #include "core/storage/BookIdentity.h"
@@ -23,6 +26,7 @@
 #include <set>
 #include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -641,6 +645,115 @@ TEST_F(BackupsWithBook, AMoveKilledBeforeItsLinkStopsNoLaterBackup)
             EXPECT_FALSE(fs::exists(fs::u8path(Opening())));
             EXPECT_TRUE(MoveNotes(program).empty());
             EXPECT_TRUE(SharedNames(program).empty());
+        }
+    }
+}
+
+namespace {
+
+// Gives the book at `path` the marker MarkOf reads back (none for ""), as a
+// write of its user would change it.
+void SetMark(const std::string& path, const std::string& marker)
+{
+    BookDatabase db;
+    db.Open(path, BookSchema::BookPassword());
+    db.Execute("delete from 配置 where 名称='标记'");
+    if (!marker.empty())
+        db.Execute("insert into 配置 (名称,内容) values ('标记',?)", {FieldValue(marker)});
+}
+
+// The markers of the books in the program folder, each file once (a move
+// cut off between its link and its unlink leaves one file under two names);
+// a file that does not open whole counts as "torn".
+std::multiset<std::string> MarksInFolder(const std::string& folder)
+{
+    std::multiset<std::string> marks;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (const std::string& name : Names(folder)) {
+        struct stat status {};
+        if (name == SettingsFileName || name.rfind(".~移动-", 0) == 0 || ::lstat((folder + name).c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode) || !seen.emplace(status.st_dev, status.st_ino).second)
+            continue;
+        marks.insert(OpensWhole(folder + name) ? MarkOf(folder + name) : "torn");
+    }
+    return marks;
+}
+
+} // namespace
+
+// A changed close on a folder whose renameat2 refuses (EINVAL, as on NFS),
+// generations 1 and 2 there and no 3, killed just before and just after each
+// of its calls that name or unname a file (link, unlink, rename, renameat2,
+// remove): every generation and the run's opening copy are still in the
+// folder, whole; the next run promotes that opening copy, takes its own, and
+// its changed close rotates the generations on.
+TEST_F(BackupsWithBook, AChangedCloseKilledAtAnyFileCallWithoutRenameat2LosesNoGeneration)
+{
+    const std::string bookPath = book.path();
+    auto prepare = [&] {
+        for (const auto& entry : fs::directory_iterator(fs::u8path(program)))
+            fs::remove_all(entry.path());
+        SetMark(bookPath, "");
+        WriteCopy(bookPath, Generation(1), "m1");
+        WriteCopy(bookPath, Generation(2), "m2");
+        SetMark(bookPath, "opened by the killed run");
+    };
+    FileCalls::RefuseRenameat2(true);
+    struct RenameBack {
+        ~RenameBack() { FileCalls::RefuseRenameat2(false); }
+    } renameBack;
+
+    prepare();
+    const std::string entries = EntriesReadBack(bookPath);
+    long calls = 0;
+    {
+        BookBackups backups(program);
+        ASSERT_TRUE(backups.TakeOpeningCopy(bookPath));
+        FileCalls::StartCounting();
+        backups.Close(bookPath, true, noMirrors);
+        calls = FileCalls::StopCounting();
+    }
+    ASSERT_GE(calls, 9) << "three moves, each a refused renameat2, a link and an unlink";
+    EXPECT_EQ(MarkOf(Generation(1)), "opened by the killed run");
+
+    for (const FileCalls::KillWhen when : {FileCalls::KillWhen::Before, FileCalls::KillWhen::After}) {
+        for (long kill = 0; kill < calls; ++kill) {
+            SCOPED_TRACE(std::string("killed ") + (when == FileCalls::KillWhen::Before ? "before" : "after") +
+                         " file call " + std::to_string(kill + 1) + " of " + std::to_string(calls));
+            prepare();
+            {
+                BookBackups backups(program);
+                ASSERT_TRUE(backups.TakeOpeningCopy(bookPath));
+                SetMark(bookPath, "closed by the killed run");
+                const pid_t child = fork();
+                ASSERT_NE(child, -1);
+                if (child == 0) {
+                    FileCalls::StartCounting(kill, when);
+                    backups.Close(bookPath, true, noMirrors);
+                    ::_exit(0);
+                }
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFSIGNALED(status));
+            } // the killed run's object goes without a close
+            EXPECT_EQ(MarksInFolder(program),
+                      (std::multiset<std::string>{"m1", "m2", "opened by the killed run"}))
+                << "every generation and the opening copy, whole, each under one name";
+
+            BookBackups next(program);
+            EXPECT_TRUE(next.TakeOpeningCopy(bookPath)) << "the next run's opening copy";
+            EXPECT_EQ(MarkOf(Generation(1)), "opened by the killed run");
+            EXPECT_EQ(MarkOf(Generation(2)), "m1");
+            EXPECT_EQ(MarkOf(Generation(3)), "m2");
+            EXPECT_EQ(MarkOf(Opening()), "closed by the killed run");
+            SetMark(bookPath, "closed by the next run");
+            next.Close(bookPath, true, noMirrors);
+            EXPECT_EQ(MarkOf(Generation(1)), "closed by the killed run");
+            EXPECT_EQ(MarkOf(Generation(2)), "opened by the killed run");
+            EXPECT_EQ(MarkOf(Generation(3)), "m1");
+            EXPECT_EQ(MarksInFolder(program),
+                      (std::multiset<std::string>{"closed by the killed run", "opened by the killed run", "m1"}));
+            EXPECT_EQ(EntriesReadBack(bookPath), entries);
         }
     }
 }
