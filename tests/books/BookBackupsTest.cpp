@@ -681,18 +681,22 @@ std::multiset<std::string> MarksInFolder(const std::string& folder)
 
 } // namespace
 
-// A changed close on a folder whose renameat2 refuses (EINVAL, as on NFS),
-// generations 1 and 2 there and no 3, killed just before and just after each
-// of its calls that name or unname a file (link, unlink, rename, renameat2,
-// remove): every generation and the run's opening copy are still in the
-// folder, whole; the next run promotes that opening copy, takes its own, and
-// its changed close rotates the generations on.
+// A changed close on folders whose renameat2 refuses (EINVAL, as on NFS),
+// generations 1 and 2 in the program folder and no 3, a mirror folder,
+// killed just before and just after each of its calls that name or unname a
+// file (link, unlink, rename, renameat2, remove): every generation and the
+// run's opening copy are still in the program folder, whole; the next run
+// promotes that opening copy, takes its own, and its changed close rotates
+// the generations on and fills the mirror.
 TEST_F(BackupsWithBook, AChangedCloseKilledAtAnyFileCallWithoutRenameat2LosesNoGeneration)
 {
     const std::string bookPath = book.path();
+    QTemporaryDir mirrorDir;
+    std::array<std::string, 2> mirrors = {Folder(mirrorDir), ""};
     auto prepare = [&] {
-        for (const auto& entry : fs::directory_iterator(fs::u8path(program)))
-            fs::remove_all(entry.path());
+        for (const std::string& folder : {program, mirrors[0]})
+            for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+                fs::remove_all(entry.path());
         SetMark(bookPath, "");
         WriteCopy(bookPath, Generation(1), "m1");
         WriteCopy(bookPath, Generation(2), "m2");
@@ -710,10 +714,10 @@ TEST_F(BackupsWithBook, AChangedCloseKilledAtAnyFileCallWithoutRenameat2LosesNoG
         BookBackups backups(program);
         ASSERT_TRUE(backups.TakeOpeningCopy(bookPath));
         FileCalls::StartCounting();
-        backups.Close(bookPath, true, noMirrors);
+        backups.Close(bookPath, true, mirrors);
         calls = FileCalls::StopCounting();
     }
-    ASSERT_GE(calls, 9) << "three moves, each a refused renameat2, a link and an unlink";
+    ASSERT_GE(calls, 9 + 3) << "three moves, each a refused renameat2, a link and an unlink, and the mirror copies";
     EXPECT_EQ(MarkOf(Generation(1)), "opened by the killed run");
 
     for (const FileCalls::KillWhen when : {FileCalls::KillWhen::Before, FileCalls::KillWhen::After}) {
@@ -729,7 +733,7 @@ TEST_F(BackupsWithBook, AChangedCloseKilledAtAnyFileCallWithoutRenameat2LosesNoG
                 ASSERT_NE(child, -1);
                 if (child == 0) {
                     FileCalls::StartCounting(kill, when);
-                    backups.Close(bookPath, true, noMirrors);
+                    backups.Close(bookPath, true, mirrors);
                     ::_exit(0);
                 }
                 int status = 0;
@@ -747,12 +751,16 @@ TEST_F(BackupsWithBook, AChangedCloseKilledAtAnyFileCallWithoutRenameat2LosesNoG
             EXPECT_EQ(MarkOf(Generation(3)), "m2");
             EXPECT_EQ(MarkOf(Opening()), "closed by the killed run");
             SetMark(bookPath, "closed by the next run");
-            next.Close(bookPath, true, noMirrors);
+            next.Close(bookPath, true, mirrors);
             EXPECT_EQ(MarkOf(Generation(1)), "closed by the killed run");
             EXPECT_EQ(MarkOf(Generation(2)), "opened by the killed run");
             EXPECT_EQ(MarkOf(Generation(3)), "m1");
             EXPECT_EQ(MarksInFolder(program),
                       (std::multiset<std::string>{"closed by the killed run", "opened by the killed run", "m1"}));
+            EXPECT_EQ(MarkOf(mirrors[0] + MirrorBookName(Title)), "closed by the next run");
+            EXPECT_TRUE(OpensWhole(mirrors[0] + MirrorBookName(Title)));
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(MarkOf(mirrors[0] + GenerationName(Title, n)), MarkOf(Generation(n))) << "mirrored " << n;
             EXPECT_EQ(EntriesReadBack(bookPath), entries);
         }
     }
