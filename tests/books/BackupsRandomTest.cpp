@@ -18,7 +18,8 @@
 //   - every copy of a book in the program and mirror folders reads whole and
 //     holds a state that book had;
 //   - no file under a backup name that held one book's copy is replaced by
-//     another book's, and no file the program did not make is changed;
+//     another book's (unless that book grew from the state it held, losing
+//     none of its entries), and no file the program did not make is changed;
 //   - every settings key a program wrote is still there;
 //   - every entry ever typed into any file is still in some file (a book, a
 //     copy, the trash);
@@ -945,11 +946,17 @@ private:
             }
             if (!history_[state->tag].count(state->counts))
                 Fault("a copy holds a state its book never had", file + " holds " + Describe(*state));
-            auto [known, added] = owners_.emplace(file, state->tag);
-            if (!added && known->second != state->tag)
-                Fault("a copy of one book was replaced by another's",
-                      file + ", a copy of " + known->second + ", now holds " + Describe(*state));
-            known->second = state->tag;
+            auto [known, added] = owners_.emplace(file, *state);
+            // A book grown from a copy (opened and typed into) had the states
+            // that copy had: its copy may replace one of them, losing nothing.
+            if (!added && known->second.tag != state->tag) {
+                if (Holds(*state, known->second))
+                    notes_.push_back("a copy was replaced by one of a book grown from its state");
+                else
+                    Fault("a copy of one book was replaced by another's",
+                          file + ", a copy " + Describe(known->second) + ", now holds " + Describe(*state));
+            }
+            known->second = *state;
         }
         for (auto it = owners_.begin(); it != owners_.end();)
             it = Exists(it->first) ? std::next(it) : owners_.erase(it);
@@ -974,6 +981,14 @@ private:
                 Fault("entries typed are in no file",
                       tag + ": " + std::to_string(typed) + " typed, at most " + std::to_string(most[tag]) + " in a file");
     }
+    // Whether `state` holds every entry `earlier` holds.
+    static bool Holds(const BookState& state, const BookState& earlier)
+    {
+        return std::all_of(earlier.counts.begin(), earlier.counts.end(), [&](const auto& entries) {
+            const auto held = state.counts.find(entries.first);
+            return held != state.counts.end() && held->second >= entries.second;
+        });
+    }
     static std::string Describe(const BookState& state)
     {
         std::string text = state.tag + " {";
@@ -993,7 +1008,7 @@ private:
     std::map<std::string, std::set<Counts>> history_; // every state each tag's book had
     std::map<std::string, int> typed_;                // the entries the user typed, by tag
     std::map<std::string, std::string> userFiles_;
-    std::map<std::string, std::string> owners_; // a backup or mirror name and the tag of the copy there
+    std::map<std::string, BookState> owners_; // a backup or mirror name and the copy there
     std::map<std::string, std::set<std::string>> keys_;
     std::map<std::string, Found> faults_;
     std::vector<std::string> notes_, trace_;
