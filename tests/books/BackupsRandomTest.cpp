@@ -18,8 +18,8 @@
 //   - every copy of a book in the program and mirror folders reads whole and
 //     holds a state that book had;
 //   - no file under a backup name that held one book's copy is replaced by
-//     another book's (unless that book grew from the state it held, losing
-//     none of its entries), and no file the program did not make is changed;
+//     another book's (a book grown from a copy opened as a book shares the
+//     states it grew from), and no file the program did not make is changed;
 //   - every settings key a program wrote is still there;
 //   - every entry ever typed into any file is still in some file (a book, a
 //     copy, the trash);
@@ -948,10 +948,13 @@ private:
                 Fault("a copy holds a state its book never had", file + " holds " + Describe(*state));
             auto [known, added] = owners_.emplace(file, *state);
             // A book grown from a copy (opened and typed into) had the states
-            // that copy had: its copy may replace one of them, losing nothing.
+            // that copy had: one line of states, whose copies may replace one
+            // another as a book's do (what one lacks is in the book).
             if (!added && known->second.tag != state->tag) {
                 if (Holds(*state, known->second))
                     notes_.push_back("a copy was replaced by one of a book grown from its state");
+                else if (Holds(known->second, *state))
+                    notes_.push_back("a copy was replaced by one of a state its book grew from");
                 else
                     Fault("a copy of one book was replaced by another's",
                           file + ", a copy " + Describe(known->second) + ", now holds " + Describe(*state));
