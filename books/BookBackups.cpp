@@ -2,8 +2,11 @@
 
 #include "books/BackupOwnership.h"
 #include "books/BookFileAlone.h"
+#include "core/ErrorReport.h"
+#include "core/FileErrorText.h"
+#include "core/FileRename.h"
 #include "core/FileSafety.h"
-#include "core/storage/BookIdentity.h"
+#include "core/storage/BookState.h"
 #include "core/storage/BookJournal.h"
 #include "core/storage/BookReadLock.h"
 
@@ -22,6 +25,9 @@ StepHooks& Hooks()
     return hooks;
 }
 
+// Why a step a test made fail was not done.
+constexpr const char* StepFailed = "这一步没有做";
+
 // Runs one file step unless a test makes it fail, and tells the watcher once it is done.
 template <typename Action>
 bool Step(const std::string& name, Action action)
@@ -34,18 +40,41 @@ bool Step(const std::string& name, Action action)
     return done;
 }
 
-bool Exists(const std::string& path)
+// A backup's name is taken whatever the letter case of the file that has
+// it, as the file door judges names (FileSafety.h): after a 更名 that changes
+// only letter case, the book's earlier copies keep their old spelling.
+bool Exists(const std::string& path) { return !ExistingNameIgnoringCase(path).empty(); }
+
+// The file that has the name `path`, in its own spelling; `path` when none has.
+std::string Spelled(const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::u8path(path), error);
+    const std::string taken = ExistingNameIgnoringCase(path);
+    return taken.empty() ? path : taken;
 }
 
-bool Move(const std::string& from, const std::string& to, const std::string& step)
+std::string FileName(const std::string& path)
 {
-    return Step(step, [&] {
-        std::error_code error;
-        return MoveIntoPlace(from, to, ExistingTarget::Keep, error);
-    });
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Why a step on the file at `path` failed, as the report tells it.
+std::string Why(const std::string& path, const std::error_code& error)
+{
+    if (error == std::errc::file_exists)
+        return "名字已被［" + FileName(Spelled(path)) + "］占用";
+    return "［" + FileName(path) + "］" + FileErrorText(error);
+}
+
+bool Move(const std::string& from, const std::string& to, const std::string& step, std::string* why = nullptr)
+{
+    std::error_code error = std::make_error_code(std::errc::operation_canceled);
+    const bool done = Step(step, [&] { return MoveIntoPlace(from, to, ExistingTarget::Keep, error); });
+    if (!done && why)
+        *why = "［" + FileName(from) + "］不能改名为［" + FileName(to) + "］：" +
+               (error == std::errc::file_exists ? "名字已被［" + FileName(Spelled(to)) + "］占用"
+                                                : FileErrorText(error));
+    return done;
 }
 
 bool Delete(const std::string& path, const std::string& step)
@@ -56,36 +85,80 @@ bool Delete(const std::string& path, const std::string& step)
     });
 }
 
-// Readies `to` for a copy of the book whose identity is `identity`: a file
-// there is replaced only when it is an earlier copy of the same book, held
-// alone in `alone` from before it is read until it is replaced (one another
-// program has open stays as it is); `mode` says whether one is. A free name
-// is taken only while it stays free.
-bool ReadyTarget(const std::string& to, const std::string& identity, BookPresence& alone, ExistingTarget& mode)
+// Why a file could not be held alone (BookFileAlone.h), as the report tells it.
+std::string NotHeld(const std::string& path, FileHold hold)
 {
-    mode = Exists(to) ? ExistingTarget::Replace : ExistingTarget::Keep;
-    return mode == ExistingTarget::Keep ||
-           (HoldBookFileAlone(to, alone) == FileHold::Held && IsCopyOfBook(to, identity));
+    switch (hold) {
+    case FileHold::Held:
+        return {};
+    case FileHold::OpenElsewhere:
+        return Why(path, FileSafetyError::OpenAsBook);
+    case FileHold::JournalKept:
+        return Why(path, FileSafetyError::JournalBeside);
+    case FileHold::NotHeld:
+        break;
+    }
+    return "［" + FileName(path) + "］无法独占";
+}
+
+// Readies `to` for a copy of the book `book`: a file having the name, in any
+// letter case, is replaced only when it holds a state of the same book
+// unchanged since (OwnerOfName, the judgement that chose the title), held
+// alone in `alone` from before it is read until it is replaced (one another
+// program has open stays as it is); `to` then takes its spelling, and `mode`
+// says whether one is there. A free name is taken only while it stays free.
+// Empty, or why not.
+std::string ReadyTarget(std::string& to, const BookStates& book, BookPresence& alone, ExistingTarget& mode)
+{
+    const std::string taken = ExistingNameIgnoringCase(to);
+    mode = taken.empty() ? ExistingTarget::Keep : ExistingTarget::Replace;
+    if (taken.empty())
+        return {};
+    if (const FileHold hold = HoldBookFileAlone(taken, alone); hold != FileHold::Held)
+        return NotHeld(taken, hold);
+    if (OwnerOfName(to, book) != NameOwner::ThisBook)
+        return "名字已被［" + FileName(taken) + "］占用，它不是这个帐本的备份";
+    to = taken;
+    return {};
 }
 
 // A generation copied into a mirror folder: a write cut off in it (another
-// program had it open as a book) is put back first.
-bool Copy(const std::string& from, const std::string& to, const std::string& identity, const std::string& step)
+// program had it open as a book) is put back first. Empty when it was made
+// (or is its own source), else why not.
+std::string Copy(const std::string& from, std::string to, const BookStates& book, const std::string& step)
 {
-    return Step(step, [&] {
+    std::string why = StepFailed;
+    Step(step, [&] {
         BookPresence alone;
         ExistingTarget mode;
+        why = ReadyTarget(to, book, alone, mode);
+        if (!why.empty())
+            return false;
+        if (!RollBackJournal(from)) {
+            why = Why(from, FileSafetyError::JournalBeside);
+            return false;
+        }
         std::error_code error;
-        return ReadyTarget(to, identity, alone, mode) && RollBackJournal(from) &&
-               CopyFileSafely(from, to, mode, error);
+        if (CopyFileSafely(from, to, mode, error))
+            return true;
+        if (error != FileSafetyError::SameFile)
+            why = Why(to, error);
+        return false;
     });
+    return why;
 }
 
 // The files a rotation moves or removes, each held alone until it is done
 // (BookFileAlone.h), so no program has one open as a book meanwhile.
 class RotationHolds {
 public:
-    bool Take(const std::string& path) { return HoldBookFileAlone(path, holds_.emplace_back()) == FileHold::Held; }
+    bool Take(const std::string& path, std::string* why = nullptr)
+    {
+        const FileHold hold = HoldBookFileAlone(path, holds_.emplace_back());
+        if (hold != FileHold::Held && why)
+            *why = NotHeld(path, hold);
+        return hold == FileHold::Held;
+    }
 
 private:
     std::deque<BookPresence> holds_;
@@ -94,9 +167,9 @@ private:
 // The completed moves of a rotation, undone newest first when a later one fails.
 class MoveLog {
 public:
-    bool Move(const std::string& from, const std::string& to, const std::string& step)
+    bool Move(const std::string& from, const std::string& to, const std::string& step, std::string* why)
     {
-        if (!BookFiles::Move(from, to, step))
+        if (!BookFiles::Move(from, to, step, why))
             return false;
         moves_.emplace_back(from, to);
         return true;
@@ -117,15 +190,28 @@ std::string GenerationStep(int from, int to)
     return "move " + std::to_string(from) + ">" + std::to_string(to);
 }
 
+bool Fail(std::string* why, std::string text)
+{
+    if (why)
+        *why = std::move(text);
+    return false;
+}
+
 } // namespace
 
 void SetStepHooks(StepHooks hooks) { Hooks() = std::move(hooks); }
 
-bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title)
+bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title, std::string* why)
 {
-    const std::string opening = programFolder + OpeningCopyName(title);
+    // A move a killed run left half done (one file under two names) is
+    // finished first: counted twice, that file would shift the others into
+    // a move that fails.
+    FinishInterruptedMoves(programFolder);
+    // Each file is moved under the spelling it has, and takes the name as
+    // `title` spells it (a 更名 may have changed its letter case since).
+    const std::string opening = Spelled(programFolder + OpeningCopyName(title));
     if (!Exists(opening))
-        return false;
+        return Fail(why, "找不到［" + FileName(opening) + "］");
     std::array<std::string, 4> generation;
     for (int n = 1; n <= 3; ++n)
         generation[n] = programFolder + GenerationName(title, n);
@@ -134,107 +220,165 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
     const std::string retired = programFolder + RetiredGenerationName(title);
     if (Exists(retired)) {
         RotationHolds retiredHold; // let go once restored: the rotation takes it again as the oldest
-        if (!retiredHold.Take(retired) ||
-            !(Exists(generation[3]) ? Delete(retired, "drop retired") : Move(retired, generation[3], "restore retired")))
+        if (!retiredHold.Take(Spelled(retired), why))
             return false;
+        if (!(Exists(generation[3]) ? Delete(Spelled(retired), "drop retired")
+                                    : Move(Spelled(retired), generation[3], "restore retired", why)))
+            return why && why->empty() ? Fail(why, "［" + FileName(Spelled(retired)) + "］删不掉") : false;
     }
 
     int firstMissing = 1;
     while (firstMissing <= 3 && Exists(generation[firstMissing]))
         ++firstMissing;
+    std::array<std::string, 4> spelled;
+    for (int n = 1; n <= 3; ++n)
+        spelled[n] = Spelled(generation[n]);
     // Every file that moves is held before the first move: one another
     // program has open stays, and so does every newer generation.
     RotationHolds holds;
-    if (!holds.Take(opening))
+    if (!holds.Take(opening, why))
         return false;
     for (int n = 1; n < firstMissing; ++n)
-        if (!holds.Take(generation[n]))
+        if (!holds.Take(spelled[n], why))
             return false;
     MoveLog moves;
     if (firstMissing > 3) {
-        if (!moves.Move(generation[3], retired, "retire 3"))
+        if (!moves.Move(spelled[3], retired, "retire 3", why))
             return false;
         firstMissing = 3;
     }
     for (int n = firstMissing; n >= 2; --n) {
-        if (!moves.Move(generation[n - 1], generation[n], GenerationStep(n - 1, n))) {
+        if (!moves.Move(spelled[n - 1], generation[n], GenerationStep(n - 1, n), why)) {
             moves.Undo();
             return false;
         }
     }
-    if (!moves.Move(opening, generation[1], "move opening>1")) {
+    if (!moves.Move(opening, generation[1], "move opening>1", why)) {
         moves.Undo();
         return false;
     }
     if (Exists(retired))
-        Delete(retired, "drop retired");
+        Delete(Spelled(retired), "drop retired");
     return true;
 }
 
-bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const std::string& identity)
+bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const BookStates& book,
+                           std::string* why)
 {
+    if (IsSameFile(bookPath, target))
+        return Fail(why, {}); // a copy onto the book itself is no copy to make
+    std::string to = target;
     BookPresence alone;
     ExistingTarget mode;
-    if (!ReadyTarget(target, identity, alone, mode))
-        return false;
+    if (std::string refusal = ReadyTarget(to, book, alone, mode); !refusal.empty())
+        return Fail(why, std::move(refusal));
     BookReadLock lock(bookPath);
     if (!lock.held())
-        return false;
+        return Fail(why, "帐本正被其他电脑写入，等不到读取它的机会");
     std::error_code error;
-    return CopyFileSafely(bookPath, target, mode, error);
+    return CopyFileSafely(bookPath, to, mode, error) || Fail(why, Why(to, error));
 }
 
-void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
-                      std::string_view title, const std::string& identity)
+FolderTitle FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
+                             std::string_view title, const BookStates& book, std::vector<std::string>* notMade)
 {
-    if (folder.empty() || title.empty())
-        return;
+    if (folder.empty())
+        return {};
     if (folder.back() != '/')
         folder += '/';
-    const std::string mirrorTitle = MirrorFolderTitle(folder, std::string(title), programFolder, bookPath, identity);
-    if (mirrorTitle.empty())
-        return;
+    const auto tell = [&](const std::string& copy, const std::string& why) {
+        if (notMade && !why.empty())
+            notMade->push_back("没有写入镜像文件［" + copy + "］：" + why + "。");
+    };
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::u8path(folder), error)) {
+        tell(folder + MirrorBookName(title.empty() ? BookTitle(bookPath) : title),
+             "镜像文件夹［" + folder + "］" + FileErrorText(error ? error : std::make_error_code(std::errc::not_a_directory)));
+        return {};
+    }
+    const FolderTitle taken =
+        title.empty() ? FolderTitle{} : MirrorFolderTitle(folder, std::string(title), programFolder, bookPath, book);
+    const std::string& mirrorTitle = taken.title;
+    if (mirrorTitle.empty()) {
+        tell(folder + MirrorBookName(title.empty() ? BookTitle(bookPath) : title), "这个帐本的备份名字在那里都已被别的文件占用");
+        return taken;
+    }
     std::vector<std::string> targets;
     for (const std::string& name : MirrorFolderNames(mirrorTitle))
         targets.push_back(folder + name);
     RemoveAbandonedTemporaries(targets);
-    Step("mirror book",
-         [&] { return CopyBookUnderReadLock(bookPath, folder + MirrorBookName(mirrorTitle), identity); });
+    const std::string mirrorBook = folder + MirrorBookName(mirrorTitle);
+    std::string why = StepFailed;
+    Step("mirror book", [&] {
+        why.clear();
+        return CopyBookUnderReadLock(bookPath, mirrorBook, book, &why);
+    });
+    tell(mirrorBook, why);
     for (int n = 1; n <= 3; ++n) {
-        const std::string backup = programFolder + GenerationName(title, n);
+        const std::string backup = Spelled(programFolder + GenerationName(title, n));
+        const std::string copy = folder + GenerationName(mirrorTitle, n);
         if (Exists(backup))
-            Copy(backup, folder + GenerationName(mirrorTitle, n), identity, "mirror " + std::to_string(n));
+            tell(copy, Copy(backup, copy, book, "mirror " + std::to_string(n)));
     }
+    return taken;
 }
 
 } // namespace BookFiles
+
+namespace {
+
+// One line of the notice: the changed copy that stays, and where the book's copies go now.
+std::string MovedCopiesNotice(const std::string& keptCopy, const std::string& newCopy)
+{
+    return "「" + keptCopy + "」已在别处作为帐本打开并修改过，不再是本帐本的副本，原样保留。" +
+           "本帐本的副本改存为「" + newCopy + "」。";
+}
+
+} // namespace
 
 BookBackups::BookBackups(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
 bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
 {
     openingCopy_.clear();
+    openingFailure_ = "打开帐本时没能留下它的副本";
     // Before the copy is taken, so that it and every generation made of it
-    // carry the identity (a book of an older program gets one now).
-    identity_ = EnsureBookFileIdentity(bookPath);
-    title_ = BookFiles::ProgramFolderTitle(programFolder_, bookPath, identity_);
-    if (title_.empty())
+    // carry the identity and the mark of the state it holds (a book of an
+    // older program gets them now).
+    const BookStates book = EnsureBookFileStates(bookPath);
+    const BookFiles::FolderTitle taken = BookFiles::ProgramFolderTitle(programFolder_, bookPath, book);
+    title_ = taken.title;
+    titleNotice_ = taken.keptCopy.empty()
+                       ? std::string()
+                       : MovedCopiesNotice(taken.keptCopy, programFolder_ + BookFiles::GenerationName(title_, 1));
+    if (title_.empty()) {
+        openingFailure_ += "：这个帐本的备份名字都已被别的文件占用";
         return false;
+    }
     const std::string opening = programFolder_ + BookFiles::OpeningCopyName(title_);
     RemoveAbandonedTemporaries(opening);
     // Left by a run that ended without closing: it is the book as that run
     // found it, so it is kept as a changed close would have kept it.
-    if (BookFiles::Exists(opening))
-        BookFiles::PromoteOpeningCopy(programFolder_, title_);
-    if (BookFiles::Exists(opening))
+    std::string why;
+    if (BookFiles::Exists(opening) && !BookFiles::PromoteOpeningCopy(programFolder_, title_, &why) &&
+        BookFiles::Exists(opening)) {
+        openingFailure_ += "：上次留下的［" + BookFiles::FileName(BookFiles::Spelled(opening)) + "］没能成为备份（" +
+                           why + "）";
         return false;
-    if (!BookFiles::Step("opening copy",
-                         [&] { return BookFiles::CopyBookUnderReadLock(bookPath, opening, identity_); }))
+    }
+    why = BookFiles::StepFailed;
+    if (!BookFiles::Step("opening copy", [&] {
+            why.clear();
+            return BookFiles::CopyBookUnderReadLock(bookPath, opening, book, &why);
+        })) {
+        openingFailure_ += "：" + why;
         return false;
+    }
     openingIdentity_ = FileIdentity::Of(opening);
     if (!openingIdentity_)
         return false;
     openingCopy_ = opening;
+    openingFailure_.clear();
     return true;
 }
 
@@ -247,13 +391,38 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
 {
     const bool ours = StillOurOpeningCopy();
     if (changed) {
+        // The book as it was closed: its copies are judged by the states it had until now.
+        const BookStates book = EnsureBookFileStates(bookPath);
         // Without an opening copy of this run, whose files are whose is looked at again.
-        const std::string identity = ours ? identity_ : EnsureBookFileIdentity(bookPath);
-        const std::string title = ours ? title_ : BookFiles::ProgramFolderTitle(programFolder_, bookPath, identity);
-        if (ours)
-            BookFiles::PromoteOpeningCopy(programFolder_, title);
-        for (std::string& folder : mirrorFolders)
-            BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title, identity);
+        const std::string title = ours ? title_ : BookFiles::ProgramFolderTitle(programFolder_, bookPath, book).title;
+        std::vector<std::string> notices;
+        std::vector<std::string> notMade;
+        const std::string newest = programFolder_ + BookFiles::GenerationName(title.empty() ? BookFiles::BookTitle(bookPath) : title, 1);
+        std::string why;
+        if (!ours)
+            why = !openingCopy_.empty() ? "本次打开时留下的副本［" + BookFiles::FileName(openingCopy_) + "］已被换掉"
+                  : !openingFailure_.empty() ? openingFailure_
+                                             : "本次没有打开这个帐本";
+        else if (!BookFiles::PromoteOpeningCopy(programFolder_, title, &why))
+            why = "本次打开时留下的副本没能成为备份（" + why + "）";
+        if (!why.empty())
+            notMade.push_back("没有做成备份［" + newest + "］：" + why + "。");
+        if (ours && !titleNotice_.empty())
+            notices.push_back(titleNotice_);
+        for (std::string& folder : mirrorFolders) {
+            const BookFiles::FolderTitle taken =
+                BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title, book, &notMade);
+            if (!taken.keptCopy.empty())
+                notices.push_back(MovedCopiesNotice(taken.keptCopy, folder + BookFiles::MirrorBookName(taken.title)));
+        }
+        for (const std::string& line : notices)
+            notice_ += (notice_.empty() ? "" : "\r\n\r\n") + line;
+        if (!notMade.empty()) {
+            std::string reason = "帐本［" + bookPath + "］关闭时，有备份没有做成：";
+            for (const std::string& line : notMade)
+                reason += "\r\n" + line;
+            出错报告::报告("480", "BookBackups.Close", "备份帐本", reason);
+        }
     } else if (ours) {
         // Left where it is while another program has it open as a book.
         BookPresence alone;
@@ -261,4 +430,8 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
             BookFiles::Delete(openingCopy_, "delete opening");
     }
     openingCopy_.clear();
+    titleNotice_.clear();
+    openingFailure_.clear();
 }
+
+std::string BookBackups::TakeNotice() { return std::exchange(notice_, {}); }

@@ -15,8 +15,11 @@
 //   mirror folder:  T + ".KX8" and the three generations under their names
 //
 // What these steps guarantee, whatever fails or wherever the process dies:
-//   - a file is replaced only by a copy of the book it is a copy of (the
-//     book's identity, read from the file while it is held alone);
+//   - a file is replaced only when it holds a state of this very book that
+//     nobody has changed since (the book's identity and a state mark the book
+//     had, read from the file while it is held alone: BookState.h); a copy
+//     opened and changed as a book of its own stays, and the book's copies
+//     take a name of their own, which the user is told once;
 //   - a generation is never overwritten; moves never replace, and the
 //     rotation stops at its first failed move;
 //   - every copy is written under a temporary name and takes its real name
@@ -37,8 +40,16 @@
 //   - a write cut off in a file that moves or is copied is put back by the
 //     engine first, and a journal left beside a name a file is about to take
 //     goes to the trash.
-// Failing steps are silent: the caller learns only whether it has an opening copy.
+//   - names are compared as the file door compares them, letter case
+//     ignored: after a 更名 that changes only letter case, the earlier copies
+//     are found under their old spelling, move on and are replaced there; a
+//     file whose extension the program never spells so (a book the user
+//     copied there as "….kx8") is no copy of the program's (BackupOwnership.h).
+// A changed close whose generation 1 or mirror copy is not made says so in
+// one error report (出错报告, "备份帐本"): which copy and why.
+#include "books/BackupOwnership.h"
 #include "books/BookFileNames.h"
+#include "core/storage/BookState.h"
 #include "core/storage/FileIdentity.h"
 
 #include <array>
@@ -46,6 +57,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace BookFiles {
 
@@ -64,24 +76,31 @@ void SetStepHooks(StepHooks hooks); // default-constructed hooks switch them off
 // older ones down only as far as the first missing generation (so a missing
 // generation is filled rather than the oldest dropped). With all three
 // present, the oldest is dropped. False when there was no opening copy or a
-// step failed (the files then stay under the names they had).
-bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title);
+// step failed (the files then stay under the names they had); `why`, when
+// given, then tells why, as the error report says it.
+bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title, std::string* why = nullptr);
 
-// Copies the book (whose identity is `identity`) to `target` while holding
+// Copies the book (identified and marked `book`) to `target` while holding
 // its read lock (waiting for other computers' writes up to the book busy
-// timeout). A file at `target` is replaced only when it is an earlier copy of
-// the same book. False when the target is another's, the lock could not be
-// had or the copy failed.
-bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const std::string& identity);
+// timeout). A file at `target` is replaced only when it holds a state of the
+// same book unchanged since. False when the target is another's, the lock
+// could not be had or the copy failed (`why` then tells why), or the target
+// is the book itself (`why` then empty). A name taken in another letter case
+// by an earlier copy is replaced under that spelling.
+bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const BookStates& book,
+                           std::string* why = nullptr);
 
 // Fills one mirror folder: the book as its mirror title + ".KX8", then the
 // program folder's generations of `title`, newest first, replacing older
-// copies of the same book there. The mirror title is `title` unless a name of
-// it there is another's (books/BackupOwnership.h). A folder text without a
-// final "/" gets one (kept in `folder`). An empty text or title does nothing;
-// copies onto their own source are skipped.
-void FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
-                      std::string_view title, const std::string& identity);
+// unchanged copies of the same book there. The mirror title is `title` unless
+// a name of it there is another's (books/BackupOwnership.h); the title taken
+// is returned. A folder text without a final "/" gets one (kept in `folder`).
+// An empty text does nothing; copies onto their own source are skipped. Each
+// copy not made (an empty title makes none) adds a line to `notMade`, when
+// given, saying which and why.
+FolderTitle FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
+                             std::string_view title, const BookStates& book,
+                             std::vector<std::string>* notMade = nullptr);
 
 } // namespace BookFiles
 
@@ -101,18 +120,28 @@ public:
     // The book `bookPath` was closed. Changed: this run's opening copy
     // becomes the newest generation and the mirror folders are filled.
     // Unchanged: this run's opening copy is deleted. An opening copy this
-    // object did not make is never touched.
+    // object did not make is never touched. A changed close that leaves
+    // generation 1 without the book as this run opened it, or a mirror folder
+    // without the book as it was closed, reports it once (出错报告).
     void Close(const std::string& bookPath, bool changed, std::array<std::string, 2>& mirrorFolders);
 
     bool HoldsOpeningCopy() const { return !openingCopy_.empty(); }
+
+    // What the user is told once the book is closed changed: where the book's
+    // copies went instead of a name that a copy of it, changed since as a book
+    // of its own, keeps (one line each); empty when they went where they
+    // always did. Emptied when taken.
+    std::string TakeNotice();
 
 private:
     bool StillOurOpeningCopy() const;
 
     std::string programFolder_;
-    std::string identity_;    // the book's identity, read at the opening
     std::string title_;       // the title of its program-folder files this run
+    std::string titleNotice_; // told with a changed close: the program folder's title moved this run
+    std::string notice_;
     std::string openingCopy_; // the path of this run's opening copy; empty = none
     // What tells our copy from another file later given the same name.
     std::optional<FileIdentity> openingIdentity_;
+    std::string openingFailure_; // why this run has no opening copy, as the report tells it
 };

@@ -10,6 +10,7 @@
 #include "core/storage/EnginePaths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <initializer_list>
 
@@ -72,6 +73,22 @@ std::string RetiredGenerationName(std::string_view title) { return GenerationNam
 std::string MirrorBookName(std::string_view title) { return std::string(title) + ".KX8"; }
 
 std::string NewBookTemporaryName(std::string_view unique) { return ".新帐本-" + std::string(unique) + ".tmp"; }
+
+bool IsNewBookBuildName(std::string_view name)
+{
+    constexpr std::string_view start = ".新帐本-", end = ".tmp";
+    constexpr std::size_t unique = 32;
+    if (name.substr(0, start.size()) != start || name.size() < start.size() + unique + end.size())
+        return false;
+    const std::string_view digits = name.substr(start.size(), unique);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }) ||
+        name.substr(start.size() + unique, end.size()) != end)
+        return false;
+    const std::string build(name.substr(0, start.size() + unique + end.size()));
+    const std::string_view rest = name.substr(build.size());
+    return rest.empty() || name == JournalBeside(build) ||
+           (rest.size() == TemporaryPattern(build).size() - build.size() && rest.substr(0, 5) == ".~tmp");
+}
 
 DerivedNames NamesDerivedFrom(const std::string& bookName)
 {

@@ -35,6 +35,9 @@ std::string MirrorBookName(std::string_view title);                 // T + ".KX8
 // The name a new book is built under in its folder before it takes its own;
 // `unique` is the 32 hexadecimal digits of a fresh identifier.
 std::string NewBookTemporaryName(std::string_view unique);
+// Whether `name` is one a new book's build leaves behind: such a name, its
+// journal, or a copy's temporary of it (FileSafety.h, CreateTemporaryBeside).
+bool IsNewBookBuildName(std::string_view name);
 
 // The names of the files derived from the book file `bookName` (itself
 // included), each in its longest form, by the folder they lie in.

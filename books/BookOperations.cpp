@@ -142,7 +142,6 @@ bool ReadyName(const std::string& target, const char* title)
     return false;
 }
 
-bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 bool ConfirmTrash(const std::string& book)
 {
@@ -154,11 +153,30 @@ bool ConfirmTrash(const std::string& book)
     return ShowMessage(request) == MessageAnswer::Ok;
 }
 
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// What builds of new books in `folder` left when their program died (a
+// killed 复制): the half-made copies first, then the journals no copy is left
+// beside. None carries the copy's own identity yet, nor ever takes a name.
+void RemoveAbandonedBuilds(const std::string& folder)
+{
+    RemoveAbandonedFiles(folder, [](const std::string& name) {
+        return BookFiles::IsNewBookBuildName(name) && !IsJournalName(name);
+    });
+    RemoveAbandonedFiles(folder, [&](const std::string& name) {
+        return BookFiles::IsNewBookBuildName(name) && IsJournalName(name) &&
+               !Exists(folder + name.substr(0, name.size() - JournalBeside("").size()));
+    });
+}
+
 // A copy is another book: it is given an identity of its own before it takes
 // its name, so no file under a user's name ever carries the identity of the
 // book it was copied from (whose backups would take it for one of theirs).
+// The copy is built under a hidden name, which one killed meanwhile leaves to
+// the next copy into that folder to remove.
 bool CopyAsNewBook(const std::string& source, const std::string& target, ExistingTarget mode, std::error_code& error)
 {
+    RemoveAbandonedBuilds(PathFolderPart(target));
     const std::string building = PathFolderPart(target) + BookFiles::NewBookTemporaryName(NewBookIdentity());
     if (!CopyFileSafely(source, building, ExistingTarget::Keep, error))
         return false;

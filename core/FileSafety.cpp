@@ -117,11 +117,14 @@ constexpr const char* TemporaryMark = ".~tmp";
 constexpr int TemporarySuffixLength = 6; // mkstemp's XXXXXX
 constexpr time_t AbandonedAfterSeconds = 60;
 
-// Whether `name` is one of CreateTemporaryBeside's names for a target named `targetName`.
+// Whether `name` is one of CreateTemporaryBeside's names for a target named
+// `targetName`, in any letter case: names are one whatever their case, so a
+// copy to "帐本.KX8" tidies what one to "帐本.kx8" left.
 bool IsTemporaryNameOf(const std::string& name, const std::string& targetName)
 {
     const std::string prefix = targetName + TemporaryMark;
-    if (name.size() != prefix.size() + TemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+    if (name.size() != prefix.size() + TemporarySuffixLength ||
+        QString::fromStdString(name.substr(0, prefix.size())).compare(QString::fromStdString(prefix), Qt::CaseInsensitive) != 0)
         return false;
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                        [](unsigned char c) { return std::isalnum(c) != 0; });
@@ -393,26 +396,17 @@ std::string TemporaryPattern(const std::string& target)
     return target + TemporaryMark + std::string(TemporarySuffixLength, 'X');
 }
 
-int RemoveAbandonedTemporaries(const std::vector<std::string>& targets)
+int RemoveAbandonedFiles(const std::string& folder, const std::function<bool(const std::string& name)>& leftBy)
 {
-    if (targets.empty())
-        return 0;
-    const std::string folder = QFileInfo(Q(targets.front())).absolutePath().toStdString() + "/";
-    std::vector<std::string> targetNames;
-    for (const std::string& target : targets)
-        targetNames.push_back(QFileInfo(Q(target)).fileName().toStdString());
-    const auto madeForATarget = [&](const std::string& name) {
-        return std::any_of(targetNames.begin(), targetNames.end(),
-                           [&](const std::string& targetName) { return IsTemporaryNameOf(name, targetName); });
-    };
+    const std::string within = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     std::error_code error;
     int removed = 0;
-    for (std::filesystem::directory_iterator entry(std::filesystem::u8path(folder), error), end; !error && entry != end;
+    for (std::filesystem::directory_iterator entry(std::filesystem::u8path(within), error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!madeForATarget(name))
+        if (!leftBy(name))
             continue;
-        const std::string path = folder + name;
+        const std::string path = within + name;
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
             continue;
@@ -422,6 +416,20 @@ int RemoveAbandonedTemporaries(const std::vector<std::string>& targets)
             ++removed;
     }
     return removed;
+}
+
+int RemoveAbandonedTemporaries(const std::vector<std::string>& targets)
+{
+    if (targets.empty())
+        return 0;
+    const std::string folder = QFileInfo(Q(targets.front())).absolutePath().toStdString() + "/";
+    std::vector<std::string> targetNames;
+    for (const std::string& target : targets)
+        targetNames.push_back(QFileInfo(Q(target)).fileName().toStdString());
+    return RemoveAbandonedFiles(folder, [&](const std::string& name) {
+        return std::any_of(targetNames.begin(), targetNames.end(),
+                           [&](const std::string& targetName) { return IsTemporaryNameOf(name, targetName); });
+    });
 }
 
 int RemoveAbandonedTemporaries(const std::string& target) { return RemoveAbandonedTemporaries(std::vector{target}); }

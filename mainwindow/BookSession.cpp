@@ -97,6 +97,9 @@ void BookSession::帐本关闭()
         backups_.Close(CurrentBookPath, ChangedFlag, MirrorFolders);
     CurrentBookPath.clear();
     ChangedFlag = false;
+    // Where the copies went instead of a copy that was changed as a book of its own.
+    if (const std::string notice = backups_.TakeNotice(); !notice.empty())
+        ShowMessage(notice, "提示", MessageIcon::Information);
 }
 
 void BookSession::帐本管理()

@@ -4,6 +4,7 @@
 
 #include "core/storage/BookError.h"
 #include "core/storage/BookHeaderDisguise.h"
+#include "core/storage/BookState.h"
 #include "core/storage/ColumnRebuild.h"
 #include "core/storage/DisguiseVfs.h"
 #include "core/storage/EngineFile.h"
@@ -15,9 +16,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -45,6 +48,19 @@ bool DiskHeaderIsPlain(sqlite3* db)
 }
 
 constexpr std::size_t MaxCachedStatements = 64;
+
+// Whether a statement that may write changes what the book holds: a pragma
+// (the journal mode, the header's disguise), a compaction or the beginning
+// of a transaction (BEGIN IMMEDIATE counts as a write) does not.
+bool ChangesContent(const char* sql)
+{
+    std::string_view text(sql ? sql : "");
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t\r\n")));
+    for (std::string_view word : {"PRAGMA", "VACUUM", "BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"})
+        if (text.size() >= word.size() && SameName(text.substr(0, word.size()), word))
+            return false;
+    return true;
+}
 
 // The field of that name in the table; a field the table lacks is an error.
 const FieldDef& ExistingField(const TableDef& table, std::string_view name)
@@ -104,6 +120,52 @@ void BookDatabase::Connect(const std::string& path, int flags)
     db_ = db;
     path_ = path;
     transactionDepth_ = 0;
+    stateMark_ = flags & SQLITE_OPEN_READWRITE ? StateMark::Due : StateMark::Given;
+    sqlite3_rollback_hook(
+        db,
+        [](void* self) {
+            auto* book = static_cast<BookDatabase*>(self);
+            if (book->stateMark_ == StateMark::Written)
+                book->stateMark_ = StateMark::Due;
+        },
+        this);
+}
+
+void BookDatabase::WatchFirstChange(sqlite3_stmt* stmt)
+{
+    if (sqlite3_stmt_readonly(stmt) || !ChangesContent(sqlite3_sql(stmt)))
+        return;
+    if (stateMark_ == StateMark::Written) {
+        // A rollback of its whole transaction has made it due again; one to
+        // a savepoint is seen only by reading it.
+        if (markMayBeTakenBack_ && BookStatesOf(*this).mark != writtenMark_) {
+            stateMark_ = StateMark::Due;
+        } else {
+            if (sqlite3_get_autocommit(db_))
+                stateMark_ = StateMark::Given; // its transaction committed
+            return;
+        }
+    }
+    RenewStateMark();
+}
+
+void BookDatabase::RenewStateMark()
+{
+    if (stateMark_ == StateMark::Given || stateMark_ == StateMark::Renewing)
+        return;
+    RequireOpen();
+    const bool alone = sqlite3_get_autocommit(db_) != 0;
+    stateMark_ = StateMark::Renewing;
+    try {
+        writtenMark_ = StoreNewStateMark(*this);
+    } catch (...) {
+        stateMark_ = StateMark::Due;
+        throw;
+    }
+    // Only a savepoint, or a transaction the layer did not begin, can take
+    // back a part of it.
+    markMayBeTakenBack_ = transactionDepth_ != 1;
+    stateMark_ = writtenMark_.empty() || alone ? StateMark::Given : StateMark::Written;
 }
 
 void BookDatabase::Open(const std::string& path, const std::string& password, HeaderMode mode)

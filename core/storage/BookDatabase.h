@@ -123,6 +123,18 @@ public:
     // The one listener to the outermost transactions (nullptr: none).
     void SetTransactionListener(TransactionListener* listener) { listener_ = listener; }
 
+    // The book's state mark (BookState.h): given afresh before the first
+    // change of the book on this connection, once per connection. A change
+    // taken back (its transaction rolled back, or the savepoint it was
+    // written in) leaves it due again. Statements call BeforeStep before they
+    // run; RenewStateMark gives it now, when not yet given.
+    void BeforeStep(sqlite3_stmt* stmt)
+    {
+        if (stateMark_ == StateMark::Due || stateMark_ == StateMark::Written)
+            WatchFirstChange(stmt);
+    }
+    void RenewStateMark();
+
     // Drops every prepared statement kept for reuse (after a change of the
     // tables, so that "select *" sees the new fields).
     void ForgetPreparedStatements() noexcept { ClearCache(); }
@@ -136,12 +148,23 @@ private:
     void RequireOpen() const;
     void ExecuteSchemaStatement(const struct JetSchemaStatement& statement);
     void ClearCache() noexcept;
+    void WatchFirstChange(sqlite3_stmt* stmt);
+
+    enum class StateMark {
+        Given,    // given and committed, or none to give (read only, no settings table)
+        Due,      // to be given before the next change
+        Renewing, // being given now: its own statements are no first change
+        Written,  // given inside a transaction not yet committed
+    };
 
     sqlite3* db_ = nullptr;
     std::string path_;
     int transactionDepth_ = 0;
     TransactionListener* listener_ = nullptr;
     std::uint64_t generation_ = 1;
+    StateMark stateMark_ = StateMark::Given;
+    std::string writtenMark_;        // the mark given (Written)
+    bool markMayBeTakenBack_ = false; // written inside a savepoint, which may roll back alone
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 

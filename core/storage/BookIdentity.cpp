@@ -3,6 +3,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookError.h"
 #include "core/storage/BookSchema.h"
+#include "core/storage/BookState.h"
 #include "core/storage/Recordset.h"
 #include "core/storage/Transaction.h"
 
@@ -32,6 +33,7 @@ void GiveBookIdentity(BookDatabase& db, const std::string& identity)
     Transaction whole(db);
     db.Execute("delete from 配置 where 名称=?", {Key()});
     db.Execute("insert into 配置 (名称,内容) values (?,?)", {Key(), FieldValue(identity)});
+    StartBookStates(db);
     whole.Commit();
 }
 
@@ -51,13 +53,20 @@ std::string EnsureBookFileIdentity(const std::string& path)
     try {
         BookDatabase book;
         book.Open(path, BookSchema::BookPassword());
-        if (std::string identity = BookIdentityOf(book); !identity.empty())
-            return identity;
-        try {
-            // The key is the table's primary key: of two computers storing
-            // one at once, the second insert fails and both read the first.
-            book.Execute("insert into 配置 (名称,内容) values (?,?)", {Key(), FieldValue(NewBookIdentity())});
-        } catch (const BookError&) {
+        if (BookIdentityOf(book).empty()) {
+            try {
+                // The key is the table's primary key: of two computers storing
+                // one at once, the second insert fails and both read the first.
+                book.Execute("insert into 配置 (名称,内容) values (?,?)", {Key(), FieldValue(NewBookIdentity())});
+            } catch (const BookError&) {
+            }
+        }
+        // (Marked by the first change above, if any.)
+        if (BookStatesOf(book).mark.empty()) {
+            try {
+                book.RenewStateMark();
+            } catch (const BookError&) { // a book this user may not write keeps its identity
+            }
         }
         return BookIdentityOf(book);
     } catch (const std::exception&) {
@@ -75,9 +84,4 @@ bool GiveBookFileNewIdentity(const std::string& path)
     } catch (const std::exception&) {
         return false;
     }
-}
-
-bool IsCopyOfBook(const std::string& path, const std::string& identity)
-{
-    return !identity.empty() && ReadBookFileIdentity(path) == identity;
 }

@@ -7,8 +7,9 @@
 // book and a copy the user makes with 复制 are new books and get one of their
 // own. A book of an older program gets one the first time it is opened for
 // use. So a file under a backup name tells by itself whose copy it is,
-// whatever the settings file of one computer claims, and only an earlier
-// copy of the same book is ever replaced by another.
+// whatever the settings file of one computer claims; which state of the book
+// it holds, and whether it was changed since, its state mark tells
+// (BookState.h).
 //
 // Older programs ignore the row, so books carrying it open there as before.
 #include <string>
@@ -21,8 +22,9 @@ std::string NewBookIdentity();
 // The identity of the open book; empty when it has none.
 std::string BookIdentityOf(BookDatabase& db);
 
-// Stores `identity` as the identity of the open book, replacing any it had.
-// Throws BookError, so a caller's transaction rolls back.
+// Stores `identity` as the identity of the open book, replacing any it had;
+// the book's states start afresh (BookState.h). Throws BookError, so a
+// caller's transaction rolls back.
 void GiveBookIdentity(BookDatabase& db, const std::string& identity);
 
 // The identity of the book file at `path`, read without writing anything;
@@ -30,16 +32,11 @@ void GiveBookIdentity(BookDatabase& db, const std::string& identity);
 std::string ReadBookFileIdentity(const std::string& path);
 
 // The identity of the book file at `path`, given it now when it has none
-// (two computers doing so at once agree on the first one stored); empty
-// when the book cannot be opened or written.
+// (two computers doing so at once agree on the first one stored), and its
+// first state mark when it has none; empty when the book cannot be opened or
+// written.
 std::string EnsureBookFileIdentity(const std::string& path);
 
 // Gives the book file at `path` a fresh identity; false when it cannot be
 // opened or written.
 bool GiveBookFileNewIdentity(const std::string& path);
-
-// Whether the file at `path` is a copy of the book whose identity is
-// `identity` (an earlier copy, or the book itself): it carries that identity.
-// Never true for an empty identity, a file that is not a book or one of an
-// older program that has none.
-bool IsCopyOfBook(const std::string& path, const std::string& identity);

@@ -114,6 +114,8 @@ std::string PageName(int page);       // "页" + N + "页名"
 inline constexpr const char* CurrentPage = "页号";
 inline constexpr const char* LastUser = "最后使用的用户";
 inline constexpr const char* Identity = "帐本标识"; // the book's own identity (BookIdentity.h)
+inline constexpr const char* StateMark = "帐本状态";   // the state it is in (BookState.h)
+inline constexpr const char* PastStates = "帐本旧状态"; // the states it had before (BookState.h)
 } // namespace SettingKey
 
 // Header-label position text: left and top, five digits each ("0012000045").

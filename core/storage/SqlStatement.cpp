@@ -62,6 +62,7 @@ void SqlStatement::BindAll(const SqlParams& params)
 
 bool SqlStatement::Step()
 {
+    owner_->BeforeStep(stmt_);
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;

@@ -10,36 +10,128 @@
 #include "books/OtherComputer.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookIdentity.h"
+#include "core/SettingsFile.h"
 #include "support/FixtureBook.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <signal.h>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace BookFiles;
 
 namespace {
 
-// One run of a program with its program folder `program` on `book`, in a
-// process of its own: opened, `entries` written, closed changed with the
-// mirror folder `mirror`.
-void ChangedRun(const std::string& book, const std::string& program, const std::string& mirror, int entries = 1)
+// Runs `work` in a process of its own; its answer, "killed" when it was
+// killed, "failed" when it ended otherwise.
+std::string InProcess(const std::function<std::string()>& work)
 {
+    int answer[2];
+    if (::pipe(answer) != 0)
+        return "failed";
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(answer[0]);
+        const std::string text = work();
+        if (::write(answer[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(answer[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return "killed";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "failed";
+}
+
+// One run of a program with its program folder `program` on `book`, in a
+// process of its own: opened, `entries` written, closed changed with the
+// mirror folder `mirror`. What the user is told at the close.
+std::string ChangedRun(const std::string& book, const std::string& program, const std::string& mirror,
+                       int entries = 1)
+{
+    const std::string notice = InProcess([&] {
         BookBackups backups(program);
         backups.TakeOpeningCopy(book);
         AddEntries(book, entries);
         std::array<std::string, 2> mirrors{mirror, ""};
         backups.Close(book, true, mirrors);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return backups.TakeNotice();
+    });
+    EXPECT_NE(notice, "failed") << book;
+    return notice;
+}
+
+// A user opens the copy `copy` as a book with the program folder `program`
+// and the mirror folder `mirror`, types in `typed` entries of its own
+// (OtherEntry), and closes it changed, or the program is killed.
+enum class Ending { Closed, Killed };
+void TypeIntoCopy(const std::string& copy, const std::string& program, const std::string& mirror, int typed,
+                  Ending ending)
+{
+    const std::string outcome = InProcess([&] {
+        BookBackups backups(program);
+        backups.TakeOpeningCopy(copy);
+        BookDatabase db;
+        db.Open(copy, FixtureBook::password());
+        for (int i = 0; i < typed; ++i)
+            db.Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue(OtherEntry)});
+        db.Close();
+        if (ending == Ending::Killed)
+            ::raise(SIGKILL);
+        std::array<std::string, 2> mirrors{mirror, ""};
+        backups.Close(copy, true, mirrors);
+        return std::string();
+    });
+    EXPECT_EQ(outcome, ending == Ending::Killed ? "killed" : "");
+}
+
+// Every book file under the folders, read back: those not whole, with what
+// was read.
+std::vector<std::string> NotWhole(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> broken;
+    for (const std::string& folder : folders)
+        for (const auto& entry : fs::recursive_directory_iterator(fs::u8path(folder))) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || name.size() < 4 || QString::fromStdString(name).right(4).compare(".kx8", Qt::CaseInsensitive) != 0)
+                continue;
+            const std::string read = EntriesReadBack(entry.path().string());
+            if (read.size() < 4 || read.substr(read.size() - 4) != ", ok")
+                broken.push_back(entry.path().string() + ": " + read);
+        }
+    return broken;
+}
+
+// The most entries typed into a copy (OtherEntry) that any book file under
+// the folders holds.
+int MostTypedAnywhere(const std::vector<std::string>& folders)
+{
+    int most = 0;
+    for (const std::string& folder : folders)
+        for (const auto& entry : fs::recursive_directory_iterator(fs::u8path(folder)))
+            if (entry.is_regular_file() && entry.path().extension() != ".INI") {
+                try {
+                    most = std::max(most, std::stoi(OtherEntriesIn(entry.path().string())));
+                } catch (const std::exception&) {
+                }
+            }
+    return most;
 }
 
 class BackupOwnersTest : public ::testing::Test {
@@ -194,6 +286,92 @@ TEST_F(BackupOwnersTest, ATitleAsLongAsNamesAllowStillRotatesItsGenerations)
     EXPECT_EQ(EntriesReadBack(mirror + MirrorBookName(shorter)), Whole(5));
     EXPECT_FALSE(fs::exists(fs::u8path(Dir(programA) + OpeningCopyName(shorter))));
     EXPECT_FALSE(fs::exists(fs::u8path(Dir(programA) + RetiredGenerationName(shorter))));
+}
+
+// A copy of the shop book — its mirror copy, a mirrored generation or
+// generation 1 in the program folder — is opened as a book on this computer
+// or on a second one, 5 entries are typed into it, and it is closed changed or
+// the program is killed. Three more changed closes of the shop follow (the
+// third rotates generation 1 out): the typed entries stay where they were
+// typed, the shop's copies take a name of their own (told once), and every
+// file reads back whole.
+TEST_F(BackupOwnersTest, WorkTypedIntoACopyOpenedAsABookStays)
+{
+    struct CopyOf {
+        const char* name;
+        bool inMirror;
+        const char* file;
+    };
+    const CopyOf copies[] = {{"mirror copy", true, "我的小店.KX8"},
+                             {"mirrored generation", true, "我的小店_备份.KX8"},
+                             {"generation 1", false, "我的小店_备份.KX8"}};
+    for (const CopyOf& copyOf : copies)
+        for (const bool secondComputer : {false, true})
+            for (const Ending ending : {Ending::Closed, Ending::Killed}) {
+                SCOPED_TRACE(std::string(copyOf.name) + (secondComputer ? ", second computer" : ", this computer") +
+                             (ending == Ending::Killed ? ", killed" : ", closed"));
+                QTemporaryDir shelf, programHere, programThere, mirrorFolder;
+                const std::string here = Dir(programHere), there = Dir(programThere), mirrorAt = Dir(mirrorFolder);
+                const std::string shop = MakeBook(Dir(shelf) + "店/我的小店.kx8", 0);
+                ChangedRun(shop, here, mirrorAt);
+                ChangedRun(shop, here, mirrorAt);
+                const std::string copy = (copyOf.inMirror ? mirrorAt : here) + copyOf.file;
+                const int copied = std::stoi(EntriesReadBack(copy));
+                TypeIntoCopy(copy, secondComputer ? there : here, mirrorAt, 5, ending);
+
+                const std::string told = ChangedRun(shop, here, mirrorAt);
+                const std::string newCopy =
+                    copyOf.inMirror ? mirrorAt + "我的小店(店).KX8" : here + "我的小店(店)_备份.KX8";
+                EXPECT_NE(told.find("「" + copy + "」"), std::string::npos) << told;
+                EXPECT_NE(told.find("「" + newCopy + "」"), std::string::npos) << told;
+                EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
+                EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
+
+                EXPECT_EQ(OtherEntriesIn(copy), "5");
+                EXPECT_EQ(EntriesReadBack(copy), WholeWithEntries(copied + 5));
+                const std::vector<std::string> folders = {Dir(shelf), here, there, mirrorAt};
+                EXPECT_EQ(MostTypedAnywhere(folders), 5);
+                EXPECT_EQ(NotWhole(folders), std::vector<std::string>());
+                EXPECT_EQ(EntriesReadBack(shop), Whole(5));
+                EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店(店).KX8"), Whole(5));
+                EXPECT_EQ(EntriesReadBack(newCopy), copyOf.inMirror ? Whole(5) : Whole(4));
+            }
+}
+
+// 我的小店.kx8 is used once, then copied with a file manager into another
+// folder under the same title; the two shops are used in turn, on two
+// computers, or on one whose settings file cannot be written (so no title is
+// claimed), sharing a mirror folder. Each shop's latest state stays in a
+// mirror file of its own.
+TEST_F(BackupOwnersTest, ABookCopiedWithAFileManagerIsAShopOfItsOwn)
+{
+    for (const bool oneComputer : {false, true}) {
+        SCOPED_TRACE(oneComputer ? "one computer, settings file not writable" : "two computers");
+        QTemporaryDir shelf, programHere, programThere, mirrorFolder;
+        const std::string here = Dir(programHere), mirrorAt = Dir(mirrorFolder);
+        const std::string there = oneComputer ? here : Dir(programThere);
+        if (oneComputer) // (a folder in its place: the tests run with rights that ignore a read-only file)
+            fs::create_directory(fs::u8path(here + SettingsFileName));
+        const std::string first = MakeBook(Dir(shelf) + "总店/我的小店.kx8", 0);
+        ChangedRun(first, here, mirrorAt);
+        const std::string second = Dir(shelf) + "分店/我的小店.kx8";
+        fs::create_directories(fs::u8path(second).parent_path());
+        fs::copy_file(fs::u8path(first), fs::u8path(second));
+
+        ChangedRun(first, here, mirrorAt, 1);
+        const std::string told = ChangedRun(second, there, mirrorAt, 10);
+        EXPECT_NE(told.find("「" + mirrorAt + "我的小店.KX8」"), std::string::npos) << told;
+        EXPECT_NE(told.find("「" + mirrorAt + "我的小店(分店).KX8」"), std::string::npos) << told;
+        ChangedRun(first, here, mirrorAt, 1);
+        ChangedRun(second, there, mirrorAt, 10);
+
+        EXPECT_EQ(EntriesReadBack(first), Whole(3));
+        EXPECT_EQ(EntriesReadBack(second), Whole(21));
+        EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店.KX8"), Whole(3));
+        EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店(分店).KX8"), Whole(21));
+        EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店(分店)_备份.KX8"), Whole(11));
+        EXPECT_EQ(NotWhole({Dir(shelf), here, there, mirrorAt}), std::vector<std::string>());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The opening copy, the backup rotation and the mirror copies while another
 // computer (a second process) has one of their files open as a book, holds it
 // alone, or left it half-written with its journal. Every file is read back.
+#include "books/BackupTitle.h"
 #include "books/BookBackups.h"
 
 #include "books/OtherComputer.h"
@@ -41,11 +42,12 @@ protected:
     }
     std::string Generation(int n) const { return program + GenerationName(title, n); }
     std::string Opening() const { return program + OpeningCopyName(title); }
-    // A copy of the book as made, with `extra` entries more.
+    // A copy of the book as made, with `extra` entries more, holding a state the book had.
     void MakeBook(const std::string& path, int extra) const
     {
         std::ofstream(fs::u8path(path), std::ios::binary | std::ios::trunc) << original;
         AddEntries(path, extra);
+        MarkAsStateOf(path, book.path());
     }
     // One run on the book: opened (the opening copy taken), an entry added, closed changed.
     void RunChanged(std::array<std::string, 2> mirrors)
@@ -67,6 +69,8 @@ protected:
     QTemporaryDir programDir, mirrorDir;
     std::string program = Folder(programDir);
     std::string mirror = Folder(mirrorDir);
+    // The title the book's copies take beside a copy changed as a book of its own.
+    std::string ownTitle = BackupTitleOfKind(program, book.path(), 1);
     std::string original; // the book as made
     int base = 0;         // its entries
 };
@@ -110,9 +114,19 @@ TEST_F(BackupSharingTest, AMirrorCopyReplacesOnlyAFileItHoldsAlone)
             } else {
                 EXPECT_EQ(EntriesReadBack(target.path), made);
             }
-            // The other copy is made as always.
+            // The other copy is made as always; where the other computer
+            // wrote into the copy, it is a book of its own, and the book's
+            // copies take a title of their own.
             const Target& otherTarget = target.path == targets[0].path ? targets[1] : targets[0];
-            EXPECT_EQ(EntriesReadBack(otherTarget.path), otherTarget.path == targets[0].path ? bookCopy : backupCopy);
+            const bool moved = written > 0;
+            const std::string otherCopy = !moved ? otherTarget.path
+                                          : otherTarget.path == targets[0].path ? mirror + MirrorBookName(ownTitle)
+                                                                                : mirror + GenerationName(ownTitle, 1);
+            EXPECT_EQ(EntriesReadBack(otherCopy), otherTarget.path == targets[0].path ? bookCopy : backupCopy);
+            if (moved)
+                for (const Target& t : targets)
+                    fs::remove(fs::u8path(mirror + (t.path == targets[0].path ? MirrorBookName(ownTitle)
+                                                                                : GenerationName(ownTitle, 1))));
             EXPECT_EQ(EntriesReadBack(Generation(1)), backupCopy);
             ExpectNoJournalBeside({targets[0].path, targets[1].path, book.path(), Generation(1)});
         }
@@ -147,7 +161,15 @@ TEST_F(BackupSharingTest, TheRotationMovesOrRemovesNoGenerationInUseElsewhere)
             } else {
                 for (int n = 1; n <= 3; ++n)
                     EXPECT_EQ(EntriesReadBack(Generation(n)), WholeWithEntries(base + n + (n == used && written ? 2 : 0))) << n;
-                EXPECT_EQ(EntriesReadBack(Opening()), WholeWithEntries(bookBefore));
+                if (written) {
+                    // Written into there, it is a book of its own: the book's
+                    // backups take a title of their own.
+                    EXPECT_EQ(EntriesReadBack(Opening()), "missing");
+                    EXPECT_EQ(EntriesReadBack(program + GenerationName(ownTitle, 1)), WholeWithEntries(bookBefore));
+                    fs::remove(fs::u8path(program + GenerationName(ownTitle, 1)));
+                } else {
+                    EXPECT_EQ(EntriesReadBack(Opening()), WholeWithEntries(bookBefore));
+                }
             }
             EXPECT_EQ(EntriesReadBack(program + RetiredGenerationName(title)), "missing");
             ExpectNoJournalBeside({Generation(1), Generation(2), Generation(3), Opening()});
@@ -183,11 +205,15 @@ TEST_F(BackupSharingTest, TheOpeningCopyIsWholeAndNeverTakesAFileInUse)
         OtherProgram computer = OtherComputer(Opening());
         const int written = PutOther(computer, Opening(), other);
         BookBackups backups(program);
-        EXPECT_FALSE(backups.TakeOpeningCopy(book.path()));
+        // Written into there, it is a book of its own: the book's opening
+        // copy takes a title of its own.
+        EXPECT_EQ(backups.TakeOpeningCopy(book.path()), written > 0);
         OtherGoesOn(computer, other);
         EXPECT_EQ(EntriesReadBack(Opening()), WholeWithEntries(base + 4 + (written ? 2 : 0)));
         EXPECT_EQ(EntriesReadBack(Generation(1)), "missing");
+        EXPECT_EQ(EntriesReadBack(program + OpeningCopyName(ownTitle)), written ? WholeWithEntries(base) : "missing");
         fs::remove(fs::u8path(Opening()));
+        fs::remove(fs::u8path(program + OpeningCopyName(ownTitle)));
     }
     {
         SCOPED_TRACE("a journal left beside the opening copy's name");

@@ -4,36 +4,58 @@
 // differ in letter case, in characters the settings file (GBK) cannot spell,
 // or not at all under different parents, and one lives in a mirror folder.
 // Random steps: open, change, close (at times killed after a random file
-// step), 更名, 复制, 新建, 优化, 删除 and an export written over a random file
-// present. After every step:
+// step, or inside a random write of a book, a settings file or a copy: the
+// book's identity, the title's claim, the byte copy), a program killed with
+// its book open, 更名 (to another title or to its own in another letter
+// case), 复制 (at times killed inside a write), 新建, 优化, 删除 and an
+// export written over a random file present. The user's own steps too: a
+// copy in a program or mirror folder (the mirror copy, a mirrored or a
+// program-folder generation, an opening copy) opened as a book by any
+// program and typed into; a book copied with the file system under its own
+// name into another folder, or under a backup name in another letter case
+// into a program or mirror folder, both used on. After every step:
 //   - every book reads whole with exactly its own entries;
-//   - every copy of a book in the program and mirror folders holds a state
-//     that book had;
+//   - every copy of a book in the program and mirror folders reads whole and
+//     holds a state that book had;
 //   - no file under a backup name that held one book's copy is replaced by
-//     another book's, and no file the program did not make is changed;
-//   - every settings key a program wrote is still there.
+//     another book's (a book grown from a copy opened as a book shares the
+//     states it grew from), and no file the program did not make is changed;
+//   - every settings key a program wrote is still there;
+//   - every entry ever typed into any file is still in some file (a book, a
+//     copy, the trash);
+//   - after a changed close, a generation in the program folder holds the
+//     book as that run opened it and each mirror folder a file holding it as
+//     it was closed, unless the program reported an error (an error report
+//     or a message) in that run.
 // Each book is told by a tag of the test's own in its settings table (the
-// program's identity is not what is judged), so the same run shows what the
-// program did before books knew themselves.
+// program's identity is not what is judged): a copy carries the tag of the
+// book it was copied from until the user first types into it, which gives it
+// a tag of its own, so the same run shows what the program did before books
+// knew themselves. The run goes on past a fault and counts each kind.
 // JIBU_BACKUPS_RANDOM_SEED=<n> runs both runs with that seed, and
 // JIBU_BACKUPS_RANDOM_STEPS=<n> with that many steps.
 #include "books/BookBackups.h"
 
+#include "KillInsideWrites.h"
 #include "books/BookOperations.h"
 #include "books/CreateBook.h"
 #include "books/OtherComputer.h"
 #include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
 #include "core/FileSafety.h"
 #include "core/MessageBoxes.h"
 #include "core/SettingsFile.h"
 #include "support/FixtureBook.h"
 #include "support/TemporaryTrash.h"
 
+#include <QRegularExpression>
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,6 +67,9 @@
 #include <set>
 #include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -67,41 +92,124 @@ bool Exists(const std::string& path)
     return fs::exists(fs::u8path(path), error);
 }
 
-// What a file holds as a book: its tag and its entries by tag; nothing when
-// it is not a readable, whole book.
+std::string FileName(const std::string& path) { return fs::u8path(path).filename().string(); }
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+// A file in the folder of `path` named as it is, letter case ignored.
+bool NameTakenIgnoringCase(const std::string& path)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(path).parent_path(), error))
+        if (SameIgnoringCase(entry.path().filename().string(), FileName(path)))
+            return true;
+    return false;
+}
+
+// What a file holds as a book: its tag and its entries by tag.
 struct BookState {
     std::string tag;
     Counts counts;
+    bool operator==(const BookState& other) const { return tag == other.tag && counts == other.counts; }
 };
 
 // A settings file, by its name in any letter case.
-bool IsSettingsFile(const std::string& path)
+bool IsSettingsFile(const std::string& path) { return SameIgnoringCase(FileName(path), SettingsFileName); }
+
+std::optional<BookState> ReadBook(BookDatabase& book)
 {
-    return QString::fromStdString(fs::u8path(path).filename().string())
-               .compare(QString::fromUtf8(SettingsFileName), Qt::CaseInsensitive) == 0;
+    if (book.OpenRecordset("PRAGMA integrity_check").Text("integrity_check") != "ok")
+        return std::nullopt;
+    BookState state;
+    Recordset tag = book.OpenRecordset("select 内容 from 配置 where 名称=?", {FieldValue(TagKey)});
+    if (!tag.Eof())
+        state.tag = tag.Text("内容");
+    for (Recordset rs = book.OpenRecordset("select 摘要 from [1]"); !rs.Eof(); rs.MoveNext()) {
+        const std::string text = rs.Text("摘要");
+        if (text.rfind(EntryMark, 0) == 0)
+            ++state.counts[text.substr(std::string(EntryMark).size())];
+    }
+    return state;
 }
 
-std::optional<BookState> ReadState(const std::string& path)
-{
-    try {
-        BookDatabase book;
-        book.OpenForReading(path, FixtureBook::password());
-        if (book.OpenRecordset("PRAGMA integrity_check").Text("integrity_check") != "ok")
-            return std::nullopt;
-        BookState state;
-        Recordset tag = book.OpenRecordset("select 内容 from 配置 where 名称=?", {FieldValue(TagKey)});
-        if (!tag.Eof())
-            state.tag = tag.Text("内容");
-        for (Recordset rs = book.OpenRecordset("select 摘要 from [1]"); !rs.Eof(); rs.MoveNext()) {
-            const std::string text = rs.Text("摘要");
-            if (text.rfind(EntryMark, 0) == 0)
-                ++state.counts[text.substr(std::string(EntryMark).size())];
-        }
+// What the files hold as books, nothing for a file that is not a readable,
+// whole book. A write cut off in a file (its journal beside it) is put back
+// as the next program to open it would, in a copy of the two, so nothing is
+// touched. A file is read again only once it, or its journal, changed.
+class FileStates {
+public:
+    std::optional<BookState> Of(const std::string& path)
+    {
+        const std::string journal = JournalPath(path);
+        const std::string key = StatKey(path) + "|" + StatKey(journal);
+        if (const auto known = read_.find(path); known != read_.end() && known->second.first == key)
+            return known->second.second;
+        std::optional<BookState> state = Exists(journal) ? ReadPuttingBack(path, journal) : Read(path);
+        if (Settled(path) && Settled(journal))
+            read_[path] = {key, state};
         return state;
-    } catch (const std::exception&) {
-        return std::nullopt;
     }
-}
+
+private:
+    static std::string StatKey(const std::string& path)
+    {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return "-";
+        return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" +
+               std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + "." +
+               std::to_string(status.st_mtim.tv_nsec) + ":" + std::to_string(status.st_ctim.tv_sec) + "." +
+               std::to_string(status.st_ctim.tv_nsec);
+    }
+    // Changed long enough ago that a later change cannot carry the same time
+    // stamp (file times tick coarsely).
+    static bool Settled(const std::string& path)
+    {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return true;
+        const auto changed = std::chrono::seconds(std::max(status.st_mtim.tv_sec, status.st_ctim.tv_sec));
+        return std::chrono::system_clock::now().time_since_epoch() - changed > std::chrono::seconds(2);
+    }
+    static std::optional<BookState> Read(const std::string& path)
+    {
+        try {
+            BookDatabase book;
+            book.OpenForReading(path, FixtureBook::password());
+            return ReadBook(book);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    std::optional<BookState> ReadPuttingBack(const std::string& path, const std::string& journal)
+    {
+        const std::string copy = scratch_.path().toStdString() + "/读.kx8";
+        std::error_code error;
+        fs::remove(fs::u8path(JournalPath(copy)), error);
+        fs::copy_file(fs::u8path(path), fs::u8path(copy), fs::copy_options::overwrite_existing, error);
+        if (error)
+            return std::nullopt;
+        fs::copy_file(fs::u8path(journal), fs::u8path(JournalPath(copy)), fs::copy_options::overwrite_existing, error);
+        try {
+            BookDatabase book;
+            book.Open(copy, FixtureBook::password());
+            return ReadBook(book);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    std::map<std::string, std::pair<std::string, std::optional<BookState>>> read_;
+    QTemporaryDir scratch_;
+};
 
 void Tag(const std::string& path, const std::string& tag)
 {
@@ -136,32 +244,95 @@ std::set<std::string> SettingsKeys(const std::string& file)
     return keys;
 }
 
+// Where a program is killed: after its n-th file step of the backups, or
+// just before its n-th write of any file (0: not).
+struct Kill {
+    int afterStep = 0;
+    int atWrite = 0;
+    std::string Describe() const
+    {
+        if (afterStep)
+            return " killed after step " + std::to_string(afterStep);
+        if (atWrite)
+            return " killed at write " + std::to_string(atWrite);
+        return "";
+    }
+};
+
+// What a program's command gave: whether it finished (false: killed),
+// whether it reported an error meanwhile, and the first text it reported or
+// told the user.
+struct Outcome {
+    bool done = false;
+    bool reported = false;
+    std::string text;
+};
+
+// What a child's command reported: an error report or a message that is
+// not mere information ("reported"), and the first text shown, on one line.
+class ReportWatch {
+public:
+    ReportWatch() { ClearRecordedErrorReports(); }
+    std::string Answer()
+    {
+        std::string answer = "done";
+        std::string text;
+        if (!RecordedErrorReports().empty()) {
+            answer += " reported";
+            text = RecordedErrorReports().front().context.title + ": " + RecordedErrorReports().front().reason;
+        }
+        for (const MessageRequest& shown : messages_->shown) {
+            if (shown.icon != MessageIcon::Information && answer == "done")
+                answer += " reported";
+            if (text.empty())
+                text = shown.text;
+        }
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return answer + (text.empty() ? "" : "\t" + text);
+    }
+
+private:
+    ScopedMessageRecorder messages_;
+};
+
 // One program (a child process): told 'o' it opens the book named in its
 // command file and takes the opening copy, told 'c' it closes the book
-// (changed or not, as the command file says); a number in the command file
-// kills it after that many file steps.
+// (changed or not, as the command file says), told 'k' it dies at once;
+// the kill lines of the command file kill it inside a command.
 class Program {
 public:
-    Program(std::string folder, std::array<std::string, 2> mirrors, std::string commands)
-        : folder_(std::move(folder)), mirrors_(std::move(mirrors)), commands_(std::move(commands))
+    Program(std::string name, std::string folder, std::array<std::string, 2> mirrors, std::string commands)
+        : name_(std::move(name)), folder_(std::move(folder)), mirrors_(std::move(mirrors)),
+          commands_(std::move(commands))
     {
         Start();
     }
 
-    // Opens `book`; false when the program was killed.
-    bool Open(const std::string& book, int killAfter)
+    Outcome Open(const std::string& book, Kill kill)
     {
         open_ = book;
-        return Tell('o', book + "\n0\n" + std::to_string(killAfter));
+        changed_ = false;
+        const Outcome outcome = Tell('o', book + "\n0\n", kill);
+        reportedThisRun_ = outcome.reported;
+        return outcome;
     }
-    bool Close(bool changed, int killAfter)
+    Outcome Close(Kill kill)
     {
-        const bool done = Tell('c', open_ + "\n" + (changed ? "1" : "0") + "\n" + std::to_string(killAfter));
+        const Outcome outcome = Tell('c', open_ + "\n" + (changed_ ? "1" : "0") + "\n", kill);
         open_.clear();
-        return done;
+        return outcome;
     }
+    void Die() { Tell('k', "\n0\n", {}); }
+    void Changed() { changed_ = true; }
+    bool changed() const { return changed_; }
+    bool reportedThisRun() const { return reportedThisRun_; }
     const std::string& open() const { return open_; }
+    const std::string& name() const { return name_; }
     const std::string& folder() const { return folder_; }
+    const std::array<std::string, 2>& mirrors() const { return mirrors_; }
+    // The book as this run opened it.
+    std::optional<BookState> opened;
+
     void Quit()
     {
         child_->Ask('q');
@@ -178,12 +349,15 @@ private:
         child_ = std::make_unique<OtherProgram>(OtherProgram::Answering([=](char command) -> std::string {
             if (command == 'q')
                 ::_exit(0); // a program started later keeps the command pipe open: no end of it comes
+            if (command == 'k')
+                ::kill(::getpid(), SIGKILL);
             std::istringstream text(Bytes(commands));
-            std::string book, changed, kill;
+            std::string book, changed, afterStep, atWrite;
             std::getline(text, book);
             std::getline(text, changed);
-            std::getline(text, kill);
-            const int killAfter = std::stoi(kill);
+            std::getline(text, afterStep);
+            std::getline(text, atWrite);
+            const int killAfter = std::stoi(afterStep);
             auto steps = std::make_shared<int>(0);
             if (killAfter > 0)
                 BookFiles::SetStepHooks({[=](const std::string&) {
@@ -191,6 +365,8 @@ private:
                                                  ::kill(::getpid(), SIGKILL);
                                          },
                                          nullptr});
+            ReportWatch reports;
+            KillInsideWrites::Arm(std::stoi(atWrite));
             if (command == 'o') {
                 presence->HoldShared(book);
                 backups->TakeOpeningCopy(book);
@@ -199,34 +375,63 @@ private:
                 std::array<std::string, 2> folders = mirrors;
                 backups->Close(book, changed == "1", folders);
             }
+            KillInsideWrites::Arm(0);
             BookFiles::SetStepHooks({});
-            return "done";
+            return reports.Answer();
         }));
     }
-    bool Tell(char command, const std::string& text)
+    Outcome Tell(char command, const std::string& text, Kill kill)
     {
-        std::ofstream(fs::u8path(commands_), std::ios::trunc) << text;
-        if (child_->Ask(command) == "done")
-            return true;
+        std::ofstream(fs::u8path(commands_), std::ios::trunc)
+            << text << kill.afterStep << "\n" << kill.atWrite << "\n";
+        const std::string answer = child_->Ask(command);
+        if (answer.rfind("done", 0) == 0) {
+            const std::size_t tab = answer.find('\t');
+            return {true, answer.rfind("done reported", 0) == 0,
+                    tab == std::string::npos ? std::string() : answer.substr(tab + 1)};
+        }
         child_->Stop(); // killed: a new program starts on the same folders
         open_.clear();
         Start();
-        return false;
+        return {};
     }
 
-    std::string folder_;
+    std::string name_, folder_;
     std::array<std::string, 2> mirrors_;
     std::string commands_;
     std::string open_;
+    bool changed_ = false;         // the user typed into its book this run
+    bool reportedThisRun_ = false; // its opening reported an error
     std::unique_ptr<OtherProgram> child_;
 };
 
+// 复制 in a program of its own, killed just before its `killAtWrite`-th
+// write (0: not): 1 made, 0 refused, -1 killed.
+int CopyInAProgram(const std::string& source, const std::string& target, int killAtWrite)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ScopedMessageRecorder messages;
+        KillInsideWrites::Arm(killAtWrite);
+        const bool made = CopyBookFile(source, target);
+        KillInsideWrites::Arm(0);
+        ::_exit(made ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 0 ? 1 : 0;
+}
+
 struct Book {
     std::string path;
-    std::string tag;
+    std::string tag; // the tag its file carries
     Counts counts;
-    std::set<Counts> history; // every state it had
-    bool changed = false;     // since it was opened
+    // False for a copy the user made outside the program (or a 复制 killed
+    // before it was a book of its own): it carries the tag of the book it
+    // was copied from until the user first types into it.
+    bool ownTag = true;
 };
 
 class RandomBackups {
@@ -245,7 +450,8 @@ public:
             std::array<std::string, 2> mirrors{mirrors_[Pick(0, mirrorCount - 1)], ""};
             if (mirrorCount == 2 && Pick(0, 1) == 0)
                 mirrors[1] = mirrors_[mirrors[0] == mirrors_[0] ? 1 : 0];
-            programs_.emplace_back(folder, mirrors, root + "命令" + std::to_string(p) + ".txt");
+            programs_.emplace_back("程序" + std::to_string(shared ? 0 : p) + "#" + std::to_string(p), folder, mirrors,
+                                   root + "命令" + std::to_string(p) + ".txt");
         }
         for (const char* folder : {"店A/", "店a/", "店😀/", "店😎/", "가게/", "상점/", "甲/店/", "乙/店/"})
             bookFolders_.push_back(MakeFolder(root + folder));
@@ -253,9 +459,12 @@ public:
         for (int b = 0; b < 4; ++b)
             AddBook(bookFolders_[static_cast<std::size_t>(b)] + "我的小店.kx8", Copied(fixture_));
         AddBook(mirrors_[0] + "我的小店.KX8", Copied(fixture_)); // a book that lives in a mirror folder
-        // Files of the user's under names the backups would take.
+        AddBook(bookFolders_[4] + "Abc小店.kx8", Copied(fixture_)); // a title with letters of two cases
+        // Files of the user's under names the backups would take, some in another letter case.
         userFiles_[mirrors_[0] + "我的小店_备份2.KX8"] = "用户自己的文件";
+        userFiles_[mirrors_[0] + "abc小店_备份.kx8"] = "用户自己的文件";
         userFiles_[programFolders_[0] + "我的小店(店A)_备份.KX8"] = "用户自己的文件";
+        userFiles_[programFolders_[0] + "abc小店_bak~~~~.KX8"] = "用户自己的文件";
         for (const auto& [path, text] : userFiles_)
             std::ofstream(fs::u8path(path), std::ios::binary) << text;
         for (const std::string& folder : programFolders_)
@@ -270,20 +479,20 @@ public:
 
     void Run(int steps)
     {
-        for (int step = 0; step < steps && faults_.empty(); ++step) {
+        for (step_ = 1; step_ <= steps; ++step_) {
             Step();
             Check();
         }
     }
-    const std::vector<std::string>& faults() const { return faults_; }
+    // Each kind of fault found: the steps it was found after, and the first one.
+    struct Found {
+        int steps = 0;
+        int firstStep = 0, lastStep = 0;
+        std::string first;
+        std::string trace; // the steps up to the first
+    };
+    const std::map<std::string, Found>& faults() const { return faults_; }
     const std::vector<std::string>& notes() const { return notes_; }
-    std::string Trace() const
-    {
-        std::string text;
-        for (const std::string& line : trace_)
-            text += "  " + line + "\n";
-        return text;
-    }
 
 private:
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
@@ -300,24 +509,25 @@ private:
         fs::copy_file(fs::u8path(from), fs::u8path(to));
         return to;
     }
+    std::string NewTag() { return "B" + std::to_string(++tags_); }
     void AddBook(const std::string& path, const std::string& madeAt)
     {
         fs::rename(fs::u8path(madeAt), fs::u8path(path));
-        Book book{path, "B" + std::to_string(books_.size() + 1), {}, {}};
+        Book book{path, NewTag(), {}};
         Tag(path, book.tag);
-        book.counts = ReadState(path)->counts;
-        book.history.insert(book.counts);
+        book.counts = states_.Of(path)->counts;
+        history_[book.tag].insert(book.counts);
         books_.push_back(book);
     }
-    bool OpenAnywhere(const Book& book) const
+    bool OpenAnywhere(const std::string& path) const
     {
-        return std::any_of(programs_.begin(), programs_.end(), [&](const Program& p) { return p.open() == book.path; });
+        return std::any_of(programs_.begin(), programs_.end(), [&](const Program& p) { return p.open() == path; });
     }
     std::vector<Book*> Alive(bool closedOnly)
     {
         std::vector<Book*> alive;
         for (Book& book : books_)
-            if (!book.path.empty() && !(closedOnly && OpenAnywhere(book)))
+            if (!book.path.empty() && !(closedOnly && OpenAnywhere(book.path)))
                 alive.push_back(&book);
         return alive;
     }
@@ -331,60 +541,198 @@ private:
     // A free name for a new book: a title of the run in one of its folders.
     std::string FreeName()
     {
-        static const char* titles[] = {"我的小店", "我的小店", "新店", "我的小店2"};
+        static const char* titles[] = {"我的小店", "我的小店", "新店", "我的小店2", "Abc小店"};
         for (int tries = 0; tries < 20; ++tries) {
-            const std::string path = PickOf(bookFolders_) + titles[Pick(0, 3)] + ".kx8";
-            if (ExistingNameIgnoringCase(path).empty())
+            const std::string path = PickOf(bookFolders_) + titles[Pick(0, 4)] + ".kx8";
+            if (!NameTakenIgnoringCase(path))
                 return path;
         }
         return {};
     }
-    std::vector<std::string> FilesOfThePrograms() const
+    // `title` with its letters in another case; empty when it has none.
+    std::string InAnotherCase(const std::string& title)
+    {
+        QString text = QString::fromStdString(title);
+        bool letters = false;
+        for (QChar& c : text) {
+            if (c.unicode() < 128 && c.isLetter()) {
+                letters = true;
+                c = Pick(0, 1) ? c.toUpper() : c.toLower();
+            }
+        }
+        if (!letters)
+            return {};
+        if (text.toStdString() == title) {
+            const int first = static_cast<int>(text.indexOf(QRegularExpression("[A-Za-z]")));
+            text[first] = text[first].isUpper() ? text[first].toLower() : text[first].toUpper();
+        }
+        return text.toStdString();
+    }
+    std::vector<std::string> FilesIn(const std::vector<std::string>& folders) const
     {
         std::vector<std::string> files;
-        std::vector<std::string> folders = programFolders_;
-        folders.insert(folders.end(), mirrors_.begin(), mirrors_.end());
         for (const std::string& folder : folders)
             for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
                 files.push_back(entry.path().string());
         std::sort(files.begin(), files.end());
         return files;
     }
+    std::vector<std::string> FilesOfThePrograms() const
+    {
+        std::vector<std::string> folders = programFolders_;
+        folders.insert(folders.end(), mirrors_.begin(), mirrors_.end());
+        return FilesIn(folders);
+    }
+    // Every file of the run a book may be in, the trash included.
+    std::vector<std::string> EveryBookFile()
+    {
+        std::vector<std::string> files;
+        for (const fs::path& top : {fs::u8path(root_.path().toStdString()), fs::u8path(trash_.filesFolder())}) {
+            std::error_code error;
+            for (fs::recursive_directory_iterator it(top, error), end; !error && it != end; it.increment(error))
+                if (it->is_regular_file() && HasBookExtension(it->path().string()))
+                    files.push_back(it->path().string());
+        }
+        return files;
+    }
+    // The copies in the program and mirror folders (no book, no file of the user's).
+    std::vector<std::string> Copies()
+    {
+        std::vector<std::string> copies;
+        for (const std::string& file : FilesOfThePrograms())
+            if (!userFiles_.count(file) && !BookAt(file) && HasBookExtension(file) && states_.Of(file))
+                copies.push_back(file);
+        return copies;
+    }
+
+    Kill PickKill(int oneIn, int mostSteps, int mostWrites)
+    {
+        Kill kill;
+        const int roll = Pick(1, oneIn);
+        if (roll == 1)
+            kill.afterStep = Pick(1, mostSteps);
+        else if (roll == 2)
+            kill.atWrite = Pick(1, Pick(1, mostWrites)); // the first writes more often: a later open writes less
+        return kill;
+    }
 
     void Step()
     {
         Program& program = programs_[static_cast<std::size_t>(Pick(0, static_cast<int>(programs_.size()) - 1))];
-        const int what = Pick(0, 11);
-        if (!program.open().empty() && what < 7) {
-            Book* book = BookAt(program.open());
-            if (what < 4 && book) { // the user writes entries
-                const int count = Pick(1, 3);
-                Write(book->path, book->tag, count);
-                book->counts[book->tag] += count;
-                book->history.insert(book->counts);
-                book->changed = true;
-                Note(program, "writes " + std::to_string(count) + " in " + book->path);
-                return;
+        const int what = Pick(0, 13);
+        if (!program.open().empty() && what < 8) {
+            if (what < 4)
+                UserWrites(program);
+            else if (what < 7)
+                CloseStep(program);
+            else {
+                Note(program, "is killed with " + program.open() + " open");
+                program.Die();
             }
-            const bool changed = book && book->changed;
-            const int kill = Pick(0, 5) == 0 ? Pick(1, 8) : 0;
-            Note(program, std::string("closes ") + (changed ? "changed " : "") + program.open() +
-                              (kill ? " killed after step " + std::to_string(kill) : ""));
-            program.Close(changed, kill);
             return;
         }
         if (program.open().empty() && what < 5) {
-            std::vector<Book*> alive = Alive(false);
-            if (alive.empty())
-                return;
-            Book* book = PickOf(alive);
-            book->changed = false;
-            const int kill = Pick(0, 7) == 0 ? Pick(1, 4) : 0;
-            Note(program, "opens " + book->path + (kill ? " killed after step " + std::to_string(kill) : ""));
-            program.Open(book->path, kill);
+            std::string path;
+            if (what < 4) {
+                std::vector<Book*> alive = Alive(false);
+                if (alive.empty())
+                    return;
+                path = PickOf(alive)->path;
+            } else { // a copy, opened as a book
+                std::vector<std::string> copies = Copies();
+                if (copies.empty())
+                    return;
+                path = PickOf(copies);
+            }
+            // An open writes the identity into a book of an older program (some
+            // 20 writes), the title's claim (2 or 3) and the opening copy (2).
+            const Kill kill = PickKill(8, 4, 24);
+            Note(program, std::string(BookAt(path) ? "opens " : "opens the copy ") + path + kill.Describe());
+            const Outcome outcome = program.Open(path, kill);
+            NoteKill(kill, outcome);
+            NoteTold(outcome);
+            if (outcome.done) {
+                const Book* book = BookAt(path);
+                program.opened = book ? std::optional<BookState>(BookState{book->tag, book->counts}) : states_.Of(path);
+            }
             return;
         }
         ManagerStep(what);
+    }
+
+    // The user types entries into the program's book. A copy opened as a
+    // book and a copy made outside the program become books of their own.
+    void UserWrites(Program& program)
+    {
+        const std::string path = program.open();
+        if (!BookAt(path)) {
+            const std::optional<BookState> state = states_.Of(path);
+            if (!state) {
+                Fault("a copy opened as a book does not read whole", path);
+                return;
+            }
+            books_.push_back({path, state->tag, state->counts, false});
+            owners_.erase(path);
+        }
+        Book& book = *BookAt(path);
+        std::string retagged;
+        const int count = Pick(1, 3);
+        try {
+            if (!book.ownTag) {
+                book.tag = NewTag();
+                book.ownTag = true;
+                Tag(path, book.tag);
+                retagged = " (now " + book.tag + ")";
+            }
+            Write(path, book.tag, count);
+        } catch (const std::exception& failure) {
+            Fault("a book cannot be typed into", path + ": " + failure.what());
+            return;
+        }
+        book.counts[book.tag] += count;
+        history_[book.tag].insert(book.counts);
+        typed_[book.tag] = book.counts[book.tag];
+        program.Changed();
+        Note(program, "writes " + std::to_string(count) + " in " + path + retagged);
+    }
+
+    void CloseStep(Program& program)
+    {
+        const std::string path = program.open();
+        const bool changed = program.changed();
+        const std::optional<BookState> opened = program.opened;
+        const Kill kill = PickKill(6, 8, 16);
+        Note(program, std::string("closes ") + (changed ? "changed " : "") + path + kill.Describe());
+        const Outcome outcome = program.Close(kill);
+        NoteKill(kill, outcome);
+        NoteTold(outcome);
+        const Book* book = BookAt(path);
+        if (!outcome.done || !changed || !book || book->path.empty())
+            return;
+        const bool reported = program.reportedThisRun() || outcome.reported;
+        if (reported)
+            notes_.push_back("a changed close reported an error");
+        // A generation in the program folder that holds the book as this run
+        // opened it: the newest, unless a run of another program on the same
+        // folder and book took this run's opening copy over and rotated since.
+        bool generation = false;
+        for (const std::string& file : FilesIn({program.folder()}))
+            for (const char* name : {"_备份.KX8", "_备份2.KX8", "_备份3.KX8"})
+                if (EndsWith(file, name) && states_.Of(file) == opened)
+                    generation = true;
+        if (!generation && !reported)
+            Fault("a changed close made no generation of the book as it was opened, unreported", path);
+        const BookState closed{book->tag, book->counts};
+        for (const std::string& mirror : program.mirrors()) {
+            if (mirror.empty())
+                continue;
+            bool copied = false;
+            for (const std::string& file : FilesIn({mirror}))
+                if (HasBookExtension(file) && states_.Of(file) == closed)
+                    copied = true;
+            if (!copied && !reported)
+                Fault("a changed close left a mirror folder without the book as closed, unreported", path + " in " + mirror);
+        }
     }
 
     void ManagerStep(int what)
@@ -394,31 +742,51 @@ private:
         if (closed.empty())
             return;
         Book* book = PickOf(closed);
-        switch (what % 6) {
-        case 0: { // 更名
-            const std::string target = FreeName();
+        switch (what % 8) {
+        case 0: { // 更名, at times to its own title in another letter case
+            const std::string title = fs::u8path(book->path).stem().string();
+            const std::string otherCase = InAnotherCase(title);
+            const std::string target = Pick(0, 1) && !otherCase.empty() ? otherCase + ".kx8" : FreeName();
             if (target.empty())
                 return;
-            const std::string title = fs::u8path(target).stem().string();
-            const std::string renamed = fs::u8path(book->path).parent_path().string() + "/" + title + ".KX8";
-            trace_.push_back("更名 " + book->path + " -> " + title);
-            if (RenameBookFile(book->path, title))
+            const std::string newTitle = fs::u8path(target).stem().string();
+            const std::string renamed = fs::u8path(book->path).parent_path().string() + "/" + newTitle + ".KX8";
+            trace_.push_back("更名 " + book->path + " -> " + newTitle);
+            if (RenameBookFile(book->path, newTitle))
                 book->path = renamed;
             return;
         }
-        case 1:
-        case 2: { // 复制 or 新建
+        case 1: { // 复制, at times killed inside a write
             const std::string target = FreeName();
             if (target.empty())
                 return;
-            const bool copy = what % 6 == 1;
-            trace_.push_back(std::string(copy ? "复制 " : "新建 from ") + book->path + " -> " + target);
-            const bool made = copy ? CopyBookFile(book->path, target) : CreateBook(book->path, target, NewBookMode::Continuation);
-            if (!made)
+            // The byte copy (2 writes), then the new identity (some 20).
+            const int kill = Pick(0, 3) == 0 ? Pick(1, Pick(1, 24)) : 0;
+            trace_.push_back("复制 " + book->path + " -> " + target +
+                             (kill ? " killed at write " + std::to_string(kill) : ""));
+            const Book source = *book;
+            const int made = CopyInAProgram(source.path, target, kill);
+            NoteKill({0, kill}, {made != -1, false, {}});
+            if (made == 1) {
+                Book added{target, NewTag(), source.counts};
+                Tag(target, added.tag);
+                history_[added.tag].insert(added.counts);
+                books_.push_back(added);
+            } else if (made == -1 && Exists(target)) { // killed once the copy was in place
+                books_.push_back({target, source.tag, source.counts, false});
+            }
+            return;
+        }
+        case 2: { // 新建
+            const std::string target = FreeName();
+            if (target.empty())
                 return;
-            Book added{target, "B" + std::to_string(books_.size() + 1), copy ? book->counts : Counts{}, {}};
+            trace_.push_back("新建 from " + book->path + " -> " + target);
+            if (!CreateBook(book->path, target, NewBookMode::Continuation))
+                return;
+            Book added{target, NewTag(), {}};
             Tag(target, added.tag);
-            added.history.insert(added.counts);
+            history_[added.tag].insert(added.counts);
             books_.push_back(added);
             return;
         }
@@ -433,7 +801,7 @@ private:
                 book->path.clear();
             return;
         }
-        default: { // an export (a chart, a print to a file) over a file present
+        case 5: { // an export (a chart, a print to a file) over a file present
             std::vector<std::string> files = FilesOfThePrograms();
             files.erase(std::remove_if(files.begin(), files.end(), [&](const std::string& f) { return userFiles_.count(f); }),
                         files.end());
@@ -447,70 +815,186 @@ private:
                 const std::string folder = fs::u8path(target).parent_path().string() + "/";
                 // A book's name and a settings file are refused by the door.
                 if (HasBookExtension(target) || IsSettingsFile(target))
-                    Fault("an export replaced " + target);
+                    Fault("an export replaced a book's or the settings file", target);
                 else
-                    notes_.push_back("an export replaced " + fs::u8path(target).filename().string());
-                if (fs::u8path(target).filename().string() == SettingsFileName)
+                    notes_.push_back("an export replaced " + FileName(target));
+                if (FileName(target) == SettingsFileName)
                     keys_[folder].clear();
                 owners_.erase(target);
             }
             return;
         }
+        case 6: // the file manager copies the book under its name into another folder
+            UserCopies(*book, PickOf(bookFolders_) + FileName(book->path));
+            return;
+        default: { // ... or into a program or mirror folder, under a backup name in another letter case
+            std::vector<std::string> folders = programFolders_;
+            folders.insert(folders.end(), mirrors_.begin(), mirrors_.end());
+            const std::string folder = PickOf(folders);
+            const std::string title = fs::u8path(book->path).stem().string();
+            std::vector<std::string> names = {title + ".kx8", title + "_备份.kx8", title + "_bak~~~~.KX8"};
+            if (const std::string other = InAnotherCase(title); !other.empty()) {
+                names.push_back(other + ".KX8");
+                names.push_back(other + "_备份.KX8");
+            }
+            UserCopies(*book, folder + PickOf(names));
+            return;
+        }
         }
     }
 
-    void Note(const Program& program, const std::string& what) { trace_.push_back(program.folder() + ": " + what); }
-    void Fault(const std::string& what)
+    // A plain byte copy, as a file manager makes: a book the user goes on using.
+    void UserCopies(const Book& book, const std::string& target)
     {
-        faults_.push_back(what);
+        // Two books whose names differ only in letter case are one to the
+        // program; only a backup name in another case stands beside another.
+        const std::string folder = fs::u8path(target).parent_path().string() + "/";
+        const bool bookFolder = std::find(bookFolders_.begin(), bookFolders_.end(), folder) != bookFolders_.end();
+        if (Exists(target) || (bookFolder && NameTakenIgnoringCase(target)))
+            return;
+        trace_.push_back("文件管理器复制 " + book.path + " -> " + target);
+        std::error_code error;
+        if (!fs::copy_file(fs::u8path(book.path), fs::u8path(target), error))
+            return;
+        const Book copy{target, book.tag, book.counts, false};
+        owners_.erase(target);
+        books_.push_back(copy);
+    }
+
+    // How often a kill hit: a kill at a later write than the command makes is none.
+    void NoteKill(const Kill& kill, const Outcome& outcome)
+    {
+        if (outcome.done)
+            return;
+        if (kill.atWrite || kill.afterStep)
+            notes_.push_back(kill.atWrite ? "killed inside a write" : "killed after a file step");
+        else
+            Fault("a program died unasked", "");
+    }
+    void NoteTold(const Outcome& outcome)
+    {
+        if (!outcome.text.empty())
+            notes_.push_back(std::string(outcome.reported ? "reported: " : "told: ") + WithinTheRun(outcome.text));
+    }
+    void Note(const Program& program, const std::string& what) { trace_.push_back(program.name() + ": " + what); }
+    void Fault(const std::string& kind, const std::string& what)
+    {
+        Found& found = faults_[kind];
+        if (found.steps == 0 || found.lastStep != step_) {
+            ++found.steps;
+            found.lastStep = step_;
+        }
+        if (found.firstStep)
+            return;
+        found.firstStep = step_;
+        found.first = WithinTheRun(what);
+        for (const std::string& line : trace_)
+            found.trace += "  " + WithinTheRun(line) + "\n";
+    }
+    // A text with the paths in it named from the run's folder.
+    std::string WithinTheRun(std::string text) const
+    {
+        const std::string root = root_.path().toStdString() + "/";
+        for (std::size_t at; (at = text.find(root)) != std::string::npos;)
+            text.erase(at, root.size());
+        return text;
     }
 
     void Check()
     {
-        std::map<std::string, const Book*> byTag;
-        for (const Book& book : books_) {
-            byTag[book.tag] = &book;
+        for (Book& book : books_) {
             if (book.path.empty())
                 continue;
-            const std::optional<BookState> state = ReadState(book.path);
-            if (!state)
-                Fault(book.path + " does not read whole");
-            else if (state->tag != book.tag || state->counts != book.counts)
-                Fault(book.path + " holds " + Describe(*state) + " for " + book.tag + " " + Describe({book.tag, book.counts}));
+            const std::optional<BookState> state = states_.Of(book.path);
+            // A copy the user made and never typed into holds a state of the
+            // book it was copied from: the program may take it for a copy of
+            // its own, move it on or bring it up to date; nothing typed is lost.
+            const bool untouchedCopy =
+                !book.ownTag &&
+                (state ? state->tag == book.tag && history_[book.tag].count(state->counts) : !Exists(book.path));
+            if (untouchedCopy && !state) {
+                notes_.push_back("a copy the user made and never changed was moved on");
+                book.path.clear();
+            } else if (untouchedCopy && !(*state == BookState{book.tag, book.counts})) {
+                notes_.push_back("a copy the user made and never changed was given another state of its book");
+                book.counts = state->counts;
+            } else if (!state) {
+                Fault("a book does not read whole", book.path);
+                book.path.clear(); // gone for the user: the run goes on with the others
+            } else if (!(*state == BookState{book.tag, book.counts})) {
+                Fault("a book holds other entries than its own",
+                      book.path + " holds " + Describe(*state) + " for " + Describe({book.tag, book.counts}));
+                // The run goes on with the book as it is, under a tag of its own
+                // from the next entry typed, so the fault is not found again.
+                book.tag = state->tag;
+                book.counts = state->counts;
+                book.ownTag = false;
+                history_[book.tag].insert(book.counts);
+            }
         }
         for (const std::string& file : FilesOfThePrograms()) {
             if (userFiles_.count(file) || BookAt(file) || !HasBookExtension(file))
                 continue;
-            const std::optional<BookState> state = ReadState(file);
-            if (!state || state->tag.empty()) {
+            const std::optional<BookState> state = states_.Of(file);
+            if (!state) {
+                Fault("a copy does not read whole", file);
+                continue;
+            }
+            if (state->tag.empty()) {
                 owners_.erase(file);
                 continue;
             }
-            const auto owner = byTag.find(state->tag);
-            if (owner != byTag.end() && !owner->second->history.count(state->counts))
-                Fault(file + " holds " + Describe(*state) + ", never a state of " + state->tag);
-            auto [known, added] = owners_.emplace(file, state->tag);
-            if (!added && known->second != state->tag)
-                Fault(file + ", a copy of " + known->second + ", was replaced by a copy of " + state->tag + " " +
-                      Describe(*state));
-            known->second = state->tag;
+            if (!history_[state->tag].count(state->counts))
+                Fault("a copy holds a state its book never had", file + " holds " + Describe(*state));
+            auto [known, added] = owners_.emplace(file, *state);
+            // A book grown from a copy (opened and typed into) had the states
+            // that copy had: one line of states, whose copies may replace one
+            // another as a book's do (what one lacks is in the book).
+            if (!added && known->second.tag != state->tag) {
+                if (Holds(*state, known->second))
+                    notes_.push_back("a copy was replaced by one of a book grown from its state");
+                else if (Holds(known->second, *state))
+                    notes_.push_back("a copy was replaced by one of a state its book grew from");
+                else
+                    Fault("a copy of one book was replaced by another's",
+                          file + ", a copy " + Describe(known->second) + ", now holds " + Describe(*state));
+            }
+            known->second = *state;
         }
         for (auto it = owners_.begin(); it != owners_.end();)
             it = Exists(it->first) ? std::next(it) : owners_.erase(it);
         for (const auto& [path, text] : userFiles_)
             if (Bytes(path) != text)
-                Fault("the user's file " + path + " was replaced");
+                Fault("a file of the user's was replaced", path);
         for (auto& [folder, keys] : keys_) {
             const std::set<std::string> now = SettingsKeys(folder + SettingsFileName);
             for (const std::string& key : keys)
                 if (!now.count(key))
-                    Fault("the settings key " + key + " of " + folder + " is gone");
+                    Fault("a settings key is gone", key + " of " + folder);
             keys = now;
         }
+        // Every entry typed is still in some file: the most of each tag's.
+        std::map<std::string, int> most;
+        for (const std::string& file : EveryBookFile())
+            if (const std::optional<BookState> state = states_.Of(file))
+                for (const auto& [tag, count] : state->counts)
+                    most[tag] = std::max(most[tag], count);
+        for (const auto& [tag, typed] : typed_)
+            if (most[tag] < typed)
+                Fault("entries typed are in no file",
+                      tag + ": " + std::to_string(typed) + " typed, at most " + std::to_string(most[tag]) + " in a file");
+    }
+    // Whether `state` holds every entry `earlier` holds.
+    static bool Holds(const BookState& state, const BookState& earlier)
+    {
+        return std::all_of(earlier.counts.begin(), earlier.counts.end(), [&](const auto& entries) {
+            const auto held = state.counts.find(entries.first);
+            return held != state.counts.end() && held->second >= entries.second;
+        });
     }
     static std::string Describe(const BookState& state)
     {
-        std::string text = "{";
+        std::string text = state.tag + " {";
         for (const auto& [tag, count] : state.counts)
             text += tag + ":" + std::to_string(count) + " ";
         return text + "}";
@@ -520,14 +1004,18 @@ private:
     std::mt19937 random_;
     QTemporaryDir root_;
     TemporaryTrash trash_;
+    FileStates states_;
     std::vector<std::string> mirrors_, programFolders_, bookFolders_;
     std::vector<Program> programs_;
     std::vector<Book> books_;
+    std::map<std::string, std::set<Counts>> history_; // every state each tag's book had
+    std::map<std::string, int> typed_;                // the entries the user typed, by tag
     std::map<std::string, std::string> userFiles_;
-    std::map<std::string, std::string> owners_; // a backup or mirror name and the tag of the copy there
+    std::map<std::string, BookState> owners_; // a backup or mirror name and the copy there
     std::map<std::string, std::set<std::string>> keys_;
-    std::vector<std::string> faults_, notes_, trace_;
-    int made_ = 0;
+    std::map<std::string, Found> faults_;
+    std::vector<std::string> notes_, trace_;
+    int made_ = 0, tags_ = 0, step_ = 0;
 };
 
 int FromEnvironment(const char* name, int otherwise)
@@ -539,7 +1027,7 @@ int FromEnvironment(const char* name, int otherwise)
 
 class BackupsRandomTest : public ::testing::TestWithParam<std::pair<int, unsigned>> {};
 
-TEST_P(BackupsRandomTest, NoBookSettingOrFileOfTheUserIsReplacedByAnothersCopy)
+TEST_P(BackupsRandomTest, NoEntryTypedIsLostAndBackupsAreMadeOrReported)
 {
     const auto [programs, fixedSeed] = GetParam();
     const unsigned seed = static_cast<unsigned>(FromEnvironment("JIBU_BACKUPS_RANDOM_SEED", static_cast<int>(fixedSeed)));
@@ -547,15 +1035,21 @@ TEST_P(BackupsRandomTest, NoBookSettingOrFileOfTheUserIsReplacedByAnothersCopy)
     FixtureBook fixture;
     RandomBackups run(fixture.path(), programs, seed);
     run.Run(steps);
-    std::cout << "[ random   ] " << programs << " programs, seed " << seed << ", " << steps << " steps: "
-              << (run.faults().empty() ? std::string("no fault") : run.faults().front());
+    std::cout << "[ random   ] " << programs << " programs, seed " << seed << ", " << steps << " steps: ";
+    if (run.faults().empty())
+        std::cout << "no fault";
+    else
+        std::cout << "Faults:";
+    for (const auto& [kind, found] : run.faults())
+        std::cout << " " << kind << " " << found.steps << " (first at step " << found.firstStep << ");";
     std::map<std::string, int> notes;
     for (const std::string& note : run.notes())
         ++notes[note];
     for (const auto& [note, times] : notes)
-        std::cout << "; noted " << times << "x: " << note;
+        std::cout << " noted " << times << "x: " << note << ";";
     std::cout << std::endl;
-    EXPECT_TRUE(run.faults().empty()) << run.faults().front() << "\nSteps:\n" << run.Trace();
+    for (const auto& [kind, found] : run.faults())
+        ADD_FAILURE() << kind << " after step " << found.firstStep << ": " << found.first << "\nSteps:\n" << found.trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BackupsRandomTest,

@@ -3,9 +3,13 @@
 // writing while copies are taken.
 #include "books/BookBackups.h"
 
+#include "FileCallCounter.h"
+#include "OtherComputer.h"
+
 #include "core/FileRename.h"
 #include "core/SettingsFile.h"
 #include "core/storage/BookIdentity.h"
+#include "core/storage/BookState.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
@@ -23,6 +27,7 @@
 #include <set>
 #include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,14 +54,17 @@ void Write(const std::string& path, const std::string& text)
 }
 
 // Writes at `path` an earlier copy of the book at `bookPath` (carrying its
-// identity), told apart by `marker`, which MarkOf reads back.
+// identity and the mark of a state the book had), told apart by `marker`,
+// which MarkOf reads back.
 void WriteCopy(const std::string& bookPath, const std::string& path, const std::string& marker)
 {
-    EnsureBookFileIdentity(bookPath);
+    const BookStates book = EnsureBookFileStates(bookPath);
     fs::copy_file(fs::u8path(bookPath), fs::u8path(path), fs::copy_options::overwrite_existing);
     BookDatabase db;
     db.Open(path, BookSchema::BookPassword());
     db.Execute("insert into 配置 (名称,内容) values ('标记',?)", {FieldValue(marker)});
+    // The marker tells copies apart; it is no change made in the copy.
+    db.Execute("update 配置 set 内容=? where 名称=?", {FieldValue(book.mark), FieldValue(BookSchema::SettingKey::StateMark)});
 }
 
 // The marker of a copy WriteCopy made ("" for a copy of the book without one),
@@ -181,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 class BackupsWithBook : public ::testing::Test {
 protected:
     FixtureBook book;
-    std::string identity = EnsureBookFileIdentity(book.path()); // as the first opening gives it
+    BookStates states = EnsureBookFileStates(book.path()); // as the first opening gives them
     QTemporaryDir programDir;
     std::string program = Folder(programDir);
     std::string Opening() const { return program + OpeningCopyName(Title); }
@@ -275,7 +283,7 @@ TEST_F(BackupsWithBook, MirrorFoldersAreFilledWithoutTouchingTheirSources)
     for (const MirrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string folder = c.folder;
-        FillMirrorFolder(folder, book.path(), program, Title, identity);
+        FillMirrorFolder(folder, book.path(), program, Title, states);
         EXPECT_EQ(folder, c.storedAs);
         for (const std::string& name : c.filled)
             EXPECT_TRUE(fs::exists(fs::u8path(folder + name))) << name;
@@ -641,6 +649,123 @@ TEST_F(BackupsWithBook, AMoveKilledBeforeItsLinkStopsNoLaterBackup)
             EXPECT_FALSE(fs::exists(fs::u8path(Opening())));
             EXPECT_TRUE(MoveNotes(program).empty());
             EXPECT_TRUE(SharedNames(program).empty());
+        }
+    }
+}
+
+namespace {
+
+// Gives the book at `path` the marker MarkOf reads back (none for ""), as a
+// write of its user would change it.
+void SetMark(const std::string& path, const std::string& marker)
+{
+    BookDatabase db;
+    db.Open(path, BookSchema::BookPassword());
+    db.Execute("delete from 配置 where 名称='标记'");
+    if (!marker.empty())
+        db.Execute("insert into 配置 (名称,内容) values ('标记',?)", {FieldValue(marker)});
+}
+
+// The markers of the books in the program folder, each file once (a move
+// cut off between its link and its unlink leaves one file under two names);
+// a file that does not open whole counts as "torn".
+std::multiset<std::string> MarksInFolder(const std::string& folder)
+{
+    std::multiset<std::string> marks;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (const std::string& name : Names(folder)) {
+        struct stat status {};
+        if (name == SettingsFileName || name.rfind(".~移动-", 0) == 0 || ::lstat((folder + name).c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode) || !seen.emplace(status.st_dev, status.st_ino).second)
+            continue;
+        marks.insert(OpensWhole(folder + name) ? MarkOf(folder + name) : "torn");
+    }
+    return marks;
+}
+
+} // namespace
+
+// A changed close on folders whose renameat2 refuses (EINVAL, as on NFS),
+// generations 1 and 2 in the program folder and no 3, a mirror folder,
+// killed just before and just after each of its calls that name or unname a
+// file (link, unlink, rename, renameat2, remove): every generation and the
+// run's opening copy are still in the program folder, whole; the next run
+// promotes that opening copy, takes its own, and its changed close rotates
+// the generations on and fills the mirror.
+TEST_F(BackupsWithBook, AChangedCloseKilledAtAnyFileCallWithoutRenameat2LosesNoGeneration)
+{
+    const std::string bookPath = book.path();
+    QTemporaryDir mirrorDir;
+    std::array<std::string, 2> mirrors = {Folder(mirrorDir), ""};
+    auto prepare = [&] {
+        for (const std::string& folder : {program, mirrors[0]})
+            for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+                fs::remove_all(entry.path());
+        SetMark(bookPath, "");
+        WriteCopy(bookPath, Generation(1), "m1");
+        WriteCopy(bookPath, Generation(2), "m2");
+        SetMark(bookPath, "opened by the killed run");
+    };
+    FileCalls::RefuseRenameat2(true);
+    struct RenameBack {
+        ~RenameBack() { FileCalls::RefuseRenameat2(false); }
+    } renameBack;
+
+    prepare();
+    const std::string entries = EntriesReadBack(bookPath);
+    long calls = 0;
+    {
+        BookBackups backups(program);
+        ASSERT_TRUE(backups.TakeOpeningCopy(bookPath));
+        FileCalls::StartCounting();
+        backups.Close(bookPath, true, mirrors);
+        calls = FileCalls::StopCounting();
+    }
+    ASSERT_GE(calls, 9 + 3) << "three moves, each a refused renameat2, a link and an unlink, and the mirror copies";
+    EXPECT_EQ(MarkOf(Generation(1)), "opened by the killed run");
+
+    for (const FileCalls::KillWhen when : {FileCalls::KillWhen::Before, FileCalls::KillWhen::After}) {
+        for (long kill = 0; kill < calls; ++kill) {
+            SCOPED_TRACE(std::string("killed ") + (when == FileCalls::KillWhen::Before ? "before" : "after") +
+                         " file call " + std::to_string(kill + 1) + " of " + std::to_string(calls));
+            prepare();
+            {
+                BookBackups backups(program);
+                ASSERT_TRUE(backups.TakeOpeningCopy(bookPath));
+                SetMark(bookPath, "closed by the killed run");
+                const pid_t child = fork();
+                ASSERT_NE(child, -1);
+                if (child == 0) {
+                    FileCalls::StartCounting(kill, when);
+                    backups.Close(bookPath, true, mirrors);
+                    ::_exit(0);
+                }
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFSIGNALED(status));
+            } // the killed run's object goes without a close
+            EXPECT_EQ(MarksInFolder(program),
+                      (std::multiset<std::string>{"m1", "m2", "opened by the killed run"}))
+                << "every generation and the opening copy, whole, each under one name";
+
+            BookBackups next(program);
+            EXPECT_TRUE(next.TakeOpeningCopy(bookPath)) << "the next run's opening copy";
+            EXPECT_EQ(MarkOf(Generation(1)), "opened by the killed run");
+            EXPECT_EQ(MarkOf(Generation(2)), "m1");
+            EXPECT_EQ(MarkOf(Generation(3)), "m2");
+            EXPECT_EQ(MarkOf(Opening()), "closed by the killed run");
+            SetMark(bookPath, "closed by the next run");
+            next.Close(bookPath, true, mirrors);
+            EXPECT_EQ(MarkOf(Generation(1)), "closed by the killed run");
+            EXPECT_EQ(MarkOf(Generation(2)), "opened by the killed run");
+            EXPECT_EQ(MarkOf(Generation(3)), "m1");
+            EXPECT_EQ(MarksInFolder(program),
+                      (std::multiset<std::string>{"closed by the killed run", "opened by the killed run", "m1"}));
+            EXPECT_EQ(MarkOf(mirrors[0] + MirrorBookName(Title)), "closed by the next run");
+            EXPECT_TRUE(OpensWhole(mirrors[0] + MirrorBookName(Title)));
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(MarkOf(mirrors[0] + GenerationName(Title, n)), MarkOf(Generation(n))) << "mirrored " << n;
+            EXPECT_EQ(EntriesReadBack(bookPath), entries);
         }
     }
 }

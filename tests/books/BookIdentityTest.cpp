@@ -7,6 +7,7 @@
 #include "core/MessageBoxes.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookIdentity.h"
+#include "core/storage/BookState.h"
 #include "support/FixtureBook.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,8 @@ TEST_F(BookIdentityTest, AnOlderBookGetsOneAtItsFirstOpeningAndKeepsIt)
     EXPECT_EQ(identity.size(), 32u);
     EXPECT_EQ(EnsureBookFileIdentity(book.path()), identity);
     EXPECT_EQ(ReadBookFileIdentity(book.path()), identity);
-    EXPECT_TRUE(IsCopyOfBook(book.path(), identity));
-    EXPECT_FALSE(IsCopyOfBook(book.path(), ""));
+    EXPECT_EQ(StateOfCopy(book.path(), ReadBookFileStates(book.path())), CopyState::Unchanged);
+    EXPECT_EQ(StateOfCopy(book.path(), BookStates{}), CopyState::Other);
     const std::string text = Beside("说明.KX8");
     std::ofstream(fs::u8path(text)) << "not a book";
     EXPECT_EQ(ReadBookFileIdentity(text), "");
@@ -71,6 +72,7 @@ TEST_F(BookIdentityTest, TwoProgramsGivingOneAtOnceAgree)
 TEST_F(BookIdentityTest, ANewBookAndACopyAreBooksOfTheirOwnAnOptimisedBookStaysItself)
 {
     const std::string identity = EnsureBookFileIdentity(book.path());
+    const BookStates original = ReadBookFileStates(book.path());
     const std::string made = Beside("新帐本.kx8"), copied = Beside("复制的.kx8");
     ASSERT_TRUE(CreateBook(book.path(), made, NewBookMode::Continuation));
     ASSERT_TRUE(CopyBookFile(book.path(), copied));
@@ -82,6 +84,18 @@ TEST_F(BookIdentityTest, ANewBookAndACopyAreBooksOfTheirOwnAnOptimisedBookStaysI
     EXPECT_NE(copiedIdentity, identity);
     EXPECT_NE(madeIdentity, copiedIdentity);
     EXPECT_EQ(ReadBookFileIdentity(book.path()), identity) << "optimised";
+    // A new book and a copy start their states afresh: none of them is a
+    // state of the other books. The optimised book is in a state of its own
+    // (its deleted entries are gone) and remembers the one it was in.
+    for (const std::string& path : {made, copied}) {
+        const BookStates states = ReadBookFileStates(path);
+        EXPECT_EQ(states.mark.size(), 16u) << path;
+        EXPECT_TRUE(states.past.empty()) << path;
+        EXPECT_EQ(StateOfCopy(path, original), CopyState::Other) << path;
+    }
+    const BookStates optimised = ReadBookFileStates(book.path());
+    EXPECT_FALSE(original.Had(optimised.mark));
+    EXPECT_TRUE(optimised.Had(original.mark));
     // A copy of an older program's book has none either, until it is opened.
     const std::string older = Beside("旧的.kx8"), olderCopy = Beside("旧的副本.kx8");
     fs::copy_file(fs::u8path(made), fs::u8path(older));

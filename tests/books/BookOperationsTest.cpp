@@ -1,6 +1,7 @@
 // The book manager's file operations on real books: nothing is ever replaced
 // or lost, each refusal leaves the bytes as they were.
 #include "BookManagerFixture.h"
+#include "FileCallCounter.h"
 
 #include "books/BookOperations.h"
 #include "core/BookPresence.h"
@@ -11,6 +12,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookHeaderDisguise.h"
+#include "core/storage/BookIdentity.h"
 #include "core/storage/Recordset.h"
 #include "core_dialogs/DialogDriver.h"
 #include "support/LongBookNames.h"
@@ -18,7 +20,11 @@
 
 #include <QLineEdit>
 
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "controls/Command.h"
 
@@ -314,3 +320,78 @@ TEST_F(DeleteBookTest, AFileThatIsNoBookIsAskedAboutAndTrashed)
 }
 
 } // namespace
+
+namespace {
+
+// The names a 复制 builds its copy under, left in the folder.
+QStringList BuildLeftovers(const QStringList& names)
+{
+    QStringList left;
+    for (const QString& name : names)
+        if (name.startsWith(".新帐本-"))
+            left << name;
+    return left;
+}
+
+} // namespace
+
+// A 复制 killed just before or just after any of its calls that name or
+// unname a file (link, unlink, rename, renameat2, remove) leaves the copy
+// whole under its name with an identity of its own, or no file under that
+// name; what it left hidden under the name it built the copy under (the
+// copy, its journal, the copy's temporary) goes at the next 复制 into the
+// folder, once no program has written it for a minute.
+TEST_F(BookOperationsTest, AKilledCopyLeavesNoCopyOfTheSourceBehind)
+{
+    const std::string source = Book("家用.kx8");
+    const std::string identity = EnsureBookFileIdentity(source);
+    const QStringList before = Names();
+    long calls = 0;
+    {
+        FileCalls::StartCounting();
+        const bool copied = CopyBookFile(source, Book("数过.KX8"));
+        calls = FileCalls::StopCounting();
+        ASSERT_TRUE(copied);
+        std::filesystem::remove(std::filesystem::u8path(Book("数过.KX8")));
+    }
+    ASSERT_GE(calls, 2) << "the copy takes the hidden name, then the copy's";
+
+    for (const FileCalls::KillWhen when : {FileCalls::KillWhen::Before, FileCalls::KillWhen::After}) {
+        for (long kill = 0; kill < calls; ++kill) {
+            SCOPED_TRACE(std::string("killed ") + (when == FileCalls::KillWhen::Before ? "before" : "after") +
+                         " file call " + std::to_string(kill + 1) + " of " + std::to_string(calls));
+            const pid_t child = ::fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                FileCalls::StartCounting(kill, when);
+                CopyBookFile(source, Book("副本.KX8"));
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status));
+
+            const QStringList left = BuildLeftovers(Names());
+            if (std::filesystem::exists(std::filesystem::u8path(Book("副本.KX8")))) {
+                EXPECT_EQ(EntryIds(Book("副本.KX8"), "1"), AllDaily);
+                const std::string copied = ReadBookFileIdentity(Book("副本.KX8"));
+                EXPECT_EQ(copied.size(), 32u);
+                EXPECT_NE(copied, identity) << "the copy under its name is a book of its own";
+                std::filesystem::remove(std::filesystem::u8path(Book("副本.KX8")));
+            }
+            const auto twoMinutesAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+            for (const QString& name : left)
+                std::filesystem::last_write_time(std::filesystem::u8path(Book(name.toStdString())), twoMinutesAgo);
+
+            ASSERT_TRUE(CopyBookFile(source, Book("又一个副本.KX8")));
+            EXPECT_EQ(BuildLeftovers(Names()).join(" ").toStdString(), "")
+                << "of " << left.join(" ").toStdString() << " left by the killed copy";
+            EXPECT_EQ(EntryIds(Book("又一个副本.KX8"), "1"), AllDaily);
+            EXPECT_NE(ReadBookFileIdentity(Book("又一个副本.KX8")), identity);
+            std::filesystem::remove(std::filesystem::u8path(Book("又一个副本.KX8")));
+            EXPECT_EQ(Names().join(" ").toStdString(), before.join(" ").toStdString());
+            EXPECT_EQ(ReadBookFileIdentity(source), identity);
+            EXPECT_EQ(EntryIds(source, "1"), AllDaily);
+        }
+    }
+}

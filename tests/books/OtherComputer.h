@@ -110,6 +110,24 @@ inline void AddEntries(const std::string& path, int count)
         book.Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue("本机记的")});
 }
 
+// Gives the book copy at `copy` the state mark of the book at `book`: it then
+// holds a state the book had, as a copy the program made of it does. (Tests
+// write into copies to tell them apart, which gives a copy a mark of its own.)
+inline void MarkAsStateOf(const std::string& copy, const std::string& book)
+{
+    std::string mark;
+    {
+        BookDatabase db;
+        db.OpenForReading(book, FixtureBook::password());
+        Recordset rs = db.OpenRecordset("select 内容 from 配置 where 名称='帐本状态'");
+        mark = rs.Eof() ? std::string() : rs.Text("内容");
+    }
+    BookDatabase db;
+    db.Open(copy, FixtureBook::password());
+    db.Execute("delete from 配置 where 名称='帐本状态'"); // its own mark is given by this first change
+    db.Execute("insert into 配置 (名称,内容) values ('帐本状态',?)", {FieldValue(mark)});
+}
+
 // What the other computer does with a file before an operation of this one.
 enum class OtherUse { OpenThere, HeldAloneThere, DiedInsideAWrite };
 inline constexpr OtherUse EveryOtherUse[] = {OtherUse::OpenThere, OtherUse::HeldAloneThere, OtherUse::DiedInsideAWrite};

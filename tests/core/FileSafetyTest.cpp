@@ -384,7 +384,6 @@ TEST_F(FileSafetyTest, TheTemporaryOfAKilledCopyIsRemovedAndNothingElse)
         folder + "镜像.KX8.~tmp12345!",
         folder + "镜像.KX8.~tmpABCDEFG",
         folder + "其他.KX8.~tmpABCDEF",     // another target's
-        folder + "镜像.kx8.~tmpABCDEF",     // another target's, in another letter case
         folder + "镜像.KX8.bak",
     };
     for (const std::string& other : others) {
@@ -393,9 +392,15 @@ TEST_F(FileSafetyTest, TheTemporaryOfAKilledCopyIsRemovedAndNothingElse)
     }
     const std::string fresh = folder + "镜像.KX8.~tmpFRESH1"; // a copy that has just begun
     WriteFile(fresh, "x");
+    // A name is one in any letter case: a copy to the name spelled otherwise
+    // (before a 更名 that changed only its case) left this one.
+    const std::string otherSpelling = folder + "镜像.kx8.~tmpABCDEF";
+    WriteFile(otherSpelling, "x");
+    Age(otherSpelling);
 
-    EXPECT_EQ(RemoveAbandonedTemporaries(target), 1);
+    EXPECT_EQ(RemoveAbandonedTemporaries(target), 2);
     EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_FALSE(std::filesystem::exists(otherSpelling));
     for (const std::string& other : others)
         EXPECT_TRUE(std::filesystem::exists(other)) << other;
     EXPECT_TRUE(std::filesystem::exists(fresh));

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -94,11 +95,17 @@ TEST_F(ConversionTest, BookConvertsTableByTable)
 
     for (const char* empty : {"日志", "提醒", "物品", "侯选文本"})
         EXPECT_TRUE(Rows(empty, {}).empty()) << empty;
-    // The converted book is a book of its own: its settings hold only its identity.
+    // The converted book is a book of its own: its settings hold only its
+    // identity and its first state mark, with no past.
     const auto settings = Rows("配置", {"名称", "内容"}, "名称");
-    ASSERT_EQ(settings.size(), 1u);
-    EXPECT_EQ(settings[0][0], "帐本标识");
-    EXPECT_EQ(settings[0][1].size(), 32u);
+    ASSERT_EQ(settings.size(), 3u);
+    std::map<std::string, std::string> byName;
+    for (const auto& row : settings)
+        byName[row[0]] = row[1];
+    EXPECT_EQ(byName["帐本标识"].size(), 32u);
+    EXPECT_EQ(byName["帐本状态"].size(), 16u);
+    EXPECT_EQ(byName.count("帐本旧状态"), 1u);
+    EXPECT_EQ(byName["帐本旧状态"], "");
 }
 
 // Column names longer than the column table holds (50 characters) are cut to

@@ -69,9 +69,11 @@ std::map<std::string, std::vector<std::vector<std::string>>> ConversionTest::Who
             std::vector<std::string> row;
             for (int f = 0; f < r.FieldCount(); ++f)
                 row.push_back(r.Field(f).ToText());
-            // Every conversion makes a book of its own: the identity differs by design.
+            // Every conversion makes a book of its own: the identity and the state mark differ by design.
             if (table == "配置" && row.size() == 2 && row[0] == BookSchema::SettingKey::Identity)
                 row[1] = "<identity>";
+            if (table == "配置" && row.size() == 2 && row[0] == BookSchema::SettingKey::StateMark)
+                row[1] = "<state>";
             rows.push_back(row);
         }
         r.Close();

@@ -53,8 +53,9 @@ TEST_F(ConversionTest, BookWrittenFromTheLayoutConverts)
                      {"1", "1", "纸", "2001-03-04", "2", "-1", "0", "2001-03-04"}}));
     for (const char* empty : {"日志", "提醒", "物品", "侯选文本"})
         EXPECT_TRUE(Rows(empty, {}, "ID", book).empty()) << empty;
-    EXPECT_EQ(Rows("配置", {"名称"}, "名称", book), (std::vector<std::vector<std::string>>{{"帐本标识"}}))
-        << "only the book's own identity";
+    EXPECT_EQ(Rows("配置", {"名称"}, "名称", book),
+              (std::vector<std::vector<std::string>>{{"帐本旧状态"}, {"帐本标识"}, {"帐本状态"}}))
+        << "only the book's own identity and state";
 
     File file;
     ASSERT_NE(file.打开文件(Path("现金.KX7")), 0);

@@ -124,6 +124,41 @@ TEST_F(BookSessionTest, AChangedBookIsBackedUpAndACancelledLoginOfTheNextLeavesI
     EXPECT_FALSE(form->isVisible());
 }
 
+// The mirror copy is opened and changed as a book of its own: the next
+// changed close leaves it as it is, puts the book's mirror copy under a name
+// of its own and says so once; the close after that says nothing.
+TEST_F(BookSessionTest, AMirrorCopyChangedAsABookStaysAndTheUserIsToldOnceWhereTheCopyWent)
+{
+    Open("甲.kx8");
+    ChangedFlag = true;
+    form->Commands().RunHandler("帐本关闭");
+    ASSERT_TRUE(Exists(Mirror("甲.KX8")));
+    {
+        BookDatabase copy;
+        copy.Open(Mirror("甲.KX8"), BookSchema::BookPassword());
+        copy.Execute("insert into [1] ([状态],[摘要]) values (0,'在镜像里记的')");
+    }
+    const std::string bookFolder = fs::u8path(folder).parent_path().filename().string();
+    const std::string moved = Mirror("甲(" + bookFolder + ").KX8");
+    for (int close = 1; close <= 2; ++close) {
+        SCOPED_TRACE(close);
+        messages->shown.clear();
+        Open("甲.kx8");
+        ChangedFlag = true;
+        form->Commands().RunHandler("帐本关闭");
+        const std::vector<std::string> told = messages->ShownTexts();
+        if (close == 1) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find("「" + Mirror("甲.KX8") + "」"), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("「" + moved + "」"), std::string::npos) << told[0];
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+        EXPECT_EQ(ValueOnDisk(Mirror("甲.KX8"), "select count(*) as n from [1] where 摘要='在镜像里记的'", "n"), "1");
+        EXPECT_TRUE(Exists(moved));
+    }
+}
+
 TEST_F(BookSessionTest, ACancelledUserSwitchKeepsTheUserAndASuccessfulOneIsLoggedAndCounted)
 {
     Open("甲.kx8");
