@@ -146,7 +146,26 @@ void BookDatabase::WatchFirstChange(sqlite3_stmt* stmt)
             return;
         }
     }
-    RenewStateMark();
+    const bool alone = sqlite3_get_autocommit(db_) != 0;
+    // A statement without rows runs whole in one step: outside a transaction,
+    // it and its mark are committed together, in one the mark begins and the
+    // statement ends (SqlStatement::Step).
+    if (!alone || sqlite3_column_count(stmt) != 0) {
+        RenewStateMark();
+        return;
+    }
+    stateMark_ = StateMark::Renewing;
+    try {
+        RunSql("BEGIN IMMEDIATE"); // the write lock before the marks are read
+        writtenMark_ = StoreNewStateMark(*this);
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        stateMark_ = StateMark::Due;
+        throw;
+    }
+    markMayBeTakenBack_ = false;
+    stateMark_ = StateMark::Written;
 }
 
 void BookDatabase::RenewStateMark()
@@ -157,8 +176,16 @@ void BookDatabase::RenewStateMark()
     const bool alone = sqlite3_get_autocommit(db_) != 0;
     stateMark_ = StateMark::Renewing;
     try {
+        // Alone, it takes the write lock before it reads the marks: two
+        // computers renewing at once each keep the other's among the past ones.
+        if (alone)
+            RunSql("BEGIN IMMEDIATE");
         writtenMark_ = StoreNewStateMark(*this);
+        if (alone)
+            RunSql("COMMIT");
     } catch (...) {
+        if (alone && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         stateMark_ = StateMark::Due;
         throw;
     }

@@ -12,7 +12,6 @@
 #include <exception>
 #include <sstream>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -98,29 +97,16 @@ std::string StoreNewStateMark(BookDatabase& db)
 {
     if (!HasSettingsTable(db))
         return {};
-    // Alone, it takes the write lock before it reads: two computers renewing
-    // at once each keep the other's mark among the past ones.
-    const bool alone = sqlite3_get_autocommit(db.handle()) != 0;
-    if (alone)
-        db.RunSql("BEGIN IMMEDIATE");
-    try {
-        const BookStates states = BookStatesOf(db);
-        std::vector<std::string> past;
-        if (!states.mark.empty())
-            past.push_back(states.mark);
-        for (const std::string& mark : states.past)
-            if (static_cast<int>(past.size()) < RememberedStates && mark != states.mark)
-                past.push_back(mark);
-        const std::string mark = NewStateMark();
-        StoreStates(db, mark, past);
-        if (alone)
-            db.RunSql("COMMIT");
-        return mark;
-    } catch (...) {
-        if (alone && !sqlite3_get_autocommit(db.handle()))
-            sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    const BookStates states = BookStatesOf(db);
+    std::vector<std::string> past;
+    if (!states.mark.empty())
+        past.push_back(states.mark);
+    for (const std::string& mark : states.past)
+        if (static_cast<int>(past.size()) < RememberedStates && mark != states.mark)
+            past.push_back(mark);
+    const std::string mark = NewStateMark();
+    StoreStates(db, mark, past);
+    return mark;
 }
 
 void StartBookStates(BookDatabase& db) { StoreStates(db, NewStateMark(), {}); }

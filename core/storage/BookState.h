@@ -45,12 +45,11 @@ BookStates BookStatesOf(BookDatabase& db);
 // anything; all empty when the file is not a book or cannot be read.
 BookStates ReadBookFileStates(const std::string& path);
 
-// Gives the open book a fresh mark, the one it had joining its past marks, in
-// one change of its own (inside the caller's transaction when there is one).
-// The new mark; empty, with nothing written, when the book has no settings
-// table yet (one being built: its states start with its identity). Throws
-// BookError. The connection calls it before its first change
-// (BookDatabase::RenewStateMark); nothing else should.
+// Gives the open book a fresh mark, the one it had joining its past marks,
+// inside the transaction open on the connection. The new mark; empty, with
+// nothing written, when the book has no settings table yet (one being built:
+// its states start with its identity). Throws BookError. The connection calls
+// it with its first change (BookDatabase::RenewStateMark); nothing else should.
 std::string StoreNewStateMark(BookDatabase& db);
 
 // A book of its own from now on (a new identity was just given): a fresh

@@ -62,14 +62,32 @@ void SqlStatement::BindAll(const SqlParams& params)
 
 bool SqlStatement::Step()
 {
+    // Outside a transaction, the first change of the book on the connection
+    // runs inside one its new state mark begins (BookDatabase::BeforeStep),
+    // which ends with it.
+    sqlite3* db = sqlite3_db_handle(stmt_);
+    const bool alone = sqlite3_get_autocommit(db) != 0;
     owner_->BeforeStep(stmt_);
+    const bool withMark = alone && !sqlite3_get_autocommit(db);
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        if (withMark) {
+            sqlite3_reset(stmt_);
+            try {
+                owner_->RunSql("COMMIT");
+            } catch (...) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
         return false;
-    const std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt_));
+    }
+    const std::string message = sqlite3_errmsg(db);
     sqlite3_reset(stmt_);
+    if (withMark && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     ThrowSqliteError(rc, message);
 }
 

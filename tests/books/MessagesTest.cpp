@@ -174,7 +174,8 @@ TEST_F(MessagesTest, OpeningAnOlderBookBringsItsTablesUpToDate)
         EXPECT_EQ(onDisk.db().GetTableDef("提醒").fields.size(), 8u);
         EXPECT_EQ(onDisk.Count("提醒"), 0);
         EXPECT_EQ(onDisk.db().GetTableDef("配置").Find("内容")->type.dao, DaoType::Memo);
-        EXPECT_EQ(onDisk.Column("select * from 配置", "内容"), std::vector<std::string>{"3"});
+        // (The change gives the book its state mark: rows of their own.)
+        EXPECT_EQ(onDisk.Column("select * from 配置 where 名称='页号'", "内容"), std::vector<std::string>{"3"});
     }
     CurrentBookPath = book.path();
     自动升级提醒数据库();
