@@ -58,22 +58,24 @@ std::string FileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Why a step on the file at `path` failed, as the report tells it.
+// Why a step on the file at `path` failed with `error`, as the report tells
+// it: a name taken (in any letter case) names the file that has it.
+std::string Reason(const std::string& path, const std::error_code& error)
+{
+    return error == std::errc::file_exists ? "名字已被［" + FileName(Spelled(path)) + "］占用" : FileErrorText(error);
+}
+
 std::string Why(const std::string& path, const std::error_code& error)
 {
-    if (error == std::errc::file_exists)
-        return "名字已被［" + FileName(Spelled(path)) + "］占用";
-    return "［" + FileName(path) + "］" + FileErrorText(error);
+    return error == std::errc::file_exists ? Reason(path, error) : "［" + FileName(path) + "］" + Reason(path, error);
 }
 
 bool Move(const std::string& from, const std::string& to, const std::string& step, std::string* why = nullptr)
 {
-    std::error_code error = std::make_error_code(std::errc::operation_canceled);
+    std::error_code error = std::make_error_code(std::errc::operation_canceled); // a step a test made fail
     const bool done = Step(step, [&] { return MoveIntoPlace(from, to, ExistingTarget::Keep, error); });
     if (!done && why)
-        *why = "［" + FileName(from) + "］不能改名为［" + FileName(to) + "］：" +
-               (error == std::errc::file_exists ? "名字已被［" + FileName(Spelled(to)) + "］占用"
-                                                : FileErrorText(error));
+        *why = "［" + FileName(from) + "］不能改名为［" + FileName(to) + "］：" + Reason(to, error);
     return done;
 }
 
@@ -220,11 +222,15 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
     const std::string retired = programFolder + RetiredGenerationName(title);
     if (Exists(retired)) {
         RotationHolds retiredHold; // let go once restored: the rotation takes it again as the oldest
-        if (!retiredHold.Take(Spelled(retired), why))
+        const std::string left = Spelled(retired);
+        if (!retiredHold.Take(left, why))
             return false;
-        if (!(Exists(generation[3]) ? Delete(Spelled(retired), "drop retired")
-                                    : Move(Spelled(retired), generation[3], "restore retired", why)))
-            return why && why->empty() ? Fail(why, "［" + FileName(Spelled(retired)) + "］删不掉") : false;
+        if (Exists(generation[3])) {
+            if (!Delete(left, "drop retired"))
+                return Fail(why, "［" + FileName(left) + "］删不掉");
+        } else if (!Move(left, generation[3], "restore retired", why)) {
+            return false;
+        }
     }
 
     int firstMissing = 1;
@@ -290,17 +296,18 @@ FolderTitle FillMirrorFolder(std::string& folder, const std::string& bookPath, c
         if (notMade && !why.empty())
             notMade->push_back("没有写入镜像文件［" + copy + "］：" + why + "。");
     };
+    const std::string unmade = folder + MirrorBookName(title.empty() ? BookTitle(bookPath) : std::string(title));
     std::error_code error;
     if (!std::filesystem::is_directory(std::filesystem::u8path(folder), error)) {
-        tell(folder + MirrorBookName(title.empty() ? BookTitle(bookPath) : title),
-             "镜像文件夹［" + folder + "］" + FileErrorText(error ? error : std::make_error_code(std::errc::not_a_directory)));
+        tell(unmade, "镜像文件夹［" + folder + "］" +
+                         FileErrorText(error ? error : std::make_error_code(std::errc::not_a_directory)));
         return {};
     }
     const FolderTitle taken =
         title.empty() ? FolderTitle{} : MirrorFolderTitle(folder, std::string(title), programFolder, bookPath, book);
     const std::string& mirrorTitle = taken.title;
     if (mirrorTitle.empty()) {
-        tell(folder + MirrorBookName(title.empty() ? BookTitle(bookPath) : title), "这个帐本的备份名字在那里都已被别的文件占用");
+        tell(unmade, "这个帐本的备份名字在那里都已被别的文件占用");
         return taken;
     }
     std::vector<std::string> targets;
@@ -397,14 +404,18 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
         const std::string title = ours ? title_ : BookFiles::ProgramFolderTitle(programFolder_, bookPath, book).title;
         std::vector<std::string> notices;
         std::vector<std::string> notMade;
-        const std::string newest = programFolder_ + BookFiles::GenerationName(title.empty() ? BookFiles::BookTitle(bookPath) : title, 1);
+        const std::string newest =
+            programFolder_ + BookFiles::GenerationName(title.empty() ? BookFiles::BookTitle(bookPath) : title, 1);
+        // Generation 1 is to hold the book as this run opened it.
         std::string why;
-        if (!ours)
-            why = !openingCopy_.empty() ? "本次打开时留下的副本［" + BookFiles::FileName(openingCopy_) + "］已被换掉"
-                  : !openingFailure_.empty() ? openingFailure_
-                                             : "本次没有打开这个帐本";
-        else if (!BookFiles::PromoteOpeningCopy(programFolder_, title, &why))
-            why = "本次打开时留下的副本没能成为备份（" + why + "）";
+        if (ours) {
+            if (!BookFiles::PromoteOpeningCopy(programFolder_, title, &why))
+                why = "本次打开时留下的副本没能成为备份（" + why + "）";
+        } else if (!openingCopy_.empty()) {
+            why = "本次打开时留下的副本［" + BookFiles::FileName(openingCopy_) + "］已被换掉";
+        } else {
+            why = openingFailure_.empty() ? "本次没有打开这个帐本" : openingFailure_;
+        }
         if (!why.empty())
             notMade.push_back("没有做成备份［" + newest + "］：" + why + "。");
         if (ours && !titleNotice_.empty())

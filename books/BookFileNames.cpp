@@ -81,13 +81,15 @@ bool IsNewBookBuildName(std::string_view name)
     if (name.substr(0, start.size()) != start || name.size() < start.size() + unique + end.size())
         return false;
     const std::string_view digits = name.substr(start.size(), unique);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }) ||
-        name.substr(start.size() + unique, end.size()) != end)
+    const auto hexadecimal = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (!std::all_of(digits.begin(), digits.end(), hexadecimal) || name.substr(start.size() + unique, end.size()) != end)
         return false;
     const std::string build(name.substr(0, start.size() + unique + end.size()));
     const std::string_view rest = name.substr(build.size());
+    const std::string temporary = TemporaryPattern(build); // the six "X" where a copy puts characters of its own
     return rest.empty() || name == JournalBeside(build) ||
-           (rest.size() == TemporaryPattern(build).size() - build.size() && rest.substr(0, 5) == ".~tmp");
+           (name.size() == temporary.size() && name.substr(0, temporary.size() - 6) ==
+                                                   std::string_view(temporary).substr(0, temporary.size() - 6));
 }
 
 DerivedNames NamesDerivedFrom(const std::string& bookName)

@@ -4,6 +4,7 @@
 #include "books/BookFolder.h"
 #include "books/HeldBookDatabase.h"
 #include "books/ProgramOwnFiles.h"
+#include "core/AbandonedFiles.h"
 #include "core/BookPresence.h"
 #include "core/ErrorReport.h"
 #include "core/FileErrorText.h"
@@ -142,6 +143,7 @@ bool ReadyName(const std::string& target, const char* title)
     return false;
 }
 
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 bool ConfirmTrash(const std::string& book)
 {
@@ -153,11 +155,10 @@ bool ConfirmTrash(const std::string& book)
     return ShowMessage(request) == MessageAnswer::Ok;
 }
 
-bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-
 // What builds of new books in `folder` left when their program died (a
 // killed 复制): the half-made copies first, then the journals no copy is left
-// beside. None carries the copy's own identity yet, nor ever takes a name.
+// beside. One killed before the copy got an identity of its own still carries
+// the source's; it never takes a book's name, and goes here.
 void RemoveAbandonedBuilds(const std::string& folder)
 {
     RemoveAbandonedFiles(folder, [](const std::string& name) {

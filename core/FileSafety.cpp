@@ -1,5 +1,6 @@
 #include "core/FileSafety.h"
 
+#include "core/AbandonedFiles.h"
 #include "core/BookPresence.h"
 #include "core/ExistingFile.h"
 #include "core/FileLockProbe.h"

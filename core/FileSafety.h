@@ -36,7 +36,6 @@
 //   - removing means the desktop's trash (core/DesktopTrash.h), never a
 //     permanent delete.
 // Paths are UTF-8.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -117,17 +116,13 @@ std::string TemporaryPattern(const std::string& target);
 
 // Removes what copies to `target` left behind when they died (a killed or
 // crashed program): the temporaries CreateTemporaryBeside made for exactly
-// this target (its name in any letter case), as far as no copy is writing them any more, that is, none
+// this target, as far as no copy is writing them any more, that is, none
 // holds the lock a copy keeps on its temporary and none was written for a
 // minute (the age alone decides where the file system has no locks). Nothing
 // else in the folder is touched. Gives the number removed.
 int RemoveAbandonedTemporaries(const std::string& target);
 // The same for several targets in one folder, read once.
 int RemoveAbandonedTemporaries(const std::vector<std::string>& targets);
-// The same for the files of `folder` whose names `leftBy` accepts: what an
-// operation that builds a file under a name of its own left when it died.
-// Its maker keeps writing such a file, or a lock on it, while it lives.
-int RemoveAbandonedFiles(const std::string& folder, const std::function<bool(const std::string& name)>& leftBy);
 
 // Copies `from` to `to` through a temporary file beside `to`, keeping the
 // source's permission bits, then moves it into place as MoveIntoPlace does.
