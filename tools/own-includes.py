@@ -10,7 +10,7 @@ precompiled headers out and only parses the file (-fsyntax-only), through
 ccache when it is installed: it finds what a build with
 -DJIBU_PRECOMPILED_HEADERS=OFF would, without generating code. A header is
 checked through its own .cpp, which includes it first; a header without one
-is parsed alone with the options of its folder's files.
+is parsed alone with the options of its folder's files (the widest).
 
 Usage: tools/own-includes.py [-j JOBS] [--compiler CXX] [BUILD_DIR] [FILE...]
 BUILD_DIR (default build-test) must have been built far enough for Qt's
@@ -98,13 +98,32 @@ for entry in database:
         continue
     command = parse_command(entry)
     jobs[source] = (command, entry['directory'])
-    folder_commands.setdefault(os.path.dirname(source), (command, entry['directory']))
+    # A folder may hold a windowless library and one with windows: a header
+    # alone is parsed with the widest of its folder's commands.
+    folder = os.path.dirname(source)
+    if len(command) > len(folder_commands.get(folder, ([], ''))[0]):
+        folder_commands[folder] = (command, entry['directory'])
+
+
+def includer_command(header):
+    """The command of a source that includes the header: a header in the
+    folder of a windowless library may serve only programs with windows."""
+    name = os.path.basename(header)
+    for source in sorted(jobs):
+        with open(source, encoding='utf-8', errors='replace') as f:
+            for line in f:
+                line = line.strip()
+                if line.startswith('#include "') and os.path.basename(line[10:].rstrip('"')) == name:
+                    return jobs[source]
+    return None
+
+
 tracked = subprocess.run(['git', 'ls-files', '*.h'], cwd=top, capture_output=True, text=True, check=True)
 for name in tracked.stdout.split():
     header = os.path.join(top, name)
     folder = os.path.dirname(header)
     if folder in folder_commands and not checked_through_own_cpp(header):
-        command, directory = folder_commands[folder]
+        command, directory = includer_command(header) or folder_commands[folder]
         jobs[header] = (command[:1] + ['-x', 'c++-header'] + command[1:], directory)
 if options.files:
     wanted = {os.path.normpath(os.path.join(top, name)) for name in options.files}
