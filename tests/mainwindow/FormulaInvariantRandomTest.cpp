@@ -16,8 +16,9 @@
 //
 // The invariant, held after every step against the book as it was before:
 //  - a formula cell changes only where the step wrote a column its formula
-//    names (or the cell itself), and where a column it names changed it
-//    holds what its formula gives on the row's stored values; a new entry
+//    names (or the cell itself), and where it changed or a 数字 column it
+//    names changed it holds what its formula gives on the row's stored
+//    values; a new entry
 //    holds every formula's result; contents an insert or a move only carry to
 //    another row arrive unchanged, and so do those a customer's copy copies
 //    but for the customer; no other cell changes that the step did not write
@@ -545,6 +546,7 @@ private:
     std::vector<int> customers_;
     int copies_ = 0;
     StepWrites writes_;
+    std::vector<std::string> rowsBefore_; // the book before the step's last write
     std::set<std::string> held_; // every row's contents the book has held
     QTemporaryDir dir_;
 };
@@ -800,6 +802,8 @@ std::string FormulaInvariantRandomTest::FormSave(bool added)
 {
     if (added && !新增一条帐目())
         return "form new: refused";
+    if (added) // what a refusal of the form's save leaves: the new entry
+        rowsBefore_ = BookRows(std::to_string(category_));
     if (EntryCount() == 0)
         return "form: no entry";
     const int row = added ? EntryCount() : Pick(1, EntryCount());
@@ -1231,6 +1235,12 @@ std::string FormulaInvariantRandomTest::CheckRow(const BookState& after, int id,
             if (formula[static_cast<std::size_t>(k)] && namesAny(k, reached))
                 grew = reached.insert(Plan(k).name).second || grew;
     }
+    // The changed cells a formula counts: a formula naming only other
+    // columns that changed (they count 0) gives what it gave.
+    std::set<std::string> changedNumbers;
+    for (const std::string& name : changed)
+        if (IsNumber(ColumnNamed(name)))
+            changedNumbers.insert(name);
     for (const int k : ValueColumns()) {
         const std::string& name = Plan(k).name;
         const bool computed = computes[static_cast<std::size_t>(k)];
@@ -1239,7 +1249,7 @@ std::string FormulaInvariantRandomTest::CheckRow(const BookState& after, int id,
                         (formula[static_cast<std::size_t>(k)] ? " = " + Plan(k).formula : std::string()) + " changed from \"" +
                         before->cells.at(name) + "\" to \"" + row.cells.at(name) + "\", though the step wrote " +
                         (formula[static_cast<std::size_t>(k)] ? "no column its formula names" : "nothing there") + "\n";
-        if (computed && (changed.count(name) || namesAny(k, changed)))
+        if (computed && (changed.count(name) || namesAny(k, changedNumbers)))
             problems += CheckFormulaCell(id, k, row);
     }
     return problems;
@@ -1481,7 +1491,7 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
     for (int step = 1; step <= StepsPerSeed; ++step) {
         ForgetShown();
         writes_ = StepWrites{};
-        const std::vector<std::string> rowsBefore = BookRows(std::to_string(category_));
+        rowsBefore_ = BookRows(std::to_string(category_));
         const int kind = Pick(1, 100);
         std::string what;
         if (kind <= 26)
@@ -1519,7 +1529,7 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
             refusedForRange = refusedForRange || text.find("计算公式算出了") != std::string::npos;
         const BookState after = ReadBook();
         std::string problems = CheckStoredValues(after) + CheckRows(before, after) + CheckPageAgainstBook(after) + CheckDrawing();
-        if (refusedForRange && BookRows(std::to_string(category_)) != rowsBefore)
+        if (refusedForRange && BookRows(std::to_string(category_)) != rowsBefore_)
             problems += "a step refused for a formula's result changed the book\n";
         if (!problems.empty()) {
             std::string trace;
