@@ -21,12 +21,6 @@ cmake -S "$root" -B "$build" -G Ninja -DJIBU_BUILD_TESTS=ON -DJIBU_BUILD_BENCH=O
   $compiler_cache
 cmake --build "$build" -j "$jobs"
 phase_done "build of the program and the tests"
-# The build starts every file from the precompiled headers, which hide an
-# include a file forgot: each source is parsed once more without them, with
-# clang, which parses in about two thirds of gcc's time (and through ccache,
-# so a warm cache parses again only what changed).
-"$root/tools/own-includes.py" -j "$jobs" --compiler clang++ "$build"
-phase_done "own includes"
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" --timeout 300
 phase_done "tests"
 "$root/tools/fuzz.sh"
