@@ -182,17 +182,18 @@ void RowFormulas::Compute(EntryRecord& entry, const Computed& computed) const
     bool beyondMoney = false;
     const Currency value = computed.arithmetic.Evaluate(values_, &beyondMoney).value_or(Currency());
     const ColumnRecord& column = columns_[static_cast<std::size_t>(computed.column)];
+    if (beyondMoney) {
+        // A step past money would count as 0, in a number or a text column
+        // alike: the result is named as the numbers give it, and refused as
+        // any result past the range.
+        std::vector<double> exact(values_.size());
+        for (std::size_t k = 0; k < values_.size(); ++k)
+            exact[k] = values_[k].toDouble();
+        const std::optional<double> result = computed.arithmetic.EvaluateExactly(exact);
+        throw EntryCellRefused(column, result ? BeyondMoneyText(*result) : std::string("∞"),
+                               CellRefusal::FormulaBeyondRange);
+    }
     if (computed.number) {
-        if (beyondMoney) {
-            // A step past money would count as 0: the result is named as the
-            // numbers give it, and refused as any result past the range.
-            std::vector<double> exact(values_.size());
-            for (std::size_t k = 0; k < values_.size(); ++k)
-                exact[k] = values_[k].toDouble();
-            const std::optional<double> result = computed.arithmetic.EvaluateExactly(exact);
-            throw EntryCellRefused(column, result ? BeyondMoneyText(*result) : std::string("∞"),
-                                   CellRefusal::FormulaBeyondRange);
-        }
         if (value > LargestCellNumber || value < -LargestCellNumber)
             throw EntryCellRefused(column, value.toText(), CellRefusal::FormulaBeyondRange);
         values_[static_cast<std::size_t>(computed.column)] = value;
