@@ -139,11 +139,13 @@ TEST_F(BookSessionTest, AMirrorCopyChangedAsABookStaysAndTheUserIsToldOnceWhereT
         copy.Execute("insert into [1] ([状态],[摘要]) values (0,'在镜像里记的')");
     }
     // The book's copy takes the title with its folder's name, shortened as
-    // titles are: whatever file of that kind the first close makes.
+    // titles are: whatever file of that kind the first close makes. Its own
+    // generations share the beginning and the extension, so they are passed by.
     const auto movedCopy = [&] {
         for (const auto& entry : fs::directory_iterator(fs::u8path(Mirror(""))))
             if (const std::string name = entry.path().filename().string();
-                name.rfind("甲(", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".KX8") == 0)
+                name.rfind("甲(", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".KX8") == 0 &&
+                name.find("_备份") == std::string::npos)
                 return Mirror(name);
         return std::string();
     };
