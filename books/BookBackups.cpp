@@ -103,6 +103,13 @@ std::string NotHeld(const std::string& path, FileHold hold)
     return "［" + FileName(path) + "］无法独占";
 }
 
+// Why a file under one of the book's backup names is left as it is: it
+// holds no state of this book unchanged since (OwnerOfName).
+std::string NotTheBooks(const std::string& taken)
+{
+    return "名字已被［" + FileName(taken) + "］占用，它不是这个帐本的备份";
+}
+
 // Readies `to` for a copy of the book `book`: a file having the name, in any
 // letter case, is replaced only when it holds a state of the same book
 // unchanged since (OwnerOfName, the judgement that chose the title), held
@@ -119,7 +126,7 @@ std::string ReadyTarget(std::string& to, const BookStates& book, BookPresence& a
     if (const FileHold hold = HoldBookFileAlone(taken, alone); hold != FileHold::Held)
         return NotHeld(taken, hold);
     if (OwnerOfName(to, book) != NameOwner::ThisBook)
-        return "名字已被［" + FileName(taken) + "］占用，它不是这个帐本的备份";
+        return NotTheBooks(taken);
     to = taken;
     return {};
 }
@@ -150,6 +157,13 @@ std::string Copy(const std::string& from, std::string to, const BookStates& book
     return why;
 }
 
+bool Fail(std::string* why, std::string text)
+{
+    if (why)
+        *why = std::move(text);
+    return false;
+}
+
 // The files a rotation moves or removes, each held alone until it is done
 // (BookFileAlone.h), so no program has one open as a book meanwhile.
 class RotationHolds {
@@ -160,6 +174,18 @@ public:
         if (hold != FileHold::Held && why)
             *why = NotHeld(path, hold);
         return hold == FileHold::Held;
+    }
+    // Holds the file that has the name `name` (spelled `path`) and judges it
+    // as it is now, held: only a state of the book `book` unchanged since
+    // moves on. A copy opened and changed as a book, or anyone else's file,
+    // stays under its name.
+    bool TakeTheBooks(const std::string& name, const std::string& path, const BookStates& book, std::string* why)
+    {
+        if (!Take(path, why))
+            return false;
+        if (OwnerOfName(name, book) == NameOwner::ThisBook)
+            return true;
+        return Fail(why, NotTheBooks(path));
     }
 
 private:
@@ -192,18 +218,12 @@ std::string GenerationStep(int from, int to)
     return "move " + std::to_string(from) + ">" + std::to_string(to);
 }
 
-bool Fail(std::string* why, std::string text)
-{
-    if (why)
-        *why = std::move(text);
-    return false;
-}
-
 } // namespace
 
 void SetStepHooks(StepHooks hooks) { Hooks() = std::move(hooks); }
 
-bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title, std::string* why)
+bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title, const BookStates& book,
+                        std::string* why)
 {
     // A move a killed run left half done (one file under two names) is
     // finished first: counted twice, that file would shift the others into
@@ -239,13 +259,15 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
     std::array<std::string, 4> spelled;
     for (int n = 1; n <= 3; ++n)
         spelled[n] = Spelled(generation[n]);
-    // Every file that moves is held before the first move: one another
-    // program has open stays, and so does every newer generation.
+    // Every file that moves is held and judged before the first move: one
+    // another program has open stays, so does one that holds no state of the
+    // book unchanged since (a generation opened and typed into as a book),
+    // and so does every newer generation.
     RotationHolds holds;
-    if (!holds.Take(opening, why))
+    if (!holds.TakeTheBooks(programFolder + OpeningCopyName(title), opening, book, why))
         return false;
     for (int n = 1; n < firstMissing; ++n)
-        if (!holds.Take(spelled[n], why))
+        if (!holds.TakeTheBooks(generation[n], spelled[n], book, why))
             return false;
     MoveLog moves;
     if (firstMissing > 3) {
@@ -267,6 +289,49 @@ bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title
         Delete(Spelled(retired), "drop retired");
     return true;
 }
+
+namespace {
+
+// Moves the opening copy `opening` (under another title of the book `book`)
+// to the opening copy's name of `title`, once a stale one there has become
+// the newest generation of `title`. False, with why, when a step failed or a
+// file that would move is not the book's; the files then stay.
+bool RetitleOpeningCopy(const std::string& programFolder, const std::string& opening, std::string_view title,
+                        const BookStates& book, std::string* why)
+{
+    const std::string to = programFolder + OpeningCopyName(title);
+    // One a run under the new title left behind (it ended without closing)
+    // is the book as that run found it: it becomes the newest generation first.
+    if (Exists(to) && !PromoteOpeningCopy(programFolder, title, book, why) && Exists(to))
+        return false;
+    RotationHolds hold;
+    const std::string spelled = Spelled(opening);
+    return hold.TakeTheBooks(opening, spelled, book, why) && Move(spelled, to, "move opening>title", why);
+}
+
+// Whether a generation in the program folder of one of `titles` holds the
+// state `opened` (identity and mark) of the book.
+bool OpenedStateKept(const std::string& programFolder, const std::vector<std::string>& titles,
+                     const BookStates& opened)
+{
+    if (opened.identity.empty() || opened.mark.empty())
+        return false;
+    for (const std::string& title : titles) {
+        if (title.empty())
+            continue;
+        for (int n = 1; n <= 3; ++n) {
+            const std::string generation = ExistingNameIgnoringCase(programFolder + GenerationName(title, n));
+            if (generation.empty())
+                continue;
+            const BookStates held = ReadBookFileStates(generation);
+            if (held.identity == opened.identity && held.mark == opened.mark)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& target, const BookStates& book,
                            std::string* why)
@@ -367,7 +432,7 @@ bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
     // Left by a run that ended without closing: it is the book as that run
     // found it, so it is kept as a changed close would have kept it.
     std::string why;
-    if (BookFiles::Exists(opening) && !BookFiles::PromoteOpeningCopy(programFolder_, title_, &why) &&
+    if (BookFiles::Exists(opening) && !BookFiles::PromoteOpeningCopy(programFolder_, title_, book, &why) &&
         BookFiles::Exists(opening)) {
         openingFailure_ += "：上次留下的［" + BookFiles::FileName(BookFiles::Spelled(opening)) + "］没能成为备份（" +
                            why + "）";
@@ -384,6 +449,7 @@ bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
     openingIdentity_ = FileIdentity::Of(opening);
     if (!openingIdentity_)
         return false;
+    openingState_ = ReadBookFileStates(opening);
     openingCopy_ = opening;
     openingFailure_.clear();
     return true;
@@ -400,26 +466,50 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
     if (changed) {
         // The book as it was closed: its copies are judged by the states it had until now.
         const BookStates book = EnsureBookFileStates(bookPath);
-        // Without an opening copy of this run, whose files are whose is looked at again.
-        const std::string title = ours ? title_ : BookFiles::ProgramFolderTitle(programFolder_, bookPath, book).title;
+        // Whose files are whose is looked at again, as they are now.
+        std::string title = title_;
+        std::string titleNotice = titleNotice_;
+        std::string why;
+        if (ours) {
+            // A file of the title opened and typed into as a book since this
+            // run opened (a generation) stays where it is: the book's files
+            // take a title of their own, and the opening copy moves to it.
+            const BookFiles::FolderTitle now = BookFiles::OwnTitleIn(programFolder_, BookFiles::ProgramFolderNames,
+                                                                     title_, programFolder_, bookPath, book);
+            if (!now.title.empty() && now.title != title_) {
+                if (BookFiles::RetitleOpeningCopy(programFolder_, openingCopy_, now.title, book, &why)) {
+                    title = now.title;
+                    titleNotice = now.keptCopy.empty() ? std::string()
+                                                       : MovedCopiesNotice(now.keptCopy, programFolder_ +
+                                                                                             BookFiles::GenerationName(title, 1));
+                } else {
+                    why = "本次打开时留下的副本没能成为备份（" + why + "）";
+                }
+            }
+        } else {
+            title = BookFiles::ProgramFolderTitle(programFolder_, bookPath, book).title;
+        }
         std::vector<std::string> notices;
         std::vector<std::string> notMade;
         const std::string newest =
             programFolder_ + BookFiles::GenerationName(title.empty() ? BookFiles::BookTitle(bookPath) : title, 1);
         // Generation 1 is to hold the book as this run opened it.
-        std::string why;
         if (ours) {
-            if (!BookFiles::PromoteOpeningCopy(programFolder_, title, &why))
+            if (why.empty() && !BookFiles::PromoteOpeningCopy(programFolder_, title, book, &why))
                 why = "本次打开时留下的副本没能成为备份（" + why + "）";
         } else if (!openingCopy_.empty()) {
-            why = "本次打开时留下的副本［" + BookFiles::FileName(openingCopy_) + "］已被换掉";
+            // Another run of the book on this program folder, opening it
+            // meanwhile, made this run's opening copy its newest generation
+            // (and took its own): the book as this run opened it is kept.
+            if (!BookFiles::OpenedStateKept(programFolder_, {title_, title}, openingState_))
+                why = "本次打开时留下的副本［" + BookFiles::FileName(openingCopy_) + "］已被换掉";
         } else {
             why = openingFailure_.empty() ? "本次没有打开这个帐本" : openingFailure_;
         }
         if (!why.empty())
             notMade.push_back("没有做成备份［" + newest + "］：" + why + "。");
-        if (ours && !titleNotice_.empty())
-            notices.push_back(titleNotice_);
+        if (ours && !titleNotice.empty())
+            notices.push_back(titleNotice);
         for (std::string& folder : mirrorFolders) {
             const BookFiles::FolderTitle taken =
                 BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title, book, &notMade);
@@ -441,6 +531,7 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
             BookFiles::Delete(openingCopy_, "delete opening");
     }
     openingCopy_.clear();
+    openingState_ = {};
     titleNotice_.clear();
     openingFailure_.clear();
 }

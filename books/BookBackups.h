@@ -15,11 +15,12 @@
 //   mirror folder:  T + ".KX8" and the three generations under their names
 //
 // What these steps guarantee, whatever fails or wherever the process dies:
-//   - a file is replaced only when it holds a state of this very book that
-//     nobody has changed since (the book's identity and a state mark the book
-//     had, read from the file while it is held alone: BookState.h); a copy
-//     opened and changed as a book of its own stays, and the book's copies
-//     take a name of their own, which the user is told once;
+//   - a file is replaced or moved on only when it holds a state of this
+//     very book that nobody has changed since (the book's identity and a
+//     state mark the book had, read from the file while it is held alone:
+//     BookState.h); a copy opened and changed as a book of its own stays,
+//     even one changed while this run had the book open, and the book's
+//     copies take a name of their own, which the user is told once;
 //   - a generation is never overwritten; moves never replace, and the
 //     rotation stops at its first failed move;
 //   - every copy is written under a temporary name and takes its real name
@@ -63,9 +64,9 @@ namespace BookFiles {
 
 // Watches and breaks the file steps, for tests: `after` is told the name of
 // each file step once it has completed ("retire 3", "move 2>3", "move 1>2",
-// "move opening>1", "drop retired", "opening copy", "delete opening",
-// "mirror book", "mirror 1", ...); when `fail` answers true for a step, that
-// step fails without touching anything.
+// "move opening>1", "drop retired", "opening copy", "move opening>title",
+// "delete opening", "mirror book", "mirror 1", ...); when `fail` answers
+// true for a step, that step fails without touching anything.
 struct StepHooks {
     std::function<void(const std::string& step)> after;
     std::function<bool(const std::string& step)> fail;
@@ -75,10 +76,14 @@ void SetStepHooks(StepHooks hooks); // default-constructed hooks switch them off
 // Moves the opening copy of `title` into the newest generation, shifting the
 // older ones down only as far as the first missing generation (so a missing
 // generation is filled rather than the oldest dropped). With all three
-// present, the oldest is dropped. False when there was no opening copy or a
-// step failed (the files then stay under the names they had); `why`, when
-// given, then tells why, as the error report says it.
-bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title, std::string* why = nullptr);
+// present, the oldest is dropped. Each file that moves is judged as it is
+// then, held alone: only one holding a state of the book `book` unchanged
+// since moves (OwnerOfName). False when there was no opening copy, a file
+// that would move is not the book's or a step failed (the files then stay
+// under the names they had); `why`, when given, then tells why, as the error
+// report says it.
+bool PromoteOpeningCopy(const std::string& programFolder, std::string_view title, const BookStates& book,
+                        std::string* why = nullptr);
 
 // Copies the book (identified and marked `book`) to `target` while holding
 // its read lock (waiting for other computers' writes up to the book busy
@@ -143,5 +148,6 @@ private:
     std::string openingCopy_; // the path of this run's opening copy; empty = none
     // What tells our copy from another file later given the same name.
     std::optional<FileIdentity> openingIdentity_;
+    BookStates openingState_; // the identity and mark of the state the opening copy holds
     std::string openingFailure_; // why this run has no opening copy, as the report tells it
 };

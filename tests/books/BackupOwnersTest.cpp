@@ -22,6 +22,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <signal.h>
 #include <string>
 #include <vector>
@@ -335,6 +336,68 @@ TEST_F(BackupOwnersTest, WorkTypedIntoACopyOpenedAsABookStays)
                 EXPECT_EQ(EntriesReadBack(shop), Whole(5));
                 EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店(店).KX8"), Whole(5));
                 EXPECT_EQ(EntriesReadBack(newCopy), copyOf.inMirror ? Whole(5) : Whole(4));
+            }
+}
+
+// The shop book is open in a program (its opening copy taken) while one of
+// its three generations in the program folder is opened as a book on this
+// computer or on a second one, 5 entries are typed into it and it is closed
+// changed or the program is killed. The shop is then closed changed, and
+// twice more: the rotation leaves the typed-into generation where it is (not
+// moved on, the oldest not dropped), the shop's generations take a name of
+// their own (told once), and every file reads back whole.
+TEST_F(BackupOwnersTest, AGenerationTypedIntoWhileTheBookIsOpenStaysWhereItIs)
+{
+    for (const int typedInto : {1, 2, 3})
+        for (const bool secondComputer : {false, true})
+            for (const Ending ending : {Ending::Closed, Ending::Killed}) {
+                SCOPED_TRACE("generation " + std::to_string(typedInto) +
+                             (secondComputer ? ", second computer" : ", this computer") +
+                             (ending == Ending::Killed ? ", killed" : ", closed"));
+                QTemporaryDir shelf, programHere, programThere, mirrorFolder;
+                const std::string here = Dir(programHere), there = Dir(programThere), mirrorAt = Dir(mirrorFolder);
+                const std::string shop = MakeBook(Dir(shelf) + "店/我的小店.kx8", 0);
+                for (int run = 1; run <= 3; ++run)
+                    ChangedRun(shop, here, mirrorAt);
+                // The shop's run, held open: 'o' opens it, 'c' types one entry and closes it changed.
+                const auto backups = std::make_shared<BookBackups>(here);
+                OtherProgram open = OtherProgram::Answering([&, backups](char command) {
+                    if (command == 'o')
+                        return std::string(backups->TakeOpeningCopy(shop) ? "opened" : "no opening copy");
+                    AddEntries(shop, 1);
+                    std::array<std::string, 2> mirrors{mirrorAt, ""};
+                    backups->Close(shop, true, mirrors);
+                    std::string notice = backups->TakeNotice();
+                    std::replace_if(notice.begin(), notice.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+                    return notice;
+                });
+                ASSERT_EQ(open.Ask('o'), "opened");
+                const std::string copy = here + GenerationName("我的小店", typedInto);
+                const int copied = std::stoi(EntriesReadBack(copy));
+                TypeIntoCopy(copy, secondComputer ? there : here, mirrorAt, 5, ending);
+
+                const std::string told = open.Ask('c');
+                open.Stop();
+                const std::string newCopy = here + "我的小店(店)_备份.KX8";
+                EXPECT_NE(told.find("「" + copy + "」"), std::string::npos) << told;
+                EXPECT_NE(told.find("「" + newCopy + "」"), std::string::npos) << told;
+                EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
+                EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
+
+                EXPECT_EQ(OtherEntriesIn(copy), "5");
+                EXPECT_EQ(EntriesReadBack(copy), WholeWithEntries(copied + 5));
+                const std::vector<std::string> folders = {Dir(shelf), here, there, mirrorAt};
+                EXPECT_EQ(MostTypedAnywhere(folders), 5);
+                EXPECT_EQ(NotWhole(folders), std::vector<std::string>());
+                EXPECT_EQ(EntriesReadBack(shop), Whole(6));
+                for (int n = 1; n <= 3; ++n) {
+                    EXPECT_EQ(EntriesReadBack(here + GenerationName("我的小店(店)", n)), Whole(6 - n)) << n;
+                    // The other generations of the old title stay as they were.
+                    if (n != typedInto) {
+                        EXPECT_EQ(EntriesReadBack(here + GenerationName("我的小店", n)), Whole(3 - n)) << n;
+                    }
+                }
+                EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店(店).KX8"), Whole(6));
             }
 }
 

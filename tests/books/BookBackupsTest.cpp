@@ -127,7 +127,23 @@ TEST(BookFileNames, FollowTheBookTitle)
     EXPECT_EQ(MirrorBookName("家用"), "家用.KX8");
 }
 
-// Generation files hold a marker text; "" = the file is absent.
+// The files of a rotation, by a marker: a copy of the book WriteCopy made
+// ("g1", "new"), one opened and typed into as a book since ("changed g2", a
+// state the book never had), a file of the user's that is no book ("text g2");
+// "" = the file is absent.
+void Place(const std::string& bookPath, const std::string& path, const std::string& marker)
+{
+    if (marker.rfind("text", 0) == 0)
+        return Write(path, marker);
+    WriteCopy(bookPath, path, marker);
+    if (marker.rfind("changed", 0) != 0)
+        return;
+    BookDatabase db;
+    db.Open(path, BookSchema::BookPassword());
+    db.Execute("update 配置 set 内容=? where 名称=?",
+               {FieldValue("0123456789abcdef"), FieldValue(BookSchema::SettingKey::StateMark)});
+}
+
 struct RotationCase {
     const char* name;
     std::array<const char*, 3> before; // generations 1..3
@@ -144,25 +160,27 @@ class Rotation : public ::testing::TestWithParam<RotationCase> {};
 TEST_P(Rotation, KeepsEveryGenerationItShould)
 {
     const RotationCase& c = GetParam();
+    FixtureBook book;
+    const BookStates states = EnsureBookFileStates(book.path());
     QTemporaryDir dir;
     const std::string folder = Folder(dir);
     HooksOff off;
     for (int n = 1; n <= 3; ++n)
         if (*c.before[n - 1])
-            Write(folder + GenerationName(Title, n), c.before[n - 1]);
+            Place(book.path(), folder + GenerationName(Title, n), c.before[n - 1]);
     if (c.openingCopy)
-        Write(folder + OpeningCopyName(Title), "new");
+        Place(book.path(), folder + OpeningCopyName(Title), "new");
     if (c.readOnlyOldest)
         fs::permissions(fs::u8path(folder + GenerationName(Title, 3)), fs::perms::owner_read);
     if (c.failingStep)
         SetStepHooks({nullptr, [&](const std::string& step) { return step == c.failingStep; }});
 
-    EXPECT_EQ(PromoteOpeningCopy(folder, Title), c.promoted);
+    EXPECT_EQ(PromoteOpeningCopy(folder, Title, states), c.promoted);
 
     std::set<std::string> expectedNames;
     for (int n = 1; n <= 3; ++n) {
         const std::string path = folder + GenerationName(Title, n);
-        EXPECT_EQ(Read(path), *c.after[n - 1] ? c.after[n - 1] : "<missing>") << "generation " << n;
+        EXPECT_EQ(MarkOf(path), *c.after[n - 1] ? c.after[n - 1] : "<missing>") << "generation " << n;
         if (*c.after[n - 1])
             expectedNames.insert(GenerationName(Title, n));
     }
@@ -183,7 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
         RotationCase{"readOnlyOldest", {"g1", "g2", "g3"}, true, true, nullptr, true, {"new", "g1", "g2"}, false},
         RotationCase{"retireFails", {"g1", "g2", "g3"}, true, false, "retire 3", false, {"g1", "g2", "g3"}, true},
         RotationCase{"middleMoveFails", {"g1", "g2", "g3"}, true, false, "move 1>2", false, {"g1", "g2", "g3"}, true},
-        RotationCase{"lastMoveFails", {"g1", "g2", ""}, true, false, "move opening>1", false, {"g1", "g2", ""}, true}),
+        RotationCase{"lastMoveFails", {"g1", "g2", ""}, true, false, "move opening>1", false, {"g1", "g2", ""}, true},
+        // A file that would move and holds no state of the book unchanged
+        // since stays, and with it every other.
+        RotationCase{"changedNewest", {"changed g1", "g2", ""}, true, false, nullptr, false, {"changed g1", "g2", ""}, true},
+        RotationCase{"changedOldest", {"g1", "g2", "changed g3"}, true, false, nullptr, false, {"g1", "g2", "changed g3"}, true},
+        RotationCase{"usersFile", {"g1", "text g2", ""}, true, false, nullptr, false, {"g1", "text g2", ""}, true},
+        RotationCase{"changedPastTheGap", {"g1", "", "changed g3"}, true, false, nullptr, true, {"new", "g1", "changed g3"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class BackupsWithBook : public ::testing::Test {
