@@ -19,7 +19,10 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -60,6 +63,34 @@ std::string ChangedRun(const std::string& book, const std::string& program, cons
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     return reports;
+}
+
+// A run of the program with the program folder `program` on `book`, in a
+// process of its own, told step by step: 'o' opens the book, 'w' types one
+// entry, 'c' closes it changed with the mirror folder `mirror`, 'q' ends
+// it (a run started later keeps its command pipe open: no end of it comes).
+// Each step answers with the error reports it made, each reason followed by "|".
+OtherProgram ProgramRun(const std::string& book, const std::string& program, const std::string& mirror)
+{
+    const auto backups = std::make_shared<BookBackups>(program);
+    return OtherProgram::Answering([=](char command) {
+        if (command == 'q')
+            ::_exit(0);
+        ClearRecordedErrorReports();
+        if (command == 'o') {
+            backups->TakeOpeningCopy(book);
+        } else if (command == 'w') {
+            AddEntries(book, 1);
+        } else {
+            std::array<std::string, 2> mirrors{mirror, ""};
+            backups->Close(book, true, mirrors);
+        }
+        std::string reports;
+        for (const ErrorReportRecord& report : RecordedErrorReports())
+            reports += report.context.title + ": " + report.reason + "|";
+        std::replace_if(reports.begin(), reports.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return reports;
+    });
 }
 
 // Every file of `folder` read back: its name and "<entries> entries, ok".
@@ -206,6 +237,72 @@ TEST_F(BackupsGoOnTest, ACopyNotMadeIsReportedOncePerClose)
         EXPECT_EQ(EntriesReadBack(mirror + "我的小店.KX8"), Whole(13));
         EXPECT_EQ(EntriesReadBack(program + "我的小店_备份.KX8"), Whole(12));
         EXPECT_EQ(ReadBackIgnoringCase(program + OpeningCopyName(title)), "missing");
+    }
+}
+
+// Two runs of the book on one program folder, A and B: B's opening makes A's
+// opening copy its newest generation and takes its own. When A closes
+// changed, the book as A opened it is in a generation: nothing is reported,
+// and the generations hold both runs' opening states. Only when A's opening
+// copy is really gone — deleted, or replaced by a file of another state of
+// the book — does A's close report the generation it could not make.
+TEST_F(BackupsGoOnTest, AnOpeningCopyAnotherRunTookIntoAGenerationIsNoLoss)
+{
+    struct Case {
+        const char* name;
+        const char* steps; // "A"/"B" then its command ('o', 'w', 'c'); "Xd" deletes A's opening copy, "Xr" replaces it
+        std::string told;  // the part of A's close's report ("" = none)
+        std::array<int, 3> generations; // entries beyond the book's first 10, -1 = none
+    };
+    const std::string gone = "没有做成备份［" + program + "我的小店_备份.KX8］：本次打开时留下的副本［我的小店_BAK~~~~.kx8］已被换掉。";
+    const std::vector<Case> cases = {
+        {"B opens after A typed, A closes first", "Ao Aw Bo Ac Bw Bc", "", {1, 0, -1}},
+        {"B opens after A typed, B closes first", "Ao Aw Bo Bw Bc Ac", "", {1, 0, -1}},
+        {"B opens before A typed", "Ao Bo Bw Bc Aw Ac", "", {0, 0, -1}},
+        {"A's opening copy deleted", "Ao Aw Xd Ac", gone, {-1, -1, -1}},
+        {"A's opening copy replaced by another state", "Ao Aw Xr Ac", gone, {-1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& folder : {program, mirror, books})
+            for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+                fs::remove_all(entry.path());
+        const std::string book = MakeBook(books + "店/我的小店.kx8", 10);
+        const std::string opening = program + OpeningCopyName("我的小店");
+        std::map<char, OtherProgram> runs;
+        runs.emplace('A', ProgramRun(book, program, mirror));
+        runs.emplace('B', ProgramRun(book, program, mirror));
+        std::istringstream steps(c.steps);
+        int typed = 0;
+        for (std::string step; steps >> step;) {
+            if (step == "Xd") {
+                fs::remove(fs::u8path(opening));
+            } else if (step == "Xr") {
+                fs::remove(fs::u8path(opening));
+                fs::copy_file(fs::u8path(book), fs::u8path(opening));
+            } else {
+                typed += step[1] == 'w';
+                const std::string told = runs.at(step[0]).Ask(step[1]);
+                const std::string expected = step == "Ac" ? c.told : "";
+                if (expected.empty()) {
+                    EXPECT_EQ(told, "") << step;
+                } else {
+                    EXPECT_NE(told.find(expected), std::string::npos) << told;
+                }
+                if (step[1] == 'c') { // the mirror holds the book as closed
+                    EXPECT_EQ(EntriesReadBack(mirror + "我的小店.KX8"), Whole(10 + typed)) << step;
+                }
+            }
+        }
+        for (auto& [name, run] : runs) {
+            run.Ask('q');
+            run.Stop();
+        }
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(ReadBackIgnoringCase(program + GenerationName("我的小店", n)),
+                      c.generations[n - 1] < 0 ? "missing" : Whole(10 + c.generations[n - 1]))
+                << "generation " << n;
+        EXPECT_EQ(EntriesReadBack(book), Whole(10 + typed));
     }
 }
 
