@@ -502,7 +502,9 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
             // meanwhile, made this run's opening copy its newest generation
             // (and took its own): the book as this run opened it is kept.
             if (!BookFiles::OpenedStateKept(programFolder_, {title_, title}, openingState_))
-                why = "本次打开时留下的副本［" + BookFiles::FileName(openingCopy_) + "］已被换掉";
+                why = "本次打开时留下的副本［" + BookFiles::FileName(openingCopy_) + "］" +
+                      (StateOfCopy(openingCopy_, book) == CopyState::Changed ? "已在别处作为帐本打开并修改过"
+                                                                             : "已被换掉");
         } else {
             why = openingFailure_.empty() ? "本次没有打开这个帐本" : openingFailure_;
         }

@@ -244,15 +244,19 @@ TEST_F(BackupsGoOnTest, ACopyNotMadeIsReportedOncePerClose)
 // opening copy its newest generation and takes its own. When A closes
 // changed, the book as A opened it is in a generation: nothing is reported,
 // and the generations hold both runs' opening states. Only when A's opening
-// copy is really gone — deleted, or replaced by a file of another state of
-// the book — does A's close report the generation it could not make.
+// copy is really gone — deleted, replaced by a file of another state of the
+// book, or typed into as a book — does A's close report the generation it
+// could not make, and why.
 TEST_F(BackupsGoOnTest, AnOpeningCopyAnotherRunTookIntoAGenerationIsNoLoss)
 {
     struct Case {
         const char* name;
-        const char* steps; // "A"/"B" then its command ('o', 'w', 'c'); "Xd" deletes A's opening copy, "Xr" replaces it
+        // "A"/"B" then its command ('o', 'w', 'c'); A's opening copy: "Xd" deletes it, "Xr" replaces it by
+        // the book as it is, "Xt" types into it as a book
+        const char* steps;
         std::string told;  // the part of A's close's report ("" = none)
         std::array<int, 3> generations; // entries beyond the book's first 10, -1 = none
+        const char* mirrorTitle = "我的小店"; // the title of the mirror copy A's close makes
     };
     const std::string gone = "没有做成备份［" + program + "我的小店_备份.KX8］：本次打开时留下的副本［我的小店_BAK~~~~.kx8］已被换掉。";
     const std::vector<Case> cases = {
@@ -261,6 +265,10 @@ TEST_F(BackupsGoOnTest, AnOpeningCopyAnotherRunTookIntoAGenerationIsNoLoss)
         {"B opens before A typed", "Ao Bo Bw Bc Aw Ac", "", {0, 0, -1}},
         {"A's opening copy deleted", "Ao Aw Xd Ac", gone, {-1, -1, -1}},
         {"A's opening copy replaced by another state", "Ao Aw Xr Ac", gone, {-1, -1, -1}},
+        // (the copy typed into keeps its name: the book's files take a title of their own)
+        {"A's opening copy typed into as a book", "Ao Aw Xt Ac",
+         "没有做成备份［" + program + "我的小店(店)_备份.KX8］：本次打开时留下的副本［我的小店_BAK~~~~.kx8］已在别处作为帐本打开并修改过。",
+         {-1, -1, -1}, "我的小店(店)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +288,8 @@ TEST_F(BackupsGoOnTest, AnOpeningCopyAnotherRunTookIntoAGenerationIsNoLoss)
             } else if (step == "Xr") {
                 fs::remove(fs::u8path(opening));
                 fs::copy_file(fs::u8path(book), fs::u8path(opening));
+            } else if (step == "Xt") {
+                AddEntries(opening, 1);
             } else {
                 typed += step[1] == 'w';
                 const std::string told = runs.at(step[0]).Ask(step[1]);
@@ -290,7 +300,7 @@ TEST_F(BackupsGoOnTest, AnOpeningCopyAnotherRunTookIntoAGenerationIsNoLoss)
                     EXPECT_NE(told.find(expected), std::string::npos) << told;
                 }
                 if (step[1] == 'c') { // the mirror holds the book as closed
-                    EXPECT_EQ(EntriesReadBack(mirror + "我的小店.KX8"), Whole(10 + typed)) << step;
+                    EXPECT_EQ(EntriesReadBack(mirror + MirrorBookName(c.mirrorTitle)), Whole(10 + typed)) << step;
                 }
             }
         }
