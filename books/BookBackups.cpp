@@ -479,9 +479,8 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
             if (!now.title.empty() && now.title != title_) {
                 if (BookFiles::RetitleOpeningCopy(programFolder_, openingCopy_, now.title, book, &why)) {
                     title = now.title;
-                    titleNotice = now.keptCopy.empty() ? std::string()
-                                                       : MovedCopiesNotice(now.keptCopy, programFolder_ +
-                                                                                             BookFiles::GenerationName(title, 1));
+                    const std::string newest = programFolder_ + BookFiles::GenerationName(title, 1);
+                    titleNotice = now.keptCopy.empty() ? std::string() : MovedCopiesNotice(now.keptCopy, newest);
                 } else {
                     why = "本次打开时留下的副本没能成为备份（" + why + "）";
                 }

@@ -123,11 +123,15 @@ public:
     bool TakeOpeningCopy(const std::string& bookPath);
 
     // The book `bookPath` was closed. Changed: this run's opening copy
-    // becomes the newest generation and the mirror folders are filled.
-    // Unchanged: this run's opening copy is deleted. An opening copy this
-    // object did not make is never touched. A changed close that leaves
-    // generation 1 without the book as this run opened it, or a mirror folder
-    // without the book as it was closed, reports it once (出错报告).
+    // becomes the newest generation and the mirror folders are filled; a
+    // generation opened and changed as a book meanwhile stays, and the
+    // opening copy goes to a title of the book's own. Unchanged: this run's
+    // opening copy is deleted. An opening copy this object did not make is
+    // never touched. A changed close that leaves generation 1 without the
+    // book as this run opened it (and no generation holds it: another run of
+    // the book, opening it meanwhile, made this run's opening copy its own
+    // newest generation), or a mirror folder without the book as it was
+    // closed, reports it once (出错报告).
     void Close(const std::string& bookPath, bool changed, std::array<std::string, 2>& mirrorFolders);
 
     bool HoldsOpeningCopy() const { return !openingCopy_.empty(); }
