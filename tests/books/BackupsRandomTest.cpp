@@ -856,6 +856,12 @@ private:
         std::error_code error;
         if (!fs::copy_file(fs::u8path(book.path), fs::u8path(target), error))
             return;
+        // A book a program died writing is whole only with the journal beside
+        // it: the user copies the two, as a file manager copying the folder's
+        // files would (the file alone would be torn by the user's copy, not
+        // by the program).
+        if (Exists(JournalPath(book.path)))
+            fs::copy_file(fs::u8path(JournalPath(book.path)), fs::u8path(JournalPath(target)), error);
         const Book copy{target, book.tag, book.counts, false};
         owners_.erase(target);
         books_.push_back(copy);
