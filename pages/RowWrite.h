@@ -174,7 +174,8 @@ private:
 };
 
 // Stores the whole entry. On success the entry holds what was stored (its
-// date and empty text cells normalised, a new row's ID); on failure it throws
+// date and empty text cells normalised, an empty number, customer or goods
+// cell written as the 0 stored, a new row's ID); on failure it throws
 // (RowWriteRefused, BookError) and the entry is left exactly as it was.
 void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown);
 
