@@ -130,6 +130,27 @@ TableDef PageTableDef()
     }
 }
 
+// A carried cell's field (contents moving through the rows): what the row it
+// came from stored, as the page read it. An empty cell is an empty field, as
+// it was read, not the 0, blank or today that an empty cell the user writes
+// stores.
+FieldValue CarriedCellValue(const ColumnRecord& column, const std::string& cell)
+{
+    return cell.empty() ? FieldValue() : StoredCellField(column, cell)->value;
+}
+
+// The fields of carried contents stored into a new row.
+std::vector<StoredField> CarriedRowFields(const EntryRecord& entry)
+{
+    std::vector<StoredField> fields = StatusFields(entry);
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+        if (IsComparedType(column.类型))
+            fields.push_back({column.栏目名, CarriedCellValue(column, entry.Cells[k])});
+    }
+    return fields;
+}
+
 } // namespace
 
 RowWriteRefused::RowWriteRefused(int id, Reason reason)
@@ -407,7 +428,7 @@ std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown
 }
 
 std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const EntryRecord& shown,
-                                                    const std::vector<Check>* shownValues)
+                                                    const std::vector<Check>* shownValues, bool carried)
 {
     std::vector<Change> changes;
     changes.reserve(static_cast<std::size_t>(ColumnCount()) + 3);
@@ -423,16 +444,23 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
             continue;
         const Check* check = shownValues && known != shownValues->end() && known->column == k ? &*known++ : nullptr;
         const std::string_view cell = cells.View(k);
-        if (cell == shown.Cells.View(k))
+        const std::string_view was = shown.Cells.View(k);
+        if (cell == was)
             continue;
         FieldValue worked;
-        const FieldValue& before = check ? check->shown : (worked = ComparedCellValue(column.类型, shown.Cells.View(k)));
+        const FieldValue& before = check ? check->shown : (worked = ComparedCellValue(column.类型, was));
         FieldValue after = ComparedCellValue(column.类型, cell);
-        if (after == before)
+        // Compared, an empty cell is as good as a 0 or a blank; stored, a
+        // field holding nothing is not one holding 0 (it reads back as an
+        // empty cell), and carried contents keep every empty field they had.
+        const bool emptiness = cell.empty() != was.empty() && (carried || column.类型 != ColumnType::文本);
+        if (after == before && !emptiness)
             continue;
         // A number's compared value is the value its field stores, and so is
         // a text's, the cell normalised (never empty).
-        if (after.IsNull() || column.类型 == ColumnType::日期 || (column.类型 == ColumnType::文本 && cell.empty()))
+        if (carried)
+            after = CarriedCellValue(column, std::string(cell));
+        else if (after.IsNull() || column.类型 == ColumnType::日期 || (column.类型 == ColumnType::文本 && cell.empty()))
             after = StoredCellField(column, std::string(cell))->value;
         changes.push_back({{column.栏目名, std::move(after)}, k, before});
     }
@@ -445,7 +473,10 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
 // already in its stored form passes as it is. Then the formula cells follow
 // the columns written, as taken: no path stores a row whose formula cells it
 // computed on its own, or not at all. Contents that only move through the
-// rows are no write of their cells: their formula cells stay as stored.
+// rows are no write of their cells: they pass the door as they are (they are
+// the book's already), and then stay exactly as stored, their formula cells
+// too (an empty cell empty, a result its formula would now give otherwise as
+// it was): nothing of them is computed or normalised.
 void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite)
 {
     if (!formulas_)
@@ -465,11 +496,23 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, R
         if (taken != cell)
             entry.Cells[k] = std::move(taken);
     }
+    if (rewrite == Rewrite::Moved || rewrite == Rewrite::MovedIntoNewRow)
+        return;
     if (rewrite == Rewrite::New || (rewrite == Rewrite::Changes && newRow))
         formulas_->Settle(entry);
     else if (rewrite == Rewrite::Changes)
         formulas_->SettleWritten(entry, shown);
     NormaliseCellsForWrite(entry, ColumnAttributes);
+    // An empty number, customer or goods cell written is stored as 0, and
+    // reads so from then on, as the row read back gives it: the page never
+    // shows an empty cell for a field holding 0, so contents that later move
+    // through the rows are carried as stored.
+    for (int k = 2; k <= ColumnCount(); ++k) {
+        const std::string_view type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
+        if (std::as_const(entry).Cells.View(k).empty() && (newRow || !shown.Cells.View(k).empty()) &&
+            (type == ColumnType::数字 || type == ColumnType::客户 || type == ColumnType::物品))
+            entry.Cells[k].assign(1, '0');
+    }
 }
 
 void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite)
@@ -479,7 +522,8 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewr
     if (entry.ID == 0 || !wholeRow) {
         const auto write = [&] {
             if (entry.ID == 0) {
-                Insert(entry, StoredRowFields(entry, ColumnAttributes));
+                Insert(entry, rewrite == Rewrite::MovedIntoNewRow ? CarriedRowFields(entry)
+                                                                  : StoredRowFields(entry, ColumnAttributes));
                 return;
             }
             std::vector<Change> changes = ChangesOf(entry, shown);
@@ -504,7 +548,7 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewr
     if (unnamedField_)
         throw RowWriteRefused(entry.ID, RowWriteRefused::Reason::ColumnsChanged);
     const std::vector<Check> checks = WholeRowChecks(shown);
-    std::vector<Change> changes = ChangesOf(entry, shown, &checks);
+    std::vector<Change> changes = ChangesOf(entry, shown, &checks, rewrite == Rewrite::Moved);
     // Rewritten by the same stamps it holds, a row taking another's
     // contents is still checked.
     if (changes.empty())

@@ -80,14 +80,16 @@ public:
     // move passes contents through fixed rows): as WriteWhole, but only while
     // every stored field of the row and its 状态 still hold what `shown` held
     // there, so no change made meanwhile rides along into another entry.
-    // Contents that move keep their formula cells as stored: nothing of
-    // them is written anew.
+    // Contents that move are stored exactly as they were read, their formula
+    // cells included: each cell passes the door as it is (it is the book's
+    // already), nothing of them is computed or normalised, and an empty cell
+    // stays an empty field.
     void Replace(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Moved); }
     // A new entry's contents (an insert's blank) stored into an existing
     // row, checked as Replace checks, its formula cells computed as Add's.
     void ReplaceWithNew(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::New); }
-    // Contents moved into a new row (an insert's last): added as Add adds,
-    // their formula cells kept as stored.
+    // Contents moved into a new row (an insert's last): added as a new row,
+    // stored exactly as Replace stores them.
     void AddMoved(EntryRecord& entry) { Store(entry, entry, Rewrite::MovedIntoNewRow); }
     // Moves 状态 of the entry's row by `delta` (+200 deletes, -200 brings it
     // back), while the row holds every stored field `shown` holds and the
@@ -140,7 +142,8 @@ private:
     // checked whole, contents moved into a new row.
     enum class Rewrite { Changes, Moved, New, MovedIntoNewRow };
     // Every cell the write stores taken through the door of an entry's
-    // cells, the formula cells computed as `rewrite` says, the cells normalised.
+    // cells, the formula cells computed as `rewrite` says, the cells
+    // normalised; contents that move are neither computed nor normalised.
     void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite);
     void Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite);
     void WriteAdmittedFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
@@ -161,15 +164,18 @@ private:
     // caller's transaction, or in one of its own around the check and the write.
     template <typename Write>
     void Holding(Write&& write);
+    // `carried`: contents moving through the rows, each changed cell stored
+    // as it was read (an empty one as an empty field).
     static std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown,
-                                         const std::vector<Check>* shownValues = nullptr);
+                                         const std::vector<Check>* shownValues = nullptr, bool carried = false);
     static std::vector<Check> ChecksOf(const std::vector<Change>& changes);
     // Every stored field of the row, the stamps included, held to `shown`.
     std::vector<Check> WholeRowChecks(const EntryRecord& shown) const;
 };
 
 // Stores the whole entry. On success the entry holds what was stored (its
-// date and empty text cells normalised, a new row's ID); on failure it throws
+// date and empty text cells normalised, an empty number, customer or goods
+// cell written as the 0 stored, a new row's ID); on failure it throws
 // (RowWriteRefused, BookError) and the entry is left exactly as it was.
 void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown);
 

@@ -141,7 +141,7 @@ TEST_F(EntryClipboardTest, PasteLeavesACustomerTheBookNoLongerHasEmptyAndSaysSo)
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{PastedCustomersDeletedText});
     const EntryRecord& orphan = PageEntries[static_cast<std::size_t>(n + 1)];
     const EntryRecord& kept = PageEntries[static_cast<std::size_t>(n + 2)];
-    EXPECT_EQ(orphan.Cells[Customer], "");
+    EXPECT_EQ(orphan.Cells[Customer], "0"); // no customer: the 0 the book stores
     EXPECT_EQ(orphan.Cells[3], "期初");
     EXPECT_EQ(kept.Cells[Customer], "2");
     EXPECT_EQ(BookField("1", orphan.ID, "客户"), "0"); // as any entry without a customer
@@ -149,7 +149,7 @@ TEST_F(EntryClipboardTest, PasteLeavesACustomerTheBookNoLongerHasEmptyAndSaysSo)
     // Nothing names the deleted customer, and undo and redo keep it so.
     Button(9);
     Button(10);
-    EXPECT_EQ(PageEntries[static_cast<std::size_t>(n + 1)].Cells[Customer], "");
+    EXPECT_EQ(PageEntries[static_cast<std::size_t>(n + 1)].Cells[Customer], "0");
     Recordset naming = TheBookDatabase().OpenRecordset("select count(*) as n from 1 where 客户=1");
     EXPECT_EQ(naming.Field("n").ToInteger(), 0);
 }

@@ -49,7 +49,7 @@ TEST_F(EntryCommandsTest, InsertPutsABlankAtTheEditorsRowAndShiftsTheContentsThr
     const EntryRecord& blank = PageEntries[1];
     EXPECT_EQ(blank.Cells[2], "2030-01-02");
     EXPECT_EQ(blank.Cells[Customer], "1"); // the customer of the entry it went before
-    EXPECT_EQ(blank.Cells[Goods], "");
+    EXPECT_EQ(blank.Cells[Goods], "0"); // no goods: the 0 the book stores
     EXPECT_EQ(blank.Cells[Income], "0");
     EXPECT_EQ(blank.Cells[Spending], "0");
     EXPECT_EQ(blank.操作员, Fixture::President);

@@ -341,8 +341,9 @@ TEST_F(ExcelCommandsTest, ImportAppendsTheRowsOfAnIndependentWriterAsOneUndoStep
                                                    "2024-03-05", "2024-03-07", "2024-03-08", "2024-03-09"}));
     const std::vector<std::string> customers = Column(3);
     EXPECT_EQ((std::vector<std::string>(customers.begin() + 4, customers.end())),
-              (std::vector<std::string>{std::to_string(zhangA), std::to_string(obrienA), std::to_string(GeneralCustomer), ""}))
-        << "by name after the number, within the category first; the general customer as the cell editor takes it";
+              (std::vector<std::string>{std::to_string(zhangA), std::to_string(obrienA), std::to_string(GeneralCustomer), "0"}))
+        << "by name after the number, within the category first; the general customer as the cell editor takes it; "
+           "no customer stored as 0";
     const std::vector<std::string> amounts = Column(5);
     EXPECT_EQ(Val(amounts[4]), 12.5);
     EXPECT_EQ(Val(amounts[6]), -1.25);
@@ -416,7 +417,7 @@ TEST_F(ExcelCommandsTest, ExportThenImportIntoAnotherCategoryGivesTheEntriesBack
     EXPECT_EQ(Column(2), dates);
     EXPECT_EQ(Column(4), texts);
     EXPECT_EQ(Column(5), amounts);
-    EXPECT_EQ(Column(3), (std::vector<std::string>{std::to_string(zhangB), "", std::to_string(GeneralCustomer),
+    EXPECT_EQ(Column(3), (std::vector<std::string>{std::to_string(zhangB), "0", std::to_string(GeneralCustomer),
                                                    std::to_string(obrienB)}))
         << "the other category's customers of those names; the general customer comes back";
     EXPECT_EQ(DiskRows(CategoryB).size(), 4u);
@@ -596,7 +597,7 @@ TEST_F(ExcelCommandsTest, ImportTakesEachTextAsItsColumnHoldsIt)
         {"blanks around a number", 5, " 12.5 ", "12.5"},
         {"a negative number", 5, "-1.25", "-1.25"},
         {"more than four decimals, rounded as money", 5, "1.23455", "1.2346"},
-        {"no number", 5, "", ""},
+        {"no number: 0, as stored", 5, "", "0"},
         {"the largest number", 5, "999999999999", "999999999999"},
         {"the smallest number", 5, "-999999999999", "-999999999999"},
         {"no date: today", 2, "", "2030-01-02"},
@@ -607,7 +608,7 @@ TEST_F(ExcelCommandsTest, ImportTakesEachTextAsItsColumnHoldsIt)
         {"a customer by number and name", 3, "0012_张三", std::to_string(zhangA)},
         {"a customer with blanks around", 3, " 李四 ", std::to_string(liA)},
         {"the customer kept for every category", 3, "通用客户", std::to_string(GeneralCustomer)},
-        {"no customer", 3, "", ""},
+        {"no customer: 0, as stored", 3, "", "0"},
         {"any text", 4, "随便 abc 123", "随便 abc 123"},
         {"a Chinese numeral as a text", 4, "三十五", "三十五"},
         {"a text longer than its field, cut as the book keeps it", 4, std::string(150, 'a') + Repeat("长", 60),

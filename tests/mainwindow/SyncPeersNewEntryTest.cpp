@@ -64,11 +64,11 @@ TEST_F(SyncPeersNewEntryTest, ANewEntryAfterEntriesTakenInFollowsTheEntryAboveIt
         std::vector<std::string> onB;
         bool copyPrevious;  // 抄写上一条 ticked on A
         const char* order;  // the book's live entries once A's entry is in
-        const char* income; // the new entry's 收入
+        const char* income; // the new entry's 收入 (an empty one stored, and shown, as 0)
         const char* copiedSummary; // its 摘要 when copied
     };
     const std::vector<Case> cases = {
-        {"Q, a copy of 第14条", {"pasteas 4 Q"}, false, "第11条,第12条,第13条,第14条,第15条,Q,_", "", nullptr},
+        {"Q, a copy of 第14条", {"pasteas 4 Q"}, false, "第11条,第12条,第13条,第14条,第15条,Q,_", "0", nullptr},
         {"P, a copy of 第13条, then Q, with 抄写上一条", {"pasteas 3 P", "pasteas 4 Q"}, true,
          "第11条,第12条,第13条,第14条,第15条,P,Q,Q", "14", "Q"},
     };

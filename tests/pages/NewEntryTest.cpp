@@ -134,7 +134,7 @@ TEST_F(NewEntryTest, FirstEntryOfAnEmptyPageTakesThePageCustomer)
     ColumnAttributes[收入].抄袭 = 2;
     ASSERT_TRUE(新增一条帐目());
     EXPECT_EQ(PageEntries[1].Cells[客户], "2");
-    EXPECT_EQ(PageEntries[1].Cells[收入], "");
+    EXPECT_EQ(PageEntries[1].Cells[收入], "0"); // nothing to count on from: the 0 an empty cell stores
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, PageEntries[1].ID).at("客户").ToInteger(), 2);
 
     // The next one counts up by one from the previous number.
