@@ -8,6 +8,7 @@
 #include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +85,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
         const FindText matcher(find, options);
         const std::vector<PreparedFormula> formulas = PreparedFormulas(ColumnAttributes);
         std::string payload;
+        std::vector<std::pair<int, int>> stored; // rows stored, with their undo copies
         int firstChanged = 0;
         for (int row = 1; row <= EntryCount(); ++row) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
@@ -119,14 +121,19 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
             if (!changed)
                 continue;
             writer.WriteWhole(entry, *before);
-            payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(std::move(*before))) + "|";
+            stored.emplace_back(row, AppendUndoCopy(std::move(*before)));
+            payload += std::to_string(row) + "," + std::to_string(stored.back().second) + "|";
             if (firstChanged == 0)
                 firstChanged = row;
         }
         // The balances and totals follow the cells as stored: the row writer
         // computed the formula cells of every row it stored.
-        if (firstChanged != 0)
-            FollowStoredRows(firstChanged);
+        if (firstChanged != 0) {
+            StoredRows write{firstChanged, {}, {}, false};
+            for (const auto& [row, copy] : stored)
+                write.stored.push_back({row, &UndoStore[static_cast<std::size_t>(copy)]});
+            FollowStoredRows(write);
+        }
         if (!payload.empty())
             PushUndoStep("修改：自动替换，替换了" + std::to_string(counts.replaced) + "个," + payload);
     });
