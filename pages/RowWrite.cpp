@@ -524,7 +524,13 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewr
     if (changes.empty())
         changes.push_back({{StatusField, FieldValue(static_cast<int>(shown.状态))}, 0, {}});
     Update(entry.ID, changes, checks, shown.状态, &shown, OrderChange::Moved);
-    lastShown_.emplace(ComparedRow{shown.Cells, std::move(checks)});
+    // Shown here, the row's cells are those of the next write's contents
+    // (kept in the memory the last ones took).
+    if (!contents)
+        contents.emplace();
+    contents->cells = shown.Cells;
+    contents->checks = std::move(checks);
+    lastShown_ = std::move(contents);
 }
 
 void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
