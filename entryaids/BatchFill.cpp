@@ -16,6 +16,7 @@
 #include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -207,6 +208,7 @@ bool RunBatchFill(const BatchFillPlan& plan)
     return RunAsOneEntryChange(failure, EntryCount() + 1, [&] {
         std::string payload;
         const std::string now = LocalDateTimeText(); // one fill, one time of change
+        UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + plan.values.size());
         for (const auto& [row, value] : plan.values) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             copies.push_back(AppendUndoCopy(entry));
