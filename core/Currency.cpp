@@ -1,5 +1,6 @@
 #include "core/Currency.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,8 +14,49 @@ std::optional<Currency> Currency::fromDouble(double value)
     return fromRaw(static_cast<std::int64_t>(scaled));
 }
 
+namespace {
+
+// The usual amount, short (at most 14 characters: no more than 13 digits)
+// with at most four decimals, read in 64 bits, where no digit can overflow
+// nor round; false for a text of another shape, read in full.
+bool ReadShortAmount(std::string_view text, std::int64_t& raw)
+{
+    if (text.empty() || text.size() > 14)
+        return false;
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+')
+        ++i;
+    std::int64_t units = 0;
+    int decimals = -1; // no point yet
+    bool digits = false;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (ch < '0' || ch > '9' || decimals == 4)
+            return false;
+        units = units * 10 + (ch - '0');
+        digits = true;
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (!digits)
+        return false;
+    for (int d = std::max(decimals, 0); d < 4; ++d)
+        units *= 10;
+    raw = negative ? -units : units;
+    return true;
+}
+
+} // namespace
+
 std::optional<Currency> Currency::parse(std::string_view text)
 {
+    if (std::int64_t raw = 0; ReadShortAmount(text, raw))
+        return fromRaw(raw);
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))

@@ -16,6 +16,7 @@
 #include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -195,10 +196,19 @@ bool RunBatchFill(const BatchFillPlan& plan)
         return true;
     const int firstRow = plan.values.front().first;
     const ErrorContext failure{"480", "Form25.Command1_Click", "批量填写"};
-    return RunAsOneEntryChange(failure, firstRow, [&] {
+    std::vector<int> copies; // the undo copies: what the page showed before the fill
+    // Should the fill fail, its rows take back their copies and the
+    // balances follow them: the page is not copied aside whole.
+    const auto putBack = [&] {
+        for (std::size_t k = 0; k < copies.size(); ++k)
+            PageEntries[static_cast<std::size_t>(plan.values[k].first)] =
+                std::move(UndoStore[static_cast<std::size_t>(copies[k])]);
+        SettleBalancesFrom(PageEntries, ColumnAttributes, firstRow);
+    };
+    return RunAsOneEntryChange(failure, EntryCount() + 1, [&] {
         std::string payload;
-        std::vector<int> copies; // the undo copies: what the page showed before the fill
         const std::string now = LocalDateTimeText(); // one fill, one time of change
+        UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + plan.values.size());
         for (const auto& [row, value] : plan.values) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             copies.push_back(AppendUndoCopy(entry));
@@ -210,12 +220,15 @@ bool RunBatchFill(const BatchFillPlan& plan)
         // The row writer computes the formula cells that follow the filled
         // column, once, into the entries it stores.
         RowWriter writer;
-        for (std::size_t k = 0; k < plan.values.size(); ++k)
-            writer.WriteWhole(PageEntries[static_cast<std::size_t>(plan.values[k].first)],
-                              UndoStore[static_cast<std::size_t>(copies[k])]);
+        StoredRows write{firstRow, {}, {}, false};
+        for (std::size_t k = 0; k < plan.values.size(); ++k) {
+            const EntryRecord& shown = UndoStore[static_cast<std::size_t>(copies[k])];
+            writer.WriteWhole(PageEntries[static_cast<std::size_t>(plan.values[k].first)], shown);
+            write.stored.push_back({plan.values[k].first, &shown});
+        }
         // The balances are carried once over the page, from the first filled
-        // entry on, and the totals summed, from the cells as stored.
-        FollowStoredRows(firstRow);
+        // entry on, and the totals follow the cells as stored.
+        FollowStoredRows(write);
         PushUndoStep("修改：批量填写" + std::to_string(plan.values.size()) + "条," + payload);
-    });
+    }, putBack);
 }

@@ -3,11 +3,14 @@
 #include "core/ErrorReport.h"
 #include "entryaids/FindReplaceCells.h"
 #include "mainwindow/EntryCommandSupport.h"
+#include "pages/Balances.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/StoredNumbers.h"
 #include "pages/UndoHistory.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,7 +79,18 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
 {
     ReplaceAllCounts counts;
     const ErrorContext failure{"480", "Form19.Command3_Click", "替换全部"};
-    const bool done = RunAsOneEntryChange(failure, 1, [&] {
+    // Should the replacement fail, the rows it changed take back what they
+    // held and the balances follow them: the page is not copied aside whole.
+    std::vector<std::pair<int, int>> stored;             // rows stored, with their undo copies
+    std::optional<std::pair<int, EntryRecord>> changing; // the row in hand, as it was before
+    const auto putBack = [&] {
+        if (changing)
+            PageEntries[static_cast<std::size_t>(changing->first)] = std::move(changing->second);
+        for (const auto& [row, copy] : stored)
+            PageEntries[static_cast<std::size_t>(row)] = std::move(UndoStore[static_cast<std::size_t>(copy)]);
+        SettleBalancesFrom(PageEntries, ColumnAttributes, 1);
+    };
+    const bool done = RunAsOneEntryChange(failure, EntryCount() + 1, [&] {
         RowWriter writer;
         CommandNameLookup names;
         const std::vector<int> columns = SearchedColumns();
@@ -89,7 +103,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             if (entry.状态 >= EntryStatus::ProtectedStaff)
                 continue;
-            std::optional<EntryRecord> before; // taken before the entry's first change
+            changing.reset(); // a row found but left as it was holds nothing to put back
             bool changed = false;
             for (const int c : columns) {
                 const QString shown = ShownText(row, c, names);
@@ -98,8 +112,8 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 // Replaced by an equal text (in another case or width): nothing to store.
                 if (cell.occurrences == 0 || (partMode && cell.text == shown))
                     continue;
-                if (!before)
-                    before = entry;
+                if (!changing) // taken before the entry's first change
+                    changing.emplace(row, entry);
                 // Only a cell that changes counts as replaced; one left as it
                 // was, or refused, is found but not replaced. A value the
                 // column refuses is named, to be told why it was left.
@@ -118,18 +132,24 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
             }
             if (!changed)
                 continue;
-            writer.WriteWhole(entry, *before);
-            payload += std::to_string(row) + "," + std::to_string(AppendUndoCopy(std::move(*before))) + "|";
+            writer.WriteWhole(entry, changing->second);
+            stored.emplace_back(row, AppendUndoCopy(std::move(changing->second)));
+            changing.reset();
+            payload += std::to_string(row) + "," + std::to_string(stored.back().second) + "|";
             if (firstChanged == 0)
                 firstChanged = row;
         }
         // The balances and totals follow the cells as stored: the row writer
         // computed the formula cells of every row it stored.
-        if (firstChanged != 0)
-            FollowStoredRows(firstChanged);
+        if (firstChanged != 0) {
+            StoredRows write{firstChanged, {}, {}, false};
+            for (const auto& [row, copy] : stored)
+                write.stored.push_back({row, &UndoStore[static_cast<std::size_t>(copy)]});
+            FollowStoredRows(write);
+        }
         if (!payload.empty())
             PushUndoStep("修改：自动替换，替换了" + std::to_string(counts.replaced) + "个," + payload);
-    });
+    }, putBack);
     if (!done)
         return std::nullopt;
     return counts;

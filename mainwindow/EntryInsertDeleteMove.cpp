@@ -248,8 +248,9 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         shifted = true;
         StoreShiftedRows(r, n);
         // The new entry's formula cells (a constant in a formula) are as
-        // stored: the balances and totals follow the stored rows.
-        FollowStoredRows(r);
+        // stored: the balances and totals follow the stored rows. The
+        // contents below it only moved: they count in the totals as before.
+        FollowStoredRows({r, {{r, nullptr}}, {}, true});
         创建为撤消插入操作(r);
         // The step's copy names the row the insert added: its undo takes
         // the contents back up through the rows down to that one.
@@ -326,9 +327,11 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         std::vector<EntryRecord> kept(1);
         kept.reserve(PageEntries.size());
         std::size_t next = 0;
+        std::vector<int> copies;
         for (int i = 1; i <= EntryCount(); ++i) {
             if (next < rows.size() && rows[next] == i) {
-                payload += std::to_string(i) + "," + std::to_string(AppendUndoCopy(Entry(i))) + "|";
+                copies.push_back(AppendUndoCopy(Entry(i)));
+                payload += std::to_string(i) + "," + std::to_string(copies.back()) + "|";
                 ++next;
             } else {
                 kept.push_back(std::move(Entry(i)));
@@ -336,7 +339,11 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         }
         PushUndoStep("删除：" + std::to_string(rows.front()) + "条开始的帐目," + payload);
         PageEntries = std::move(kept);
-        FollowStoredRows(rows.front());
+        // The deleted entries leave the totals as the page counted them.
+        StoredRows write{rows.front(), {}, {}, true};
+        for (const int copy : copies)
+            write.gone.push_back(&UndoStore[static_cast<std::size_t>(copy)]);
+        FollowStoredRows(write);
         ChangedFlag = true;
     });
     if (done) {

@@ -205,8 +205,12 @@ void SettleBalancesFrom(std::vector<EntryRecord>& entries, const std::vector<Col
     const std::vector<int> read = BalanceTableColumns(formula, columns);
     std::vector<Currency> values = EmptyValueTable(columns);
     for (int row = std::max(first, 1); row <= LastRow(entries); ++row) {
-        FillBalanceTable(values, entries[static_cast<std::size_t>(row)], read);
+        EntryRecord& entry = entries[static_cast<std::size_t>(row)];
+        const Currency shown = entry.Balance;
+        FillBalanceTable(values, entry, read);
         SettleBalanceWith(entries, row, prepared, values);
+        if (entry.Balance != shown)
+            entry.RowText.clear();
     }
 }
 

@@ -64,7 +64,7 @@ std::vector<Currency> FormulaValueTable(const EntryRecord& entry, const std::vec
 // entry keeps its old one.
 void SettleBalance(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row);
 // SettleBalance for every entry from `first` to the last, in page order, with
-// the balance formula read once.
+// the balance formula read once; an entry whose balance changed is drawn again.
 void SettleBalancesFrom(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int first);
 // The same with the balance formula and the entry's balance table given (the
 // loader builds the table from the values it reads).

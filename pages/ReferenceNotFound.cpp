@@ -49,7 +49,8 @@ std::vector<StoredReference> NewReferences(const EntryRecord& entry, const Entry
     std::vector<StoredReference> references;
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (IsReferenceColumn(column))
+        // A cell as shown names no row anew (and costs no copy of its text).
+        if (IsReferenceColumn(column) && entry.Cells.View(k) != shown.Cells.View(k))
             AddNewReference(references, column, entry.Cells[k], shown.Cells[k]);
     }
     return references;

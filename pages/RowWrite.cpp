@@ -410,15 +410,21 @@ std::vector<RowWriter::Check> RowWriter::ChecksOf(const std::vector<Change>& cha
     return checks;
 }
 
+const std::vector<int>& RowWriter::ComparedColumns() const
+{
+    if (comparedColumns_.empty())
+        for (int k = 2; k <= ColumnCount(); ++k)
+            if (IsComparedType(ColumnAttributes[static_cast<std::size_t>(k)].类型))
+                comparedColumns_.push_back(k);
+    return comparedColumns_;
+}
+
 std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown) const
 {
     std::vector<Check> checks;
-    checks.reserve(static_cast<std::size_t>(ColumnCount()) + 2);
-    for (int k = 2; k <= ColumnCount(); ++k) {
-        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (IsComparedType(column.类型))
-            checks.push_back({k, ComparedCellValue(column.类型, shown.Cells.View(k))});
-    }
+    checks.reserve(ComparedColumns().size() + 2);
+    for (const int k : ComparedColumns())
+        checks.push_back({k, ComparedCellValue(ColumnAttributes[static_cast<std::size_t>(k)].类型, shown.Cells.View(k))});
     // Two entries alike in every column may differ in their stamps alone:
     // those are compared too (after the columns, in the order ChangesOf reads).
     for (const int key : {OperatorKey, TimeKey})
@@ -428,28 +434,32 @@ std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown
 }
 
 std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const EntryRecord& shown,
-                                                    const std::vector<Check>* shownValues, bool carried)
+                                                    const std::vector<Check>* shownValues,
+                                                    ComparedRow* entryValues, bool carried) const
 {
     std::vector<Change> changes;
-    changes.reserve(static_cast<std::size_t>(ColumnCount()) + 3);
-    // The compared values of `shown`, when already worked out, in column order.
+    changes.reserve(ComparedColumns().size() + 3);
+    // The compared values of `shown`, and of the other row, when already
+    // worked out, in column order.
     auto known = shownValues ? shownValues->begin() : std::vector<Check>::const_iterator();
+    auto other = entryValues ? entryValues->checks.begin() : std::vector<Check>::iterator();
     for (StoredField& field : StatusFields(entry))
         if (field.name != StatusField || entry.状态 != shown.状态)
             changes.push_back({std::move(field), 0, {}});
     const CellTexts& cells = std::as_const(entry).Cells; // read only: the entry's cells stay compact
-    for (int k = 2; k <= ColumnCount(); ++k) {
+    for (const int k : ComparedColumns()) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (!IsComparedType(column.类型))
-            continue;
         const Check* check = shownValues && known != shownValues->end() && known->column == k ? &*known++ : nullptr;
+        Check* otherCheck = entryValues && other != entryValues->checks.end() && other->column == k ? &*other++ : nullptr;
         const std::string_view cell = cells.View(k);
         const std::string_view was = shown.Cells.View(k);
         if (cell == was)
             continue;
         FieldValue worked;
         const FieldValue& before = check ? check->shown : (worked = ComparedCellValue(column.类型, was));
-        FieldValue after = ComparedCellValue(column.类型, cell);
+        // The other row's value is this cell's where it holds the same text.
+        FieldValue after = otherCheck && entryValues->cells.View(k) == cell ? std::move(otherCheck->shown)
+                                                                            : ComparedCellValue(column.类型, cell);
         // Compared, an empty cell is as good as a 0 or a blank; stored, a
         // field holding nothing is not one holding 0 (it reads back as an
         // empty cell), and carried contents keep every empty field they had.
@@ -462,7 +472,8 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
             after = CarriedCellValue(column, std::string(cell));
         else if (after.IsNull() || column.类型 == ColumnType::日期 || (column.类型 == ColumnType::文本 && cell.empty()))
             after = StoredCellField(column, std::string(cell))->value;
-        changes.push_back({{column.栏目名, std::move(after)}, k, before});
+        // Held whole by `shownValues`, the row needs no check of its own per change.
+        changes.push_back({{column.栏目名, std::move(after)}, k, check ? FieldValue() : before});
     }
     return changes;
 }
@@ -547,13 +558,24 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewr
     // columns name: a field none names would stay in its row.
     if (unnamedField_)
         throw RowWriteRefused(entry.ID, RowWriteRefused::Reason::ColumnsChanged);
-    const std::vector<Check> checks = WholeRowChecks(shown);
-    std::vector<Change> changes = ChangesOf(entry, shown, &checks, rewrite == Rewrite::Moved);
+    std::vector<Check> checks = WholeRowChecks(shown);
+    // The contents are often those the last such write showed (taken out:
+    // a write that fails leaves no value behind).
+    std::optional<ComparedRow> contents = std::exchange(lastShown_, std::nullopt);
+    std::vector<Change> changes =
+        ChangesOf(entry, shown, &checks, contents ? &*contents : nullptr, rewrite == Rewrite::Moved);
     // Rewritten by the same stamps it holds, a row taking another's
     // contents is still checked.
     if (changes.empty())
         changes.push_back({{StatusField, FieldValue(static_cast<int>(shown.状态))}, 0, {}});
     Update(entry.ID, changes, checks, shown.状态, &shown, OrderChange::Moved);
+    // Shown here, the row's cells are those of the next write's contents
+    // (kept in the memory the last ones took).
+    if (!contents)
+        contents.emplace();
+    contents->cells = shown.Cells;
+    contents->checks = std::move(checks);
+    lastShown_ = std::move(contents);
 }
 
 void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)

@@ -164,13 +164,31 @@ private:
     // caller's transaction, or in one of its own around the check and the write.
     template <typename Write>
     void Holding(Write&& write);
-    // `carried`: contents moving through the rows, each changed cell stored
-    // as it was read (an empty one as an empty field).
-    static std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown,
-                                         const std::vector<Check>* shownValues = nullptr, bool carried = false);
+    // The changed fields of the entry against `shown`. Given `shownValues`
+    // (the whole-row checks of `shown`, which then hold the row), a change
+    // carries no compared value of its own; given `entryValues`, the compared
+    // values of some row with its cells, a cell of the entry that row also
+    // holds takes its value from there. `carried`: contents moving through
+    // the rows, each changed cell stored as it was read (an empty one as an
+    // empty field).
+    struct ComparedRow {
+        CellTexts cells;
+        std::vector<Check> checks;
+    };
+    std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown,
+                                  const std::vector<Check>* shownValues = nullptr,
+                                  ComparedRow* entryValues = nullptr, bool carried = false) const;
     static std::vector<Check> ChecksOf(const std::vector<Change>& changes);
     // Every stored field of the row, the stamps included, held to `shown`.
     std::vector<Check> WholeRowChecks(const EntryRecord& shown) const;
+    // The columns of the page whose fields are compared, in column order,
+    // read at the first row written.
+    const std::vector<int>& ComparedColumns() const;
+    mutable std::vector<int> comparedColumns_;
+    // The row shown last by a write of contents through the rows, compared
+    // whole: contents moving through the rows are the shown row of one write
+    // and the contents of the next, so their cells are worked out once.
+    std::optional<ComparedRow> lastShown_;
 };
 
 // Stores the whole entry. On success the entry holds what was stored (its

@@ -8,6 +8,8 @@
 // Nothing here reads or writes the book.
 #include "pages/PageModel.h"
 
+#include <vector>
+
 // One entry stored at `row`: what the page counted of it in the column
 // totals before (`counted`; nullptr for an entry the totals never held)
 // leaves them and what was stored enters them; its balance is settled from
@@ -16,10 +18,29 @@
 // cannot be carried (past the range of money) keep their values.
 void FollowStoredEntry(int row, const EntryRecord* counted);
 
+// What a write of several entries did to the page from row `first` on.
+struct StoredRows {
+    // An entry the write stored at `row`, and what the column totals counted
+    // of the entry that stood there before (nullptr: none, a row added).
+    struct Stored {
+        int row = 0;
+        const EntryRecord* counted = nullptr;
+    };
+    int first = 1;                        // the first row whose contents or place changed
+    std::vector<Stored> stored;           // in any order
+    std::vector<const EntryRecord*> gone; // entries taken off the page, as the totals counted them
+    bool moved = false;                   // the rows from `first` on took other contents or places
+};
+
 // Entries from row `first` on stored, moved, brought back or taken off the
-// page: their balances settled in page order from their stored cells, their
-// rows drawn again, and every column total summed again over the page.
-void FollowStoredRows(int first);
+// page: the column totals move by what the stored rows hold against what
+// they counted and by the entries gone (money is whole ten-thousandths, so
+// the differences are exact; contents that only move through the rows change
+// no total), or are summed again over the page where most rows changed or a
+// difference leaves the range. The balances from `first` on are settled in
+// page order from their stored cells. A row is drawn again where it was
+// stored, its balance changed, or (`moved`) the rows moved.
+void FollowStoredRows(const StoredRows& write);
 
 // Entries from row `first` to the last added to the page and stored (pasted,
 // imported): their balances settled, and their stored numbers counted into

@@ -378,12 +378,12 @@ void MovedPair(int r)
     ExchangeKeepingIds(r - 1, r);
 }
 
-// The balances and totals of a move follow the rows as stored, once every
-// moved row is written.
+// The balances of a move follow the rows as stored, once every moved row is
+// written; contents that only move change no total.
 void FollowMovedRows(const std::vector<int>& rows)
 {
     if (!rows.empty())
-        FollowStoredRows(*std::min_element(rows.begin(), rows.end()) - 1);
+        FollowStoredRows({*std::min_element(rows.begin(), rows.end()) - 1, {}, {}, true});
 }
 
 void FinishUndoRedo()
