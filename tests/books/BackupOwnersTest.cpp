@@ -135,6 +135,21 @@ int MostTypedAnywhere(const std::vector<std::string>& folders)
     return most;
 }
 
+// A copy typed into as a book (5 entries, on `copied` of the book's) kept
+// them all, the user was told of it and of where the book's copy went, no
+// book file under the folders holds more typed entries, and every one reads
+// whole.
+void ExpectTheTypedCopyKept(const std::string& told, const std::string& copy, const std::string& newCopy, int copied,
+                            const std::vector<std::string>& folders)
+{
+    EXPECT_NE(told.find("「" + copy + "」"), std::string::npos) << told;
+    EXPECT_NE(told.find("「" + newCopy + "」"), std::string::npos) << told;
+    EXPECT_EQ(OtherEntriesIn(copy), "5");
+    EXPECT_EQ(EntriesReadBack(copy), WholeWithEntries(copied + 5));
+    EXPECT_EQ(MostTypedAnywhere(folders), 5);
+    EXPECT_EQ(NotWhole(folders), std::vector<std::string>());
+}
+
 class BackupOwnersTest : public ::testing::Test {
 protected:
     void SetUp() override { base = std::stoi(EntriesReadBack(fixture.path())); }
@@ -323,16 +338,10 @@ TEST_F(BackupOwnersTest, WorkTypedIntoACopyOpenedAsABookStays)
                 const std::string told = ChangedRun(shop, here, mirrorAt);
                 const std::string newCopy =
                     copyOf.inMirror ? mirrorAt + "我的小店(店).KX8" : here + "我的小店(店)_备份.KX8";
-                EXPECT_NE(told.find("「" + copy + "」"), std::string::npos) << told;
-                EXPECT_NE(told.find("「" + newCopy + "」"), std::string::npos) << told;
                 EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
                 EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
 
-                EXPECT_EQ(OtherEntriesIn(copy), "5");
-                EXPECT_EQ(EntriesReadBack(copy), WholeWithEntries(copied + 5));
-                const std::vector<std::string> folders = {Dir(shelf), here, there, mirrorAt};
-                EXPECT_EQ(MostTypedAnywhere(folders), 5);
-                EXPECT_EQ(NotWhole(folders), std::vector<std::string>());
+                ExpectTheTypedCopyKept(told, copy, newCopy, copied, {Dir(shelf), here, there, mirrorAt});
                 EXPECT_EQ(EntriesReadBack(shop), Whole(5));
                 EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店(店).KX8"), Whole(5));
                 EXPECT_EQ(EntriesReadBack(newCopy), copyOf.inMirror ? Whole(5) : Whole(4));
@@ -379,16 +388,10 @@ TEST_F(BackupOwnersTest, AGenerationTypedIntoWhileTheBookIsOpenStaysWhereItIs)
                 const std::string told = open.Ask('c');
                 open.Stop();
                 const std::string newCopy = here + "我的小店(店)_备份.KX8";
-                EXPECT_NE(told.find("「" + copy + "」"), std::string::npos) << told;
-                EXPECT_NE(told.find("「" + newCopy + "」"), std::string::npos) << told;
                 EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
                 EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
 
-                EXPECT_EQ(OtherEntriesIn(copy), "5");
-                EXPECT_EQ(EntriesReadBack(copy), WholeWithEntries(copied + 5));
-                const std::vector<std::string> folders = {Dir(shelf), here, there, mirrorAt};
-                EXPECT_EQ(MostTypedAnywhere(folders), 5);
-                EXPECT_EQ(NotWhole(folders), std::vector<std::string>());
+                ExpectTheTypedCopyKept(told, copy, newCopy, copied, {Dir(shelf), here, there, mirrorAt});
                 EXPECT_EQ(EntriesReadBack(shop), Whole(6));
                 for (int n = 1; n <= 3; ++n) {
                     EXPECT_EQ(EntriesReadBack(here + GenerationName("我的小店(店)", n)), Whole(6 - n)) << n;
