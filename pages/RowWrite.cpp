@@ -467,10 +467,11 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
         if (after == before && !emptiness)
             continue;
         // A number's compared value is the value its field stores, and so is
-        // a text's, the cell normalised (never empty).
-        if (carried)
+        // a text's, the cell normalised (never empty): a carried cell that
+        // holds something is converted once, its date cells apart.
+        if (carried && (cell.empty() || after.IsNull() || column.类型 == ColumnType::日期))
             after = CarriedCellValue(column, std::string(cell));
-        else if (after.IsNull() || column.类型 == ColumnType::日期 || (column.类型 == ColumnType::文本 && cell.empty()))
+        else if (!carried && (after.IsNull() || column.类型 == ColumnType::日期 || (column.类型 == ColumnType::文本 && cell.empty())))
             after = StoredCellField(column, std::string(cell))->value;
         // Held whole by `shownValues`, the row needs no check of its own per change.
         changes.push_back({{column.栏目名, std::move(after)}, k, check ? FieldValue() : before});
