@@ -6,6 +6,7 @@
 // replace another's.
 #include "books/BookBackups.h"
 
+#include "books/BookCopiesFixture.h"
 #include "books/BookOperations.h"
 #include "books/OtherComputer.h"
 #include "core/MessageBoxes.h"
@@ -150,24 +151,10 @@ void ExpectTheTypedCopyKept(const std::string& told, const std::string& copy, co
     EXPECT_EQ(NotWhole(folders), std::vector<std::string>());
 }
 
-class BackupOwnersTest : public ::testing::Test {
+class BackupOwnersTest : public BookCopiesFixture {
 protected:
-    void SetUp() override { base = std::stoi(EntriesReadBack(fixture.path())); }
-    std::string Dir(const QTemporaryDir& dir) const { return dir.path().toStdString() + "/"; }
-    // A book of its own (an older program's: no identity yet) at `path`, with `entries` more than the fixture.
-    std::string MakeBook(const std::string& path, int entries) const
-    {
-        fs::create_directories(fs::u8path(path).parent_path());
-        fs::copy_file(fs::u8path(fixture.path()), fs::u8path(path));
-        AddEntries(path, entries);
-        return path;
-    }
-    std::string Whole(int entries) const { return WholeWithEntries(base + entries); }
-
-    FixtureBook fixture;
     QTemporaryDir booksDir, mirrorDir, programA, programB;
     std::string books = Dir(booksDir), mirror = Dir(mirrorDir);
-    int base = 0;
 };
 
 // Two computers, each with its own program folder and its own book of one

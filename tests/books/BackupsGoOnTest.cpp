@@ -5,6 +5,7 @@
 // another spelling, and copies that cannot be made.
 #include "books/BookBackups.h"
 
+#include "books/BookCopiesFixture.h"
 #include "books/BookOperations.h"
 #include "books/OtherComputer.h"
 #include "core/ErrorReport.h"
@@ -110,23 +111,10 @@ std::string ReadBackIgnoringCase(const std::string& path)
     return taken.empty() ? "missing" : EntriesReadBack(taken);
 }
 
-class BackupsGoOnTest : public ::testing::Test {
+class BackupsGoOnTest : public BookCopiesFixture {
 protected:
-    void SetUp() override { base = std::stoi(EntriesReadBack(fixture.path())); }
-    static std::string Dir(const QTemporaryDir& dir) { return dir.path().toStdString() + "/"; }
-    std::string MakeBook(const std::string& path, int entries) const
-    {
-        fs::create_directories(fs::u8path(path).parent_path());
-        fs::copy_file(fs::u8path(fixture.path()), fs::u8path(path));
-        AddEntries(path, entries);
-        return path;
-    }
-    std::string Whole(int entries) const { return WholeWithEntries(base + entries); }
-
-    FixtureBook fixture;
     QTemporaryDir booksDir, mirrorDir, programDir;
     std::string books = Dir(booksDir), mirror = Dir(mirrorDir), program = Dir(programDir);
-    int base = 0;
 };
 
 // 更名 Abc小店 → ABC小店: the earlier copies keep their spelling, yet the
