@@ -208,7 +208,13 @@ bool RunBatchFill(const BatchFillPlan& plan)
     return RunAsOneEntryChange(failure, EntryCount() + 1, [&] {
         std::string payload;
         const std::string now = LocalDateTimeText(); // one fill, one time of change
+        // The undo copies stay where they are while the rows are written.
         UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + plan.values.size());
+        RowWriter writer;
+        StoredRows write{firstRow, {}, {}, false};
+        // Each entry is copied, filled and written in one go, while its cells
+        // are at hand. The row writer computes the formula cells that follow
+        // the filled column, once, into the entries it stores.
         for (const auto& [row, value] : plan.values) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             copies.push_back(AppendUndoCopy(entry));
@@ -216,15 +222,9 @@ bool RunBatchFill(const BatchFillPlan& plan)
             entry.Cells[plan.column] = value;
             StampChange(entry, now);
             entry.EditableFlag = FlagTrue;
-        }
-        // The row writer computes the formula cells that follow the filled
-        // column, once, into the entries it stores.
-        RowWriter writer;
-        StoredRows write{firstRow, {}, {}, false};
-        for (std::size_t k = 0; k < plan.values.size(); ++k) {
-            const EntryRecord& shown = UndoStore[static_cast<std::size_t>(copies[k])];
-            writer.WriteWhole(PageEntries[static_cast<std::size_t>(plan.values[k].first)], shown);
-            write.stored.push_back({plan.values[k].first, &shown});
+            const EntryRecord& shown = UndoStore[static_cast<std::size_t>(copies.back())];
+            writer.WriteWhole(entry, shown);
+            write.stored.push_back({row, &shown});
         }
         // The balances are carried once over the page, from the first filled
         // entry on, and the totals follow the cells as stored.

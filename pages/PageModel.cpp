@@ -102,7 +102,10 @@ void CellTexts::CopyFrom(const CellTexts& other)
 {
     // A copy (an undo snapshot, an entry put back) is kept compact whatever
     // form the original has.
-    if (Pack(other.size(), [&](int k) { return other.View(k); })) {
+    // Written cells are read from their strings directly.
+    const auto written = [&](int k) { return std::string_view((*other.expanded_)[static_cast<std::size_t>(k)]); };
+    const auto compact = [&](int k) { return other.View(k); };
+    if (other.expanded_ ? Pack(other.size(), written) : Pack(other.size(), compact)) {
         expanded_.reset();
         return;
     }

@@ -66,20 +66,22 @@ FieldValue MoneyFieldValue(const std::string& cell)
 
 void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>& columns)
 {
-    // Cells are read first and written only where they change: the entry's
+    for (int i = 2; i < static_cast<int>(columns.size()); ++i)
+        NormaliseCellForWrite(entry, i, columns[static_cast<std::size_t>(i)].类型);
+}
+
+void NormaliseCellForWrite(EntryRecord& entry, int column, std::string_view type)
+{
+    // The cell is read first and written only where it changes: the entry's
     // cells stay in their compact form when nothing needs normalising.
-    const CellTexts& cells = std::as_const(entry).Cells;
-    for (int i = 2; i < static_cast<int>(columns.size()); ++i) {
-        const std::string_view type = columns[static_cast<std::size_t>(i)].类型;
-        if (type == ColumnType::日期) {
-            // A cell already in the form the book's dates are written in
-            // stays as it is.
-            const std::string_view cell = cells.View(i);
-            if (cell.size() != DateTextSize || !ReadWrittenDateTime(cell))
-                entry.Cells[i] = NormalisedDate(std::string(cell));
-        } else if (type == ColumnType::文本 && cells.View(i).empty())
-            entry.Cells[i].assign(1, ' ');  // assign(1, c): GCC 12 warns falsely on = " "
-    }
+    if (type == ColumnType::日期) {
+        // A cell already in the form the book's dates are written in
+        // stays as it is.
+        const std::string_view cell = std::as_const(entry).Cells.View(column);
+        if (cell.size() != DateTextSize || !ReadWrittenDateTime(cell))
+            entry.Cells[column] = NormalisedDate(std::string(cell));
+    } else if (type == ColumnType::文本 && std::as_const(entry).Cells.View(column).empty())
+        entry.Cells[column].assign(1, ' ');  // assign(1, c): GCC 12 warns falsely on = " "
 }
 
 bool IsStampField(std::string_view name) { return name == ColumnType::操作员 || name == ColumnType::修改时间; }
@@ -128,9 +130,14 @@ std::optional<StoredField> StoredCellField(const ColumnRecord& column, const std
 
 std::vector<StoredField> StatusFields(const EntryRecord& entry)
 {
+    return StatusFields(entry, ModificationTimeValue(entry.修改时间));
+}
+
+std::vector<StoredField> StatusFields(const EntryRecord& entry, const FieldValue& timeOfChange)
+{
     return {{"状态", FieldValue(static_cast<int>(entry.状态))},
             {std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))},
-            {std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)}};
+            {std::string(ColumnType::修改时间), timeOfChange}};
 }
 
 std::vector<StoredField> StoredRowFields(const EntryRecord& entry, const std::vector<ColumnRecord>& columns)

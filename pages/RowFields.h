@@ -26,6 +26,8 @@ struct StoredField {
 // current month; a cell that gives no valid date becomes today, the date the
 // book stores for it), and an empty text cell becomes one blank.
 void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>& columns);
+// The same for one cell of the entry, of a column of that type.
+void NormaliseCellForWrite(EntryRecord& entry, int column, std::string_view type);
 
 // The fields of a write of the (normalised) entry, in column order after the
 // three fixed ones. Throws BookError (numeric overflow) for a number that its
@@ -53,6 +55,8 @@ std::string_view TypedTextOf(std::string_view cell);
 
 // The fields of a change of status: 状态, 操作员 and 修改时间 of the entry.
 std::vector<StoredField> StatusFields(const EntryRecord& entry);
+// The same, with the value of the entry's time of change given.
+std::vector<StoredField> StatusFields(const EntryRecord& entry, const FieldValue& timeOfChange);
 
 // "操作员" and "修改时间": the fields a write stamps when the entry table has
 // them, and leaves out when it does not.

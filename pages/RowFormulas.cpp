@@ -138,10 +138,9 @@ RowFormulas::RowFormulas(const std::vector<ColumnRecord>& columns) : columns_(co
                 if (through[c])
                     follows[c] = true;
         }
-        std::vector<int> followed;
+        ColumnSet followed;
         for (std::size_t c = 0; c < follows.size(); ++c)
-            if (follows[c])
-                followed.push_back(static_cast<int>(c));
+            followed[c] = follows[c];
         const bool number = columns[static_cast<std::size_t>(k)].类型 == ColumnType::数字;
         order_.push_back({k, number, std::move(*formulas[static_cast<std::size_t>(k)]), std::move(followed)});
     }
@@ -219,25 +218,17 @@ void RowFormulas::Settle(EntryRecord& entry) const
         Compute(entry, computed);
 }
 
-void RowFormulas::SettleWritten(EntryRecord& entry, const EntryRecord& shown) const
+void RowFormulas::SettleWritten(EntryRecord& entry, const EntryRecord& shown, const ColumnSet& written) const
 {
     if (order_.empty())
         return;
     const CellTexts& cells = std::as_const(entry).Cells;
-    written_.assign(values_.size(), false);
-    bool any = false;
-    for (std::size_t k = 2; k < written_.size(); ++k)
-        if (!computes_[k] && cells.View(static_cast<int>(k)) != shown.Cells.View(static_cast<int>(k)))
-            written_[k] = any = true;
-    const auto recomputed = [&](const Computed& computed) {
-        return any && std::any_of(computed.following.begin(), computed.following.end(),
-                                  [&](int k) { return written_[static_cast<std::size_t>(k)]; });
-    };
+    const auto recomputed = [&](const Computed& computed) { return (computed.following & written).any(); };
     // The results no write reaches are the row's, whatever the entry brought.
     for (const Computed& computed : order_)
         if (!recomputed(computed) && cells.View(computed.column) != shown.Cells.View(computed.column))
             entry.Cells[computed.column] = std::string(shown.Cells.View(computed.column));
-    if (!any)
+    if (written.none())
         return;
     ReadValues(entry);
     for (const Computed& computed : order_)

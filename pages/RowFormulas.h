@@ -21,7 +21,11 @@
 #include "core/FormulaEvaluator.h"
 #include "pages/PageModel.h"
 
+#include <bitset>
 #include <vector>
+
+// Columns of an entry, by column number: those a write changes.
+using ColumnSet = std::bitset<CellTexts::Count>;
 
 class RowFormulas {
 public:
@@ -45,21 +49,22 @@ public:
     // the formula's column, with the cells computed before it already changed.
     void Settle(EntryRecord& entry) const;
     // An existing entry whose cells were written where they differ from
-    // `shown` (what its row holds): only the computed cells whose formulas
+    // `shown` (what its row holds), `written` those columns (the computed
+    // cells not among them): only the computed cells whose formulas
     // name a written column, directly or through the formula columns they
     // name, are made what their formula gives, as Settle makes them; every
     // other computed cell keeps `shown`'s text. A formula changed since the
     // row was stored, or a column retyped, so leaves the row's results as
     // they stand until a column the formula names is written; a computed
     // cell typed over is no write of what its formula names.
-    void SettleWritten(EntryRecord& entry, const EntryRecord& shown) const;
+    void SettleWritten(EntryRecord& entry, const EntryRecord& shown, const ColumnSet& written) const;
 
 private:
     struct Computed {
         int column = 0;
         bool number = false; // a 数字 cell, whose value later formulas read
         Arithmetic arithmetic;
-        std::vector<int> following; // the columns whose writing recomputes it
+        ColumnSet following; // the columns whose writing recomputes it
     };
     void ReadValues(const EntryRecord& entry) const;
     void Compute(EntryRecord& entry, const Computed& computed) const;
@@ -69,5 +74,4 @@ private:
     std::vector<int> read_;       // the 数字 columns the formulas name, read from the cells
     std::vector<bool> computes_;  // by column number
     mutable std::vector<Currency> values_;
-    mutable std::vector<bool> written_; // by column number, for SettleWritten
 };

@@ -401,13 +401,23 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
     orderConfirmed_ = inTransaction;
 }
 
-std::vector<RowWriter::Check> RowWriter::ChecksOf(const std::vector<Change>& changes)
+std::vector<RowWriter::Check> RowWriter::ChecksOf(std::vector<Change>& changes)
 {
     std::vector<Check> checks;
-    for (const Change& change : changes)
+    checks.reserve(changes.size());
+    for (Change& change : changes)
         if (change.column != 0)
-            checks.push_back({change.column, change.shown});
+            checks.push_back({change.column, std::move(change.shown)});
     return checks;
+}
+
+std::vector<StoredField> RowWriter::StatusFieldsOf(const EntryRecord& entry) const
+{
+    if (timeText_.empty() || entry.修改时间 != timeText_) {
+        timeValue_ = ModificationTimeValue(entry.修改时间);
+        timeText_ = entry.修改时间;
+    }
+    return StatusFields(entry, timeValue_);
 }
 
 const std::vector<int>& RowWriter::ComparedColumns() const
@@ -435,7 +445,8 @@ std::vector<RowWriter::Check> RowWriter::WholeRowChecks(const EntryRecord& shown
 
 std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const EntryRecord& shown,
                                                     const std::vector<Check>* shownValues,
-                                                    ComparedRow* entryValues, bool carried) const
+                                                    ComparedRow* entryValues, bool carried,
+                                                    const ColumnSet* differing) const
 {
     std::vector<Change> changes;
     changes.reserve(ComparedColumns().size() + 3);
@@ -443,7 +454,7 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
     // worked out, in column order.
     auto known = shownValues ? shownValues->begin() : std::vector<Check>::const_iterator();
     auto other = entryValues ? entryValues->checks.begin() : std::vector<Check>::iterator();
-    for (StoredField& field : StatusFields(entry))
+    for (StoredField& field : StatusFieldsOf(entry))
         if (field.name != StatusField || entry.状态 != shown.状态)
             changes.push_back({std::move(field), 0, {}});
     const CellTexts& cells = std::as_const(entry).Cells; // read only: the entry's cells stay compact
@@ -451,6 +462,8 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
         const Check* check = shownValues && known != shownValues->end() && known->column == k ? &*known++ : nullptr;
         Check* otherCheck = entryValues && other != entryValues->checks.end() && other->column == k ? &*other++ : nullptr;
+        if (differing && !differing->test(static_cast<std::size_t>(k)))
+            continue;
         const std::string_view cell = cells.View(k);
         const std::string_view was = shown.Cells.View(k);
         if (cell == was)
@@ -495,36 +508,64 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, R
         formulas_.emplace(ColumnAttributes);
     const bool newRow = entry.ID == 0 || &entry == &shown;
     const bool computed = rewrite == Rewrite::Changes || rewrite == Rewrite::New;
+    // The cells are compared with the row once: the columns written are
+    // noted for the steps that follow.
+    written_.reset();
     for (int k = 2; k <= ColumnCount(); ++k) {
         const std::string_view cell = std::as_const(entry).Cells.View(k);
         // A formula cell is what its formula gives, checked as computed.
         if ((!newRow && cell == shown.Cells.View(k)) || (computed && formulas_->Computes(k)))
             continue;
+        written_.set(static_cast<std::size_t>(k));
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
         if (CellAsStored(column, cell))
             continue;
         std::string taken(cell);
         TakeEntryCell(column, taken);
-        if (taken != cell)
-            entry.Cells[k] = std::move(taken);
+        if (taken == cell)
+            continue;
+        // Taken as its field stores it, the cell may hold what the row
+        // holds: then it writes nothing.
+        if (!newRow && taken == shown.Cells.View(k))
+            written_.reset(static_cast<std::size_t>(k));
+        entry.Cells[k] = std::move(taken);
     }
+    changed_ = written_;
     if (rewrite == Rewrite::Moved || rewrite == Rewrite::MovedIntoNewRow)
         return;
-    if (rewrite == Rewrite::New || (rewrite == Rewrite::Changes && newRow))
+    // New contents are stored whole; of an existing entry, the cells written
+    // and the formula cells that follow them: only those are normalised.
+    const bool whole = rewrite == Rewrite::New || newRow;
+    if (whole)
         formulas_->Settle(entry);
-    else if (rewrite == Rewrite::Changes)
-        formulas_->SettleWritten(entry, shown);
-    NormaliseCellsForWrite(entry, ColumnAttributes);
-    // An empty number, customer or goods cell written is stored as 0, and
-    // reads so from then on, as the row read back gives it: the page never
-    // shows an empty cell for a field holding 0, so contents that later move
-    // through the rows are carried as stored.
+    else
+        formulas_->SettleWritten(entry, shown, written_);
     for (int k = 2; k <= ColumnCount(); ++k) {
+        if (formulas_->Computes(k) && (whole || std::as_const(entry).Cells.View(k) != shown.Cells.View(k)))
+            changed_.set(static_cast<std::size_t>(k));
+        if (!whole && !changed_.test(static_cast<std::size_t>(k)))
+            continue;
         const std::string_view type = ColumnAttributes[static_cast<std::size_t>(k)].类型;
+        NormaliseCellForWrite(entry, k, type);
+        // An empty number, customer or goods cell written is stored as 0, and
+        // reads so from then on, as the row read back gives it: the page never
+        // shows an empty cell for a field holding 0, so contents that later move
+        // through the rows are carried as stored.
         if (std::as_const(entry).Cells.View(k).empty() && (newRow || !shown.Cells.View(k).empty()) &&
             (type == ColumnType::数字 || type == ColumnType::客户 || type == ColumnType::物品))
             entry.Cells[k].assign(1, '0');
     }
+}
+
+bool RowWriter::WritesReference() const
+{
+    if (!referenceColumns_) {
+        referenceColumns_.emplace();
+        for (int k = 2; k <= ColumnCount(); ++k)
+            if (IsReferenceColumn(ColumnAttributes[static_cast<std::size_t>(k)]))
+                referenceColumns_->set(static_cast<std::size_t>(k));
+    }
+    return (written_ & *referenceColumns_).any();
 }
 
 void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite)
@@ -538,14 +579,14 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewr
                                                                   : StoredRowFields(entry, ColumnAttributes));
                 return;
             }
-            std::vector<Change> changes = ChangesOf(entry, shown);
+            std::vector<Change> changes = ChangesOf(entry, shown, nullptr, nullptr, false, &changed_);
             Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown);
         };
         // Contents passing through the rows carry the references the book
         // held already; an entry's own change may name a row deleted
         // meanwhile, looked at in the write's own transaction.
         const std::vector<StoredReference> references =
-            wholeRow ? std::vector<StoredReference>() : NewReferences(entry, shown);
+            wholeRow || !WritesReference() ? std::vector<StoredReference>() : NewReferences(entry, shown);
         if (references.empty())
             write();
         else

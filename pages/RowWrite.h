@@ -143,8 +143,16 @@ private:
     enum class Rewrite { Changes, Moved, New, MovedIntoNewRow };
     // Every cell the write stores taken through the door of an entry's
     // cells, the formula cells computed as `rewrite` says, the cells
-    // normalised; contents that move are neither computed nor normalised.
+    // stored normalised; contents that move are neither computed nor
+    // normalised. `changed_` then holds the columns whose cells may differ
+    // from `shown`.
     void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite);
+    ColumnSet written_; // the columns the entry's own cells write
+    ColumnSet changed_; // those and the formula cells computed anew
+    // Whether a column written holds customers or goods (rows of the book
+    // named): read at the first row written.
+    bool WritesReference() const;
+    mutable std::optional<ColumnSet> referenceColumns_;
     void Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite);
     void WriteAdmittedFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
@@ -170,15 +178,24 @@ private:
     // values of some row with its cells, a cell of the entry that row also
     // holds takes its value from there. `carried`: contents moving through
     // the rows, each changed cell stored as it was read (an empty one as an
-    // empty field).
+    // empty field). Given `differing`, the cells of the other columns are
+    // those of `shown`, and are not compared.
     struct ComparedRow {
         CellTexts cells;
         std::vector<Check> checks;
     };
     std::vector<Change> ChangesOf(EntryRecord& entry, const EntryRecord& shown,
                                   const std::vector<Check>* shownValues = nullptr,
-                                  ComparedRow* entryValues = nullptr, bool carried = false) const;
-    static std::vector<Check> ChecksOf(const std::vector<Change>& changes);
+                                  ComparedRow* entryValues = nullptr, bool carried = false,
+                                  const ColumnSet* differing = nullptr) const;
+    // The checks of the changed columns, taking the values the page showed
+    // out of the changes.
+    static std::vector<Check> ChecksOf(std::vector<Change>& changes);
+    // The fields of 状态 and the stamps of the entry (StatusFields), the time
+    // of change read once for the rows of a command that share it.
+    std::vector<StoredField> StatusFieldsOf(const EntryRecord& entry) const;
+    mutable std::string timeText_;
+    mutable FieldValue timeValue_;
     // Every stored field of the row, the stamps included, held to `shown`.
     std::vector<Check> WholeRowChecks(const EntryRecord& shown) const;
     // The columns of the page whose fields are compared, in column order,

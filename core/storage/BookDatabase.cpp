@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -54,9 +55,14 @@ constexpr std::size_t MaxCachedStatements = 64;
 // of a transaction (BEGIN IMMEDIATE counts as a write) does not.
 bool ChangesContent(const char* sql)
 {
-    std::string_view text(sql ? sql : "");
-    text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t\r\n")));
-    for (std::string_view word : {"PRAGMA", "VACUUM", "BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"})
+    const char* start = sql ? sql : "";
+    while (*start == ' ' || *start == '\t' || *start == '\r' || *start == '\n')
+        ++start;
+    // Only its first word is read: a statement's text may be long.
+    const std::string_view text(start, strnlen(start, 9));
+    static constexpr std::string_view words[] = {"PRAGMA", "VACUUM", "BEGIN",    "COMMIT",
+                                                 "END",    "ROLLBACK", "SAVEPOINT", "RELEASE"};
+    for (std::string_view word : words)
         if (text.size() >= word.size() && SameName(text.substr(0, word.size()), word))
             return false;
     return true;
