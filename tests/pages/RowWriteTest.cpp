@@ -2,6 +2,8 @@
 // what the page shows afterwards, and what a write the book refuses leaves.
 #include "EditablePage.h"
 #include "core/AppGlobals.h"
+#include "core/DateText.h"
+#include "core/storage/BookDatabase.h"
 #include "core/storage/BookError.h"
 #include "core/ErrorReport.h"
 #include "core/Gbk.h"
@@ -122,6 +124,45 @@ TEST_F(RowWriteTest, WholeEntryIsStoredAsItStands)
     EXPECT_EQ(stored.at("物品").ToInteger(), 3);
     EXPECT_EQ(stored.at("摘要").ToText(), GbkCut(entry.Cells[摘要], 200));
     EXPECT_EQ(stored.at("支出").ToCurrency(), MoneyOf("800"));
+}
+
+// A write stores the cells that changed and the formula cells that follow
+// them: a cell it does not write stays as the book holds it, an empty date
+// and an empty text among them (not today's date, not a blank).
+TEST_F(RowWriteTest, CellsAWriteLeavesStayAsTheBookHoldsThem)
+{
+    TheBookDatabase().Execute("update [1] set 日期=NULL, 摘要=NULL where ID=5");
+    Reload();
+    EntryRecord& entry = PageEntries[5];
+    ASSERT_EQ(entry.ID, 5);
+    ASSERT_EQ(entry.Cells[日期], "");
+    ASSERT_EQ(entry.Cells[摘要], "");
+    const EntryRecord shown = entry;
+    entry.Cells[收入] = "70";
+    ASSERT_TRUE(直接保存帐目(5, shown));
+    EXPECT_EQ(entry.Cells[日期], "");
+    EXPECT_EQ(entry.Cells[摘要], "");
+    EXPECT_EQ(entry.Cells[差额], "-730");
+    const BookRow stored = ReadBookRow(Fixture::DailyCategory, 5);
+    EXPECT_TRUE(stored.at("日期").IsNull());
+    EXPECT_TRUE(stored.at("摘要").IsNull());
+    EXPECT_EQ(stored.at("收入").ToCurrency(), MoneyOf("70"));
+    EXPECT_EQ(stored.at("差额").ToCurrency(), MoneyOf("-730"));
+
+    // Written, the empty date is today, and the empty text one blank, as
+    // the book stores them.
+    const EntryRecord written = entry;
+    entry.Cells[摘要] = "x";
+    entry.Cells[日期] = "9";
+    ASSERT_TRUE(直接保存帐目(5, written));
+    const EntryRecord again = entry;
+    entry.Cells[摘要] = "";
+    entry.Cells[日期] = "";
+    ASSERT_TRUE(直接保存帐目(5, again));
+    EXPECT_EQ(entry.Cells[日期], DateText(Today()));
+    EXPECT_EQ(entry.Cells[摘要], " ");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 5).at("日期").StoredText(), DateText(Today()) + " 00:00:00");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 5).at("摘要").ToText(), " ");
 }
 
 // Another computer holds the book beyond the busy timeout: the user is told
