@@ -62,9 +62,11 @@ public:
 
     // Stores the whole entry, first taking each cell it writes through the
     // door of an entry's cells (EntryCellDoor.h: a refused one throws
-    // EntryCellRefused, nothing stored) and normalising its cells in place
-    // (also when the write then fails). A new row (ID 0) gets every stored field and the
-    // entry takes its ID; an existing row the fields that differ from `shown`.
+    // EntryCellRefused, nothing stored) and normalising the cells it stores
+    // in place (also when the write then fails): every cell of a new row, of
+    // an existing one those it writes; the others stay as the row holds
+    // them. A new row (ID 0) gets every stored field and the entry takes its
+    // ID; an existing row the fields that differ from `shown`.
     // The formula cells follow the columns written (RowFormulas.h): all of a
     // new entry's, of an existing one those that name a cell differing from
     // `shown`. Throws RowWriteRefused or BookError.
@@ -208,9 +210,9 @@ private:
     std::optional<ComparedRow> lastShown_;
 };
 
-// Stores the whole entry. On success the entry holds what was stored (its
-// date and empty text cells normalised, an empty number, customer or goods
-// cell written as the 0 stored, a new row's ID); on failure it throws
+// Stores the whole entry. On success the entry holds what was stored (the
+// date and empty text cells it wrote normalised, an empty number, customer or
+// goods cell written as the 0 stored, a new row's ID); on failure it throws
 // (RowWriteRefused, BookError) and the entry is left exactly as it was.
 void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown);
 
