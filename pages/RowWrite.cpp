@@ -292,9 +292,15 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std:
     for (const Check& check : checks)
         key.push_back(check.column);
     if (!otherName) {
+        // The rows of a command mostly write the same fields as the row before.
+        if (lastUpdate_ && key == lastUpdateKey_)
+            return *lastUpdate_;
         const auto found = updates_.find(key);
-        if (found != updates_.end())
+        if (found != updates_.end()) {
+            lastUpdateKey_ = key;
+            lastUpdate_ = &found->second;
             return found->second;
+        }
     }
     std::string sets;
     for (const Change& change : changes)
@@ -308,7 +314,12 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std:
     // A field of another name is written by its own statement, kept apart.
     if (otherName)
         key.assign(1, static_cast<int>(updates_.size()) + 1000000);
-    return updates_.emplace(key, std::move(update)).first->second;
+    SqlStatement& added = updates_.emplace(key, std::move(update)).first->second;
+    if (!otherName) {
+        lastUpdateKey_ = key;
+        lastUpdate_ = &added;
+    }
+    return added;
 }
 
 bool RowWriter::DeletedAsShown(const EntryRecord& shown)
