@@ -267,13 +267,14 @@ int FieldKey(const RowWriter::Change& change)
     return change.field.name == ColumnType::修改时间 ? TimeKey : 0;
 }
 
-// The condition of a checked field, with one "?" for what the page showed.
-std::string CheckSql(int key)
+// The condition of a checked field, with what the page showed bound as
+// parameter number `parameter` (the next after those before it).
+std::string CheckSql(int key, int parameter)
 {
     if (key == OperatorKey || key == TimeKey)
         return StampCheckSql(StampOfKey(key), QuoteSqlName(std::string(StampOfKey(key))));
     const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(key)];
-    return ComparedFieldSql(column.类型, QuoteSqlName(column.栏目名)) + "=?";
+    return ComparedFieldCheckSql(column.类型, QuoteSqlName(column.栏目名), parameter);
 }
 
 } // namespace
@@ -306,8 +307,9 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std:
     for (const Change& change : changes)
         sets.append(sets.empty() ? "" : ",").append(QuoteSqlName(change.field.name)).append("=?");
     std::string where = " WHERE \"ID\"=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
+    int parameter = static_cast<int>(changes.size()) + 2;
     for (const Check& check : checks)
-        where.append(" AND ").append(CheckSql(check.column));
+        where.append(" AND ").append(CheckSql(check.column, ++parameter));
     if (checkOrder)
         where.append(" AND ").append(PageOrderConditionSql());
     SqlStatement update = TheBookDatabase().Prepare("UPDATE " + table_ + " SET " + sets + where);
@@ -333,8 +335,9 @@ bool RowWriter::HoldsShown(const EntryRecord& shown)
 {
     const std::vector<Check> checks = WholeRowChecks(shown);
     std::string sql = "SELECT 1 FROM " + table_ + " WHERE \"ID\"=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
+    int parameter = 2;
     for (const Check& check : checks)
-        sql.append(" AND ").append(CheckSql(check.column));
+        sql.append(" AND ").append(CheckSql(check.column, ++parameter));
     SqlStatement read = TheBookDatabase().Prepare(sql);
     int position = 1;
     read.Bind(position++, FieldValue(shown.ID));
