@@ -243,9 +243,10 @@ void RowWriter::InsertHeld(EntryRecord& entry, const std::vector<StoredField>& f
         insert_.reset();
         insert_.emplace(TheBookDatabase().Prepare("INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")"));
     }
+    // The fields outlive the run: their texts are bound without copies.
     int position = 1;
     for (const StoredField* field : kept)
-        insert_->Bind(position++, field->value);
+        insert_->BindKept(position++, field->value);
     insert_->Run();
     insert_->Reset();
     entry.ID = static_cast<int>(TheBookDatabase().LastInsertRowId());
