@@ -46,9 +46,10 @@ std::string ComparedFieldCheckSql(std::string_view type, const std::string& quot
     if (type == ColumnType::日期)
         return "coalesce(substr(" + quotedField + ",1,10),'')=" + page;
     if (type == ColumnType::文本) {
-        // The page's side is never empty (an empty cell is one blank), so a
-        // field holding exactly its text holds it in the compared form too:
-        // that is asked first, without a function for every row.
+        // The page's side is never empty (an empty cell is one blank), and
+        // no text but an empty one equals '' under the field's collation, so
+        // a field holding exactly the page's text holds it in the compared
+        // form too: that is asked first, without a function for every row.
         return "((+" + quotedField + " COLLATE BINARY)=" + page + " OR (coalesce(nullif(" + quotedField +
                ",''),' ') COLLATE BINARY)=" + page + ")";
     }

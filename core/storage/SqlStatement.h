@@ -28,8 +28,9 @@ public:
     // Binds as Bind, but a text value is not copied: the value must stay
     // unchanged until the statement has run and is bound anew or returned.
     // For rows written in bulk, whose values outlive their statement's step.
-    // A date-time's stored text is written into the statement's own memory
-    // for that position, which lasts as long as the statement.
+    // The stored text of a date-time held packed is written into the
+    // statement's own memory for that position, which lasts as long as the
+    // statement.
     void BindKept(int position, const FieldValue& value);
     // Binds every parameter; the count must match the statement's.
     void BindAll(const SqlParams& params);
