@@ -101,7 +101,23 @@ void CellTexts::ReleaseBlock()
 void CellTexts::CopyFrom(const CellTexts& other)
 {
     // A copy (an undo snapshot, an entry put back) is kept compact whatever
-    // form the original has.
+    // form the original has. A compact original is packed already: its block
+    // is taken over as it stands.
+    if (other.block_ && !other.expanded_) {
+        const Block& source = *other.block_;
+        const std::size_t needed = Block::Needed(source.count, source.count == 0 ? 0 : source.Ends()[source.count - 1]);
+        expanded_.reset();
+        if (needed == 0 && !block_)
+            return;
+        if (block_ && block_->capacity < needed)
+            ReleaseBlock();
+        if (!block_)
+            block_ = Block::Allocate(needed);
+        block_->count = source.count;
+        if (needed != 0)
+            std::memcpy(block_->Ends(), source.Ends(), needed);
+        return;
+    }
     // Written cells are read from their strings directly.
     const auto written = [&](int k) { return std::string_view((*other.expanded_)[static_cast<std::size_t>(k)]); };
     const auto compact = [&](int k) { return other.View(k); };

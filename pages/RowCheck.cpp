@@ -40,13 +40,20 @@ FieldValue ComparedCellValue(std::string_view type, std::string_view cell)
     return FieldValue();
 }
 
-std::string ComparedFieldSql(std::string_view type, const std::string& quotedField)
+std::string ComparedFieldCheckSql(std::string_view type, const std::string& quotedField, int parameter)
 {
+    const std::string page = "?" + std::to_string(parameter);
     if (type == ColumnType::日期)
-        return "coalesce(substr(" + quotedField + ",1,10),'')";
-    if (type == ColumnType::文本)
-        return "(coalesce(nullif(" + quotedField + ",''),' ') COLLATE BINARY)";
-    return "coalesce(" + quotedField + ",0)";
+        return "coalesce(substr(" + quotedField + ",1,10),'')=" + page;
+    if (type == ColumnType::文本) {
+        // The page's side is never empty (an empty cell is one blank), and
+        // no text but an empty one equals '' under the field's collation, so
+        // a field holding exactly the page's text holds it in the compared
+        // form too: that is asked first, without a function for every row.
+        return "((+" + quotedField + " COLLATE BINARY)=" + page + " OR (coalesce(nullif(" + quotedField +
+               ",''),' ') COLLATE BINARY)=" + page + ")";
+    }
+    return "coalesce(" + quotedField + ",0)=" + page;
 }
 
 bool StoredMatchesCell(std::string_view type, const FieldValue& stored, std::string_view cell)

@@ -23,9 +23,10 @@ bool IsComparedType(std::string_view type);
 // The page's side of the comparison: the cell in the compared form.
 FieldValue ComparedCellValue(std::string_view type, std::string_view cell);
 
-// The book's side: an SQL expression over the (quoted) stored field giving
-// the compared form, to be tested "= ?" against ComparedCellValue.
-std::string ComparedFieldSql(std::string_view type, const std::string& quotedField);
+// The condition, in SQL, that the book's (quoted) stored field holds in the
+// compared form the page's side (ComparedCellValue), bound as parameter
+// number `parameter` (written "?N": the condition may read it twice).
+std::string ComparedFieldCheckSql(std::string_view type, const std::string& quotedField, int parameter);
 
 // The same comparison in memory: whether a field as read from the book holds
 // what the cell shows.

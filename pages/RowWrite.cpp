@@ -243,9 +243,10 @@ void RowWriter::InsertHeld(EntryRecord& entry, const std::vector<StoredField>& f
         insert_.reset();
         insert_.emplace(TheBookDatabase().Prepare("INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")"));
     }
+    // The fields outlive the run: their texts are bound without copies.
     int position = 1;
     for (const StoredField* field : kept)
-        insert_->Bind(position++, field->value);
+        insert_->BindKept(position++, field->value);
     insert_->Run();
     insert_->Reset();
     entry.ID = static_cast<int>(TheBookDatabase().LastInsertRowId());
@@ -267,13 +268,14 @@ int FieldKey(const RowWriter::Change& change)
     return change.field.name == ColumnType::修改时间 ? TimeKey : 0;
 }
 
-// The condition of a checked field, with one "?" for what the page showed.
-std::string CheckSql(int key)
+// The condition of a checked field, with what the page showed bound as
+// parameter number `parameter` (the next after those before it).
+std::string CheckSql(int key, int parameter)
 {
     if (key == OperatorKey || key == TimeKey)
         return StampCheckSql(StampOfKey(key), QuoteSqlName(std::string(StampOfKey(key))));
     const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(key)];
-    return ComparedFieldSql(column.类型, QuoteSqlName(column.栏目名)) + "=?";
+    return ComparedFieldCheckSql(column.类型, QuoteSqlName(column.栏目名), parameter);
 }
 
 } // namespace
@@ -292,23 +294,35 @@ SqlStatement& RowWriter::UpdateOf(const std::vector<Change>& changes, const std:
     for (const Check& check : checks)
         key.push_back(check.column);
     if (!otherName) {
+        // The rows of a command mostly write the same fields as the row before.
+        if (lastUpdate_ && key == lastUpdateKey_)
+            return *lastUpdate_;
         const auto found = updates_.find(key);
-        if (found != updates_.end())
+        if (found != updates_.end()) {
+            lastUpdateKey_ = key;
+            lastUpdate_ = &found->second;
             return found->second;
+        }
     }
     std::string sets;
     for (const Change& change : changes)
         sets.append(sets.empty() ? "" : ",").append(QuoteSqlName(change.field.name)).append("=?");
     std::string where = " WHERE \"ID\"=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
+    int parameter = static_cast<int>(changes.size()) + 2;
     for (const Check& check : checks)
-        where.append(" AND ").append(CheckSql(check.column));
+        where.append(" AND ").append(CheckSql(check.column, ++parameter));
     if (checkOrder)
         where.append(" AND ").append(PageOrderConditionSql());
     SqlStatement update = TheBookDatabase().Prepare("UPDATE " + table_ + " SET " + sets + where);
     // A field of another name is written by its own statement, kept apart.
     if (otherName)
         key.assign(1, static_cast<int>(updates_.size()) + 1000000);
-    return updates_.emplace(key, std::move(update)).first->second;
+    SqlStatement& added = updates_.emplace(key, std::move(update)).first->second;
+    if (!otherName) {
+        lastUpdateKey_ = key;
+        lastUpdate_ = &added;
+    }
+    return added;
 }
 
 bool RowWriter::DeletedAsShown(const EntryRecord& shown)
@@ -322,8 +336,9 @@ bool RowWriter::HoldsShown(const EntryRecord& shown)
 {
     const std::vector<Check> checks = WholeRowChecks(shown);
     std::string sql = "SELECT 1 FROM " + table_ + " WHERE \"ID\"=? AND coalesce(" + QuoteSqlName(StatusField) + ",0)=?";
+    int parameter = 2;
     for (const Check& check : checks)
-        sql.append(" AND ").append(CheckSql(check.column));
+        sql.append(" AND ").append(CheckSql(check.column, ++parameter));
     SqlStatement read = TheBookDatabase().Prepare(sql);
     int position = 1;
     read.Bind(position++, FieldValue(shown.ID));

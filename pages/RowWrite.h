@@ -135,6 +135,9 @@ private:
     // the insert of the last set of fields added.
     std::map<std::vector<int>, SqlStatement> updates_;
     std::vector<int> updateKey_; // the key of the update looked up last
+    // The update found last and its key: the next row's is mostly the same.
+    std::vector<int> lastUpdateKey_;
+    SqlStatement* lastUpdate_ = nullptr;
     std::vector<std::string> insertNames_;
     std::optional<SqlStatement> insert_;
     std::optional<RowFormulas> formulas_;    // the current category's, read at the first row

@@ -139,6 +139,11 @@ void BookDatabase::Connect(const std::string& path, int flags)
 
 void BookDatabase::WatchFirstChange(sqlite3_stmt* stmt)
 {
+    // Given in the transaction still open, where no savepoint can take it
+    // back: whatever the statement is, the mark stands (as below), and the
+    // rows of a command ask nothing more.
+    if (stateMark_ == StateMark::Written && !markMayBeTakenBack_ && !sqlite3_get_autocommit(db_))
+        return;
     if (sqlite3_stmt_readonly(stmt) || !ChangesContent(sqlite3_sql(stmt)))
         return;
     if (stateMark_ == StateMark::Written) {

@@ -12,7 +12,8 @@ SqlStatement::SqlStatement(BookDatabase& owner, sqlite3_stmt* stmt, std::string 
 }
 
 SqlStatement::SqlStatement(SqlStatement&& other) noexcept
-    : owner_(other.owner_), stmt_(other.stmt_), sql_(std::move(other.sql_)), generation_(other.generation_)
+    : owner_(other.owner_), stmt_(other.stmt_), sql_(std::move(other.sql_)), generation_(other.generation_),
+      keptDateTimes_(std::move(other.keptDateTimes_))
 {
     other.stmt_ = nullptr;
 }
@@ -39,10 +40,18 @@ void SqlStatement::BindValue(int position, const FieldValue& value, bool copyTex
     case FieldValue::Kind::Text:
     case FieldValue::Kind::DateTime: {
         char buffer[19];
-        const std::string_view text = value.kind() == FieldValue::Kind::Text ? value.TextView() : value.StoredTextView(buffer);
+        // A date-time kept is written where the statement keeps it for this
+        // position (replacing the text its binding before pointed to). That
+        // memory is made once for every position, so it never moves.
+        if (!copyText && value.kind() == FieldValue::Kind::DateTime && keptDateTimes_.empty())
+            keptDateTimes_.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt_)));
+        const bool keptDateTime = !copyText && value.kind() == FieldValue::Kind::DateTime && position > 0 &&
+                                  static_cast<std::size_t>(position) <= keptDateTimes_.size();
+        char(&out)[19] = keptDateTime ? keptDateTimes_[static_cast<std::size_t>(position) - 1].text : buffer;
+        const std::string_view text = value.kind() == FieldValue::Kind::Text ? value.TextView() : value.StoredTextView(out);
         // An empty text is bound as text, never as Null. A date-time's text
-        // lives in the buffer here only, so it is always copied.
-        const bool copy = copyText || value.kind() != FieldValue::Kind::Text;
+        // in the buffer here lives only here, so it is copied.
+        const bool copy = copyText || (value.kind() != FieldValue::Kind::Text && !keptDateTime);
         rc = sqlite3_bind_text(stmt_, position, text.data() ? text.data() : "", static_cast<int>(text.size()),
                                copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
         break;

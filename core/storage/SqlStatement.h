@@ -28,6 +28,9 @@ public:
     // Binds as Bind, but a text value is not copied: the value must stay
     // unchanged until the statement has run and is bound anew or returned.
     // For rows written in bulk, whose values outlive their statement's step.
+    // The stored text of a date-time held packed is written into the
+    // statement's own memory for that position, which lasts as long as the
+    // statement.
     void BindKept(int position, const FieldValue& value);
     // Binds every parameter; the count must match the statement's.
     void BindAll(const SqlParams& params);
@@ -57,4 +60,9 @@ private:
     sqlite3_stmt* stmt_;
     std::string sql_;
     std::uint64_t generation_;
+    // The stored texts of date-times bound kept, by position (see BindKept).
+    struct DateTimeText {
+        char text[19];
+    };
+    std::vector<DateTimeText> keptDateTimes_;
 };

@@ -5,10 +5,14 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookError.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/SqlStatement.h"
 #include "core/storage/JetSql.h"
 #include "core/storage/Transaction.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using RecordsetOnBook = FixtureBookTest;
 
@@ -180,4 +184,30 @@ TEST_F(RecordsetOnBook, ARecordsetOfAClosedConnectionNeverWritesTheNextBook)
     EXPECT_EQ(ErrorNumberOf([&] { rs.Edit(); }), JetError::ObjectInvalid);
     EXPECT_EQ(ErrorNumberOf([&] { rs.Delete(); }), JetError::ObjectInvalid);
     EXPECT_EQ(TheBookDatabase().OpenRecordset("select * from 2").RecordCount(), 4);
+}
+
+// Rows written in bulk bind their values kept; a date-time's stored text is
+// then written into the statement's own memory for its position, so each
+// row stores its own dates however many positions hold one and whether or
+// not the values outlive the run.
+TEST_F(RecordsetOnBook, DateTimesBoundKeptStoreEachRowsOwnValues)
+{
+    BookDatabase& db = TheBookDatabase();
+    {
+        SqlStatement insert = db.Prepare("INSERT INTO \"日志\" (\"日期\",\"操作\") VALUES (?,?)");
+        for (const char day : {'1', '2', '3'}) {
+            insert.BindKept(1, FieldValue::StoredDateTime(std::string("2024-05-0") + day + " 08:00:00"));
+            insert.BindKept(2, FieldValue::StoredDateTime(std::string("2023-01-0") + day + " 09:30:00"));
+            insert.Run();
+            insert.Reset();
+        }
+    }
+    SqlStatement read = db.Prepare("SELECT \"日期\",\"操作\" FROM \"日志\" "
+                                   "WHERE \"操作\" BETWEEN '2023-01-01' AND '2023-01-04' ORDER BY \"ID\"");
+    std::vector<std::string> rows;
+    while (read.Step())
+        rows.push_back(std::string(read.ColumnText(0)) + " | " + std::string(read.ColumnText(1)));
+    EXPECT_EQ(rows, (std::vector<std::string>{"2024-05-01 08:00:00 | 2023-01-01 09:30:00",
+                                              "2024-05-02 08:00:00 | 2023-01-02 09:30:00",
+                                              "2024-05-03 08:00:00 | 2023-01-03 09:30:00"}));
 }

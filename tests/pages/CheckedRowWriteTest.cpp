@@ -198,6 +198,31 @@ TEST_F(CheckedRowWriteTest, ComparisonReadsCellsAsTheBookStoresThem)
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 6).at("摘要").ToText(), std::string(200, 'x'));
 }
 
+// The book's text field against the page's cell, as a write of moved
+// contents checks the row: an empty cell stands for a field holding nothing,
+// an empty text or one blank; any other cell only for that exact text.
+TEST_F(CheckedRowWriteTest, ATextFieldHoldsTheCellShownOnlyInTheStoredForm)
+{
+    struct Case {
+        FieldValue stored;
+        const char* cell;
+        bool holds;
+    };
+    const std::vector<Case> cases{
+        {FieldValue(), "", true},       {FieldValue(""), "", true},        {FieldValue(" "), "", true},
+        {FieldValue(" "), " ", true},   {FieldValue(""), " ", true},       {FieldValue("abc"), "abc", true},
+        {FieldValue("abc"), "ABC", false}, {FieldValue("abc "), "abc", false}, {FieldValue("abc"), "", false},
+        {FieldValue(), "abc", false},   {FieldValue("  "), "", false},     {FieldValue("日常"), "日常", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.ToText() + (c.stored.IsNull() ? "(null)" : "") + " / " + c.cell);
+        other.Execute("update [1] set 摘要=? where ID=5", {c.stored});
+        EntryRecord shown = PageEntries[5];
+        shown.Cells[摘要] = c.cell;
+        EXPECT_EQ(RowWriter().HoldsShown(shown), c.holds);
+    }
+}
+
 // Another computer renames 摘要 (raising the book's count of column changes
 // with it, as the category manager does). Every write of the page through its
 // old columns is then refused before a statement naming them is prepared: the
