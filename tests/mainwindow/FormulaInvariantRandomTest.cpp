@@ -1132,16 +1132,6 @@ BookState FormulaInvariantRandomTest::ReadBook()
     return book;
 }
 
-// Whether the formula names one of the columns `among` (by name).
-bool NamesAnyOf(const Node& formula, const std::vector<ColumnPlan>& plan, const std::set<std::string>& among)
-{
-    std::set<int> named;
-    NamedColumns(formula, named);
-    return std::any_of(named.begin(), named.end(), [&](int n) {
-        return n >= 1 && n < static_cast<int>(plan.size()) && among.count(plan[static_cast<std::size_t>(n)].name) != 0;
-    });
-}
-
 // The number values of a stored row by column number: 数字 columns count
 // their number (an empty cell 0), the others are not listed (0).
 std::map<int, Raw> NumberValues(const std::vector<ColumnPlan>& plan, const StoredRow& row)
