@@ -83,7 +83,13 @@ void BookSession::帐本关闭()
 
     Quietly([&] { form_.CloseCellEditor(); });
     HeaderPositions[0].clear();
-    OpenedCustomerId = 0; // a row ID of this book names another row, or none, in the next
+    // A row ID of this book names another row, or none, in the next: neither
+    // the customer opened nor the one the last entries read named is the
+    // next book's default customer.
+    OpenedCustomerId = 0;
+    CurrentCustomerId = 0;
+    CurrentCustomerName.clear();
+    CurrentCustomerNumber.clear();
     CurrentPage = -1;
     EditorDirty = false;
     CloseBookDatabase();

@@ -13,6 +13,9 @@
 #include "books/BookBackups.h"
 #include "mainwindow/BookSession.h"
 #include "mainwindow/Form1.h"
+#include "pages/NewEntry.h"
+#include "pages/PageDisplay.h"
+#include "pages/PageState.h"
 #include "support/FixtureBook.h"
 
 #include <QTemporaryDir>
@@ -84,6 +87,31 @@ TEST_F(BookSessionTest, OpeningLogsTheUserInWithAnOpeningCopyAndModificationOff)
     EXPECT_EQ(SelectValue("用户", "id=?", "登入", {Fixture::President}), "4");
     EXPECT_EQ(SelectValue("日志", "操作=?", "操作", {"用户：老板  开启帐本"}), "用户：老板  开启帐本");
     EXPECT_FALSE(ChangedFlag) << "the log line and the login count are no change of the book";
+}
+
+// A customer's row ID names another customer, or none, in the next book: the
+// customer of the last entry read in one book is no default for the entries
+// of the next one.
+TEST_F(BookSessionTest, TheCustomerOfOneBooksEntriesIsNoDefaultInTheNext)
+{
+    {   // 乙's daily page is empty, and its customers are other ones.
+        BookDatabase db;
+        db.Open(Book("乙.kx8"), BookSchema::BookPassword());
+        db.Execute("DELETE FROM 1");
+        db.Execute("DELETE FROM 客户 WHERE ID IN (1,2)");
+    }
+    Open("甲.kx8");
+    显示页内容(0);
+    ASSERT_NE(CurrentCustomerId, 0) << "甲's daily entries name customers";
+    Open("乙.kx8");
+    ASSERT_TRUE(form->BookIsOpen());
+    显示页内容(0);
+    ASSERT_EQ(EntryCount(), 0);
+
+    EXPECT_TRUE(新增一条帐目());
+    EXPECT_TRUE(messages->shown.empty()) << messages->ShownTexts().front();
+    ASSERT_EQ(EntryCount(), 1);
+    EXPECT_EQ(SelectValue("1", "ID=?", "客户", {PageEntries[1].ID}), "0");
 }
 
 TEST_F(BookSessionTest, CancellingTheBookManagerLeavesNoBookOpen)

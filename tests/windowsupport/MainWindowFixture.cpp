@@ -32,6 +32,11 @@ void MainWindowTest::SetUp()
     savedAppDir_ = AppDir;
     AppDir = book.folder() + "/";
     CurrentPage = -1;
+    // Each test's book is opened afresh: no customer of an earlier one is current.
+    OpenedCustomerId = 0;
+    CurrentCustomerId = 0;
+    CurrentCustomerName.clear();
+    CurrentCustomerNumber.clear();
     CachePagesOption = false;
     HeaderPositions = {};
     FreeAllPageCacheSlots();
