@@ -259,14 +259,16 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
         follow.To(r + 1); // until the editor opens on the blank
     }, moveBackUp);
     follow.PutBackUnless(done);
-    if (done) {
+    if (done)
         FitVerticalScrollToEntries(n);
-        if (editor.simulatePress)
-            editor.simulatePress(cell->column, r - EditPort().VerticalScrollValue());
-    }
-    // The entry count beside the totals follows.
+    // The entry count beside the totals follows. The rows are drawn before
+    // the editor opens on the blank: it takes its place and height from the
+    // rows as drawn, and the blank is seldom as high as the entry it pushed
+    // down.
     EditPort().RedrawColumnStrip();
     EditPort().RedrawRows();
+    if (done && editor.simulatePress)
+        editor.simulatePress(cell->column, r - EditPort().VerticalScrollValue());
     EndWork();
     return done;
 }
