@@ -126,8 +126,9 @@ TEST_P(EditorMoveDrawingTest, TheGridShowsWhatAFreshDrawingShows)
         const int other = entry == 5 ? 3 : 5;
         ClickThroughWindow(Grid(), CellPoint(*window, Summary, other - window->VScroll1()->value()));
     }
-    if (closing == Closing::ClickRightOfTheRows)
+    if (closing == Closing::ClickRightOfTheRows) {
         EXPECT_FALSE(editing->Editor().IsOpen()) << "a click beside the rows closes the editor";
+    }
     EXPECT_EQ(StalePixels(), "") << "after the editor closed";
     if (!editing->Editor().IsOpen()) {
         // On screen, nothing stands over the grid's drawing any more.
