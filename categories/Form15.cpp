@@ -93,8 +93,10 @@ const char* const Form15::Variables[12] = {"[类别]",   "[用户名]",   "[用�
 void Form15::ShowManager(QWidget* owner)
 {
     // The open cell is written first, while its field has the name and type
-    // it was read with: closing after a change reloads the page.
-    保存帐条();
+    // it was read with: closing after a change reloads the page. A refused
+    // commit keeps its text in view, and the manager does not open.
+    if (!OpenCellCommitted())
+        return;
     Form15 window(owner);
     RegisterScopedWindow(&window, WindowScope::Book, [&window] { window.reject(); });
     window.exec();

@@ -86,8 +86,10 @@ void Form16::Load(int column)
 
 void Form16::Finish()
 {
-    // The open cell is written while its field still has the name it was read with.
-    保存帐条();
+    // The open cell is written while its field still has the name it was
+    // read with; refused, its text stays in view and nothing is saved.
+    if (!OpenCellCommitted())
+        return;
     if (CategoryGone(CurrentCategoryId))
         LeaveDeletedCategory(CategoryDeletedElsewhereText);
     // The commit, refused, or the category found deleted elsewhere took the

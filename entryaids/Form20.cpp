@@ -132,8 +132,9 @@ Form20::Form20(QWidget* owner, EntryEditorAccess cellEditor) : QDialog(owner), c
     pickDate = [](float left, float top, const std::string& text) { return InRQ::InputRQ(left, top, text); };
     BuildControls();
 
+    // The cell editor's typed mark is the cell editor's: a text typed there
+    // and not committed stays marked, to be committed or offered again there.
     LoadingFields = false;
-    EditorDirty = false;
     窗口消息拦截1 = new MessageHook(this);
     窗口消息拦截1->限制窗口大小(0, 0, 200, 200);
     窗口消息拦截1->被拦截ID(this);
@@ -399,6 +400,10 @@ EntryFormSaved Form20::SaveShownEntry()
         ShowEntryFields(ShownEntryRow);
         break;
     case EntryFormSaved::NotSaved:
+        // Refused as the category was deleted elsewhere: the editor closes
+        // with the category, and what the user typed is shown, not dropped.
+        if (!category_.Holds() && !typed.empty())
+            ShowMessage(UnplacedTypedTextNote + typed, "提示", MessageIcon::Warning);
         break;
     case EntryFormSaved::EntryReplaced:
         // The fields show what the book holds now of their own entry, and

@@ -469,7 +469,8 @@ void Form12::Apply()
         ShowWarning(NoCategoryText);
         return;
     }
-    StoreCurrentPage();
+    if (!StoreCurrentPage())
+        return;
     const SortChoice sort = Combo1[3]->currentIndex() == 1   ? SortChoice::Ascending
                             : Combo1[3]->currentIndex() == 2 ? SortChoice::Descending
                                                              : SortChoice::None;

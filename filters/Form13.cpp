@@ -271,8 +271,10 @@ void Form13::RefreshPage()
     // are stored, and there is no page to reload.
     if (!main_.BookIsOpen())
         return;
-    // A cell typed but not committed would be lost to the reload.
-    保存帐条();
+    // A cell typed but not committed would be lost to the reload: refused,
+    // the page stays as it is, the text in view.
+    if (!OpenCellCommitted())
+        return;
     读取栏目属性();
     加载帐目();
     main_.显示帐头();

@@ -232,7 +232,8 @@ void Form17::Apply()
     Command1->model().SetMousePointer(11);
     QApplication::processEvents();
     hide();
-    StoreCurrentPage();
+    if (!StoreCurrentPage())
+        return;
     const ColumnRecord column = ColumnAttributes[static_cast<std::size_t>(index) + 1];
     CurrentFilter = ReplaceColumnCondition(CurrentFilter, column.栏目名, NewCondition(column.栏目名, column.类型),
                                            Today());

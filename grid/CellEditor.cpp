@@ -304,7 +304,7 @@ bool CellEditor::CommitBeforeLeaving()
 {
     const bool wasOpen = !closed_;
     const std::string tag = Tag;
-    if (!保存帐条()) {
+    if (!OpenCellCommitted()) {
         FocusWhenShown();
         return false;
     }

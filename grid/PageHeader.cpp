@@ -131,7 +131,8 @@ std::string PageView::FilterIconColumnTag() const
 
 void PageView::ClickFilterIcon()
 {
-    保存帐条();
+    if (!OpenCellCommitted())
+        return;
     const std::string tag = FilterIconColumnTag();
     if (tag.empty())
         return;

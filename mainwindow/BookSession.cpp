@@ -67,8 +67,11 @@ void BookSession::SaveBeforeClosing()
         return;
     if (!CurrentUserName.empty())
         Quietly([] { WriteBookSetting("最后使用的用户", CurrentUserName); });
-    Quietly([] { 保存帐条(); });
-    if (CurrentPage >= 0)
+    // The book closes whatever the commit answers: a typed text it refused
+    // is shown to the user, not dropped with the editor.
+    bool settled = true;
+    Quietly([&settled] { settled = OpenCellCommitted(OnRefusal::ShowText); });
+    if (settled && CurrentPage >= 0)
         Quietly([] { 保存页(true); });
 }
 
@@ -180,8 +183,10 @@ void BookSession::用户切换()
 {
     try {
         // A text typed under the present user is stored under that user's
-        // name and rights, before anyone else logs in.
-        保存帐条();
+        // name and rights, before anyone else logs in; refused, it stays in
+        // view and nobody else logs in.
+        if (!OpenCellCommitted())
+            return;
         const LoggedInUser saved = SaveLoggedInUser();
         // A login that could not open the book has said why: no second message.
         if (Form3::Login(&form_) == Form3::Outcome::BookNotOpened ||

@@ -73,7 +73,8 @@ bool TakesOff(PageClearKind kind, const EntryRecord& entry)
 
 bool ClearEntriesFromPage(PageClearKind kind)
 {
-    保存帐条();
+    if (!OpenCellCommitted())
+        return false;
     const std::size_t storeBefore = UndoStore.size();
     std::string items;
     for (int row = 1; row <= EntryCount(); ++row) {
@@ -101,7 +102,8 @@ bool ClearEntriesFromPage(PageClearKind kind)
 
 bool ShowMyEntries()
 {
-    保存帐条();
+    if (!OpenCellCommitted())
+        return false;
     const std::string column = OperatorColumn();
     if (column.empty()) {
         ShowMessage(NoOperatorColumnText, "提示", MessageIcon::Warning);

@@ -68,8 +68,7 @@ void InstallShellCommands(Form1& window)
     commands.SetHandler("帮助关于", [&window] { AboutBox::ShowAbout(&window); });
     commands.SetHandler("计算器", [] { StartCalculator(); });
     commands.SetGuard("工具打印", [] { return PageHasEntries(); });
-    commands.SetGuard("帐目编辑", [] {
-        保存帐条();
-        return true;
-    });
+    // A refused commit keeps its text in view: the entry editor opens on no
+    // page the user has not seen, and takes nothing from the cell editor.
+    commands.SetGuard("帐目编辑", [] { return OpenCellCommitted(); });
 }

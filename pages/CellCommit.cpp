@@ -329,8 +329,18 @@ bool 保存帐条()
     return outcome == CommitOutcome::Refused || outcome == CommitOutcome::Kept ? !EditorDirty : true;
 }
 
-bool OpenCellCommitted()
+bool OpenCellCommitted(OnRefusal refusal)
 {
     const CommitOutcome outcome = CommitOpenCellInView();
-    return outcome != CommitOutcome::Refused && outcome != CommitOutcome::Kept && !EditorDirty;
+    const bool committed = outcome != CommitOutcome::Refused && outcome != CommitOutcome::Kept && !EditorDirty;
+    if (committed || refusal == OnRefusal::Stop)
+        return committed;
+    // The step goes on without the editor: what it holds is shown, once.
+    if (EditorDirty) {
+        const std::string text = EditPort().CellEditorText();
+        EditorDirty = false;
+        EditPort().CloseCellEditor();
+        ShowMessage(UnplacedTypedTextNote + text, "提示", MessageIcon::Warning);
+    }
+    return true;
 }

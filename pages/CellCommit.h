@@ -28,14 +28,29 @@
 // again there and never taken for a change of another cell.
 bool 保存帐条();
 
-// Commits the open cell as 保存帐条 does; false while a typed text stays in
-// the editor uncommitted (a refused date, an entry changed meanwhile on
-// another computer), and whenever the commit was refused, wherever its text
-// went (offered again on its own entry, or shown in the message as the page
-// was read again): a command that begins with it then does not go ahead, so
-// the text is offered again where it is and nothing acts on a page the user
-// has not seen yet.
-bool OpenCellCommitted();
+// How a step that begins by committing the open cell meets a refused commit.
+enum class OnRefusal {
+    // The step stops: the typed text stays in view on its own entry (or was
+    // shown in the message, its entry gone), to be corrected or committed
+    // again there.
+    Stop,
+    // The step cannot stop (the book closes): a typed text the commit left
+    // in the editor is shown in a message, and the editor gives it up.
+    ShowText,
+};
+
+// The one way in for every step that begins by committing the open cell
+// (a page switch, a reload, a filter, a customer's page, 帐目编辑, the
+// category manager, a user switch, an entry command...): commits it as
+// 保存帐条 does. True when the step may go on: nothing typed waits in the
+// editor. False, with OnRefusal::Stop, while a typed text stays in the
+// editor uncommitted (a refused date, an entry changed meanwhile on another
+// computer), and whenever the commit was refused, wherever its text went
+// (offered again on its own entry, or shown in the message as the page was
+// read again): the step then does not go ahead, so the text is offered again
+// where it is and nothing acts on a page the user has not seen yet. With
+// OnRefusal::ShowText always true, the text shown when it was not stored.
+[[nodiscard]] bool OpenCellCommitted(OnRefusal refusal = OnRefusal::Stop);
 
 // Told, followed by the typed text, when a refused text has no place left on
 // its own entry (the entry, or its column, can no longer be found).

@@ -96,8 +96,8 @@ void ShowColumn(int column)
 
 void ToggleColumnPrint(int column)
 {
-    if (column != 1)
-        保存帐条();
+    if (column != 1 && !OpenCellCommitted())
+        return;
     Run("允许打印", column, [](ColumnRecord& record) {
         const std::int16_t flag = record.打印 ? FlagFalse : FlagTrue;
         StoreField(record, "打印", flag);
@@ -107,7 +107,8 @@ void ToggleColumnPrint(int column)
 
 void ToggleColumnTotal(int column)
 {
-    保存帐条();
+    if (!OpenCellCommitted())
+        return;
     Run("显示总计", column, [](ColumnRecord& record) {
         const std::int16_t flag = record.允许结总 ? FlagFalse : FlagTrue;
         StoreField(record, "允许结总", flag);

@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/SqlStatement.h"
+#include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageCache.h"
 #include "pages/PageCategoryBinding.h"
@@ -50,8 +51,14 @@ void LeaveDeletedCategory(const char* told)
         return;
     leaving = true;
     LeavePageCategory();
+    // A text typed in the cell editor and not committed has no entry left
+    // to go into: the message shows it, as for an entry deleted elsewhere.
+    const std::string typed = EditorDirty ? UnplacedTypedTextNote + EditPort().CellEditorText() : std::string();
     if (told != nullptr)
-        ShowMessage(told, "提示", MessageIcon::Warning);
+        ShowMessage(typed.empty() ? std::string(told) : told + std::string("\r\n\r\n") + typed, "提示",
+                    MessageIcon::Warning);
+    else if (!typed.empty())
+        ShowMessage(typed, "提示", MessageIcon::Warning);
     EditorDirty = false;
     EditPort().CloseCellEditor();
     FreeAllPageCacheSlots();

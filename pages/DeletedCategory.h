@@ -26,8 +26,9 @@ bool CategoryGone(int categoryId);
 void HoldPageCategory();
 
 // The page leaves its deleted category: the windows bound to it close
-// (PageCategoryBinding.h); after `told` (when given) is shown, the cell
-// editor closes (a typed text has nowhere to go), the cached pages
+// (PageCategoryBinding.h); after `told` (when given) is shown, followed by
+// a text typed in the cell editor and not committed (it has nowhere to go:
+// the message shows it), the cell editor closes, the cached pages
 // are freed, the page tree is built again and the current page is shown
 // afresh, as a change of page shows it. While it leaves (its box up too),
 // nothing leaves again: a sync tick in the box tells nothing twice.

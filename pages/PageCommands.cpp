@@ -123,7 +123,8 @@ void AddPage(const char* word)
     const int page = PageCount();
     if (page >= MaxEditPages)
         return;
-    StoreCurrentPage();
+    if (!StoreCurrentPage())
+        return;
     WriteBookSetting(PageCategoryKey(page), std::to_string(CurrentCategoryId));
     WriteBookSetting(std::string(CurrentPageKey), std::to_string(page));
     const int node = AddPageNode(page, word);
@@ -162,7 +163,8 @@ void 关闭本页()
         ShowMessage(FirstPageCannotCloseText, "提示", MessageIcon::Warning);
         return;
     }
-    保存帐条();
+    if (!OpenCellCommitted())
+        return;
     const int closed = CurrentPage;
     const int pages = PageCount();
     try {
@@ -186,7 +188,8 @@ void 栏目排序(int index, int column)
 {
     if (column < 1 || column > ColumnCount() || CurrentPage < 0)
         return;
-    StoreCurrentPage();
+    if (!StoreCurrentPage())
+        return;
     CurrentFilter = SortedFilter(CurrentFilter, index, ColumnAttributes[static_cast<std::size_t>(column)].栏目名);
     PageTreePort& tree = TreePort();
     tree.SetTreeEnabled(false);
@@ -222,7 +225,8 @@ void 修改本页名()
 void OpenCustomerAsPage(const std::string& customerId)
 {
     try {
-        StoreCurrentPage();
+        if (!StoreCurrentPage())
+            return;
         const std::optional<CustomerRow> customer = FindCustomer(static_cast<int>(Val(customerId)));
         if (!customer)
             return;

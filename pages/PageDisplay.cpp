@@ -116,12 +116,13 @@ void ReadAndShow(int page, bool& categoryChanged)
 
 } // namespace
 
-void 显示页内容(int page)
+bool 显示页内容(int page)
 {
     EditingPort& port = EditPort();
     bool categoryChanged = false;
     try {
-        保存帐条();
+        if (!OpenCellCommitted())
+            return false;
         LeavePage(page);
         port.ShowBusyPointer();
         port.MarkPageNode(page, true);
@@ -138,4 +139,5 @@ void 显示页内容(int page)
     port.CloseCellEditor();
     EditorDirty = false;
     port.ShowNormalPointer();
+    return true;
 }

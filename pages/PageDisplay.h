@@ -6,7 +6,9 @@
 // rows are drawn.
 #include <string>
 
-void 显示页内容(int page);
+// A refused commit of the cell editor stops it first: the page stays as it
+// is, the typed text in view (OpenCellCommitted); false then.
+bool 显示页内容(int page);
 
 // The text shown once when the book has no category at all.
 inline constexpr const char* NoCategoryMessage =

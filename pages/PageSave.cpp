@@ -64,10 +64,12 @@ void 保存页(bool withCategory)
     }
 }
 
-void StoreCurrentPage()
+bool StoreCurrentPage()
 {
-    保存帐条();
+    if (!OpenCellCommitted())
+        return false;
     保存页(true);
     if (CurrentPage >= 0)
         保存缓存();
+    return true;
 }

@@ -10,4 +10,6 @@ void 保存页(bool withCategory);
 
 // What every command that replaces the page on screen stores first: the cell
 // editor's change, the page's settings with its category, and its cache slot.
-void StoreCurrentPage();
+// False, nothing stored, when the commit of the cell editor was refused: the
+// command then stops, the typed text in view (OpenCellCommitted).
+[[nodiscard]] bool StoreCurrentPage();

@@ -6,6 +6,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSettings.h"
 #include "core/storage/Recordset.h"
+#include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
 #include "pages/CustomerPage.h"
 #include "pages/DeletedCategory.h"
@@ -130,13 +131,16 @@ void LabelBrowsePage()
         tree.SetNodeText(node, FilterAsNodeText(CurrentFilter));
 }
 
-void LeaveCurrentPage()
+// False, the page left as it is, when the commit of the cell editor was refused.
+bool LeaveCurrentPage()
 {
     EditingPort& port = EditPort();
-    StoreCurrentPage();
+    if (!StoreCurrentPage())
+        return false;
     port.MarkPageNode(CurrentPage, false);
     CurrentPage = 0;
     port.ShowBusyPointer();
+    return true;
 }
 
 void ShowCustomerNode(const CustomerRow& customer)
@@ -195,8 +199,11 @@ void ClickViewNode(int node, int parent)
         categoryName = NameOfCategoryStillThere(categoryId);
     if (!customer && !categoryName)
         return;
+    // A refused commit keeps the page, its typed text in view; the node
+    // may be clicked again.
+    if (!LeaveCurrentPage())
+        return;
     LastTreeNode = node;
-    LeaveCurrentPage();
     if (customer)
         ShowCustomerNode(*customer);
     else
@@ -308,8 +315,12 @@ void PageTreeClick(int button, int node)
         if (page == CurrentPage) {
             if (button == 2)
                 tree.ShowPageMenu();
-        } else if (button != 2) {
-            显示页内容(page);
+        } else if (button != 2 && !显示页内容(page)) {
+            // A refused commit keeps the page: its node stays the one selected.
+            const int current = tree.FindKey(PageNodeKeyBase + CurrentPage);
+            LastTreeNode = current;
+            if (current >= 0)
+                tree.SelectNode(current);
         }
         return;
     }
@@ -343,6 +354,10 @@ void ShowTreeAfterOpening()
 
 void 本页重新加载()
 {
+    // The typed text is committed before the page is read again; refused,
+    // the page stays as it is, the text in view.
+    if (!OpenCellCommitted())
+        return;
     if (CachePagesOption)
         FreePageCacheSlot(CurrentPage);
     // The page would fall back to another category without a word.

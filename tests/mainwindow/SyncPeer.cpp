@@ -195,6 +195,7 @@ protected:
     // 修改 (save), 新增 (new), 上一条 (prev) or 下一条 (next) pressed; "gone"
     // where the editor is no longer up.
     std::string OpenEntryEditor(int row);
+    std::string OpenEntryEditorHere();
     void AnswerInsideEntryEditor(Form20& editor);
     std::string SaveInEntryEditor(Form20& editor, std::istringstream& args);
     std::string PressInEntryEditor(std::istringstream& args);
@@ -791,11 +792,11 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
     }
     if (operation == "showpage") { // a page's tab clicked
         args >> number;
-        显示页内容(number);
-        return "done";
+        return 显示页内容(number) ? "done" : "kept";
     }
     if (operation == "showdaily") { // page 0's tab clicked, and all its entries chosen when it shows fewer
-        显示页内容(0);
+        if (!显示页内容(0))
+            return "kept";
         if (CurrentFilter != "全部的帐目") {
             std::istringstream all("全部的帐目");
             Run("filter", all);
@@ -813,6 +814,12 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
         Run("load", none);
         return "done";
     }
+    if (operation == "pagereload") { // 重新加载(刷新) of the page tree's page menu
+        本页重新加载();
+        return "done";
+    }
+    if (operation == "formhere") // 帐目编辑 where the cell editor stands, closed at once
+        return OpenEntryEditorHere();
     if (operation == "customerrename") {
         args >> number;
         return RenameCustomer(number, Rest(args));
@@ -824,12 +831,42 @@ std::optional<std::string> SyncPeerSide::DoBookOperation(const std::string& oper
     if (operation == "categorydelete")
         return DeleteCategory(Rest(args));
     if (operation == "filter") { // a filter applied to the page, as the filter windows apply it (the page stored first)
-        StoreCurrentPage();
+        if (!StoreCurrentPage())
+            return "kept";
         CurrentFilter = Rest(args);
         ShowFilteredPage(true);
         return "done";
     }
     return std::nullopt;
+}
+
+// 帐目编辑 pressed with the cell editor where it stands (no click first):
+// "opened" when the entry editor came up (it is closed at once), else "not
+// opened".
+std::string SyncPeerSide::OpenEntryEditorHere()
+{
+    if (!entryEditorInstalled) {
+        InstallEntryEditor(*window);
+        entryEditorInstalled = true;
+    }
+    bool opened = false;
+    QTimer drive;
+    drive.setSingleShot(true);
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        Form20* editor = nullptr;
+        opened = WaitUntil([&] {
+            editor = window->findChild<Form20*>();
+            return editor && editor->isVisible() && !editor->Timer1->isActive();
+        });
+        if (opened)
+            editor->reject();
+    });
+    drive.start(0);
+    Trigger("帐目编辑");
+    drive.stop();
+    if (Form20* editor = window->findChild<Form20*>(); editor && editor->isVisible())
+        editor->reject();
+    return opened ? "opened" : "not opened";
 }
 
 // The answer to "formopen" is "open", given from inside the editor; the

@@ -28,7 +28,7 @@ std::string Joined(const std::vector<std::string>& texts)
 // "<outcome>#<told>#<history>"; any other step is asked.
 std::string ToldBy(Peer& peer, const std::string& step, const std::string& reply)
 {
-    if (step.rfind("do ", 0) != 0)
+    if (step.rfind("do ", 0) != 0 && step.rfind("keep ", 0) != 0)
         return peer("told");
     const std::size_t first = reply.find('#');
     return reply.substr(first + 1, reply.find('#', first + 1) - first - 1);
@@ -69,7 +69,10 @@ TEST_F(SyncPeersElsewhereTest, EveryStepOfAComputerShowingACategoryDeletedElsewh
         const char* told;
     };
     const std::vector<Case> cases = {
-        {"a commit of a text typed before", {"type 3 1 甲改"}, "commit", NotSaved},
+        {"a commit of a text typed before", {"type 3 1 甲改"}, "commit",
+         "category deleted elsewhere, not saved, typed text shown: 甲改"},
+        {"a reload from the page menu over a text typed before", {"type 3 1 甲改"}, "keep pagereload",
+         "category deleted elsewhere, not saved, typed text shown: 甲改"},
         {"an insert", {}, "do insert 2", NotSaved},
         {"a new entry", {}, "new", NotSaved},
         {"a paste", {}, "do paste 1", "copied|category deleted elsewhere, not saved"},
@@ -118,6 +121,7 @@ TEST_F(SyncPeersElsewhereTest, TheEntryEditorOfACategoryDeletedElsewhereClosesWi
 {
     constexpr const char* NotSaved = "category deleted elsewhere, not saved";
     const std::string AskedThenNotSaved = std::string("帐目被修改过，而且还没有保存！|") + NotSaved;
+    const std::string TypedShown = "|你输入的内容是：收入：77";
     struct Case {
         const char* name;
         bool typed; // 收入 of 乙 changed in the editor before the delete
@@ -125,9 +129,9 @@ TEST_F(SyncPeersElsewhereTest, TheEntryEditorOfACategoryDeletedElsewhereClosesWi
         std::string told;
     };
     const std::vector<Case> cases = {
-        {"a save", true, "editorsave", NotSaved},
-        {"a new entry asking to save the change", true, "editornew", AskedThenNotSaved},
-        {"the next entry asking to save the change", true, "editornext", AskedThenNotSaved},
+        {"a save", true, "editorsave", NotSaved + TypedShown},
+        {"a new entry asking to save the change", true, "editornew", AskedThenNotSaved + TypedShown},
+        {"the next entry asking to save the change", true, "editornext", AskedThenNotSaved + TypedShown},
         {"a new entry", false, "editornew", NotSaved},
     };
     for (const Case& c : cases) {

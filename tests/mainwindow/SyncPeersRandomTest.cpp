@@ -30,7 +30,11 @@
 // pasted as such a copy) while another computer changes, moves or deletes
 // the entry; then it is committed, or 上移, 下移, 插入 or a new entry begins
 // by committing it; refused with the text still typed, the user now and
-// then commits it again, as after any refused commit.
+// then commits it again, as after any refused commit. A text is left typed
+// while another computer now and then changes, moves or deletes its entry,
+// and then a page is shown, the page read again from the page menu, a
+// filter shown or 帐目编辑 pressed, each beginning by committing it; and a
+// text is left typed on the second category when the president deletes it.
 //
 // Tracing. Before the peers open the book, triggers on the daily category's
 // entry table write every inserted, changed or removed row (its ID and its
@@ -651,6 +655,11 @@ private:
     // `button` "save", "new", "prev", "next" or "close", the 摘要 typed first or not.
     void PressInForm(PeerState& peer, const std::string& button, bool typing);
     void TypedWhileChangedElsewhere(PeerState& peer);
+    // A text left typed, then a step that begins by committing it (a page
+    // shown, the page read again, a filter, 帐目编辑), or the second
+    // category deleted under it.
+    void TypedThenStepBegunByCommit(PeerState& peer);
+    void TypedWhileCategoryDeleted(PeerState& president);
     // Another computer changes, moves or deletes the entry (where its page
     // shows it).
     void ActOnEntryElsewhere(PeerState& other, int entry);
@@ -911,7 +920,11 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       peers_.size() > 1 && !customers_.empty() ? 2 : 0,
                                       any ? 1 : 0,
                                       any ? 2 : 0,
-                                      peers_.size() > 1 && n > 1 ? 2 : 0};
+                                      peers_.size() > 1 && n > 1 ? 2 : 0,
+                                      // A step begun by committing a text left typed; the
+                                      // second category deleted while a text is typed there.
+                                      any ? 3 : 0,
+                                      president && !copyDeleted_ && peers_.size() > 1 ? copyDeletes + 20 * copyShown : 0};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
     // Now and then another program holds the book around an operation that writes.
     static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 20, 21};
@@ -953,7 +966,9 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 27: UndoDeleteAfterOwnAppend(peer); break;
     case 28: TypedThenOtherWindow(peer); break;
     case 29: OpenDailyForm(peer); break;
-    default: TypedWhileChangedElsewhere(peer); break;
+    case 30: TypedWhileChangedElsewhere(peer); break;
+    case 31: TypedThenStepBegunByCommit(peer); break;
+    default: TypedWhileCategoryDeleted(peer); break;
     }
 }
 
@@ -3209,6 +3224,108 @@ void RandomRun::TypedWhileChangedElsewhere(PeerState& peer)
     if (!last_.acknowledged && !met.stored && !stopped_ &&
         Ask(peer, "editor").find("|typed|" + met.value) != std::string::npos)
         CommitAgain(peer, entry, 1, met.value);
+}
+
+// ---------------------------------------------------------------------------
+// Steps that begin by committing a text left typed. Invariant: the text is
+// stored in the entry it was typed for, still in the editor on that entry,
+// or shown in the message; never lost ("typed text lost by a step begun
+// with its commit", "typed text on a deleted category not shown").
+
+// A text typed into an entry's 摘要 and left there, while another computer
+// now and then changes, moves or deletes the entry; then the user shows
+// another page (a customer's, the daily one), reads the page again from the
+// page menu, shows a filter or presses 帐目编辑. A commit refused stops the
+// step with the text in view; the user then commits it again.
+void RandomRun::TypedThenStepBegunByCommit(PeerState& peer)
+{
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if (page.empty() || peer.onCopy)
+        return;
+    const int row = Pick(1, static_cast<int>(page.size()));
+    const ShownRow shown = page[static_cast<std::size_t>(row - 1)];
+    const int entry = expected_.ShownEntry(shown.id, shown.row);
+    if (entry < 0 || !expected_.rows.count(shown.id) || blurred_.count(entry))
+        return;
+    const TypedText typed{shown.id, entry, 1, NextValue(peer, "留", 1)};
+    tally_.operations += 1;
+    const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " types " + Quoted(typed.value) +
+                             " into 摘要 of row " + std::to_string(row) + " " + RowName(shown) + " and leaves it";
+    if (verbose_)
+        std::cout << "[ random   ] " << text << std::endl;
+    Ask(peer, "giveup");
+    const std::string editor = Ask(peer, "typed " + std::to_string(Summary) + " " + std::to_string(row) + " " + typed.value);
+    if (editor.rfind("no editor", 0) == 0)
+        tally_.Fault("a click on a shown row opened no editor", text + ": " + editor);
+    if (editor.find("|typed|") == std::string::npos)
+        return;
+    if (PeerState* const other = PickOtherPeer(peer); other != nullptr && Pick(0, 1) == 0)
+        ActOnEntryElsewhere(*other, entry);
+    tally_.operations += 1;
+    const int at = expected_.RowOf(entry);
+    const std::string before = at != 0 ? expected_.rows.at(at).summary : std::string();
+    const int kind = Pick(0, 3);
+    const char* const steps[] = {"a page shown", "the page read again", "a filter", "帐目编辑"};
+    typed_ = typed;
+    typedMet_.reset();
+    if (kind == 0)
+        SwitchPage(peer);
+    else if (kind == 1)
+        JudgeNoWrite(peer, "pagereload", peer.name + " #" + std::to_string(tally_.operations) +
+                                             " reads its page again from the page menu");
+    else if (kind == 2)
+        ApplyFilter(peer);
+    else
+        JudgeNoWrite(peer, "formhere", peer.name + " #" + std::to_string(tally_.operations) + " presses 帐目编辑");
+    if (typed_) // the step asked nothing of the peer
+        return typed_.reset();
+    const TypedText met = typedMet_.value_or(typed);
+    const bool kept = Ask(peer, "editor").find("|typed|" + met.value) != std::string::npos;
+    const bool told = last_.told.find(met.value) != std::string::npos;
+    if (!met.stored && !kept && !told)
+        tally_.Fault("typed text lost by a step begun with its commit",
+                     text + "; then " + steps[kind] + " → " + last_.outcome + ", told " + last_.told +
+                         ": not stored, not in the editor, not shown");
+    if (met.stored)
+        peer.Record(true, Step{Step::Edit, {entry}, 1, before, met.value});
+    else if (kept && !stopped_)
+        CommitAgain(peer, entry, 1, met.value);
+}
+
+// Another computer shows the second category with a text typed and not
+// committed in a cell there (or 帐目编辑 up with a typed field) when the
+// president deletes the category; that computer then commits, or its sync
+// tick comes. The text has no entry left: the message shows it.
+void RandomRun::TypedWhileCategoryDeleted(PeerState& president)
+{
+    std::vector<PeerState*> onCopy;
+    for (PeerState& other : peers_)
+        if (&other != &president && other.onCopy && !other.inEntryEditor)
+            onCopy.push_back(&other);
+    if (onCopy.empty() || president.onCopy || president.inDailyForm)
+        return DeleteCopy(president);
+    PeerState& peer = *onCopy[static_cast<std::size_t>(Pick(0, static_cast<int>(onCopy.size()) - 1))];
+    const int n = static_cast<int>(ParsePage(Ask(peer, "page")).size());
+    if (n == 0)
+        return DeleteCopy(president);
+    const std::string row = std::to_string(Pick(1, n));
+    const std::string value = NextValue(peer, "副", 1);
+    tally_.operations += 1;
+    Ask(peer, "giveup");
+    const bool typed =
+        Ask(peer, "typed " + std::to_string(Summary) + " " + row + " " + value).find("|typed|") != std::string::npos;
+    DeleteCopy(president);
+    if (!copyDeleted_ || !typed)
+        return;
+    tally_.operations += 1;
+    const std::string command = Pick(0, 1) == 0 ? "commit" : "tick";
+    std::string operation;
+    const Answer answer = SendOnCopy(peer, "keep " + command, " (" + Quoted(value) + " typed in row " + row + ")",
+                                     command, operation);
+    if (answer.told.find("typed text shown: " + value) == std::string::npos)
+        tally_.Fault("typed text on a deleted category not shown", operation);
+    if (Showing(peer).first != copyCategory_)
+        LeaveDeletedCopy(peer);
 }
 
 std::string Summarize(const Tally& tally)
