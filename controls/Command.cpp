@@ -3,7 +3,6 @@
 #include "controls/CommandPainter.h"
 #include "controls/InputCodes.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,8 +46,6 @@ Command::Command(QWidget* parent, const QString& name) : QWidget(parent)
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    overTimer_.setInterval(3);
-    QObject::connect(&overTimer_, &QTimer::timeout, this, [this] { model_.OverTimerTick(CursorOverButton()); });
 
     auto& on = model_.on;
     on.draw = [this] { PaintCommand(surface_, model_); update(); };
@@ -62,7 +59,6 @@ Command::Command(QWidget* parent, const QString& name) : QWidget(parent)
     on.keyUp = [this](int& k, int& s) { emit KeyUp(k, s); };
     on.mouseOver = [this] { emit MouseOver(); };
     on.mouseOut = [this] { emit MouseOut(); };
-    on.overTimer = [this](bool run) { if (run) overTimer_.start(); else overTimer_.stop(); };
     on.captureMouse = [this] { grabMouse(); };
     on.moveFocus = [this](bool next) { focusNextPrevChild(next); };
     on.layoutChanged = [this] { ApplyLayout(); };
@@ -78,14 +74,6 @@ void Command::SetDefault(bool on)
 {
     model_.SetDefaultButton(on);
     model_.RedrawButton(model_.drawnState(), true);
-}
-
-bool Command::CursorOverButton() const
-{
-    if (cursorProbe_) return cursorProbe_();
-    const QPoint global = QCursor::pos();
-    if (QApplication::widgetAt(global) != this) return false;
-    return ButtonRegion().contains(mapFromGlobal(global));
 }
 
 QRegion CommandRegion(int style, int w, int h)
@@ -148,7 +136,11 @@ void Command::showEvent(QShowEvent*)
     model_.Show();
 }
 
-void Command::hideEvent(QHideEvent*) { model_.Hide(); }
+void Command::hideEvent(QHideEvent*)
+{
+    model_.Hide();
+    model_.PointerLeft();
+}
 
 void Command::changeEvent(QEvent* event)
 {
@@ -159,6 +151,13 @@ void Command::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange && explicitlyEnabled != model_.Enabled()) model_.SetEnabled(explicitlyEnabled);
     QWidget::changeEvent(event);
 }
+
+// The hover ends when the pointer leaves the button: the platform reports it
+// when the pointer leaves the button's region (its mask leaves the clipped
+// corners to the window behind), when a window comes over the button, when a
+// modal window blocks the button's window and when the pointer leaves the
+// program. Nothing runs while the pointer rests on the button.
+void Command::leaveEvent(QEvent*) { model_.PointerLeft(); }
 
 void Command::focusInEvent(QFocusEvent*) { model_.FocusIn(); }
 void Command::focusOutEvent(QFocusEvent*) { model_.FocusOut(); }
@@ -187,6 +186,9 @@ void Command::mouseMoveEvent(QMouseEvent* e)
     const bool over = ButtonRegion().contains(e->position().toPoint()) && rect().contains(e->position().toPoint());
     model_.MouseMove(ButtonMask(e->buttons()), ShiftMask(e->modifiers()), float(e->position().x()),
                      float(e->position().y()), over);
+    // While a button is held the platform keeps the pointer's leave until the
+    // release; the hover ends as the pointer leaves, as without a button held.
+    if (!over) model_.PointerLeft();
 }
 
 void Command::mouseDoubleClickEvent(QMouseEvent* e)

@@ -7,7 +7,6 @@
 #include "controls/CommandModel.h"
 
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 class QShortcut;
@@ -31,11 +30,6 @@ public:
     // Shows the button as its window's default button (focus ring of style 3).
     void SetDefault(bool on);
 
-    // Replaces the test "is the window under the cursor this button"; tests
-    // set it to steer the hover poll.
-    void SetCursorProbe(std::function<bool()> probe) { cursorProbe_ = std::move(probe); }
-    bool CursorOverButton() const;
-
 signals:
     void Click();
     void MouseDown(int& button, int& shift, float& x, float& y);
@@ -53,6 +47,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,12 +63,10 @@ private:
 
     CommandModel model_;
     QImage surface_;
-    QTimer overTimer_;
     QShortcut* accessShortcut_ = nullptr;
     char32_t shortcutKey_ = 0;
     bool pressedInside_ = false;
     bool swallowNextClick_ = false;
-    std::function<bool()> cursorProbe_;
 };
 
 // The button's window region: the rectangle without three pixels at each

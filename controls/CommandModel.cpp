@@ -247,7 +247,6 @@ void CommandModel::MouseMove(int button, int shift, float x, float y, bool overC
         RedrawButton(kUp, false);
     } else if (button == 0) {
         if (hovering_) return;
-        if (on.overTimer) on.overTimer(true);
         hovering_ = true;
         RedrawButton(kUp, true);
         if (on.mouseOver) on.mouseOver();
@@ -258,10 +257,9 @@ void CommandModel::MouseMove(int button, int shift, float x, float y, bool overC
     }
 }
 
-void CommandModel::OverTimerTick(bool overControl)
+void CommandModel::PointerLeft()
 {
-    if (overControl) return;
-    if (on.overTimer) on.overTimer(false);
+    if (!hovering_) return;
     hovering_ = false;
     RedrawButton(kUp, true);
     if (on.mouseOut) on.mouseOut();

@@ -27,7 +27,6 @@ struct CommandCallbacks {
     std::function<void(int& keyCode, int& shift)> keyUp;
     std::function<void()> mouseOver;
     std::function<void()> mouseOut;
-    std::function<void(bool on)> overTimer;    // the 3 ms hover poll
     std::function<void()> captureMouse;
     std::function<void(bool next)> moveFocus;
     std::function<void()> layoutChanged;       // region, access key or pointer to apply
@@ -107,9 +106,11 @@ public:
     // --- input from the hosting window -------------------------------------
     void MouseDown(int button, int shift, float x, float y);
     void MouseUp(int button, int shift, float x, float y);
-    // overControl: the window under the cursor is the button's own.
+    // overControl: the pointer is over the button's own region.
     void MouseMove(int button, int shift, float x, float y, bool overControl);
-    void OverTimerTick(bool overControl);
+    // The pointer has left the button's region (or a window came over it, or
+    // it left the program): ends the hover, if any.
+    void PointerLeft();
     void ClickReported();   // a press and release over the control
     void AccessKey();
     void DoubleClick();

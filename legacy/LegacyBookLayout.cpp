@@ -6,11 +6,14 @@ namespace {
 constexpr const char* Cr = "\r";
 constexpr const char* CrLf = "\r\n";
 
-std::string JoinedByCr(const std::vector<std::string>& names)
+std::string JoinedBy(const std::vector<std::string>& pieces, const char* separator)
 {
     std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i ? Cr : "") + names[i];
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i)
+            text += separator;
+        text += pieces[i];
+    }
     return text;
 }
 
@@ -102,7 +105,7 @@ PageAttributes SystemPageAttributes(int systemPage)
     const SystemPage& page = SystemPages().at(static_cast<std::size_t>(systemPage));
     const int columns = static_cast<int>(page.names.size());
     PageAttributes a;
-    a[栏目名] = JoinedByCr(page.names);
+    a[栏目名] = JoinedBy(page.names, Cr);
     a[栏目位置] = page.positions;
     a[栏目类型] = page.types;
     a[栏目宽度] = page.widths;
@@ -112,8 +115,8 @@ PageAttributes SystemPageAttributes(int systemPage)
     a[小数保留] = page.decimals;
     a[抄袭] = Repeated(columns, std::string("0") + Cr);
     a[允许结总] = Repeated(columns, "是");
-    a[文本1] = std::string("全部【[类别]】  当前日期：[公历日期] 农历：[农历日期]") + Cr + "编号：[客户编号]  建表日期：[客户名]";
-    a[文本2] = std::string("用户名称：[用户名]") + CrLf + "用户性质：[用户性质]" + CrLf + "客户类别：[类别]";
+    a[文本1] = JoinedBy({"全部【[类别]】  当前日期：[公历日期] 农历：[农历日期]", "编号：[客户编号]  建表日期：[客户名]"}, Cr);
+    a[文本2] = JoinedBy({"用户名称：[用户名]", "用户性质：[用户性质]", "客户类别：[类别]"}, CrLf);
     a[文本1xy] = "0147000420";
     a[文本2xy] = "0468000060";
     a[注册名xy] = "0108000060";

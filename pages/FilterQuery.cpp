@@ -134,14 +134,10 @@ void AppendReferenceTest(std::vector<Piece>& pieces, const std::string& field, s
                          const KeywordOperand& operand, const FilterQueryContext& context)
 {
     const bool isUser = type == ColumnType::操作员;
-    SqlFragment lookup;
-    if (isUser) {
-        lookup = Fragment("SELECT ID FROM 用户 WHERE ");
-    } else {
-        lookup = Fragment(std::string("SELECT ID FROM ") + ReferenceTable(type)
-                              + " WHERE (类别ID=0 OR 类别ID=?) AND ",
-                          {FieldValue(context.categoryId)});
-    }
+    SqlFragment lookup = isUser ? Fragment("SELECT ID FROM 用户 WHERE ")
+                                : Fragment("SELECT ID FROM " + std::string(ReferenceTable(type))
+                                               + " WHERE (类别ID=0 OR 类别ID=?) AND ",
+                                           {FieldValue(context.categoryId)});
     lookup.Append(NameTest(operand, isUser));
     std::vector<std::int32_t> ids;
     if (context.lookupRowIds)

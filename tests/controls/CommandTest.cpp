@@ -61,12 +61,28 @@ protected:
     void SetUp() override
     {
         button.resize(75, 25);
-        button.SetCursorProbe([this] { return cursorInside; });
         button.show();
         QCoreApplication::processEvents();
     }
+    // The platform's report that the pointer left the button.
+    void PointerLeaves()
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&button, &leave);
+    }
     Command button{nullptr, "确定"};
-    bool cursorInside = true;
+};
+
+// Counts the timer events the whole program receives.
+struct TimerEventCounter : QObject {
+    int count = 0;
+    TimerEventCounter() { qApp->installEventFilter(this); }
+    ~TimerEventCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) ++count;
+        return false;
+    }
 };
 
 TEST_F(CommandWidget, DialogStyleBorderCornersAndRings)
@@ -82,8 +98,8 @@ TEST_F(CommandWidget, DialogStyleBorderCornersAndRings)
     EXPECT_EQ(Px(button, 1, 10), QColor(255, 178, 49));   // hover ring
     EXPECT_EQ(Px(button, 10, 23), QColor(231, 150, 0));
 
-    cursorInside = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !button.model().hovering(); }, 5000));
+    PointerLeaves();
+    EXPECT_FALSE(button.model().hovering());
     button.setFocus();
     button.activateWindow();
     button.model().FocusIn();
@@ -96,9 +112,42 @@ TEST_F(CommandWidget, HoverStartsAndEndsWithEvents)
     QTest::mouseMove(&button, QPoint(20, 10));
     QTest::mouseMove(&button, QPoint(21, 10));
     EXPECT_EQ(rec.overs, 1);
-    cursorInside = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rec.outs > 0; }, 5000));
+    PointerLeaves();
     EXPECT_EQ(rec.outs, 1);
+    EXPECT_NE(Px(button, 1, 10), QColor(255, 178, 49));  // the hover ring gone
+    PointerLeaves();
+    EXPECT_EQ(rec.outs, 1);  // a leave without a hover ends nothing
+
+    // Pressed, dragged out with the left button held (the platform keeps its
+    // leave until the release): the hover ends as the pointer leaves.
+    QTest::mouseMove(&button, QPoint(20, 10));
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(20, 10));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(200, 10), button.mapToGlobal(QPointF(200, 10)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &drag);
+    EXPECT_FALSE(button.model().hovering());
+    EXPECT_EQ(rec.outs, 2);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(200, 10));
+    PointerLeaves();
+    EXPECT_EQ(rec.outs, 2);
+    EXPECT_EQ(rec.clicks, 0);
+
+    // Hidden under the pointer: the hover ends with it.
+    QTest::mouseMove(&button, QPoint(24, 12));
+    ASSERT_TRUE(button.model().hovering());
+    button.hide();
+    EXPECT_FALSE(button.model().hovering());
+    EXPECT_EQ(rec.outs, 3);
+}
+
+TEST_F(CommandWidget, NothingRunsWhileThePointerRestsOnTheButton)
+{
+    QTest::mouseMove(&button, QPoint(33, 14));
+    ASSERT_TRUE(button.model().hovering());
+    TimerEventCounter timers;
+    QTest::qWait(100);
+    EXPECT_EQ(timers.count, 0);
+    EXPECT_TRUE(button.model().hovering());
 }
 
 TEST_F(CommandWidget, ClickRulesByButton)
@@ -229,7 +278,6 @@ TEST(CommandToolbar, IconCentredMovesWhenPressedAndEmbossedWhenDisabled)
     EXPECT_EQ(Px(b, 4, 19), QColor(250, 250, 60));
 
     // Hovered: the raised edge (scheme 1: white above left, grey below right).
-    b.SetCursorProbe([] { return true; });
     QTest::mouseMove(&b, QPoint(10, 10));
     EXPECT_EQ(Px(b, 0, 5), QColor(255, 255, 255));
     EXPECT_EQ(Px(b, 23, 5), QColor(128, 128, 128));
@@ -309,7 +357,6 @@ TEST(CommandOwnColours, HoverFaceComesFromTheHoverColour)
     b.model().Set色彩配置(2);
     b.model().Set背景色(0x80FF80);
     b.model().Set背景提示色(0x0000FF);
-    b.SetCursorProbe([] { return true; });
     b.show();
     QCoreApplication::processEvents();
     const QColor normal = Px(b, 10, 12);
@@ -402,7 +449,6 @@ TEST(CommandPictureLooks, GreyUntilHoveredAndDropShadow)
     b.model().Set按钮类型(8);
     b.model().Set正常图(RedSquare());
     b.model().Set使用黑白图(true);
-    b.SetCursorProbe([] { return true; });
     b.show();
     QCoreApplication::processEvents();
     const int x = b.model().pictureLeft() + 3, y = b.model().pictureTop() + 3;
