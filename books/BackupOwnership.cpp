@@ -19,10 +19,9 @@ std::string_view ExtensionOf(std::string_view path)
 
 // The owner of a title's names: another's as soon as one name is, this
 // book's when one holds a copy of it (or is the book itself, onto which no
-// copy is made), free when none is taken. The first changed copy of the book
-// that makes it another's is kept in `changedCopy`.
+// copy is made), free when none is taken.
 NameOwner OwnerOfTitle(const std::string& folder, const std::vector<std::string>& names, const BookStates& book,
-                       const std::string& bookPath, std::string& changedCopy)
+                       const std::string& bookPath)
 {
     NameOwner owner = NameOwner::Free;
     for (const std::string& name : names) {
@@ -32,9 +31,6 @@ NameOwner OwnerOfTitle(const std::string& folder, const std::vector<std::string>
         }
         switch (OwnerOfName(folder + name, book)) {
         case NameOwner::ChangedCopy:
-            if (changedCopy.empty())
-                changedCopy = ExistingNameIgnoringCase(folder + name);
-            return NameOwner::ChangedCopy;
         case NameOwner::Other:
             return NameOwner::Other;
         case NameOwner::ThisBook:
@@ -88,15 +84,8 @@ std::vector<std::string> MirrorFolderNames(std::string_view title)
 FolderTitle OwnTitleIn(const std::string& folder, const NamesOfTitle& names, const std::string& preferred,
                        const std::string& programFolder, const std::string& bookPath, const BookStates& book)
 {
-    std::string changedCopy;
-    const auto taken = [&](const std::string& title, NameOwner owner) {
-        return FolderTitle{title, owner == NameOwner::Free ? changedCopy : std::string()};
-    };
-    if (!preferred.empty()) {
-        const NameOwner owner = OwnerOfTitle(folder, names(preferred), book, bookPath, changedCopy);
-        if (TheBooks(owner))
-            return taken(preferred, owner);
-    }
+    if (!preferred.empty() && TheBooks(OwnerOfTitle(folder, names(preferred), book, bookPath)))
+        return {preferred};
     for (int kind = 0; kind <= MostBooksOfOneTitle; ++kind) {
         const std::string title = BackupTitleOfKind(programFolder, bookPath, kind);
         if (title.empty())
@@ -105,9 +94,8 @@ FolderTitle OwnTitleIn(const std::string& folder, const NamesOfTitle& names, con
             continue;
         // The titles are tried in the order books take them: past the first
         // free one, no copy of this book is looked for.
-        const NameOwner owner = OwnerOfTitle(folder, names(title), book, bookPath, changedCopy);
-        if (TheBooks(owner))
-            return taken(title, owner);
+        if (TheBooks(OwnerOfTitle(folder, names(title), book, bookPath)))
+            return {title};
     }
     return {};
 }

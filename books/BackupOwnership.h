@@ -42,10 +42,6 @@ using NamesOfTitle = std::function<std::vector<std::string>(std::string_view tit
 // The title a book's files take in a folder.
 struct FolderTitle {
     std::string title; // empty when none is free or the book's
-    // A copy of the book, changed since as a book of its own, that keeps a
-    // name of a title tried before: set only while the title's names hold no
-    // copy of the book yet (the files move to it now), for the user to be told.
-    std::string keptCopy;
 };
 
 // The title the files named `names` of the book `bookPath` (identified and

@@ -1,6 +1,7 @@
 #include "books/BookBackups.h"
 
 #include "books/BackupOwnership.h"
+#include "books/BackupWhereabouts.h"
 #include "books/BookFileAlone.h"
 #include "core/ErrorReport.h"
 #include "core/FileErrorText.h"
@@ -143,8 +144,16 @@ std::string Copy(const std::string& from, std::string to, const BookStates& book
         why = ReadyTarget(to, book, alone, mode);
         if (!why.empty())
             return false;
-        if (!RollBackJournal(from)) {
-            why = Why(from, FileSafetyError::JournalBeside);
+        // Only a state of the book unchanged since is one of its generations:
+        // a generation opened and typed into as a book is copied as nothing,
+        // and held alone, none is typed into while it is copied.
+        BookPresence source;
+        if (const FileHold hold = HoldBookFileAlone(from, source); hold != FileHold::Held) {
+            why = NotHeld(from, hold);
+            return false;
+        }
+        if (OwnerOfName(from, book) != NameOwner::ThisBook) {
+            why = "［" + FileName(from) + "］不是这个帐本未经改动的备份";
             return false;
         }
         std::error_code error;
@@ -351,7 +360,8 @@ bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& targe
 }
 
 FolderTitle FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
-                             std::string_view title, const BookStates& book, std::vector<std::string>* notMade)
+                             std::string_view title, const BookStates& book, std::vector<std::string>* notMade,
+                             std::vector<std::string>* unrecorded)
 {
     if (folder.empty())
         return {};
@@ -375,6 +385,9 @@ FolderTitle FillMirrorFolder(std::string& folder, const std::string& bookPath, c
         tell(unmade, "这个帐本的备份名字在那里都已被别的文件占用");
         return taken;
     }
+    std::vector<std::string> toTell;
+    RecordWhereCopiesGo(programFolder, bookPath, book, folder, CopiesFolder::Mirror, mirrorTitle,
+                        unrecorded ? *unrecorded : toTell);
     std::vector<std::string> targets;
     for (const std::string& name : MirrorFolderNames(mirrorTitle))
         targets.push_back(folder + name);
@@ -397,17 +410,6 @@ FolderTitle FillMirrorFolder(std::string& folder, const std::string& bookPath, c
 
 } // namespace BookFiles
 
-namespace {
-
-// One line of the notice: the changed copy that stays, and where the book's copies go now.
-std::string MovedCopiesNotice(const std::string& keptCopy, const std::string& newCopy)
-{
-    return "「" + keptCopy + "」已在别处作为帐本打开并修改过，不再是本帐本的副本，原样保留。" +
-           "本帐本的副本改存为「" + newCopy + "」。";
-}
-
-} // namespace
-
 BookBackups::BookBackups(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
 bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
@@ -418,11 +420,7 @@ bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
     // carry the identity and the mark of the state it holds (a book of an
     // older program gets them now).
     const BookStates book = EnsureBookFileStates(bookPath);
-    const BookFiles::FolderTitle taken = BookFiles::ProgramFolderTitle(programFolder_, bookPath, book);
-    title_ = taken.title;
-    titleNotice_ = taken.keptCopy.empty()
-                       ? std::string()
-                       : MovedCopiesNotice(taken.keptCopy, programFolder_ + BookFiles::GenerationName(title_, 1));
+    title_ = BookFiles::ProgramFolderTitle(programFolder_, bookPath, book).title;
     if (title_.empty()) {
         openingFailure_ += "：这个帐本的备份名字都已被别的文件占用";
         return false;
@@ -432,8 +430,7 @@ bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
     // Left by a run that ended without closing: it is the book as that run
     // found it, so it is kept as a changed close would have kept it.
     std::string why;
-    if (BookFiles::Exists(opening) && !BookFiles::PromoteOpeningCopy(programFolder_, title_, book, &why) &&
-        BookFiles::Exists(opening)) {
+    if (BookFiles::Exists(opening) && !PromoteOpeningCopy(bookPath, title_, book, &why) && BookFiles::Exists(opening)) {
         openingFailure_ += "：上次留下的［" + BookFiles::FileName(BookFiles::Spelled(opening)) + "］没能成为备份（" +
                            why + "）";
         return false;
@@ -460,15 +457,23 @@ bool BookBackups::StillOurOpeningCopy() const
     return !openingCopy_.empty() && openingIdentity_ && FileIdentity::Of(openingCopy_) == openingIdentity_;
 }
 
+bool BookBackups::PromoteOpeningCopy(const std::string& bookPath, const std::string& title, const BookStates& book,
+                                     std::string* why)
+{
+    BookFiles::RecordWhereCopiesGo(programFolder_, bookPath, book, programFolder_, BookFiles::CopiesFolder::Program,
+                                   title, unrecorded_);
+    return BookFiles::PromoteOpeningCopy(programFolder_, title, book, why);
+}
+
 void BookBackups::Close(const std::string& bookPath, bool changed, std::array<std::string, 2>& mirrorFolders)
 {
+    closedBook_ = bookPath;
     const bool ours = StillOurOpeningCopy();
     if (changed) {
         // The book as it was closed: its copies are judged by the states it had until now.
         const BookStates book = EnsureBookFileStates(bookPath);
         // Whose files are whose is looked at again, as they are now.
         std::string title = title_;
-        std::string titleNotice = titleNotice_;
         std::string why;
         if (ours) {
             // A file of the title opened and typed into as a book since this
@@ -477,24 +482,24 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
             const BookFiles::FolderTitle now = BookFiles::OwnTitleIn(programFolder_, BookFiles::ProgramFolderNames,
                                                                      title_, programFolder_, bookPath, book);
             if (!now.title.empty() && now.title != title_) {
-                if (BookFiles::RetitleOpeningCopy(programFolder_, openingCopy_, now.title, book, &why)) {
+                // Recorded before the first file moves: a kill after any
+                // step still leaves the word owed to the user.
+                BookFiles::RecordWhereCopiesGo(programFolder_, bookPath, book, programFolder_,
+                                               BookFiles::CopiesFolder::Program, now.title, unrecorded_);
+                if (BookFiles::RetitleOpeningCopy(programFolder_, openingCopy_, now.title, book, &why))
                     title = now.title;
-                    const std::string newest = programFolder_ + BookFiles::GenerationName(title, 1);
-                    titleNotice = now.keptCopy.empty() ? std::string() : MovedCopiesNotice(now.keptCopy, newest);
-                } else {
+                else
                     why = "本次打开时留下的副本没能成为备份（" + why + "）";
-                }
             }
         } else {
             title = BookFiles::ProgramFolderTitle(programFolder_, bookPath, book).title;
         }
-        std::vector<std::string> notices;
         std::vector<std::string> notMade;
         const std::string newest =
             programFolder_ + BookFiles::GenerationName(title.empty() ? BookFiles::BookTitle(bookPath) : title, 1);
         // Generation 1 is to hold the book as this run opened it.
         if (ours) {
-            if (why.empty() && !BookFiles::PromoteOpeningCopy(programFolder_, title, book, &why))
+            if (why.empty() && !PromoteOpeningCopy(bookPath, title, book, &why))
                 why = "本次打开时留下的副本没能成为备份（" + why + "）";
         } else if (!openingCopy_.empty()) {
             // Another run of the book on this program folder, opening it
@@ -509,16 +514,8 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
         }
         if (!why.empty())
             notMade.push_back("没有做成备份［" + newest + "］：" + why + "。");
-        if (ours && !titleNotice.empty())
-            notices.push_back(titleNotice);
-        for (std::string& folder : mirrorFolders) {
-            const BookFiles::FolderTitle taken =
-                BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title, book, &notMade);
-            if (!taken.keptCopy.empty())
-                notices.push_back(MovedCopiesNotice(taken.keptCopy, folder + BookFiles::MirrorBookName(taken.title)));
-        }
-        for (const std::string& line : notices)
-            notice_ += (notice_.empty() ? "" : "\r\n\r\n") + line;
+        for (std::string& folder : mirrorFolders)
+            BookFiles::FillMirrorFolder(folder, bookPath, programFolder_, title, book, &notMade, &unrecorded_);
         if (!notMade.empty()) {
             std::string reason = "帐本［" + bookPath + "］关闭时，有备份没有做成：";
             for (const std::string& line : notMade)
@@ -533,8 +530,17 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
     }
     openingCopy_.clear();
     openingState_ = {};
-    titleNotice_.clear();
     openingFailure_.clear();
 }
 
-std::string BookBackups::TakeNotice() { return std::exchange(notice_, {}); }
+std::string BookBackups::TakeNotice()
+{
+    std::vector<std::string> lines = std::exchange(unrecorded_, {});
+    if (!closedBook_.empty())
+        for (std::string& line : BookFiles::TakeOwedNotices(programFolder_, std::exchange(closedBook_, {})))
+            lines.push_back(std::move(line));
+    std::string notice;
+    for (const std::string& line : lines)
+        notice += (notice.empty() ? "" : "\r\n\r\n") + line;
+    return notice;
+}

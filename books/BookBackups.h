@@ -102,10 +102,14 @@ bool CopyBookUnderReadLock(const std::string& bookPath, const std::string& targe
 // is returned. A folder text without a final "/" gets one (kept in `folder`).
 // An empty text does nothing; copies onto their own source are skipped. Each
 // copy not made (an empty title makes none) adds a line to `notMade`, when
-// given, saying which and why.
+// given, saying which and why. Copies that go under another title than they
+// did there are recorded with the notice owed (BackupWhereabouts.h); one that
+// cannot be recorded is added to `unrecorded`, when given, for this run to tell.
+// A generation that holds no state of the book unchanged since is not copied.
 FolderTitle FillMirrorFolder(std::string& folder, const std::string& bookPath, const std::string& programFolder,
                              std::string_view title, const BookStates& book,
-                             std::vector<std::string>* notMade = nullptr);
+                             std::vector<std::string>* notMade = nullptr,
+                             std::vector<std::string>* unrecorded = nullptr);
 
 } // namespace BookFiles
 
@@ -136,19 +140,24 @@ public:
 
     bool HoldsOpeningCopy() const { return !openingCopy_.empty(); }
 
-    // What the user is told once the book is closed changed: where the book's
-    // copies went instead of a name that a copy of it, changed since as a book
-    // of its own, keeps (one line each); empty when they went where they
-    // always did. Emptied when taken.
+    // What the user is told once the book is closed: where the book's copies
+    // went in each folder where they went under another title than before
+    // (one line each), this run or a run of the book before it that could not
+    // tell it (killed, or another program on this program folder made the
+    // move); each move is told once (BackupWhereabouts.h). Empty when they
+    // went where they always did.
     std::string TakeNotice();
 
 private:
     bool StillOurOpeningCopy() const;
+    // Records where the generations go, then promotes (BookFiles::PromoteOpeningCopy).
+    bool PromoteOpeningCopy(const std::string& bookPath, const std::string& title, const BookStates& book,
+                            std::string* why);
 
     std::string programFolder_;
-    std::string title_;       // the title of its program-folder files this run
-    std::string titleNotice_; // told with a changed close: the program folder's title moved this run
-    std::string notice_;
+    std::string title_;      // the title of its program-folder files this run
+    std::string closedBook_; // the book closed last, whose owed notices TakeNotice tells
+    std::vector<std::string> unrecorded_; // moves the settings file could not keep: told by this run
     std::string openingCopy_; // the path of this run's opening copy; empty = none
     // What tells our copy from another file later given the same name.
     std::optional<FileIdentity> openingIdentity_;

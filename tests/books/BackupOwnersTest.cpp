@@ -9,6 +9,7 @@
 #include "books/BookCopiesFixture.h"
 #include "books/BookOperations.h"
 #include "books/OtherComputer.h"
+#include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookIdentity.h"
 #include "core/SettingsFile.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <signal.h>
 #include <string>
@@ -425,6 +427,184 @@ TEST_F(BackupOwnersTest, ABookCopiedWithAFileManagerIsAShopOfItsOwn)
         EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店(分店)_备份.KX8"), Whole(11));
         EXPECT_EQ(NotWhole({Dir(shelf), here, there, mirrorAt}), std::vector<std::string>());
     }
+}
+
+// The moves of the shop's copies to a title of their own, told. The shop is
+// closed changed three times with a mirror folder, then a run of it opens it
+// (a process of its own, held open); generation 1 is opened as a book on a
+// second computer and 5 entries are typed into it; the shop is then closed
+// changed, its copies moving to 我的小店(店) in both folders.
+class BackupMovesToldTest : public BackupOwnersTest {
+protected:
+    // Folders and a shop of their own (for each case of a table), closed
+    // changed three times with the mirror folder.
+    void NewShop()
+    {
+        for (auto& dir : dirs)
+            dir = std::make_unique<QTemporaryDir>();
+        here = Dir(*dirs[0]);
+        there = Dir(*dirs[1]);
+        mirrorAt = Dir(*dirs[2]);
+        shop = MakeBook(Dir(*dirs[3]) + "店/我的小店.kx8", 0);
+        typedInto = here + "我的小店_备份.KX8";
+        newGeneration = here + "我的小店(店)_备份.KX8";
+        newMirrorCopy = mirrorAt + "我的小店(店).KX8";
+        for (int run = 1; run <= 3; ++run)
+            ChangedRun(shop, here, mirrorAt);
+    }
+
+    std::array<std::unique_ptr<QTemporaryDir>, 4> dirs;
+    std::string here, there, mirrorAt, shop, typedInto, newGeneration, newMirrorCopy;
+
+    // A run of the shop on this computer, in a process of its own: 'o' opens
+    // it; 'c' types one entry and closes it changed, killed after its
+    // `killAfterStep`-th file step (0: not), and answers what the user is
+    // told, "reported" first when an error was reported.
+    OtherProgram Run(int killAfterStep = 0) const
+    {
+        const auto backups = std::make_shared<BookBackups>(here);
+        const std::string book = shop, mirror = mirrorAt;
+        return OtherProgram::Answering([=](char command) {
+            if (command == 'o')
+                return std::string(backups->TakeOpeningCopy(book) ? "opened" : "no opening copy");
+            AddEntries(book, 1);
+            auto steps = std::make_shared<int>(0);
+            if (killAfterStep > 0)
+                SetStepHooks({[=](const std::string&) {
+                                  if (++*steps == killAfterStep)
+                                      ::raise(SIGKILL);
+                              },
+                              nullptr});
+            ClearRecordedErrorReports();
+            std::array<std::string, 2> mirrors{mirror, ""};
+            backups->Close(book, true, mirrors);
+            std::string told = (RecordedErrorReports().empty() ? "" : "reported ") + backups->TakeNotice();
+            std::replace_if(told.begin(), told.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            return told;
+        });
+    }
+    void TypeIntoGeneration1() const { TypeIntoCopy(typedInto, there, "", 5, Ending::Closed); }
+
+    // Every book file of the program and mirror folders read back, for the eye.
+    std::string Files() const
+    {
+        std::string text;
+        for (const std::string& folder : {here, mirrorAt})
+            for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+                if (entry.path().extension() != ".INI")
+                    text += "  " + entry.path().string() + ": " +
+                            EntriesReadBack(entry.path().string()) + ", typed in as a book " +
+                            OtherEntriesIn(entry.path().string()) + "\n";
+        return text;
+    }
+    void Show(const std::string& when) const
+    {
+        if (qEnvironmentVariableIsSet("JIBU_SHOW_BACKUPS"))
+            std::cout << when << ":\n" << Files();
+    }
+};
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Closed as the user does, or killed after any of the moving close's first
+// four file steps: the move of both copies is told once, by that close or by
+// the next one (the one after tells nothing), the mirror's copy under the
+// shop's own name keeps the state it had, and the typed entries stay.
+TEST_F(BackupMovesToldTest, EveryCopyThatMovesIsToldOnceEvenWhenTheCloseIsKilled)
+{
+    for (const int killAfter : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE("killed after step " + std::to_string(killAfter));
+        NewShop();
+        OtherProgram run = Run(killAfter);
+        ASSERT_EQ(run.Ask('o'), "opened");
+        TypeIntoGeneration1();
+        Show("before the close");
+        std::string told = run.Ask('c');
+        run.Stop();
+        Show("after the close");
+        if (killAfter)
+            EXPECT_EQ(told, "");
+        const std::string next = ChangedRun(shop, here, mirrorAt);
+        const std::string after = ChangedRun(shop, here, mirrorAt);
+        Show("after two more changed runs");
+        told += next + after;
+        EXPECT_EQ(after, "");
+        EXPECT_EQ(Count(told, "「" + newGeneration + "」"), 1u) << told;
+        EXPECT_EQ(Count(told, "「" + newMirrorCopy + "」"), 1u) << told;
+        EXPECT_EQ(Count(told, "「" + typedInto + "」"), 1u) << told;
+        EXPECT_EQ(EntriesReadBack(shop), Whole(6));
+        EXPECT_EQ(EntriesReadBack(newMirrorCopy), Whole(6));
+        EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店.KX8"), Whole(3)); // where the user is told it stays
+        EXPECT_EQ(OtherEntriesIn(typedInto), "5");
+        EXPECT_EQ(MostTypedAnywhere({here, there, mirrorAt}), 5);
+        EXPECT_EQ(NotWhole({here, there, mirrorAt}), std::vector<std::string>());
+    }
+}
+
+// Two runs of the shop on one program folder, the second opening while the
+// first has it open; generation 1 is typed into; the two close in either
+// order. Between them, each copy that moved is told once.
+TEST_F(BackupMovesToldTest, TwoRunsOnOneProgramFolderTellEachMoveOnce)
+{
+    for (const bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst ? "the first run closes first" : "the second run closes first");
+        NewShop();
+        OtherProgram first = Run(), second = Run();
+        ASSERT_EQ(first.Ask('o'), "opened");
+        ASSERT_EQ(second.Ask('o'), "opened");
+        TypeIntoGeneration1();
+        Show("before the closes");
+        std::string told = firstClosesFirst ? first.Ask('c') : second.Ask('c');
+        told += " | " + (firstClosesFirst ? second.Ask('c') : first.Ask('c'));
+        Show("after the closes");
+        EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
+        EXPECT_EQ(Count(told, "「" + newGeneration + "」"), 1u) << told;
+        EXPECT_EQ(Count(told, "「" + newMirrorCopy + "」"), 1u) << told;
+        EXPECT_EQ(EntriesReadBack(shop), Whole(6));
+        EXPECT_EQ(EntriesReadBack(newMirrorCopy), Whole(6));
+        EXPECT_EQ(OtherEntriesIn(typedInto), "5");
+        EXPECT_EQ(NotWhole({here, there, mirrorAt}), std::vector<std::string>());
+    }
+}
+
+// The shop's opening copy is held open by another program when the shop is
+// closed changed after generation 1 was typed into: the copies cannot move
+// to a title of their own (reported), and no generation typed into is copied
+// into the mirror folder as the shop's; the next close, the copy let go,
+// moves them and tells where.
+TEST_F(BackupMovesToldTest, AGenerationTypedIntoIsNeverMirroredAsTheBooks)
+{
+    NewShop();
+    OtherProgram run = Run();
+    ASSERT_EQ(run.Ask('o'), "opened");
+    TypeIntoGeneration1();
+    OtherProgram holder = OtherProgram::HoldingOpen(here + OpeningCopyName("我的小店"));
+    ASSERT_TRUE(holder.holding());
+    Show("before the close");
+    const std::string told = run.Ask('c');
+    run.Stop();
+    Show("after the close");
+    EXPECT_EQ(told.rfind("reported", 0), 0u) << told;
+    EXPECT_EQ(OtherEntriesIn(mirrorAt + "我的小店_备份.KX8"), "0");
+    EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店_备份.KX8"), Whole(2));
+    EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店.KX8"), Whole(4));
+    EXPECT_EQ(MostTypedAnywhere({here, there, mirrorAt}), 5);
+    holder.Stop();
+
+    const std::string next = ChangedRun(shop, here, mirrorAt);
+    Show("after the next changed run");
+    EXPECT_EQ(Count(next, "「" + newGeneration + "」"), 1u) << next;
+    EXPECT_EQ(Count(next, "「" + newMirrorCopy + "」"), 1u) << next;
+    EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
+    EXPECT_EQ(OtherEntriesIn(mirrorAt + "我的小店_备份.KX8"), "0");
+    EXPECT_EQ(MostTypedAnywhere({here, there, mirrorAt}), 5);
+    EXPECT_EQ(NotWhole({here, there, mirrorAt}), std::vector<std::string>());
 }
 
 } // namespace

@@ -1,0 +1,202 @@
+#include "books/BackupWhereabouts.h"
+
+#include "books/BackupOwnership.h"
+#include "books/BackupTitle.h"
+#include "books/BookFileNames.h"
+#include "core/FileSafety.h"
+#include "core/Gbk.h"
+#include "core/SettingsFile.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <utility>
+
+namespace BookFiles {
+namespace {
+
+constexpr const char* Section = "备份去向";
+
+std::string Key(const char* name, int n) { return GbkEncode(name + std::to_string(n)); }
+
+std::string Encoded(const std::string& text) { return QByteArray::fromStdString(text).toBase64().toStdString(); }
+std::string Decoded(const std::string& text) { return QByteArray::fromBase64(QByteArray::fromStdString(text)).toStdString(); }
+
+using Fields = std::vector<std::string>;
+
+std::vector<Fields> Entries(const std::string& value)
+{
+    std::vector<Fields> entries;
+    std::size_t start = 0;
+    while (start < value.size()) {
+        std::size_t end = value.find(';', start);
+        if (end == std::string::npos)
+            end = value.size();
+        Fields fields;
+        for (std::size_t at = start; at <= end;) {
+            std::size_t comma = value.find(',', at);
+            if (comma == std::string::npos || comma > end)
+                comma = end;
+            fields.push_back(Decoded(value.substr(at, comma - at)));
+            at = comma + 1;
+        }
+        entries.push_back(std::move(fields));
+        start = end + 1;
+    }
+    return entries;
+}
+
+std::string Joined(const std::vector<Fields>& entries)
+{
+    std::string value;
+    for (const Fields& fields : entries) {
+        if (!value.empty())
+            value += ';';
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            value += (i ? "," : "") + Encoded(fields[i]);
+    }
+    return value;
+}
+
+// One book's record: where its copies are (folder, title) and the notices
+// owed (folder, title, new copy, text).
+struct Record {
+    int n = 0; // its keys' number
+    bool known = false;
+    std::vector<Fields> places, owed;
+
+    std::optional<std::string> TitleIn(const std::string& folder) const
+    {
+        for (const Fields& place : places)
+            if (place.size() == 2 && place[0] == folder)
+                return place[1];
+        return std::nullopt;
+    }
+};
+
+Record ReadRecord(const IniDocument& doc, const std::string& bookPath)
+{
+    const std::string section = GbkEncode(Section);
+    Record record;
+    for (record.n = 1;; ++record.n) {
+        const auto book = doc.Value(section, Key("帐本", record.n));
+        if (!book || book->empty())
+            return record;
+        if (Decoded(*book) == bookPath)
+            break;
+    }
+    record.known = true;
+    record.places = Entries(doc.Value(section, Key("去处", record.n)).value_or(""));
+    record.owed = Entries(doc.Value(section, Key("待告知", record.n)).value_or(""));
+    return record;
+}
+
+void WriteRecord(IniDocument& doc, const std::string& bookPath, const Record& record)
+{
+    const std::string section = GbkEncode(Section);
+    if (!record.known)
+        doc.SetValue(section, Key("帐本", record.n), Encoded(bookPath));
+    doc.SetValue(section, Key("去处", record.n), Joined(record.places));
+    doc.SetValue(section, Key("待告知", record.n), Joined(record.owed));
+}
+
+std::vector<std::string> NamesOf(CopiesFolder kind, const std::string& title)
+{
+    return kind == CopiesFolder::Program ? ProgramFolderNames(title) : MirrorFolderNames(title);
+}
+
+// The copy that tells the user where the book's copies of `title` are.
+std::string ShownCopy(const std::string& folder, CopiesFolder kind, const std::string& title)
+{
+    return folder + (kind == CopiesFolder::Program ? GenerationName(title, 1) : MirrorBookName(title));
+}
+
+// What the user is told when the copies go from `from` to `to` in `folder`:
+// why, as the names of `from` show it.
+std::string MoveNotice(const std::string& folder, CopiesFolder kind, const std::string& bookPath,
+                       const BookStates& book, const std::string& from, const std::string& to)
+{
+    const std::string newCopy = "本帐本的副本改存为「" + ShownCopy(folder, kind, to) + "」";
+    for (const std::string& name : NamesOf(kind, from)) {
+        const std::string path = folder + name;
+        if (IsSameFile(path, bookPath))
+            continue;
+        switch (OwnerOfName(path, book)) {
+        case NameOwner::ChangedCopy:
+            return "「" + ExistingNameIgnoringCase(path) + "」已在别处作为帐本打开并修改过，不再是本帐本的副本，原样保留。" +
+                   newCopy + "。";
+        case NameOwner::Other:
+            return "「" + ExistingNameIgnoringCase(path) + "」不是本帐本的副本，原样保留。" + newCopy + "。";
+        case NameOwner::ThisBook:
+        case NameOwner::Free:
+            break;
+        }
+    }
+    const std::string old = ExistingNameIgnoringCase(ShownCopy(folder, kind, from));
+    return newCopy + (old.empty() ? "" : "，「" + old + "」不再更新") + "。";
+}
+
+bool NamesFree(const std::string& folder, CopiesFolder kind, const std::string& title)
+{
+    for (const std::string& name : NamesOf(kind, title))
+        if (!ExistingNameIgnoringCase(folder + name).empty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void RecordWhereCopiesGo(const std::string& programFolder, const std::string& bookPath, const BookStates& book,
+                         const std::string& folder, CopiesFolder kind, const std::string& title,
+                         std::vector<std::string>& unrecorded)
+{
+    if (title.empty())
+        return;
+    const std::string claimed = BackupTitle(programFolder, bookPath);
+    const bool fresh = NamesFree(folder, kind, title);
+    std::string notice;
+    const bool recorded = IniChange(programFolder + SettingsFileName, [&](IniDocument& doc) {
+        Record record = ReadRecord(doc, bookPath);
+        const std::string from = record.TitleIn(folder).value_or(claimed);
+        if (from == title)
+            return false;
+        notice = MoveNotice(folder, kind, bookPath, book, from, title);
+        std::erase_if(record.places, [&](const Fields& place) { return place.empty() || place[0] == folder; });
+        record.places.push_back({folder, title});
+        record.owed.push_back({folder, title, ShownCopy(folder, kind, title), notice});
+        WriteRecord(doc, bookPath, record);
+        return true;
+    });
+    if (recorded || !fresh || title == claimed)
+        return;
+    unrecorded.push_back(notice.empty() ? MoveNotice(folder, kind, bookPath, book, claimed, title) : notice);
+}
+
+std::vector<std::string> TakeOwedNotices(const std::string& programFolder, const std::string& bookPath)
+{
+    std::vector<std::string> told;
+    const bool changed = IniChange(programFolder + SettingsFileName, [&](IniDocument& doc) {
+        Record record = ReadRecord(doc, bookPath);
+        if (!record.known || record.owed.empty())
+            return false;
+        std::vector<Fields> still;
+        for (Fields& owed : record.owed) {
+            if (owed.size() != 4 || record.TitleIn(owed[0]) != owed[1])
+                continue; // the copies went elsewhere since: the later move tells where
+            if (ExistingNameIgnoringCase(owed[2]).empty())
+                still.push_back(std::move(owed)); // told once the copy is there
+            else
+                told.push_back(owed[3]);
+        }
+        const bool tell = still.size() != record.owed.size();
+        record.owed = std::move(still);
+        if (tell)
+            WriteRecord(doc, bookPath, record);
+        return tell;
+    });
+    if (!changed)
+        told.clear();
+    return told;
+}
+
+} // namespace BookFiles
