@@ -342,6 +342,10 @@ void CellEditor::EntryRefreshed(int row)
         return;
     if (EditorDirty) {
         startCell_ = PageEntries[static_cast<std::size_t>(row)].Cells[cell.column];
+        // Protected elsewhere meanwhile: the typed text stays in view but
+        // takes no more keys; its commit is refused and shows it.
+        if (!CellEditable(cell))
+            ShowLook(false);
         return;
     }
     const bool allSelected = Text1->textCursor().selectedText() == Text1->toPlainText();

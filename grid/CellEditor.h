@@ -73,8 +73,8 @@ public:
     // filled for (see EditingPort::CellEditorStartCell).
     std::optional<std::string> StartCell() const;
     // Entry `row` took in the book's row: an untouched editor on it shows the
-    // new cell (and takes the lock it now has); a typed text stays and
-    // stands over the new cell.
+    // new cell; a typed text stays and stands over the new cell. Either
+    // takes the lock the entry now has.
     void EntryRefreshed(int row);
     // The editor's entry now stands at the cell `tag` (a command moved it):
     // the editor goes with it, its text and the cell it started from too.

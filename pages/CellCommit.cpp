@@ -25,7 +25,8 @@
 namespace {
 
 // A typed text that a refused commit offers again: the entry it was typed
-// for as the page showed it, its column, and what the page held then of its
+// for as the page showed it under the editor (its cell there the one the
+// text was typed over), its column, and what the page held then of its
 // column and order.
 struct TypedText {
     EntryRecord entry;
@@ -73,11 +74,30 @@ std::optional<CellAddress> PlaceOfTypedText(const RowWriteRefused& refusal, cons
     return CellAddress{column, row};
 }
 
+// What the book now holds in the cell the typed text covers, when another
+// computer changed it: the editor over it hides that change from the user.
+// Told after the refusal ("另一台电脑上存的是：…"); nothing when the cell
+// holds what the text was typed over, or is a customer or goods cell (its
+// stored row ID says nothing to the user).
+std::string StoredElsewhere(const TypedText& typed, const std::optional<CellAddress>& place)
+{
+    if (!place || place->column != typed.column || place->row < 1 || place->row > EntryCount())
+        return {};
+    const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(place->column)];
+    const std::string& stored = PageEntries[static_cast<std::size_t>(place->row)].Cells[place->column];
+    if (IsReferenceColumn(column) || stored == typed.entry.Cells[typed.column])
+        return {};
+    return std::string("\r\n\r\n") + StoredElsewhereNote + stored;
+}
+
 // After a refused commit the page follows the book and the user is told;
 // the typed text stays on the entry it was typed for: in the editor, when
 // the entry's row was taken in under it, or offered again where the entry
-// is found. When the entry can no longer be found (deleted, or moved and
-// changed elsewhere), the text goes on no other entry: the message shows it.
+// is found, the message naming what the book holds now in the cell it
+// covers. When the entry can no longer be found (deleted, or moved and
+// changed elsewhere), the text goes on no other entry: the message shows
+// it. An entry protected meanwhile takes no text: the editor shows the
+// book's cell, locked, and the message shows the text.
 void KeepTypedTextAfterRefusal(const RowWriteRefused& refusal, const TypedText& typed)
 {
     // With its category the entry is gone: the page leaves it.
@@ -85,17 +105,25 @@ void KeepTypedTextAfterRefusal(const RowWriteRefused& refusal, const TypedText& 
         TakeBookRowAfterRefusal(refusal);
         return;
     }
+    const std::string unplaced = UnplacedTypedTextNote + typed.text;
+    if (refusal.protectedEntry()) {
+        EditorDirty = false;
+        FollowBookAfterRefusal(refusal);
+        TellRefusal(refusal, "\r\n\r\n" + unplaced);
+        return;
+    }
     FollowBookAfterRefusal(refusal);
     // An editor still dirty stands on its own entry, refreshed under it.
     const bool inEditor = EditorDirty;
-    const bool found = inEditor || PlaceOfTypedText(refusal, typed);
-    const std::string unplaced = UnplacedTypedTextNote + typed.text;
-    TellRefusal(refusal, found ? std::string() : "\r\n\r\n" + unplaced);
+    const std::optional<CellAddress> place =
+        inEditor ? ParseCellAddress(EditPort().CellEditorTag()) : PlaceOfTypedText(refusal, typed);
+    const bool found = inEditor || place;
+    TellRefusal(refusal, found ? StoredElsewhere(typed, place) : "\r\n\r\n" + unplaced);
     if (inEditor)
         return;
     // Found again after the message, which the sync may outlast.
-    if (const auto place = PlaceOfTypedText(refusal, typed))
-        EditPort().OfferCellText(place->column, place->row, typed.text);
+    if (const auto again = PlaceOfTypedText(refusal, typed))
+        EditPort().OfferCellText(again->column, again->row, typed.text);
     else if (found)
         ShowMessage(unplaced, "提示", MessageIcon::Warning);
 }
@@ -151,6 +179,7 @@ CommitOutcome CommitReference(int row, int column)
     if (std::to_string(*id) == entry.Cells[column])
         return CommitOutcome::Unchanged;
     const EntryRecord before = entry;
+    const EntryRecord shown = ShownUnderEditor(before, column);
     entry.RowText.clear();
     entry.Cells[column] = std::to_string(*id);
     StampChange(entry);
@@ -160,9 +189,9 @@ CommitOutcome CommitReference(int row, int column)
                          {{std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))},
                           {std::string(ColumnType::修改时间), ModificationTimeValue(entry.修改时间)},
                           {attributes.栏目名, FieldValue(*id)}},
-                         ShownUnderEditor(before, column));
+                         shown);
     } catch (const RowWriteRefused& refusal) {
-        const TypedText typed = TypedTextOf(before, column, EditPort().CellEditorText());
+        const TypedText typed = TypedTextOf(shown, column, EditPort().CellEditorText());
         entry = before;
         KeepTypedTextAfterRefusal(refusal, typed);
         return CommitOutcome::Refused;
@@ -219,8 +248,9 @@ CommitOutcome CommitValue(int row, int column, const std::string& text)
     }
     ChangedFlag = true;
     std::optional<RowWriteRefused> refused;
+    const EntryRecord shown = ShownUnderEditor(before, column);
     try {
-        WriteWholeEntry(entry, ShownUnderEditor(before, column));
+        WriteWholeEntry(entry, shown);
     } catch (const RowWriteRefused& refusal) {
         refused = refusal;
     } catch (const EntryCellRefused& refusal) {
@@ -237,7 +267,7 @@ CommitOutcome CommitValue(int row, int column, const std::string& text)
         return CommitOutcome::Failed;
     }
     if (refused) {
-        const TypedText typed = TypedTextOf(before, column, text);
+        const TypedText typed = TypedTextOf(shown, column, text);
         PutBack(row, before);
         KeepTypedTextAfterRefusal(*refused, typed);
         return CommitOutcome::Refused;

@@ -14,6 +14,7 @@
 #include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryCellDoor.h"
+#include "pages/EntryLock.h"
 #include "pages/EntryRefresh.h"
 #include "pages/OrderChanges.h"
 #include "pages/PageOrder.h"
@@ -72,18 +73,34 @@ bool PageNamesField(const std::string& name)
 // that is deleted now may have passed its entry on to another row before
 // (an insert taken back deletes the last row of those it moved): that is a
 // move, after which the page is read again and finds the entry if it lives.
-[[noreturn]] void ThrowRefusal(const std::string& table, int id, bool expectedDeleted, bool moved = false)
+// For an entry's own change (`own`), a live row whose status, as the book
+// holds it, protects the entry from the write is told as protected: a
+// change elsewhere that protected it is what the user needs to know.
+[[noreturn]] void ThrowRefusal(const std::string& table, int id, bool expectedDeleted, bool moved = false,
+                               std::optional<EntryWrite> own = std::nullopt)
 {
     if (moved)
         throw RowWriteRefused(id, RowWriteRefused::Reason::Reordered);
-    SqlStatement read = TheBookDatabase().Prepare("SELECT " + QuoteSqlName(StatusField) + " FROM " + table +
-                                                 " WHERE " + QuoteSqlName("ID") + "=?");
+    SqlStatement read = TheBookDatabase().Prepare("SELECT coalesce(" + QuoteSqlName(StatusField) + ",0) FROM " +
+                                                 table + " WHERE " + QuoteSqlName("ID") + "=?");
     read.Bind(1, FieldValue(id));
     const bool found = read.Step();
-    const bool live = found && read.ColumnInteger(0) < EntryStatus::DeletedOffset;
+    const int status = found ? static_cast<int>(read.ColumnInteger(0)) : 0;
+    const bool live = found && status < EntryStatus::DeletedOffset;
     read.Reset();
+    if (live && own && EntryLockRefuses(status, *own))
+        throw RowWriteRefused::Protected(id, status);
     throw RowWriteRefused(id, !live && !expectedDeleted ? RowWriteRefused::Reason::Deleted
                                                         : RowWriteRefused::Reason::Changed);
+}
+
+// What an entry's own change does to its row: a change of a column field
+// changes its cells; else only its status and stamps change.
+EntryWrite EntryWriteOf(const std::vector<RowWriter::Change>& changes)
+{
+    const bool cells = std::any_of(changes.begin(), changes.end(),
+                                   [](const RowWriter::Change& change) { return change.column != 0; });
+    return cells ? EntryWrite::Cells : EntryWrite::Status;
 }
 
 // The entry is no longer live in the book: it leaves the page, and with it
@@ -153,10 +170,17 @@ std::vector<StoredField> CarriedRowFields(const EntryRecord& entry)
 
 } // namespace
 
-RowWriteRefused::RowWriteRefused(int id, Reason reason)
-    : BookError(reason == Reason::Deleted ? JetError::RecordDeleted : JetError::WriteConflict, RefusalText(reason)),
-      id_(id), reason_(reason)
+RowWriteRefused::RowWriteRefused(int id, Reason reason) : RowWriteRefused(id, reason, RefusalText(reason)) {}
+
+RowWriteRefused::RowWriteRefused(int id, Reason reason, const std::string& text)
+    : BookError(reason == Reason::Deleted ? JetError::RecordDeleted : JetError::WriteConflict, text), id_(id),
+      reason_(reason)
 {
+}
+
+RowWriteRefused RowWriteRefused::Protected(int id, int status)
+{
+    return RowWriteRefused(id, Reason::Protected, ProtectedEntryMessage(status));
 }
 
 RowWriter::RowWriter() : table_(QuoteSqlName(BookSchema::EntryTableName(CurrentCategoryId)))
@@ -351,21 +375,21 @@ bool RowWriter::HoldsShown(const EntryRecord& shown)
 }
 
 void RowWriter::Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus,
-                       const EntryRecord* shown, std::optional<OrderChange> orderChange)
+                       const EntryRecord* shown, bool own, std::optional<OrderChange> orderChange)
 {
     changes.erase(std::remove_if(changes.begin(), changes.end(), [this](const Change& change) { return !Keeps(change.field); }),
                   changes.end());
     if (changes.empty())
         return;
     Holding([&] {
-        UpdateHeld(id, changes, checks, expectedStatus, shown);
+        UpdateHeld(id, changes, checks, expectedStatus, shown, own);
         if (orderChange)
             NoteOrderChange(*orderChange, id);
     });
 }
 
 void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std::vector<Check>& checks,
-                           int expectedStatus, const EntryRecord* shown)
+                           int expectedStatus, const EntryRecord* shown, bool own)
 {
     // Within one transaction the book's count of content moves, once found
     // as the page has checked it, cannot change: no other computer writes
@@ -373,14 +397,21 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
     BookDatabase& db = TheBookDatabase();
     const bool inTransaction = sqlite3_get_autocommit(db.handle()) == 0;
     const bool expectedDeleted = expectedStatus >= EntryStatus::DeletedOffset;
+    const std::optional<EntryWrite> ownWrite = own ? std::optional<EntryWrite>(EntryWriteOf(changes)) : std::nullopt;
+    // The update writes only a row holding the status the page showed: a
+    // status that refuses the write refuses it as the book holds it now.
+    if (ownWrite && EntryLockRefuses(expectedStatus, *ownWrite))
+        ThrowRefusal(table_, id, expectedDeleted, false, ownWrite);
     std::vector<Check> wholeRow;
     for (;;) {
         // Contents moved through this row elsewhere: it may hold another
-        // entry. It still stands for the page's entry while it holds every
-        // stored field and the status the page showed (an entry moved away
-        // and back again); otherwise the write is refused as moved.
+        // entry. An entry's own change is refused as moved: only the record
+        // of moves tells which entry a row stands for, never what the row
+        // holds (a copy may hold the same). Contents moving through the rows
+        // still find their row while it holds every stored field and the
+        // status the page showed (an entry moved away and back again).
         const bool moved = PageRowMovedElsewhere(id);
-        if (moved && !shown)
+        if (moved && (!shown || own))
             ThrowRefusal(table_, id, expectedDeleted, true);
         if (moved && wholeRow.empty())
             wholeRow = WholeRowChecks(*shown);
@@ -410,7 +441,7 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
             // itself, deleted where it stood, is told as deleted.
             if (moved && !expectedDeleted && DeletedAsShown(*shown))
                 throw RowWriteRefused(id, RowWriteRefused::Reason::Deleted);
-            ThrowRefusal(table_, id, expectedDeleted, moved);
+            ThrowRefusal(table_, id, expectedDeleted, moved, ownWrite);
         }
     }
     orderConfirmed_ = inTransaction;
@@ -595,7 +626,7 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewr
                 return;
             }
             std::vector<Change> changes = ChangesOf(entry, shown, nullptr, nullptr, false, &changed_);
-            Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown);
+            Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown, true);
         };
         // Contents passing through the rows carry the references the book
         // held already; an entry's own change may name a row deleted
@@ -625,7 +656,7 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewr
     // contents is still checked.
     if (changes.empty())
         changes.push_back({{StatusField, FieldValue(static_cast<int>(shown.状态))}, 0, {}});
-    Update(entry.ID, changes, checks, shown.状态, &shown, OrderChange::Moved);
+    Update(entry.ID, changes, checks, shown.状态, &shown, false, OrderChange::Moved);
     // Shown here, the row's cells are those of the next write's contents
     // (kept in the memory the last ones took).
     if (!contents)
@@ -645,7 +676,7 @@ void RowWriter::ShiftStatus(const EntryRecord& shown, int delta)
     std::optional<OrderChange> orderChange;
     if (delta != 0)
         orderChange = delta > 0 ? OrderChange::Deleted : OrderChange::Revived;
-    Update(shown.ID, changes, WholeRowChecks(shown), expected, &shown, orderChange);
+    Update(shown.ID, changes, WholeRowChecks(shown), expected, &shown, false, orderChange);
 }
 
 void RowWriter::WriteFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown)
@@ -670,7 +701,7 @@ void RowWriter::WriteAdmittedFields(EntryRecord& entry, const std::vector<Stored
                 changes.push_back(
                     {field, column ? k : 0, column ? ComparedCellValue(column->类型, shown.Cells[k]) : FieldValue()});
             }
-            Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown);
+            Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown, true);
             return;
         }
         std::vector<StoredField> row{{StatusField, FieldValue(static_cast<int>(entry.状态))}};
@@ -727,7 +758,10 @@ void TakeBookRowAfterRefusal(const RowWriteRefused& refusal)
 
 void TellRefusal(const RowWriteRefused& refusal, const std::string& more)
 {
-    ShowMessage(refusal.what() + more, "提示", MessageIcon::Warning);
+    if (refusal.protectedEntry())
+        ShowMessage(refusal.what() + more, ProtectedEntryTitle, MessageIcon::Error);
+    else
+        ShowMessage(refusal.what() + more, "提示", MessageIcon::Warning);
 }
 
 void FollowBookAfterRefusal(const RowWriteRefused& refusal)

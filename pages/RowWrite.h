@@ -15,6 +15,13 @@
 // columns the page read (ColumnMark.h, DeletedCategory.h): otherwise nothing
 // is written and RowWriteRefused is thrown. A row deleted in the book (状态
 // 200 and above) never matches a page's entry, so no write brings it back.
+//
+// A write of an entry's own change (WriteWhole, WriteFields) is judged
+// further by its row as the book holds it: a row another computer moved
+// contents through since the page was read is refused, whatever it holds
+// now (a copy may hold the same as the entry the page showed there); and a
+// row whose 状态 protects the entry from the write is refused as protected
+// (EntryLock.h). Contents moving through the rows are checked whole instead.
 #include "core/storage/BookError.h"
 #include "core/storage/SqlStatement.h"
 #include "pages/OrderChanges.h"
@@ -33,11 +40,14 @@
 // computer moved entries through the row since the page was read (see
 // PageOrder.h), so it may no longer stand for the page's entry; or another
 // computer changed the category's columns since the page read them (see
-// ColumnMark.h), or deleted the category (see DeletedCategory.h).
+// ColumnMark.h), or deleted the category (see DeletedCategory.h); or the
+// book's row is protected against the write (EntryLock.h).
 class RowWriteRefused : public BookError {
 public:
-    enum class Reason { Changed, Deleted, Reordered, ColumnsChanged, AddedElsewhere, CategoryDeleted };
+    enum class Reason { Changed, Deleted, Reordered, ColumnsChanged, AddedElsewhere, CategoryDeleted, Protected };
     RowWriteRefused(int id, Reason reason);
+    // The row holds the entry protected at `status` (2, 3, 4).
+    static RowWriteRefused Protected(int id, int status);
     RowWriteRefused(int id, bool deleted) : RowWriteRefused(id, deleted ? Reason::Deleted : Reason::Changed) {}
     int id() const { return id_; }
     Reason reason() const { return reason_; }
@@ -47,8 +57,10 @@ public:
     bool reordered() const { return reason_ == Reason::Reordered || reason_ == Reason::AddedElsewhere; }
     bool columnsChanged() const { return reason_ == Reason::ColumnsChanged; }
     bool categoryDeleted() const { return reason_ == Reason::CategoryDeleted; }
+    bool protectedEntry() const { return reason_ == Reason::Protected; }
 
 private:
+    RowWriteRefused(int id, Reason reason, const std::string& text);
     int id_;
     Reason reason_;
 };
@@ -166,10 +178,13 @@ private:
     // row another computer moved contents through (nullptr: refused then).
     // `orderChange`: what the write does to the order of the entries, noted
     // for the transaction's judgement and raise (OrderChanges.h).
+    // `own`: the write is the entry's own change (judged by its lock, and
+    // refused on a row moved through elsewhere), not contents moving
+    // through the rows or a shift of its status.
     void Update(int id, std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus,
-                const EntryRecord* shown, std::optional<OrderChange> orderChange = std::nullopt);
+                const EntryRecord* shown, bool own, std::optional<OrderChange> orderChange = std::nullopt);
     void UpdateHeld(int id, const std::vector<Change>& changes, const std::vector<Check>& checks, int expectedStatus,
-                    const EntryRecord* shown);
+                    const EntryRecord* shown, bool own);
     SqlStatement& UpdateOf(const std::vector<Change>& changes, const std::vector<Check>& checks, bool checkOrder);
     bool orderConfirmed_ = false; // a checked update of this writer's transaction found the page's order
     bool columnsHeld_ = false;    // this writer's transaction found the page's columns current
@@ -258,6 +273,9 @@ inline constexpr const char* AddedElsewhereText =
     "另一台电脑刚在帐本中加入或移动了帐目，你的操作没有保存，以免打乱帐目的次序。\r\n\r\n现在显示的是帐本中的帐目，请核对后再做。";
 inline constexpr const char* MovedElsewhereText =
     "这条帐目刚在另一台电脑上被移动过位置，你的修改没有保存。\r\n\r\n现在显示的是帐本中的内容，请核对后再修改。";
+// Added to the refusal of a changed entry when the book's cell differs from
+// the one the typed text covers, followed by the book's cell.
+inline constexpr const char* StoredElsewhereNote = "另一台电脑上存的是：";
 inline constexpr const char* CategoryDeletedWriteText =
     "这一页的类别刚在另一台电脑上被删除，你的修改没有保存。\r\n\r\n现在显示的是帐本中其它类别的帐目。";
 

@@ -47,20 +47,6 @@ void GoBackToBook(int row, const EntryRecord& before, const SavedTotals& totals)
 
 } // namespace
 
-std::string ProtectorRoleName(int status)
-{
-    switch (status) {
-    case EntryStatus::ProtectedStaff: return "员工";
-    case EntryStatus::ProtectedManager: return "经理";
-    default: return "总裁";
-    }
-}
-
-std::string ProtectedEntryMessage(int status)
-{
-    return "此条帐目被【" + ProtectorRoleName(status) + "】身份的用户保护，你不能对其操作。";
-}
-
 StatusClickResult ClickStatusMark(int row, bool allowModification)
 {
     if (row < 1 || row > EntryCount())
@@ -72,7 +58,7 @@ StatusClickResult ClickStatusMark(int row, bool allowModification)
     const int level = RoleLevel(CurrentRoleName());
     const int status = entry.状态;
     if (status >= EntryStatus::ProtectedStaff && level < status) {
-        ShowMessage(ProtectedEntryMessage(status), "帐目已保护", MessageIcon::Error);
+        ShowMessage(ProtectedEntryMessage(status), ProtectedEntryTitle, MessageIcon::Error);
         return {StatusClickResult::Kind::Refused, status};
     }
     const EntryRecord before = entry;

@@ -4,7 +4,7 @@
 // change moves the number totals, stamps the entry, stores it in the book,
 // and only once the book took it pushes its undo step, sets ChangedFlag and
 // carries its balance into the later entries.
-#include <string>
+#include "pages/EntryLock.h"
 
 struct StatusClickResult {
     enum class Kind {
@@ -18,11 +18,6 @@ struct StatusClickResult {
     Kind kind = Kind::Ignored;
     int status = 0; // the entry's status afterwards
 };
-
-// "员工" for 2, "经理" for 3, "总裁" for 4.
-std::string ProtectorRoleName(int status);
-// The refusal text for an entry protected at `status`.
-std::string ProtectedEntryMessage(int status);
 
 // Moves entry `row` of the page one step through the status cycle for the
 // logged-in user (RoleToken). An entry without a row (ID 0) gets its whole

@@ -360,6 +360,11 @@ std::string SyncPeerSide::Told()
         const std::size_t noted = text.find(note);
         const std::string unplaced = noted == std::string::npos ? "" : text.substr(noted + note.size());
         text.resize(std::min(noted, text.size()));
+        // What the book holds in a cell the typed text covers is named after the refusal.
+        const std::string storedNote = std::string("\r\n\r\n") + StoredElsewhereNote;
+        const std::size_t named = text.find(storedNote);
+        const std::string stored = named == std::string::npos ? "" : text.substr(named + storedNote.size());
+        text.resize(std::min(named, text.size()));
         static const std::map<std::string, std::string> refusals{
             {ChangedElsewhereText, "changed elsewhere"},
             {DeletedElsewhereText, "deleted elsewhere"},
@@ -376,6 +381,8 @@ std::string SyncPeerSide::Told()
             add(QString::fromStdString(text).simplified().left(60).toStdString());
         else
             add(text.substr(0, text.find('\r')));
+        if (named != std::string::npos)
+            texts += ", the book holds: " + stored;
         if (!unplaced.empty())
             texts += ", typed text shown: " + unplaced;
     }
@@ -697,10 +704,13 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
         return DeleteCustomer(row);
     }
     ClearSelection();
-    if (operation == "delete" || operation == "protect" || operation == "normal") { // the listed rows selected
-        for (int selected = 0; args >> selected;)
+    if (operation == "delete" || operation == "protect" || operation == "normal" || operation == "void") {
+        for (int selected = 0; args >> selected;) // the listed rows selected
             Select({selected});
-        return Trigger(operation == "delete" ? "帐目删除" : operation == "protect" ? "帐目保护" : "帐目正常");
+        return Trigger(operation == "delete"    ? "帐目删除"
+                       : operation == "protect" ? "帐目保护"
+                       : operation == "void"    ? "帐目注销"
+                                                : "帐目正常");
     }
     args >> row;
     if (operation == "paste") { // copy one row, paste it, put the sync switch down again
@@ -1094,7 +1104,7 @@ std::string SyncPeerSide::DoKeepingTypedText(const std::string& operation, std::
     // again), and inside the boxes of the commands that may show one between
     // picking their rows and writing them.
     window->Timer6().stop();
-    const bool boxes = operation == "delete" || operation == "protect" || operation == "normal";
+    const bool boxes = operation == "delete" || operation == "protect" || operation == "normal" || operation == "void";
     if (boxes && window->SyncSwitchDown())
         window->Timer6().start();
     const std::string outcome = DoOperation(operation, args);
@@ -1402,6 +1412,8 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
         return std::to_string(EntryCount());
     if (command == "editor")
         return EditorText();
+    if (command == "editorlock") // whether the open cell editor takes keys
+        return !editing->Editor().IsOpen() ? "closed" : editing->Editor().IsLocked() ? "locked" : "unlocked";
     if (command == "editorentry") // the row ID of the cell editor's entry
         return editing->Editor().IsOpen() ? std::to_string(EditorEntryId()) : "closed";
     if (command == "editorstep")

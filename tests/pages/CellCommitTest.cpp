@@ -280,6 +280,7 @@ TEST_F(CellCommitTest, EntryWithoutARowGetsOneAtItsFirstCommit)
 // typed text stays in the editor, uncommitted, so the commit can be tried again.
 TEST_F(CellCommitTest, AWriteWhileTheBookIsBusyIsToldAndKeepsTheTypedText)
 {
+    UnprotectEntries();
     const std::vector<EntryRecord> pageBefore(PageEntries.begin(), PageEntries.end());
     const Currency incomeBefore = ColumnAttributes[收入].Total;
     const BookRow bookBefore = ReadBookRow(Fixture::DailyCategory, 4);
@@ -327,7 +328,9 @@ TEST_F(CellCommitTest, TypedTextIsStoredOnlyOverTheCellItStartedFrom)
     EXPECT_TRUE(EditorDirty);
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, Row(2).ID).at("摘要").ToText(), "B改");
     EXPECT_EQ(Row(2).Cells[摘要], "B改");
-    EXPECT_EQ(messages->ShownTexts(), std::vector<std::string>{ChangedElsewhereText});
+    // The editor covers the other computer's change: the message names it.
+    EXPECT_EQ(messages->ShownTexts(),
+              std::vector<std::string>{std::string(ChangedElsewhereText) + "\r\n\r\n" + StoredElsewhereNote + "B改"});
     EXPECT_EQ(port.refreshedUnderEditor, std::vector<int>{2});
 
     port.editorStartCell = "B改";
@@ -342,6 +345,7 @@ TEST_F(CellCommitTest, TypedTextIsStoredOnlyOverTheCellItStartedFrom)
 // of the book: refused and told by name, never an error report.
 TEST_F(CellCommitTest, AmountsAtBothEndsOfTheMoneyRangeAreStoredAndBeyondThemRefused)
 {
+    UnprotectEntries();
     // 差额 = 收入 - 支出 stays within the range with 收入 empty.
     Commit(收入, 4, "");
     struct Case { const char* typed; bool committed; };

@@ -60,6 +60,7 @@ protected:
 
 TEST_F(CheckedRowWriteTest, DifferentCellsOfOneEntryBothReachTheBook)
 {
+    UnprotectEntries();
     ChangeElsewhere("摘要=?", {FieldValue("对方改的")}, 4);
     EXPECT_TRUE(TypeAndCommit(支出, 4, "50"));
     const BookRow row = ReadBookRow(Fixture::DailyCategory, 4);
@@ -82,13 +83,15 @@ TEST_F(CheckedRowWriteTest, DifferentCellsOfOneEntryBothReachTheBook)
 
 TEST_F(CheckedRowWriteTest, SameCellChangedElsewhereIsToldAndNothingIsWritten)
 {
+    UnprotectEntries();
     const Currency total = ColumnAttributes[收入].Total;
     const int steps = UndoCount;
     ChangeElsewhere("收入=?", {FieldValue(MoneyOf("7000"))}, 4);
     EXPECT_FALSE(TypeAndCommit(收入, 4, "8000"));
     EXPECT_EQ(UndoCount, steps); // undoing it would put back what the other computer replaced
 
-    EXPECT_EQ(Shown(), std::vector<std::string>{ChangedElsewhereText});
+    EXPECT_EQ(Shown(), std::vector<std::string>{std::string(ChangedElsewhereText) + "\r\n\r\n" +
+                                                StoredElsewhereNote + "7000"});
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("收入").ToCurrency(), MoneyOf("7000"));
     EXPECT_EQ(PageEntries[4].Cells[收入], "7000");
     EXPECT_EQ(ColumnAttributes[收入].Total, total + MoneyOf("4000"));
@@ -157,6 +160,7 @@ TEST_F(CheckedRowWriteTest, EveryWritePathOfThePageIsChecked)
 
 TEST_F(CheckedRowWriteTest, ComparisonReadsCellsAsTheBookStoresThem)
 {
+    UnprotectEntries();
     struct Case {
         const char* type;
         const char* a;
@@ -230,6 +234,7 @@ TEST_F(CheckedRowWriteTest, ATextFieldHoldsTheCellShownOnlyInTheStoredForm)
 // columns and entries again, after which the same write goes through.
 TEST_F(CheckedRowWriteTest, WritesThroughColumnsChangedElsewhereAreRefusedAndThePageReadsThemAgain)
 {
+    UnprotectEntries();
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -301,6 +306,7 @@ using namespace DailyColumn;
 // obstacle to a change of its other cells.
 TEST_F(CheckedRowWriteTest, ACustomerOrGoodsDeletedElsewhereIsNotStoredAnew)
 {
+    UnprotectEntries();
     other.Execute("delete from 客户 where ID=3");
     other.Execute("delete from 物品 where ID=2");
     struct Case {

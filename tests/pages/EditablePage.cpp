@@ -115,6 +115,12 @@ void EditablePageTest::Reload(const std::string& filter)
     加载帐目();
 }
 
+void EditablePageTest::UnprotectEntries()
+{
+    TheBookDatabase().Execute("update [1] set 状态=0 where ID in (4, 5, 6)");
+    Reload();
+}
+
 void EditablePageTest::Commit(int column, int row, const std::string& text)
 {
     port.Type(column, row, text);

@@ -71,6 +71,11 @@ protected:
 
     // Loads the page of the category again from the book.
     void Reload(const std::string& filter = "全部的帐目");
+    // The fixture's protected entries (IDs 4, 5, 6) made normal in the book
+    // and the page read again: a protected entry takes no cell, and a test
+    // that writes cells there is about something else. (Protected entries
+    // count in totals and balances as normal ones do: no figure moves.)
+    void UnprotectEntries();
     // Types text into a cell and commits it, as a click elsewhere does.
     void Commit(int column, int row, const std::string& text);
     // Every balance and number total of the page agrees with its entries.

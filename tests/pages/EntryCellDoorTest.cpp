@@ -62,6 +62,7 @@ struct WriterWay {
 
 TEST_F(EntryCellDoorTest, EveryWayOfTheRowWriterStoresOnlyWhatTheColumnTakes)
 {
+    UnprotectEntries();
     const std::vector<WriterWay> ways{
         {"a changed row",
          [](const DoorCase& c) {
@@ -126,6 +127,7 @@ TEST_F(EntryCellDoorTest, EveryWayOfTheRowWriterStoresOnlyWhatTheColumnTakes)
 // stores nothing.
 TEST_F(EntryCellDoorTest, AFormulaCellPastTheRangeIsToldAndTheCommitStoresNothing)
 {
+    UnprotectEntries();
     Commit(支出, 5, "-1");
     const BookRow before = ReadBookRow(Fixture::DailyCategory, 5);
     const EntryRecord shown = PageEntries[5];

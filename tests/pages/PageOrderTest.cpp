@@ -127,43 +127,45 @@ TEST_F(PageOrderTest, ARowHoldsItsEntryAcrossAReadingWhileNoRecordedRaiseTouched
 }
 
 // A commit from a page behind the book's count: the row no raise touched is
-// written (its statement held at the count the page then checked); the row
-// one touched is refused as moved and the page is read again.
+// written (its statement held at the count the page then checked); a row
+// one touched is refused as moved and the page is read again, even where
+// it holds every field the page showed: only the record of moves tells
+// which entry a row stands for (a copy may hold the same).
 TEST_F(PageOrderTest, ACommitIsRefusedOnlyWhereItsRowMovedElsewhere)
 {
+    UnprotectEntries();
     // Another computer moved contents through rows 4..9: row 4 took row 5's
-    // entry, row 6 got its own entry back (moved away and back again).
+    // entry, row 6 holds what it held (moved away and back again, or a copy).
     RaiseElsewhere({{4, 9}});
     TheBookDatabase().Execute("UPDATE 1 SET 摘要=(SELECT 摘要 FROM 1 WHERE ID=5) WHERE ID=4");
     Commit(摘要, 1, "第一条改");
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 1).at("摘要").ToText(), "第一条改");
     EXPECT_TRUE(messages->ShownTexts().empty());
+    const std::string before = ReadBookRow(Fixture::DailyCategory, 6).at("摘要").ToText();
     Commit(摘要, 6, "第六条改");
-    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 6).at("摘要").ToText(), "第六条改")
-        << "a row holding every field the page showed still stands for its entry";
-    EXPECT_TRUE(messages->ShownTexts().empty());
-    const std::string before = ReadBookRow(Fixture::DailyCategory, 4).at("摘要").ToText();
-    Commit(摘要, 4, "第四条改");
-    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 4).at("摘要").ToText(), before);
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 6).at("摘要").ToText(), before);
     ASSERT_EQ(messages->ShownTexts().size(), 1u);
-    // Row 4's entry is found nowhere now: the message shows the typed text.
+    // Row 6's entry is found nowhere now: the message shows the typed text.
     EXPECT_EQ(messages->ShownTexts().front(),
-              std::string(MovedElsewhereText) + "\r\n\r\n" + UnplacedTypedTextNote + "第四条改");
+              std::string(MovedElsewhereText) + "\r\n\r\n" + UnplacedTypedTextNote + "第六条改");
     EXPECT_FALSE(PageBehindBookOrder()); // read again
 }
 
-// A row contents moved through stands for the page's entry only while it
-// holds every stored field the page showed, the stamps included: an entry
-// alike in every column but its operator or time of change is another one.
-// A time stored in a form this program does not write is shown reformatted,
-// so it cannot be held against the row.
+// Contents moving through a row another computer moved contents through
+// find it standing for the page's entry only while it holds every stored
+// field the page showed, the stamps included: an entry alike in every
+// column but its operator or time of change is another one. A time stored
+// in a form this program does not write is shown reformatted, so it cannot
+// be held against the row. (A commit there is refused whatever the row
+// holds.)
 TEST_F(PageOrderTest, AMovedRowStandsForItsEntryOnlyWhileItsStampsHold)
 {
+    UnprotectEntries();
     struct Case {
         const char* name;
         const char* beforeReading; // the row as the page reads it
         const char* elsewhere;     // then changed with the raise
-        bool written;
+        bool held;
     };
     const std::vector<Case> cases{
         {"the operator differs", "", "UPDATE 1 SET 操作员=操作员+1 WHERE ID=?", false},
@@ -181,9 +183,18 @@ TEST_F(PageOrderTest, AMovedRowStandsForItsEntryOnlyWhileItsStampsHold)
         if (*c.elsewhere)
             TheBookDatabase().Execute(c.elsewhere, {FieldValue(id)});
         messages->shown.clear();
+        // Held as shown, as a command holds the rows it leaves.
+        bool held = true;
+        try {
+            RowWriter().ShiftStatus(PageEntries[6], 0);
+        } catch (const RowWriteRefused& refusal) {
+            held = false;
+            EXPECT_EQ(refusal.reason(), RowWriteRefused::Reason::Reordered);
+        }
+        EXPECT_EQ(held, c.held);
         Commit(摘要, 6, "第六条改");
-        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, id).at("摘要").ToText(), c.written ? "第六条改" : before);
-        EXPECT_EQ(messages->ShownTexts().empty(), c.written);
+        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, id).at("摘要").ToText(), before);
+        EXPECT_FALSE(messages->ShownTexts().empty());
         EditorDirty = false;
     }
 }

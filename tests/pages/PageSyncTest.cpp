@@ -197,6 +197,9 @@ TEST(SyncPeerProcess, ChangesTheBookAsAnotherComputer)
     加载帐目();
     ASSERT_GE(EntryCount(), 7);
 
+    // Entry 4 made normal first: a protected entry takes no cell.
+    TheBookDatabase().Execute("update [1] set 状态=0 where ID=4");
+    加载帐目();
     port.Type(收入, 4, "4000");
     EditorDirty = true;
     保存帐条();

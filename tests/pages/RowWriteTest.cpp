@@ -109,6 +109,7 @@ class RowWriteTest : public EditablePageTest {};
 
 TEST_F(RowWriteTest, WholeEntryIsStoredAsItStands)
 {
+    UnprotectEntries();
     EntryRecord& entry = PageEntries[5];
     const EntryRecord shown = entry;
     entry.Cells[摘要] = std::string(120, 'z') + "房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租房租";
@@ -131,6 +132,7 @@ TEST_F(RowWriteTest, WholeEntryIsStoredAsItStands)
 // and an empty text among them (not today's date, not a blank).
 TEST_F(RowWriteTest, CellsAWriteLeavesStayAsTheBookHoldsThem)
 {
+    UnprotectEntries();
     TheBookDatabase().Execute("update [1] set 日期=NULL, 摘要=NULL where ID=5");
     Reload();
     EntryRecord& entry = PageEntries[5];

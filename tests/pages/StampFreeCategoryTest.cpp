@@ -37,6 +37,7 @@ protected:
 
 TEST_F(StampFreeCategory, EntriesAreEditedAddedUndoneAndSynced)
 {
+    UnprotectEntries();
     Commit(收入, 4, "3500");
     Commit(客户, 1, "李四商行");
     EXPECT_FALSE(EditorDirty);

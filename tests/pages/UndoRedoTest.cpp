@@ -82,6 +82,7 @@ protected:
 
 TEST_F(UndoRedoTest, EditUndoneAndRedoneInPageAndBook)
 {
+    UnprotectEntries();
     Commit(收入, 4, "3500");
     for (int round = 0; round < 2; ++round) {
         撤消操作();
