@@ -12,6 +12,7 @@
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookSchema.h"
 #include "books/BookBackups.h"
+#include "books/LoginStatistics.h"
 #include "mainwindow/BookSession.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageState.h"

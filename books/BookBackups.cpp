@@ -332,7 +332,7 @@ bool OpenedStateKept(const std::string& programFolder, const std::vector<std::st
             const std::string generation = ExistingNameIgnoringCase(programFolder + GenerationName(title, n));
             if (generation.empty())
                 continue;
-            const BookStates held = ReadBookFileStates(generation);
+            const BookStates held = ReadBookFileMark(generation);
             if (held.identity == opened.identity && held.mark == opened.mark)
                 return true;
         }
@@ -446,7 +446,7 @@ bool BookBackups::TakeOpeningCopy(const std::string& bookPath)
     openingIdentity_ = FileIdentity::Of(opening);
     if (!openingIdentity_)
         return false;
-    openingState_ = ReadBookFileStates(opening);
+    openingState_ = ReadBookFileMark(opening);
     openingCopy_ = opening;
     openingFailure_.clear();
     return true;

@@ -83,6 +83,8 @@ void 查看提醒(QWidget* owner)
     const FieldValue today = FieldValue::StoredDateTime(DateText(Today()) + " 00:00:00");
     Recordset due = TheBookDatabase().OpenRecordset(
         "select * from 提醒 where 接收日期<=? and (已读=False or 已读 Is Null) and 接收用户=?", {today, CurrentUserName});
+    // Marking a message read as it is shown is the program's bookkeeping.
+    const BookDatabase::BookkeepingWrites bookkeeping(TheBookDatabase());
     while (!due.Eof()) {
         auto* popup = new Form23(due.Text("发送用户"), due.Text("标题"), due.Text("内容"), owner);
         due.Edit();

@@ -15,6 +15,7 @@ constexpr long RingRows = 200;
 void 创建日志(const std::string& text)
 {
     try {
+        const BookDatabase::BookkeepingWrites bookkeeping(TheBookDatabase());
         Recordset log = TheBookDatabase().OpenRecordset("select * from 日志 order by 日期 ASC");
         if (!log.Eof())
             log.MoveLast(); // the count covers the whole table

@@ -2,9 +2,9 @@
 
 #include "books/Form2.h"
 #include "books/Form3.h"
+#include "books/LoginStatistics.h"
 #include "books/OperationLog.h"
 #include "core/AppGlobals.h"
-#include "core/DateText.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/NameAndPath.h"
@@ -53,20 +53,15 @@ BookSession::BookSession(Form1& form) : form_(form), backups_(AppDir) {}
 
 std::string BookSession::ProgramTitle() { return "澄岚_电脑记簿   " + ProgramVersionText(); }
 
-void UpdateLoginStatistics(int userId)
-{
-    const bool counted = !SelectValue("用户", "id=?", "登入", {userId}).empty();
-    TheBookDatabase().Execute(counted ? "update 用户 set 登入=登入+1,最后登入=? where id=?"
-                                      : "update 用户 set 登入=1,最后登入=? where id=?",
-                              {FieldValue::StoredDateTime(LocalDateTimeText()), userId});
-}
-
 void BookSession::SaveBeforeClosing()
 {
     if (!TheBookDatabase().IsOpen())
         return;
     if (!CurrentUserName.empty())
-        Quietly([] { WriteBookSetting("最后使用的用户", CurrentUserName); });
+        Quietly([] {
+            const BookDatabase::BookkeepingWrites bookkeeping(TheBookDatabase());
+            WriteBookSetting("最后使用的用户", CurrentUserName);
+        });
     // The book closes whatever the commit answers: a typed text it refused
     // is shown to the user, not dropped with the editor.
     bool settled = true;

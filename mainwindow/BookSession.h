@@ -51,10 +51,6 @@ private:
     BookPresence presence_;
 };
 
-// The counts of table 用户 after a login of the user `userId` on the open
-// book: 登入 grows by one (or becomes 1 when empty) and 最后登入 becomes now.
-void UpdateLoginStatistics(int userId);
-
 // Registers the four commands in the main window's command table; the
 // session lives as long as the window.
 BookSession& InstallBookSessionCommands(Form1& form);

@@ -11,8 +11,11 @@
 #include "pages/PageCache.h"
 #include "pages/PageModel.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,13 +33,16 @@ void StoreCategoryHeader()
         TheBookDatabase().OpenRecordset("select * from 类别  where ID=?", {FieldValue(CurrentCategoryId)});
     if (category.Eof())
         return;
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"文本1", &CategoryHeaderText1}, {"文本2", &CategoryHeaderText2}, {"文本1xy", &HeaderPositions[0]},
+        {"文本2xy", &HeaderPositions[1]}, {"注册名xy", &HeaderPositions[2]}, {"图标xy", &HeaderPositions[3]}};
+    // Written only when changed: the same again would be no change of the book.
+    if (std::all_of(std::begin(fields), std::end(fields),
+                    [&](const auto& field) { return category.Text(field.first) == *field.second; }))
+        return;
     category.Edit();
-    category.SetField("文本1", FieldValue(CategoryHeaderText1));
-    category.SetField("文本2", FieldValue(CategoryHeaderText2));
-    category.SetField("文本1xy", FieldValue(HeaderPositions[0]));
-    category.SetField("文本2xy", FieldValue(HeaderPositions[1]));
-    category.SetField("注册名xy", FieldValue(HeaderPositions[2]));
-    category.SetField("图标xy", FieldValue(HeaderPositions[3]));
+    for (const auto& [name, value] : fields)
+        category.SetField(name, FieldValue(*value));
     category.Update();
 }
 
@@ -53,7 +59,11 @@ void 保存页(bool withCategory)
         Transaction transaction(TheBookDatabase());
         if (withCategory) {
             StoreBookSetting(PageCategoryKey(page), std::to_string(CurrentCategoryId));
-            StoreBookSetting(std::string(CurrentPageKey), std::to_string(page));
+            {
+                // The page last shown is a place, not what the user keeps.
+                const BookDatabase::BookkeepingWrites bookkeeping(TheBookDatabase());
+                StoreBookSetting(std::string(CurrentPageKey), std::to_string(page));
+            }
             StoreCategoryHeader();
         }
         StoreBookSetting(PageFilterKey(page), CurrentFilter);

@@ -130,10 +130,26 @@ public:
     // run; RenewStateMark gives it now, when not yet given.
     void BeforeStep(sqlite3_stmt* stmt)
     {
-        if (stateMark_ == StateMark::Due || stateMark_ == StateMark::Written)
+        if ((stateMark_ == StateMark::Due || stateMark_ == StateMark::Written) && bookkeeping_ == 0)
             WatchFirstChange(stmt);
     }
     void RenewStateMark();
+
+    // While one lives, the connection writes the program's own bookkeeping
+    // (login counts, the log, the last user, the places of the page and its
+    // header): nothing the user keeps in the book, so no state mark is given
+    // for it. A book only looked at stays in the state it was in, and so does
+    // a copy opened only to look at it.
+    class BookkeepingWrites {
+    public:
+        explicit BookkeepingWrites(BookDatabase& db) : db_(db) { ++db_.bookkeeping_; }
+        ~BookkeepingWrites() { --db_.bookkeeping_; }
+        BookkeepingWrites(const BookkeepingWrites&) = delete;
+        BookkeepingWrites& operator=(const BookkeepingWrites&) = delete;
+
+    private:
+        BookDatabase& db_;
+    };
 
     // Drops every prepared statement kept for reuse (after a change of the
     // tables, so that "select *" sees the new fields).
@@ -165,6 +181,7 @@ private:
     StateMark stateMark_ = StateMark::Given;
     std::string writtenMark_;        // the mark given (Written)
     bool markMayBeTakenBack_ = false; // written inside a savepoint, which may roll back alone
+    int bookkeeping_ = 0;             // BookkeepingWrites alive
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 

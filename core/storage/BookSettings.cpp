@@ -31,14 +31,17 @@ int WriteBookSetting(const std::string& key, std::string& value)
 
 void StoreBookSetting(const std::string& key, const std::string& value)
 {
+    const std::string stored = value.empty() ? std::string(1, ' ') : value;
     Recordset rs = TheBookDatabase().OpenRecordset(SettingQuery, {FieldValue(key)});
     if (rs.Eof()) {
         rs.AddNew();
         rs.SetField("名称", FieldValue(key));
+    } else if (rs.Text("内容") == stored) {
+        return; // the same again is no change of the book
     } else {
         rs.Edit();
     }
-    rs.SetField("内容", FieldValue(value.empty() ? std::string(1, ' ') : value));
+    rs.SetField("内容", FieldValue(stored));
     rs.Update();
 }
 

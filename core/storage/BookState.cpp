@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <sstream>
+#include <map>
+#include <string_view>
 
 
 namespace {
@@ -25,18 +26,22 @@ std::string NewStateMark()
     return text;
 }
 
-std::vector<std::string> Marks(const std::string& text)
+std::vector<std::string> Marks(std::string_view text)
 {
     std::vector<std::string> marks;
-    std::istringstream words(text);
-    for (std::string mark; words >> mark;)
-        marks.push_back(mark);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at)
+            marks.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
     return marks;
 }
 
 std::string Joined(const std::vector<std::string>& marks)
 {
     std::string text;
+    text.reserve(marks.size() * 17);
     for (const std::string& mark : marks)
         text += (text.empty() ? "" : " ") + mark;
     return text;
@@ -47,6 +52,31 @@ bool HasSettingsTable(BookDatabase& db)
     SqlStatement st = db.Prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
     st.Bind(1, FieldValue(BookSchema::配置));
     return st.Step() && st.ColumnInteger(0) > 0;
+}
+
+// The number of a row of marks moved from the first (帐本旧状态<n>); 0: none.
+int FilledRowNumber(std::string_view key)
+{
+    const std::string_view first = Key::PastStates;
+    if (key.size() <= first.size() || key.substr(0, first.size()) != first)
+        return 0;
+    int number = 0;
+    for (const char digit : key.substr(first.size())) {
+        if (digit < '0' || digit > '9' || number > 100000000)
+            return 0;
+        number = number * 10 + (digit - '0');
+    }
+    return number;
+}
+
+// Every row of the settings table whose name begins with the first row's of
+// past marks (the rows moved from it have their number after that name).
+SqlStatement PastRows(BookDatabase& db)
+{
+    SqlStatement st = db.Prepare("SELECT 名称,内容 FROM 配置 WHERE 名称>=? AND 名称<?");
+    const std::string first = Key::PastStates;
+    st.BindAll({FieldValue(first), FieldValue(first + "\xF4\x8F\xBF\xBF")});
+    return st;
 }
 
 void StoreStates(BookDatabase& db, const std::string& mark, const std::vector<std::string>& past)
@@ -62,54 +92,106 @@ bool BookStates::Had(const std::string& stateMark) const
     return !stateMark.empty() && (stateMark == mark || std::find(past.begin(), past.end(), stateMark) != past.end());
 }
 
-BookStates BookStatesOf(BookDatabase& db)
+namespace {
+
+// The identity and the present mark.
+BookStates IdentityAndMark(BookDatabase& db)
 {
     BookStates states;
-    SqlStatement st = db.Prepare("SELECT 名称,内容 FROM 配置 WHERE 名称 IN (?,?,?)");
-    st.BindAll({FieldValue(Key::Identity), FieldValue(Key::StateMark), FieldValue(Key::PastStates)});
+    SqlStatement st = db.Prepare("SELECT 名称,内容 FROM 配置 WHERE 名称 IN (?,?)");
+    st.BindAll({FieldValue(Key::Identity), FieldValue(Key::StateMark)});
     while (st.Step()) {
         const std::string_view key = st.ColumnText(0);
         const std::string value(st.ColumnText(1));
         if (key == Key::Identity) {
             states.identity = value.find_first_not_of(' ') == std::string::npos ? std::string() : value;
-        } else if (key == Key::StateMark) {
+        } else {
             const std::vector<std::string> marks = Marks(value);
             states.mark = marks.empty() ? std::string() : marks.front();
-        } else {
-            states.past = Marks(value);
         }
     }
     return states;
 }
 
-BookStates ReadBookFileStates(const std::string& path)
+template <typename Reading>
+BookStates ReadFile(const std::string& path, Reading reading)
 {
     try {
         BookDatabase book;
         book.OpenForReading(path, BookSchema::BookPassword());
-        return BookStatesOf(book);
+        return reading(book);
     } catch (const std::exception&) {
         return {};
     }
+}
+
+} // namespace
+
+BookStates BookStatesOf(BookDatabase& db)
+{
+    BookStates states = IdentityAndMark(db);
+    std::vector<std::string> newest;
+    std::map<int, std::vector<std::string>> filled; // by number: the later filled, the newer
+    for (SqlStatement st = PastRows(db); st.Step();) {
+        const std::string_view key = st.ColumnText(0);
+        if (key == Key::PastStates)
+            newest = Marks(st.ColumnText(1));
+        else if (const int number = FilledRowNumber(key))
+            filled[number] = Marks(st.ColumnText(1));
+    }
+    states.past = std::move(newest);
+    for (auto row = filled.rbegin(); row != filled.rend(); ++row)
+        states.past.insert(states.past.end(), row->second.begin(), row->second.end());
+    return states;
+}
+
+BookStates ReadBookFileStates(const std::string& path)
+{
+    return ReadFile(path, [](BookDatabase& book) { return BookStatesOf(book); });
+}
+
+BookStates ReadBookFileMark(const std::string& path)
+{
+    return ReadFile(path, [](BookDatabase& book) { return IdentityAndMark(book); });
 }
 
 std::string StoreNewStateMark(BookDatabase& db)
 {
     if (!HasSettingsTable(db))
         return {};
-    const BookStates states = BookStatesOf(db);
-    std::vector<std::string> past;
-    if (!states.mark.empty())
-        past.push_back(states.mark);
-    for (const std::string& mark : states.past)
-        if (static_cast<int>(past.size()) < RememberedStates && mark != states.mark)
-            past.push_back(mark);
+    const BookStates states = IdentityAndMark(db);
+    std::vector<std::string> newest;
+    int lastFilled = 0;
+    for (SqlStatement st = PastRows(db); st.Step();) {
+        const std::string_view key = st.ColumnText(0);
+        if (key == Key::PastStates)
+            newest = Marks(st.ColumnText(1));
+        else
+            lastFilled = std::max(lastFilled, FilledRowNumber(key));
+    }
+    if (!states.mark.empty() && (newest.empty() || newest.front() != states.mark)) {
+        if (static_cast<int>(newest.size()) >= MarksPerRow) {
+            db.RunSql("INSERT OR REPLACE INTO 配置 (名称,内容) VALUES (?,?)",
+                      {FieldValue(Key::PastStates + std::to_string(lastFilled + 1)), FieldValue(Joined(newest))});
+            newest.clear();
+        }
+        newest.insert(newest.begin(), states.mark);
+    }
     const std::string mark = NewStateMark();
-    StoreStates(db, mark, past);
+    StoreStates(db, mark, newest);
     return mark;
 }
 
-void StartBookStates(BookDatabase& db) { StoreStates(db, NewStateMark(), {}); }
+void StartBookStates(BookDatabase& db)
+{
+    std::vector<int> filled;
+    for (SqlStatement st = PastRows(db); st.Step();)
+        if (const int number = FilledRowNumber(st.ColumnText(0)))
+            filled.push_back(number);
+    for (const int number : filled)
+        db.RunSql("DELETE FROM 配置 WHERE 名称=?", {FieldValue(Key::PastStates + std::to_string(number))});
+    StoreStates(db, NewStateMark(), {});
+}
 
 BookStates EnsureBookFileStates(const std::string& path)
 {
@@ -122,7 +204,7 @@ CopyState StateOfCopy(const std::string& path, const BookStates& book)
 {
     if (book.identity.empty())
         return CopyState::Other;
-    const BookStates copy = ReadBookFileStates(path);
+    const BookStates copy = ReadBookFileMark(path);
     if (copy.identity != book.identity)
         return CopyState::Other;
     return book.Had(copy.mark) ? CopyState::Unchanged : CopyState::Changed;

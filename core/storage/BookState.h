@@ -1,11 +1,21 @@
 #pragma once
 // A book knows which state it is in. Beside its identity (BookIdentity.h),
 // its settings table 配置 holds a state mark, row 帐本状态 (16 hexadecimal
-// digits of a random number), and the marks of the states it had before, row
-// 帐本旧状态 (the newest RememberedStates of them, newest first, separated by
-// spaces). Each connection that changes the book gives it a fresh mark before
-// its first change (BookDatabase), so every session that writes the book
-// leaves it in a state of its own; the mark it had joins the past ones.
+// digits of a random number), and the marks of every state it had before:
+// row 帐本旧状态 holds the newest of them (up to MarksPerRow, newest first,
+// separated by spaces); once it is full, its marks move as they are to a row
+// of their own, 帐本旧状态1, 帐本旧状态2 … (numbered as they fill), and it
+// begins again. So a book keeps the marks of all its states however long it
+// is used (a book changed every day for thirty years: some 11,000 marks, 190
+// KB), and giving a mark rewrites at most two rows of MarksPerRow marks.
+//
+// A mark is given by a change to what the user keeps in the book: each
+// connection that changes the book gives it a fresh mark before its first
+// change (BookDatabase), so every session that changes the book leaves it in
+// a state of its own; the mark it had joins the past ones. The program's own
+// bookkeeping (login counts, the log, the last user, the places of the page)
+// is written without one (BookDatabase::BookkeepingWrites): a book, or a copy
+// of it, opened only to look at stays in the state it was in.
 //
 // A copy of the file carries the mark of the state it holds. Opened and
 // changed as a book of its own (on any computer, closed or killed), the copy
@@ -19,14 +29,15 @@
 // identity and its past, and gets a fresh mark (its deleted entries are gone).
 // A book of an older program gets its identity and its first mark the first
 // time this program opens it for use; the copies the older program made carry
-// neither and cannot tell their state. Older programs ignore both rows.
+// neither and cannot tell their state. Older programs ignore these rows; one
+// that knew only the first row of past marks keeps it to its newest 200.
 #include <string>
 #include <vector>
 
 class BookDatabase;
 
-// How many marks of earlier states a book remembers.
-inline constexpr int RememberedStates = 200;
+// How many marks of earlier states one row of the settings table holds.
+inline constexpr int MarksPerRow = 200;
 
 // What tells a book's states apart.
 struct BookStates {
@@ -44,6 +55,10 @@ BookStates BookStatesOf(BookDatabase& db);
 // The identity and marks of the book file at `path`, read without writing
 // anything; all empty when the file is not a book or cannot be read.
 BookStates ReadBookFileStates(const std::string& path);
+
+// The identity and the present mark of the book file at `path`, without its
+// past (what a copy is judged by), read as ReadBookFileStates reads.
+BookStates ReadBookFileMark(const std::string& path);
 
 // Gives the open book a fresh mark, the one it had joining its past marks,
 // inside the transaction open on the connection. The new mark; empty, with

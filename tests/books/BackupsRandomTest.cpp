@@ -13,7 +13,10 @@
 // program-folder generation, an opening copy) opened as a book by any
 // program and typed into; a book copied with the file system under its own
 // name into another folder, or under a backup name in another letter case
-// into a program or mirror folder, both used on. After every step:
+// into a program or mirror folder, both used on. Time: every open writes
+// what a login writes (the log line, the login count), and a book is aged
+// by hundreds of sessions of any program, only looked at or changed. After
+// every step:
 //   - every book reads whole with exactly its own entries;
 //   - every copy of a book in the program and mirror folders reads whole and
 //     holds a state that book had;
@@ -26,7 +29,9 @@
 //   - after a changed close, a generation in the program folder holds the
 //     book as that run opened it and each mirror folder a file holding it as
 //     it was closed, unless the program reported an error (an error report
-//     or a message) in that run.
+//     or a message) in that run;
+//   - a copy a program tells or reports as changed elsewhere, or as not the
+//     book's, is not one of the book's own unchanged states.
 // Each book is told by a tag of the test's own in its settings table (the
 // program's identity is not what is judged): a copy carries the tag of the
 // book it was copied from until the user first types into it, which gives it
@@ -39,12 +44,17 @@
 #include "KillInsideWrites.h"
 #include "books/BookOperations.h"
 #include "books/CreateBook.h"
+#include "books/LoginStatistics.h"
+#include "books/OperationLog.h"
 #include "books/OtherComputer.h"
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
 #include "core/FileSafety.h"
 #include "core/MessageBoxes.h"
 #include "core/SettingsFile.h"
+#include "core/storage/BookDatabaseOps.h"
+#include "core/storage/BookSchema.h"
+#include "core/storage/BookSettings.h"
 #include "support/FixtureBook.h"
 #include "support/TemporaryTrash.h"
 
@@ -266,6 +276,7 @@ struct Outcome {
     bool done = false;
     bool reported = false;
     std::string text;
+    std::vector<std::string> judged; // the files it told or reported as not an unchanged copy of its book
 };
 
 // What a child's command reported: an error report or a message that is
@@ -288,17 +299,70 @@ public:
                 text = shown.text;
         }
         std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        return answer + (text.empty() ? "" : "\t" + text);
+        return answer + "\t" + text + "\t" + Judged();
     }
 
 private:
+    // The files named as changed elsewhere or as not the book's in every
+    // text reported or shown, separated by '\x1f'.
+    std::string Judged()
+    {
+        std::vector<std::string> texts;
+        for (const auto& report : RecordedErrorReports())
+            texts.push_back(report.reason);
+        for (const MessageRequest& shown : messages_->shown)
+            texts.push_back(shown.text);
+        static const QRegularExpression judged(
+            "[「［]([^」］]+)[」］](?:已在别处作为帐本打开并修改过|占用，它不是这个帐本的备份)");
+        std::string names;
+        for (const std::string& text : texts)
+            for (auto match = judged.globalMatch(QString::fromStdString(text)); match.hasNext();)
+                names += (names.empty() ? "" : "\x1f") + match.next().captured(1).toStdString();
+        return names;
+    }
+
     ScopedMessageRecorder messages_;
 };
+
+// --- Time: the sessions of a book over months -------------------------------
+
+// What a login writes on the book as it opens: the log line and the login count.
+void LogIn(const std::string& book)
+{
+    if (OpenBookDatabase(book, BookSchema::BookPassword()) != 0)
+        return;
+    创建日志(OpeningLogText("老板"));
+    UpdateLoginStatistics(Fixture::President);
+    CloseBookDatabase();
+}
+
+// `sessions` sessions of the book (a line "<sessions> <percent changed>"),
+// each a login and, in so many of them, a setting the user sets changed: the
+// book's entries stay as they are.
+void AgeBook(const std::string& book, const std::string& line)
+{
+    std::istringstream words(line);
+    int sessions = 0, changedPercent = 0;
+    words >> sessions >> changedPercent;
+    std::mt19937 random(static_cast<unsigned>(sessions * 101 + changedPercent));
+    for (int session = 0; session < sessions; ++session) {
+        if (OpenBookDatabase(book, BookSchema::BookPassword()) != 0)
+            return;
+        创建日志(OpeningLogText("老板"));
+        UpdateLoginStatistics(Fixture::President);
+        if (static_cast<int>(random() % 100) < changedPercent)
+            StoreBookSetting("测试设置", std::to_string(session) + "-" + std::to_string(random()));
+        CloseBookDatabase();
+    }
+}
+
+// ----------------------------------------------------------------------------
 
 // One program (a child process): told 'o' it opens the book named in its
 // command file and takes the opening copy, told 'c' it closes the book
 // (changed or not, as the command file says), told 'k' it dies at once;
-// the kill lines of the command file kill it inside a command.
+// the kill lines of the command file kill it inside a command; told 'a' it
+// ages a book by sessions of its own.
 class Program {
 public:
     Program(std::string name, std::string folder, std::array<std::string, 2> mirrors, std::string commands)
@@ -315,6 +379,11 @@ public:
         const Outcome outcome = Tell('o', book + "\n0\n", kill);
         reportedThisRun_ = outcome.reported;
         return outcome;
+    }
+    // Sessions of the book `book` at the program's computer (it has its own book closed).
+    Outcome Age(const std::string& book, int sessions, int changedPercent)
+    {
+        return Tell('a', book + "\n" + std::to_string(sessions) + " " + std::to_string(changedPercent) + "\n", {});
     }
     Outcome Close(Kill kill)
     {
@@ -370,6 +439,9 @@ private:
             if (command == 'o') {
                 presence->HoldShared(book);
                 backups->TakeOpeningCopy(book);
+                LogIn(book);
+            } else if (command == 'a') {
+                AgeBook(book, changed);
             } else {
                 presence->Release();
                 std::array<std::string, 2> folders = mirrors;
@@ -386,9 +458,12 @@ private:
             << text << kill.afterStep << "\n" << kill.atWrite << "\n";
         const std::string answer = child_->Ask(command);
         if (answer.rfind("done", 0) == 0) {
-            const std::size_t tab = answer.find('\t');
-            return {true, answer.rfind("done reported", 0) == 0,
-                    tab == std::string::npos ? std::string() : answer.substr(tab + 1)};
+            const std::size_t tab = answer.find('\t'), second = answer.find('\t', tab + 1);
+            Outcome outcome{true, answer.rfind("done reported", 0) == 0, answer.substr(tab + 1, second - tab - 1), {}};
+            std::istringstream names(answer.substr(second + 1));
+            for (std::string name; std::getline(names, name, '\x1f');)
+                outcome.judged.push_back(name);
+            return outcome;
         }
         child_->Stop(); // killed: a new program starts on the same folders
         open_.clear();
@@ -619,6 +694,10 @@ private:
     void Step()
     {
         Program& program = programs_[static_cast<std::size_t>(Pick(0, static_cast<int>(programs_.size()) - 1))];
+        if (Pick(0, 19) == 0) {
+            AgeStep(program);
+            return;
+        }
         const int what = Pick(0, 13);
         if (!program.open().empty() && what < 8) {
             if (what < 4)
@@ -648,9 +727,12 @@ private:
             // 20 writes), the title's claim (2 or 3) and the opening copy (2).
             const Kill kill = PickKill(8, 4, 24);
             Note(program, std::string(BookAt(path) ? "opens " : "opens the copy ") + path + kill.Describe());
+            if (!BookAt(path))
+                notes_.push_back("a copy opened as a book");
             const Outcome outcome = program.Open(path, kill);
             NoteKill(kill, outcome);
             NoteTold(outcome);
+            CheckJudged(program, path, outcome);
             if (outcome.done) {
                 const Book* book = BookAt(path);
                 program.opened = book ? std::optional<BookState>(BookState{book->tag, book->counts}) : states_.Of(path);
@@ -659,6 +741,72 @@ private:
         }
         ManagerStep(what);
     }
+
+    // --- Time ------------------------------------------------------------------
+
+    // Hundreds of sessions of a book (one a program has open too) by the
+    // program's computer: only looked at, or some or all of them changing a
+    // setting the user sets.
+    void AgeStep(Program& program)
+    {
+        std::vector<Book*> alive = Alive(false);
+        alive.erase(std::remove_if(alive.begin(), alive.end(), [&](const Book* b) { return b->path == program.open(); }),
+                    alive.end());
+        if (alive.empty())
+            return;
+        Book& book = *PickOf(alive);
+        const int sessions = Pick(150, 400);
+        const int changedPercent = std::array<int, 4>{0, 0, 30, 100}[static_cast<std::size_t>(Pick(0, 3))];
+        std::string retagged;
+        if (changedPercent > 0 && !book.ownTag) { // a copy the user made becomes a book of its own
+            book.tag = NewTag();
+            book.ownTag = true;
+            Tag(book.path, book.tag);
+            history_[book.tag].insert(book.counts);
+            retagged = " (now " + book.tag + ")";
+        }
+        Note(program, "ages " + book.path + " by " + std::to_string(sessions) + " sessions, " +
+                          std::to_string(changedPercent) + "% changed" + retagged);
+        const Outcome outcome = program.Age(book.path, sessions, changedPercent);
+        notes_.push_back(changedPercent ? "a book aged by sessions, some changed" : "a book aged by sessions only looking");
+        NoteKill({}, outcome);
+        NoteTold(outcome);
+    }
+
+    // The files a program told or reported as changed elsewhere or as not the
+    // backups of the book `bookPath`: none of them holds one of that book's
+    // own states unchanged (a copy typed into carries a tag of its own).
+    void CheckJudged(const Program& program, const std::string& bookPath, const Outcome& outcome)
+    {
+        if (outcome.judged.empty())
+            return;
+        const std::optional<BookState> book = states_.Of(bookPath);
+        const std::string tag = book ? book->tag : std::string();
+        for (const std::string& name : outcome.judged) {
+            std::vector<std::string> files;
+            if (name.find('/') != std::string::npos) {
+                files.push_back(name);
+            } else { // named by its file name only: in the program's folders
+                std::vector<std::string> folders{program.folder()};
+                for (const std::string& mirror : program.mirrors())
+                    if (!mirror.empty())
+                        folders.push_back(mirror);
+                for (const std::string& folder : folders)
+                    if (Exists(folder + name))
+                        files.push_back(folder + name);
+            }
+            for (const std::string& file : files) {
+                const std::optional<BookState> state = states_.Of(file);
+                if (state && !tag.empty() && state->tag == tag && history_[tag].count(state->counts))
+                    Fault("the book's own unchanged copy was judged another's",
+                          program.name() + " with " + bookPath + ": " + file + " holds " + Describe(*state));
+                else
+                    notes_.push_back("a copy changed elsewhere or another's was told");
+            }
+        }
+    }
+
+    // ---------------------------------------------------------------------------
 
     // The user types entries into the program's book. A copy opened as a
     // book and a copy made outside the program become books of their own.
@@ -706,6 +854,7 @@ private:
         const Outcome outcome = program.Close(kill);
         NoteKill(kill, outcome);
         NoteTold(outcome);
+        CheckJudged(program, path, outcome);
         const Book* book = BookAt(path);
         if (!outcome.done || !changed || !book || book->path.empty())
             return;

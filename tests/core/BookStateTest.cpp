@@ -1,8 +1,10 @@
 // A book tells its states apart: each connection that changes it gives it a
 // fresh state mark before its first change, once, and the mark it had joins
-// the past ones; reading, the header's disguise and a change taken back leave
-// the mark as it was. Two computers changing the book at once keep each
-// other's mark among the past ones.
+// the past ones; reading, the header's disguise, the program's bookkeeping
+// and a change taken back leave the mark as it was. The past keeps every
+// mark, so a copy of any state, however old, is told as the book's own. Two
+// computers changing the book at once keep each other's mark among the past
+// ones.
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/BookState.h"
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,6 +106,21 @@ TEST_F(BookStateTest, OneFreshMarkPerConnectionThatChangesTheBook)
          },
          1, true},
         {"a change of the tables", [](BookDatabase& db) { db.Execute("create table 新表 (名称 text(10))"); }, 0, true},
+        {"the program's bookkeeping: the login count, the log", [](BookDatabase& db) {
+             const BookDatabase::BookkeepingWrites bookkeeping(db);
+             db.Execute("update 用户 set 登入=登入+1");
+             db.Execute("insert into 日志 (日期,操作) values (now(),'开启帐本')");
+         },
+         0, false},
+        {"the program's bookkeeping, then a change",
+         [](BookDatabase& db) {
+             {
+                 const BookDatabase::BookkeepingWrites bookkeeping(db);
+                 db.Execute("update 用户 set 登入=登入+1");
+             }
+             AddEntry(db);
+         },
+         1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,17 +143,94 @@ TEST_F(BookStateTest, OneFreshMarkPerConnectionThatChangesTheBook)
     }
 }
 
-TEST_F(BookStateTest, ThePastKeepsTheNewestMarks)
+// A book of 20,000 states (each a session that changed it) tells a copy of
+// any of them, the first included, as its own unchanged state, and a copy
+// typed into as a book of its own as changed; a copy opened only to look at
+// stays the book's.
+TEST_F(BookStateTest, TheBookKeepsEveryStateItHad)
 {
-    std::vector<std::string> marks{first.mark};
-    for (int session = 0; session < RememberedStates + 5; ++session) {
+    constexpr int States = 20000;
+    const std::string folder = book.folder() + "/";
+    std::vector<std::pair<std::string, std::string>> copies; // a copy and the mark it holds
+    const auto copyNow = [&] {
+        const std::string copy = folder + "副本" + std::to_string(copies.size()) + ".kx8";
+        std::filesystem::copy_file(std::filesystem::u8path(book.path()), std::filesystem::u8path(copy));
+        copies.emplace_back(copy, ReadBookFileStates(copy).mark);
+    };
+    const BookStates start = EnsureBookFileStates(book.path()); // a book of its own, as opening gives it
+    copyNow(); // the first state
+    std::vector<std::string> marks{start.mark};
+    int given = 1;
+    // Sessions through the connection, and in between many states given at
+    // once (as so many sessions would), the copies taken among them.
+    for (const int upTo : {250, 5000, 12345, States - 3}) {
         Change(AddEntry);
-        marks.insert(marks.begin(), ReadBookFileStates(book.path()).mark);
+        marks.push_back(ReadBookFileStates(book.path()).mark);
+        ++given;
+        BookDatabase db;
+        db.Open(book.path(), FixtureBook::password());
+        Transaction many(db);
+        db.RenewStateMark(); // the connection's own, before its first change
+        marks.push_back(BookStatesOf(db).mark);
+        for (++given; given < upTo; ++given)
+            marks.push_back(StoreNewStateMark(db));
+        many.Commit();
+        db.Close();
+        copyNow();
+    }
+    for (; given < States; ++given) {
+        Change(AddEntry);
+        marks.push_back(ReadBookFileStates(book.path()).mark);
     }
     const BookStates now = ReadBookFileStates(book.path());
-    EXPECT_EQ(now.mark, marks[0]);
-    EXPECT_EQ(now.past, std::vector<std::string>(marks.begin() + 1, marks.begin() + 1 + RememberedStates));
-    EXPECT_FALSE(now.Had(first.mark));
+    ASSERT_EQ(now.mark, marks.back());
+    ASSERT_EQ(now.past.size(), start.past.size() + States - 1);
+    EXPECT_TRUE(std::equal(marks.rbegin() + 1, marks.rend(), now.past.begin())) << "newest first, none lost";
+    EXPECT_TRUE(std::equal(start.past.begin(), start.past.end(), now.past.end() - static_cast<long>(start.past.size())));
+    for (const auto& [copy, mark] : copies) {
+        SCOPED_TRACE(copy);
+        EXPECT_TRUE(now.Had(mark));
+        EXPECT_EQ(StateOfCopy(copy, now), CopyState::Unchanged);
+        {
+            BookDatabase looked;
+            looked.Open(copy, FixtureBook::password());
+            const BookDatabase::BookkeepingWrites bookkeeping(looked);
+            looked.Execute("update 用户 set 登入=登入+1");
+        }
+        EXPECT_EQ(StateOfCopy(copy, now), CopyState::Unchanged) << "opened only to look";
+        {
+            BookDatabase typed;
+            typed.Open(copy, FixtureBook::password());
+            AddEntry(typed);
+        }
+        EXPECT_EQ(StateOfCopy(copy, now), CopyState::Changed) << "typed into as a book";
+    }
+}
+
+// A book whose past marks an earlier program kept to the newest 200, in one
+// row, keeps them and every mark from then on.
+TEST_F(BookStateTest, ABookOfTheEarlierPastOfTwoHundredMarksKeepsThemAll)
+{
+    std::vector<std::string> earlier;
+    std::string row;
+    for (int n = 0; n < 200; ++n) {
+        char mark[17];
+        std::snprintf(mark, sizeof mark, "%016x", 0xabc000 + n);
+        earlier.emplace_back(mark);
+        row += (row.empty() ? "" : " ") + earlier.back();
+    }
+    Change([&](BookDatabase& db) {
+        db.Execute("update 配置 set 内容=? where 名称=?", {FieldValue(row), FieldValue(BookSchema::SettingKey::PastStates)});
+    });
+    const BookStates before = ReadBookFileStates(book.path());
+    ASSERT_EQ(before.past, earlier);
+    for (int session = 0; session < 250; ++session)
+        Change(AddEntry);
+    const BookStates now = ReadBookFileStates(book.path());
+    EXPECT_EQ(now.past.size(), 200u + 250);
+    EXPECT_TRUE(now.Had(before.mark));
+    for (const std::string& mark : earlier)
+        EXPECT_TRUE(now.Had(mark)) << mark;
 }
 
 TEST_F(BookStateTest, TwoComputersChangingAtOnceKeepEachOthersMark)
