@@ -1208,6 +1208,13 @@ private:
             }
             last->second = name;
         }
+        // A move told there that no changed close saw (the copies went on
+        // elsewhere first) is done with.
+        const std::string there = Lower(folder);
+        for (auto& [key, told] : toldNotSeen_)
+            if (std::get<0>(key) == program.folder() && std::get<1>(key) == path && std::get<2>(key) != name &&
+                std::get<2>(key).rfind(there, 0) == 0 && std::get<2>(key).find('/', there.size()) == std::string::npos)
+                told = 0;
         if (mirror && name != firstCopiesAt_[last->first] && !toldEver_[{program.folder(), path}].count(name))
             Fault("a mirror copy of the book is under another name than at first, untold", path + ": " + name);
     }
