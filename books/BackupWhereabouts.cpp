@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -58,17 +59,19 @@ std::string Joined(const std::vector<Fields>& entries)
     return value;
 }
 
-// One book's record: where its copies are (folder, title) and the notices
-// owed (folder, title, new copy, text).
+// One book's record: where its copies are (folder, title, the book's
+// identity) and the notices owed (folder, title, new copy, text).
 struct Record {
     int n = 0; // its keys' number
     bool known = false;
     std::vector<Fields> places, owed;
 
-    std::optional<std::string> TitleIn(const std::string& folder) const
+    // The title of the copies of the book `identity` in `folder`; a book
+    // since put in its place (deleted, another named so) has none.
+    std::optional<std::string> TitleIn(const std::string& folder, const std::string& identity) const
     {
         for (const Fields& place : places)
-            if (place.size() == 2 && place[0] == folder)
+            if (place.size() == 3 && place[0] == folder && place[2] == identity)
                 return place[1];
         return std::nullopt;
     }
@@ -157,13 +160,18 @@ void RecordWhereCopiesGo(const std::string& programFolder, const std::string& bo
     std::string notice;
     const bool recorded = IniChange(programFolder + SettingsFileName, [&](IniDocument& doc) {
         Record record = ReadRecord(doc, bookPath);
-        const std::string from = record.TitleIn(folder).value_or(claimed);
-        if (from == title)
+        const std::optional<std::string> known = record.TitleIn(folder, book.identity);
+        if (known == title)
             return false;
-        notice = MoveNotice(folder, kind, bookPath, book, from, title);
+        // The first copies in a folder are recorded too: the claim that
+        // named them may go to another book later.
+        const std::string from = known.value_or(claimed);
         std::erase_if(record.places, [&](const Fields& place) { return place.empty() || place[0] == folder; });
-        record.places.push_back({folder, title});
-        record.owed.push_back({folder, title, ShownCopy(folder, kind, title), notice});
+        record.places.push_back({folder, title, book.identity});
+        if (from != title) {
+            notice = MoveNotice(folder, kind, bookPath, book, from, title);
+            record.owed.push_back({folder, title, ShownCopy(folder, kind, title), notice});
+        }
         WriteRecord(doc, bookPath, record);
         return true;
     });
@@ -181,7 +189,11 @@ std::vector<std::string> TakeOwedNotices(const std::string& programFolder, const
             return false;
         std::vector<Fields> still;
         for (Fields& owed : record.owed) {
-            if (owed.size() != 4 || record.TitleIn(owed[0]) != owed[1])
+            const bool current =
+                owed.size() == 4 && std::any_of(record.places.begin(), record.places.end(), [&](const Fields& place) {
+                    return place.size() == 3 && place[0] == owed[0] && place[1] == owed[1];
+                });
+            if (!current)
                 continue; // the copies went elsewhere since: the later move tells where
             if (ExistingNameIgnoringCase(owed[2]).empty())
                 still.push_back(std::move(owed)); // told once the copy is there

@@ -3,9 +3,9 @@
 // elsewhere. In each folder (the program folder, each mirror folder) a book's
 // copies are written under one of its backup titles (BackupOwnership.h). The
 // program folder's settings file records, for each book (by its path), the
-// title its copies were last written under in each folder where that was not
-// the title claimed for it (BackupTitle.h), and the notices of moves not told
-// yet. A move is recorded together with its notice, in one change of the
+// title its copies were last written under in each folder, and the notices
+// of moves not told yet (a book's first copies in a folder moved when they
+// go elsewhere than the title claimed for it, BackupTitle.h). A move is recorded together with its notice, in one change of the
 // settings file, before the first copy is written under the new title; so a
 // program killed after any later step, or another program of the same
 // folder closing the same book, finds the move recorded and records it no

@@ -588,14 +588,14 @@ TEST_F(BackupMovesToldTest, AGenerationTypedIntoIsNeverMirroredAsTheBooks)
     ASSERT_TRUE(holder.holding());
     Show("before the close");
     const std::string told = run.Ask('c');
-    run.Stop();
     Show("after the close");
+    holder.Stop(); // first: it was started with the run's command pipe open
+    run.Stop();
     EXPECT_EQ(told.rfind("reported", 0), 0u) << told;
     EXPECT_EQ(OtherEntriesIn(mirrorAt + "我的小店_备份.KX8"), "0");
     EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店_备份.KX8"), Whole(2));
     EXPECT_EQ(EntriesReadBack(mirrorAt + "我的小店.KX8"), Whole(4));
     EXPECT_EQ(MostTypedAnywhere({here, there, mirrorAt}), 5);
-    holder.Stop();
 
     const std::string next = ChangedRun(shop, here, mirrorAt);
     Show("after the next changed run");

@@ -68,6 +68,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -77,6 +78,7 @@
 #include <set>
 #include <signal.h>
 #include <sstream>
+#include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -277,7 +279,12 @@ struct Outcome {
     bool reported = false;
     std::string text;
     std::vector<std::string> judged; // the files it told or reported as not an unchanged copy of its book
+    std::string notice; // what the close told the user of where the copies went
 };
+
+// Between a child's answer and the notice its close told (the answer's own
+// list of judged files is separated by '\x1f').
+constexpr char NoticeMark = '\x1e';
 
 // What a child's command reported: an error report or a message that is
 // not mere information ("reported"), and the first text shown, on one line.
@@ -436,6 +443,7 @@ private:
                                          nullptr});
             ReportWatch reports;
             KillInsideWrites::Arm(std::stoi(atWrite));
+            std::string notice;
             if (command == 'o') {
                 presence->HoldShared(book);
                 backups->TakeOpeningCopy(book);
@@ -446,21 +454,27 @@ private:
                 presence->Release();
                 std::array<std::string, 2> folders = mirrors;
                 backups->Close(book, changed == "1", folders);
+                notice = backups->TakeNotice();
             }
             KillInsideWrites::Arm(0);
             BookFiles::SetStepHooks({});
-            return reports.Answer();
+            std::replace_if(notice.begin(), notice.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            return reports.Answer() + NoticeMark + notice;
         }));
     }
     Outcome Tell(char command, const std::string& text, Kill kill)
     {
         std::ofstream(fs::u8path(commands_), std::ios::trunc)
             << text << kill.afterStep << "\n" << kill.atWrite << "\n";
-        const std::string answer = child_->Ask(command);
+        std::string answer = child_->Ask(command);
         if (answer.rfind("done", 0) == 0) {
+            const std::size_t mark = answer.find(NoticeMark);
+            const std::string notice = mark == std::string::npos ? std::string() : answer.substr(mark + 1);
+            answer = answer.substr(0, mark);
             const std::size_t tab = answer.find('\t'), second = answer.find('\t', tab + 1);
-            Outcome outcome{true, answer.rfind("done reported", 0) == 0, answer.substr(tab + 1, second - tab - 1), {}};
-            std::istringstream names(answer.substr(second + 1));
+            Outcome outcome{true, answer.rfind("done reported", 0) == 0, answer.substr(tab + 1, second - tab - 1),
+                            {}, notice};
+            std::istringstream names(second == std::string::npos ? std::string() : answer.substr(second + 1));
             for (std::string name; std::getline(names, name, '\x1f');)
                 outcome.judged.push_back(name);
             return outcome;
@@ -693,6 +707,10 @@ private:
 
     void Step()
     {
+        if (Pick(0, 5) == 0) {
+            MovesStep();
+            return;
+        }
         Program& program = programs_[static_cast<std::size_t>(Pick(0, static_cast<int>(programs_.size()) - 1))];
         if (Pick(0, 19) == 0) {
             AgeStep(program);
@@ -844,17 +862,18 @@ private:
         Note(program, "writes " + std::to_string(count) + " in " + path + retagged);
     }
 
-    void CloseStep(Program& program)
+    void CloseStep(Program& program) { CloseStep(program, PickKill(6, 8, 16)); }
+    void CloseStep(Program& program, const Kill kill)
     {
         const std::string path = program.open();
         const bool changed = program.changed();
         const std::optional<BookState> opened = program.opened;
-        const Kill kill = PickKill(6, 8, 16);
         Note(program, std::string("closes ") + (changed ? "changed " : "") + path + kill.Describe());
         const Outcome outcome = program.Close(kill);
         NoteKill(kill, outcome);
         NoteTold(outcome);
         CheckJudged(program, path, outcome);
+        NoteWhereCopiesWent(program, path, outcome);
         const Book* book = BookAt(path);
         if (!outcome.done || !changed || !book || book->path.empty())
             return;
@@ -882,6 +901,8 @@ private:
             if (!copied && !reported)
                 Fault("a changed close left a mirror folder without the book as closed, unreported", path + " in " + mirror);
         }
+        if (!reported && opened)
+            SeeWhereCopiesAre(program, path, *opened, closed);
     }
 
     void ManagerStep(int what)
@@ -901,8 +922,10 @@ private:
             const std::string newTitle = fs::u8path(target).stem().string();
             const std::string renamed = fs::u8path(book->path).parent_path().string() + "/" + newTitle + ".KX8";
             trace_.push_back("更名 " + book->path + " -> " + newTitle);
-            if (RenameBookFile(book->path, newTitle))
+            if (RenameBookFile(book->path, newTitle)) {
+                ForgetCopiesOf(book->path);
                 book->path = renamed;
+            }
             return;
         }
         case 1: { // 复制, at times killed inside a write
@@ -946,8 +969,10 @@ private:
         case 4: { // 删除
             trace_.push_back("删除 " + book->path);
             std::error_code error;
-            if (MoveToTrash(book->path, error))
+            if (MoveToTrash(book->path, error)) {
+                ForgetCopiesOf(book->path);
                 book->path.clear();
+            }
             return;
         }
         case 5: { // an export (a chart, a print to a file) over a file present
@@ -1154,6 +1179,209 @@ private:
             text += tag + ":" + std::to_string(count) + " ";
         return text + "}";
     }
+
+    // ---- Where the book's copies go, and the word to the user ----
+    // Steps: a copy in a program or mirror folder typed into as a book on a
+    // computer of its own, so the copies of its book move to a title of
+    // their own; a second program on a program folder opening a book open in
+    // another program there; an open book closed and killed inside the moves
+    // (after one of its first file steps, or at one of its first writes, the
+    // settings file's among them).
+    // Invariants, at each changed close of a book that reports nothing, for
+    // the program folder and each mirror folder, by the copy that shows where
+    // the book's copies are (the generation holding the book as opened, the
+    // mirror copy holding it as closed): each time it is under another name
+    // than at the last such close from the same program folder, the move was
+    // told once to a program of that folder (at this close or one since the
+    // last); no move is told twice; and a mirror copy is under the name the
+    // book's copies had there first, or one the user was told.
+    void MovesStep()
+    {
+        switch (Pick(0, 4)) {
+        case 0:
+        case 1: { // a generation 1 or a mirror copy typed into as a book elsewhere
+            std::vector<std::string> copies = Copies();
+            copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                        [&](const std::string& c) {
+                                            return OpenAnywhere(c) || c.find("BAK") != std::string::npos ||
+                                                   c.find("_备份2") != std::string::npos ||
+                                                   c.find("_备份3") != std::string::npos;
+                                        }),
+                         copies.end());
+            if (copies.empty())
+                return;
+            const std::string path = PickOf(copies);
+            const std::optional<BookState> state = states_.Of(path);
+            Book book{path, NewTag(), state->counts};
+            const int count = Pick(1, 3);
+            try {
+                Tag(path, book.tag);
+                Write(path, book.tag, count);
+            } catch (const std::exception& failure) {
+                Fault("a copy cannot be typed into as a book", path + ": " + failure.what());
+                return;
+            }
+            book.counts[book.tag] += count;
+            history_[book.tag].insert(book.counts);
+            typed_[book.tag] = book.counts[book.tag];
+            owners_.erase(path);
+            books_.push_back(book);
+            trace_.push_back("另一台电脑把副本当帐本打开，写入 " + std::to_string(count) + " 条: " + path + " (" + book.tag + ")");
+            return;
+        }
+        case 2: { // a second run of an open book on the same program folder
+            for (Program& open : programs_)
+                for (Program& other : programs_)
+                    if (&open != &other && !open.open().empty() && other.open().empty() &&
+                        open.folder() == other.folder()) {
+                        const std::string path = open.open();
+                        Note(other, "opens " + path + " too, open in " + open.name());
+                        const Outcome outcome = other.Open(path, {});
+                        NoteKill({}, outcome);
+                        if (outcome.done) {
+                            const Book* book = BookAt(path);
+                            other.opened = book ? std::optional<BookState>(BookState{book->tag, book->counts})
+                                                : states_.Of(path);
+                        }
+                        return;
+                    }
+            return;
+        }
+        case 3: { // a whole changed run of a book whose copies a program of its folder saw
+            std::vector<Program*> closed;
+            for (Program& program : programs_)
+                if (program.open().empty())
+                    closed.push_back(&program);
+            if (closed.empty())
+                return;
+            Program& program = *PickOf(closed);
+            std::vector<std::string> seen;
+            for (const auto& [key, name] : copiesAt_)
+                if (std::get<0>(key) == program.folder() && BookAt(std::get<2>(key)) && !OpenAnywhere(std::get<2>(key)))
+                    seen.push_back(std::get<2>(key));
+            if (seen.empty())
+                return;
+            const std::string path = PickOf(seen);
+            Note(program, "opens " + path + " for a whole run");
+            const Outcome outcome = program.Open(path, {});
+            NoteKill({}, outcome);
+            if (!outcome.done)
+                return;
+            const Book* book = BookAt(path);
+            program.opened = BookState{book->tag, book->counts};
+            UserWrites(program);
+            CloseStep(program);
+            return;
+        }
+        default: { // a changed close killed inside the moves
+            std::vector<Program*> open;
+            for (Program& program : programs_)
+                if (!program.open().empty() && program.changed())
+                    open.push_back(&program);
+            if (open.empty())
+                return;
+            Kill kill;
+            if (Pick(0, 1))
+                kill.afterStep = Pick(1, 4);
+            else
+                kill.atWrite = Pick(1, 6);
+            CloseStep(*PickOf(open), kill);
+            return;
+        }
+        }
+    }
+
+    using CopiesKey = std::tuple<std::string, std::string, std::string>; // program folder, folder, book
+    static std::string Lower(const std::string& name) { return QString::fromStdString(name).toLower().toStdString(); }
+
+    // The names a close told the user the copies of `path` went to.
+    void NoteWhereCopiesWent(const Program& program, const std::string& path, const Outcome& outcome)
+    {
+        static const std::string to = "改存为「";
+        if (!outcome.notice.empty())
+            trace_.push_back("  told: " + outcome.notice);
+        for (std::size_t at = outcome.notice.find(to); at != std::string::npos; at = outcome.notice.find(to, at + 1)) {
+            const std::size_t start = at + to.size();
+            const std::size_t end = outcome.notice.find("」", start);
+            if (end == std::string::npos)
+                break;
+            const std::string name = Lower(outcome.notice.substr(start, end - start));
+            toldEver_[{program.folder(), path}].insert(name);
+            if (++toldNotSeen_[{program.folder(), path, name}] > 1)
+                Fault("a move of a book's copies was told twice", name);
+        }
+    }
+    // Where the close of `path` by `program` put the copies that show where its copies are.
+    void SeeWhereCopiesAre(const Program& program, const std::string& path, const BookState& opened,
+                           const BookState& closed)
+    {
+        // (A copy the user made of a book holds its states too: the copies
+        // of this book are those of its titles.)
+        const std::string title = Lower(fs::u8path(path).stem().string());
+        const auto only = [&](const std::string& folder, const std::function<bool(const std::string&)>& shows) {
+            std::vector<std::string> found;
+            for (const std::string& file : FilesIn({folder}))
+                if (Lower(FileName(file)).rfind(title, 0) == 0 && shows(file))
+                    found.push_back(file);
+            return found.size() == 1 ? found.front() : std::string();
+        };
+        const std::string generation = only(program.folder(), [&](const std::string& file) {
+            return EndsWith(file, "_备份.KX8") && states_.Of(file) == opened;
+        });
+        if (!generation.empty())
+            SeeCopy(program, program.folder(), path, generation, false);
+        for (const std::string& mirror : program.mirrors()) {
+            if (mirror.empty())
+                continue;
+            const std::string copy = only(mirror, [&](const std::string& file) {
+                return HasBookExtension(file) && file.find("_备份") == std::string::npos && !BookAt(file) &&
+                       states_.Of(file) == closed;
+            });
+            if (!copy.empty())
+                SeeCopy(program, mirror, path, copy, true);
+        }
+    }
+    void SeeCopy(const Program& program, const std::string& folder, const std::string& path, const std::string& copy,
+                 bool mirror)
+    {
+        const std::string name = Lower(copy);
+        int& toldNotSeen = toldNotSeen_[{program.folder(), path, name}];
+        auto [last, first] = copiesAt_.emplace(CopiesKey{program.folder(), folder, path}, name);
+        if (first) {
+            firstCopiesAt_[last->first] = name;
+            toldNotSeen = std::max(toldNotSeen - 1, 0); // its first copies went elsewhere than first tried: told
+        } else if (last->second != name) {
+            if (--toldNotSeen < 0) {
+                Fault("a move of a book's copies was not told", path + ": " + last->second + " -> " + name);
+                toldNotSeen = 0;
+            } else {
+                notes_.push_back(mirror ? "a move of the mirror copies was told" : "a move of the generations was told");
+            }
+            last->second = name;
+        }
+        // A move told there that no changed close saw (the copies went on
+        // elsewhere first) is done with.
+        const std::string there = Lower(folder);
+        for (auto& [key, told] : toldNotSeen_)
+            if (std::get<0>(key) == program.folder() && std::get<1>(key) == path && std::get<2>(key) != name &&
+                std::get<2>(key).rfind(there, 0) == 0 && std::get<2>(key).find('/', there.size()) == std::string::npos)
+                told = 0;
+        if (mirror && name != firstCopiesAt_[last->first] && !toldEver_[{program.folder(), path}].count(name))
+            Fault("a mirror copy of the book is under another name than at first, untold", path + ": " + name);
+    }
+    void ForgetCopiesOf(const std::string& path)
+    {
+        for (auto* names : {&copiesAt_, &firstCopiesAt_})
+            for (auto it = names->begin(); it != names->end();)
+                it = std::get<2>(it->first) == path ? names->erase(it) : std::next(it);
+        for (auto it = toldNotSeen_.begin(); it != toldNotSeen_.end();)
+            it = std::get<1>(it->first) == path ? toldNotSeen_.erase(it) : std::next(it);
+        for (auto it = toldEver_.begin(); it != toldEver_.end();)
+            it = it->first.second == path ? toldEver_.erase(it) : std::next(it);
+    }
+    std::map<CopiesKey, std::string> copiesAt_, firstCopiesAt_; // the name showing where the copies are: last, first
+    std::map<CopiesKey, int> toldNotSeen_;                     // (program folder, book, name): moves told, not yet seen
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> toldEver_;
 
     std::string fixture_;
     std::mt19937 random_;

@@ -699,7 +699,8 @@ std::multiset<std::string> MarksInFolder(const std::string& folder)
     std::set<std::pair<dev_t, ino_t>> seen;
     for (const std::string& name : Names(folder)) {
         struct stat status {};
-        if (name == SettingsFileName || name.rfind(".~移动-", 0) == 0 || ::lstat((folder + name).c_str(), &status) != 0 ||
+        // (the settings file, with a temporary of a write of it the kill cut off)
+        if (name.rfind(SettingsFileName, 0) == 0 || name.rfind(".~移动-", 0) == 0 || ::lstat((folder + name).c_str(), &status) != 0 ||
             !S_ISREG(status.st_mode) || !seen.emplace(status.st_dev, status.st_ino).second)
             continue;
         marks.insert(OpensWhole(folder + name) ? MarkOf(folder + name) : "torn");
