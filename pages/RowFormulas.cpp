@@ -206,20 +206,6 @@ void RowFormulas::RefuseBeyondMoney(const Computed& computed) const
                            CellRefusal::FormulaBeyondRange);
 }
 
-namespace {
-
-// Whether a formula cell holds the value its formula gives: an empty cell
-// holds no number, which counts 0; a number cell holds its amount however
-// written; a text cell the value's text.
-bool HoldsResult(std::string_view cell, bool number, Currency value)
-{
-    if (cell.empty())
-        return value.raw() == 0;
-    return number ? CellNumber(cell) == value : cell == value.toText();
-}
-
-} // namespace
-
 void RowFormulas::Store(EntryRecord& entry, const Computed& computed, Currency value) const
 {
     const ColumnRecord& column = columns_[static_cast<std::size_t>(computed.column)];
@@ -272,9 +258,9 @@ RowFormulas::Settled RowFormulas::Settle(EntryRecord& entry, const EntryRecord* 
     for (const Computed& computed : order_) {
         const auto k = static_cast<std::size_t>(computed.column);
         const std::string_view cell = cells.View(computed.column);
-        // New contents: a cell holding nothing but 0 (a blank's) brings no value.
-        const bool typed = shown ? cell != shown->Cells.View(computed.column)
-                                 : !cell.empty() && !HoldsResult(cell, computed.number, Currency());
+        // New contents (pasted, imported, a blank) take every formula's
+        // result: each of their columns is written.
+        const bool typed = shown && cell != shown->Cells.View(computed.column);
         const bool follows = !shown || (computed.following & sources).any();
         if (!typed && !follows)
             continue;
@@ -287,11 +273,9 @@ RowFormulas::Settled RowFormulas::Settle(EntryRecord& entry, const EntryRecord* 
         // (the page's own result past the range among it).
         if (follows && !value)
             RefuseBeyondMoney(computed);
-        // Of an existing row, a cell that follows a column written is the
-        // formula's (the page's own result, or one worked out before a
-        // column it names was written); of new contents, a cell holding
-        // other than its result was written.
-        if (typed && (shown ? !follows : !HoldsResult(cell, computed.number, *value))) {
+        // A cell that follows a column written is the formula's (the page's
+        // own result, or one worked out before a column it names was written).
+        if (typed && !follows) {
             // Written into the cell: stored as the door takes it.
             const ColumnRecord& column = columns_[k];
             if (!CellAsStored(column, cell)) {

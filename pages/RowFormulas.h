@@ -63,8 +63,7 @@ public:
     // included), directly or through the formula columns it names: then
     // it is made what its formula gives, on the entry's cells, as is every
     // formula cell naming a written column. Of new contents every column is
-    // written: a formula cell holding other than 0 and other than its
-    // formula's result is kept, the others computed. The others keep
+    // written: every formula cell is computed. The others keep
     // what they hold (of an existing row, `shown`'s: a formula changed
     // since the row was stored leaves its results as they stand until a
     // column it names is written). A result a 数字 cell cannot take (past

@@ -834,8 +834,11 @@ std::string FormulaInvariantRandomTest::FormSave(bool added)
 {
     if (added && !新增一条帐目())
         return "form new: refused";
-    if (added) // what a refusal of the form's save leaves: the new entry
+    if (added) { // what a refusal of the form's save leaves: the new entry, which an undo may bring back
         rowsBefore_ = BookRows(std::to_string(category_));
+        for (const auto& [id, row] : ReadBook().rows)
+            held_.insert(row.Contents());
+    }
     if (EntryCount() == 0)
         return "form: no entry";
     const int row = added ? EntryCount() : Pick(1, EntryCount());
@@ -872,12 +875,11 @@ std::string FormulaInvariantRandomTest::FormSave(bool added)
                     typed.erase(static_cast<int>(k));
         }
     }
-    // The form saves the fields that differ from what it loaded; a formula
-    // field the form worked out is no value the user wrote.
+    // The form saves the fields that differ from what it loaded (a formula
+    // field it worked out among them, as the user saw it).
     std::set<std::string>& written = writes_.written[entry.ID];
     for (int k = 2; k < static_cast<int>(plan_.size()); ++k)
-        if (texts[static_cast<std::size_t>(k)] != loaded[static_cast<std::size_t>(k)] &&
-            (!computes[static_cast<std::size_t>(k)] || typed.count(k)))
+        if (texts[static_cast<std::size_t>(k)] != loaded[static_cast<std::size_t>(k)])
             written.insert(Plan(k).name);
     for (const auto& [k, text] : typed)
         if (text != loaded[static_cast<std::size_t>(k)]) {
@@ -1423,12 +1425,25 @@ std::string FormulaInvariantRandomTest::CheckTyped(const BookState& before, cons
     for (const auto& [id, cells] : writes_.typed) {
         const auto now = after.rows.find(id);
         const auto was = before.rows.find(id);
-        if (now == after.rows.end() || was == before.rows.end())
+        // A voided or protected entry takes no value (the grid refuses it unasked).
+        if (now == after.rows.end() || was == before.rows.end() || was->second.status != 0)
             continue;
         for (const auto& [name, text] : cells) {
             const std::string& cell = now->second.cells.at(name);
             const std::optional<bool> holds = HoldsWritten(cell, text);
             if (!holds || *holds || (told && cell == was->second.cells.at(name)))
+                continue;
+            // The step changed a column the formula names as well (the form,
+            // or the page's own recomputation): the cell follows it.
+            const int k = ColumnNamed(name);
+            std::set<int> named;
+            NamedColumns(*Plan(k).tree, named);
+            const bool follows = std::any_of(named.begin(), named.end(), [&](int n) {
+                return n >= 2 && n < static_cast<int>(plan_.size()) && n != k &&
+                       now->second.cells.count(Plan(n).name) &&
+                       now->second.cells.at(Plan(n).name) != was->second.cells.at(Plan(n).name);
+            });
+            if (follows && CheckFormulaCell(id, k, now->second).empty())
                 continue;
             problems += "row " + std::to_string(id) + " " + name + " was written \"" + text + "\" and holds \"" + cell +
                         "\" (it held \"" + was->second.cells.at(name) + "\")" + (told ? "" : ", nothing told") + "\n";
@@ -1443,19 +1458,24 @@ std::string FormulaInvariantRandomTest::CheckReplacedCount(const BookState& befo
 {
     if (!writes_.reportedReplaced)
         return {};
-    int stored = 0;
+    // A formula cell found may have changed by a replacement in a column it
+    // names before the command came to it (it then no longer matched): the
+    // count lies between the other cells changed and all of them.
+    int stored = 0, plain = 0;
     for (const auto& [id, k] : writes_.found) {
         const auto now = after.rows.find(id);
         const auto was = before.rows.find(id);
         if (now == after.rows.end() || was == before.rows.end() || writes_.refused.count({id, k}))
             continue;
-        if (now->second.cells.at(Plan(k).name) != was->second.cells.at(Plan(k).name))
+        if (now->second.cells.at(Plan(k).name) != was->second.cells.at(Plan(k).name)) {
             ++stored;
+            plain += Plan(k).formula.empty() ? 1 : 0;
+        }
     }
-    if (stored == *writes_.reportedReplaced)
+    if (*writes_.reportedReplaced >= plain && *writes_.reportedReplaced <= stored)
         return {};
     return "替换全部 told " + std::to_string(*writes_.reportedReplaced) + " cells replaced; the book changed " +
-           std::to_string(stored) + " of those it found\n";
+           std::to_string(stored) + " of those it found (" + std::to_string(plain) + " not formula cells)\n";
 }
 
 std::string FormulaInvariantRandomTest::CheckRows(const BookState& before, const BookState& after)

@@ -345,8 +345,8 @@ TEST(RowFormulas, AWrittenFormulaCellIsKeptTheOthersFollowWhatIsWritten)
          bits({2}), {"12", "1.2"}, {}, bits({4, 5}), bits({2, 3, 4})},
         {"数量 written and 金额 worked out otherwise: it follows 数量", Entry({{2, "4"}, {3, "3"}, {4, "50"}, {5, "5"}}),
          true, bits({2}), {"12", "1.2"}, {}, bits({4, 5}), bits({2, 3, 4})},
-        {"new contents: a result typed stays, an empty one is computed", Entry({{2, "2"}, {3, "3"}, {4, "100"}}),
-         false, bits({2, 3}), {"100", "10"}, bits({4}), bits({5}), bits({4})},
+        {"new contents: every result computed", Entry({{2, "2"}, {3, "3"}, {4, "100"}}), false, bits({2, 3}),
+         {"6", "0.6"}, {}, bits({4, 5}), bits({2, 3, 4})},
     };
     for (const auto& c : cases) {
         EntryRecord entry = c.entry;
