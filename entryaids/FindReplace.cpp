@@ -99,12 +99,13 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
         const std::vector<PreparedFormula> formulas = PreparedFormulas(ColumnAttributes);
         std::string payload;
         int firstChanged = 0;
+        std::vector<std::pair<int, int>> replacedCells; // of the row in hand: column, occurrences
         for (int row = 1; row <= EntryCount(); ++row) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             if (entry.状态 >= EntryStatus::ProtectedStaff)
                 continue;
             changing.reset(); // a row found but left as it was holds nothing to put back
-            bool changed = false;
+            replacedCells.clear();
             for (const int c : columns) {
                 const QString shown = ShownText(row, c, names);
                 const CellReplacement cell = ReplacementOf(shown, matcher, partMode, replacement);
@@ -127,12 +128,16 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                     continue;
                 if (outcome.cut)
                     counts.cut.push_back({static_cast<std::size_t>(row), c, text});
-                counts.replaced += cell.occurrences;
-                changed = true;
+                replacedCells.emplace_back(c, cell.occurrences);
             }
-            if (!changed)
+            if (replacedCells.empty())
                 continue;
             writer.WriteWhole(entry, changing->second);
+            // Counted as replaced is what the row now stores: a cell the
+            // write left as the row held it replaced nothing.
+            for (const auto& [c, occurrences] : replacedCells)
+                if (entry.Cells.View(c) != changing->second.Cells.View(c))
+                    counts.replaced += occurrences;
             stored.emplace_back(row, AppendUndoCopy(std::move(changing->second)));
             changing.reset();
             payload += std::to_string(row) + "," + std::to_string(stored.back().second) + "|";

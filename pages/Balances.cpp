@@ -102,6 +102,17 @@ void SettleLevel(std::vector<EntryRecord>& entries, const std::vector<ColumnReco
     }
 }
 
+// The columns visited by a run from a written column: the written one
+// first, so formulas naming each other never work out again the value just
+// written into it.
+std::vector<bool> WrittenColumnVisited(const std::vector<ColumnRecord>& columns, int changedColumn)
+{
+    std::vector<bool> visited(columns.size() + 1, false);
+    if (changedColumn >= 0 && static_cast<std::size_t>(changedColumn) < visited.size())
+        visited[static_cast<std::size_t>(changedColumn)] = true;
+    return visited;
+}
+
 } // namespace
 
 std::vector<PreparedFormula> PreparedFormulas(const std::vector<ColumnRecord>& columns)
@@ -249,7 +260,7 @@ void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector
 void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
                             const std::vector<PreparedFormula>& formulas, int row, int changedColumn)
 {
-    std::vector<bool> visited(columns.size() + 1, false);
+    std::vector<bool> visited = WrittenColumnVisited(columns, changedColumn);
     SettleLevel(entries, columns, row, changedColumn, visited, formulas, BalanceSettle::Carried);
 }
 
@@ -267,7 +278,7 @@ void DependentCells::Settle(std::vector<EntryRecord>& entries, int row) const
 {
     if (!any_)
         return;
-    std::vector<bool> visited(columns_.size() + 1, false);
+    std::vector<bool> visited = WrittenColumnVisited(columns_, changedColumn_);
     SettleLevel(entries, columns_, row, changedColumn_, visited, formulas_, BalanceSettle::Left);
 }
 

@@ -81,7 +81,7 @@ void AppendNewEntry(int n, int pageCustomerId)
     FillNewEntryCells(entry, n > 1 ? &PageEntries[static_cast<std::size_t>(n) - 1] : nullptr, ColumnAttributes,
                       EditPort().CopyPreviousEntryChecked(), pageCustomerId, Today());
     try {
-        RowFormulas(ColumnAttributes).Settle(entry);
+        RowFormulas(ColumnAttributes).ComputeAll(entry);
     } catch (const EntryCellRefused&) {
         // A result past the range: the row writer refuses the row as it stores it.
     }

@@ -138,11 +138,14 @@ RowFormulas::RowFormulas(const std::vector<ColumnRecord>& columns) : columns_(co
                 if (through[c])
                     follows[c] = true;
         }
-        ColumnSet followed;
+        ColumnSet followed, reads;
         for (std::size_t c = 0; c < follows.size(); ++c)
             followed[c] = follows[c];
+        for (int named : formulas[static_cast<std::size_t>(k)]->Columns())
+            if (columns[static_cast<std::size_t>(named)].类型 == ColumnType::数字)
+                reads.set(static_cast<std::size_t>(named));
         const bool number = columns[static_cast<std::size_t>(k)].类型 == ColumnType::数字;
-        order_.push_back({k, number, std::move(*formulas[static_cast<std::size_t>(k)]), std::move(followed)});
+        order_.push_back({k, number, std::move(*formulas[static_cast<std::size_t>(k)]), followed, reads});
     }
     for (int k = 2; k <= last; ++k)
         if (read[static_cast<std::size_t>(k)])
@@ -176,27 +179,36 @@ std::string BeyondMoneyText(double value)
 
 } // namespace
 
-void RowFormulas::Compute(EntryRecord& entry, const Computed& computed) const
+std::optional<Currency> RowFormulas::Evaluate(const Computed& computed) const
 {
     bool beyondMoney = false;
     const Currency value = computed.arithmetic.Evaluate(values_, &beyondMoney).value_or(Currency());
+    if (beyondMoney || (computed.number && (value > LargestCellNumber || value < -LargestCellNumber)))
+        return std::nullopt;
+    return value;
+}
+
+void RowFormulas::RefuseBeyondMoney(const Computed& computed) const
+{
     const ColumnRecord& column = columns_[static_cast<std::size_t>(computed.column)];
-    if (beyondMoney) {
-        // A step past money would count as 0, in a number or a text column
-        // alike: the result is named as the numbers give it, and refused as
-        // any result past the range.
-        std::vector<double> exact(values_.size());
-        for (std::size_t k = 0; k < values_.size(); ++k)
-            exact[k] = values_[k].toDouble();
-        const std::optional<double> result = computed.arithmetic.EvaluateExactly(exact);
-        throw EntryCellRefused(column, result ? BeyondMoneyText(*result) : std::string("∞"),
-                               CellRefusal::FormulaBeyondRange);
-    }
-    if (computed.number) {
-        if (value > LargestCellNumber || value < -LargestCellNumber)
-            throw EntryCellRefused(column, value.toText(), CellRefusal::FormulaBeyondRange);
-        values_[static_cast<std::size_t>(computed.column)] = value;
-    }
+    bool beyondMoney = false;
+    const Currency value = computed.arithmetic.Evaluate(values_, &beyondMoney).value_or(Currency());
+    if (!beyondMoney)
+        throw EntryCellRefused(column, value.toText(), CellRefusal::FormulaBeyondRange);
+    // A step past money would count as 0, in a number or a text column
+    // alike: the result is named as the numbers give it, and refused as
+    // any result past the range.
+    std::vector<double> exact(values_.size());
+    for (std::size_t k = 0; k < values_.size(); ++k)
+        exact[k] = values_[k].toDouble();
+    const std::optional<double> result = computed.arithmetic.EvaluateExactly(exact);
+    throw EntryCellRefused(column, result ? BeyondMoneyText(*result) : std::string("∞"),
+                           CellRefusal::FormulaBeyondRange);
+}
+
+void RowFormulas::Store(EntryRecord& entry, const Computed& computed, Currency value) const
+{
+    const ColumnRecord& column = columns_[static_cast<std::size_t>(computed.column)];
     const std::string_view cell = std::as_const(entry).Cells.View(computed.column);
     // An empty cell holds no number, which counts 0: it stays so. A
     // number cell written as the book writes it that holds the value
@@ -209,29 +221,85 @@ void RowFormulas::Compute(EntryRecord& entry, const Computed& computed) const
         entry.Cells[computed.column] = std::move(text);
 }
 
-void RowFormulas::Settle(EntryRecord& entry) const
+void RowFormulas::ComputeAll(EntryRecord& entry) const
 {
     if (order_.empty())
         return;
     ReadValues(entry);
-    for (const Computed& computed : order_)
-        Compute(entry, computed);
+    for (const Computed& computed : order_) {
+        const std::optional<Currency> value = Evaluate(computed);
+        if (!value)
+            RefuseBeyondMoney(computed);
+        if (computed.number)
+            values_[static_cast<std::size_t>(computed.column)] = *value;
+        Store(entry, computed, *value);
+    }
 }
 
-void RowFormulas::SettleWritten(EntryRecord& entry, const EntryRecord& shown, const ColumnSet& written) const
+ColumnSet RowFormulas::ReadFor(const ColumnSet& columns) const
 {
+    ColumnSet read;
+    for (const Computed& computed : order_)
+        if (columns.test(static_cast<std::size_t>(computed.column)) || (computed.following & columns).any())
+            read |= computed.reads;
+    return read;
+}
+
+RowFormulas::Settled RowFormulas::Settle(EntryRecord& entry, const EntryRecord* shown, const ColumnSet& written) const
+{
+    Settled settled;
     if (order_.empty())
-        return;
+        return settled;
     const CellTexts& cells = std::as_const(entry).Cells;
-    const auto recomputed = [&](const Computed& computed) { return (computed.following & written).any(); };
-    // The results no write reaches are the row's, whatever the entry brought.
-    for (const Computed& computed : order_)
-        if (!recomputed(computed) && cells.View(computed.column) != shown.Cells.View(computed.column))
-            entry.Cells[computed.column] = std::string(shown.Cells.View(computed.column));
-    if (written.none())
-        return;
-    ReadValues(entry);
-    for (const Computed& computed : order_)
-        if (recomputed(computed))
-            Compute(entry, computed);
+    // The columns whose values the write brings: those written, and the
+    // formula cells kept as written.
+    ColumnSet sources = written;
+    bool valuesRead = false;
+    for (const Computed& computed : order_) {
+        const auto k = static_cast<std::size_t>(computed.column);
+        const std::string_view cell = cells.View(computed.column);
+        // New contents (pasted, imported, a blank) take every formula's
+        // result: each of their columns is written.
+        const bool typed = shown && cell != shown->Cells.View(computed.column);
+        const bool follows = !shown || (computed.following & sources).any();
+        if (!typed && !follows)
+            continue;
+        if (!valuesRead) {
+            ReadValues(entry);
+            valuesRead = true;
+        }
+        const std::optional<Currency> value = follows ? Evaluate(computed) : std::nullopt;
+        // A result past the range refuses the write, whatever the cell holds
+        // (the page's own result past the range among it).
+        if (follows && !value)
+            RefuseBeyondMoney(computed);
+        // A cell that follows a column written is the formula's (the page's
+        // own result, or one worked out before a column it names was written).
+        if (typed && !follows) {
+            // Written into the cell: stored as the door takes it.
+            const ColumnRecord& column = columns_[k];
+            if (!CellAsStored(column, cell)) {
+                std::string taken(cell);
+                TakeEntryCell(column, taken);
+                entry.Cells[computed.column] = std::move(taken);
+            }
+            const std::string_view stored = cells.View(computed.column);
+            if (computed.number)
+                values_[k] = CellNumber(stored);
+            // Taken as stored, it may be what the row holds: no write of it.
+            if (!shown || stored != shown->Cells.View(computed.column)) {
+                settled.kept.set(k);
+                sources.set(k);
+                continue;
+            }
+            if (!follows)
+                continue;
+        }
+        if (computed.number)
+            values_[k] = *value;
+        Store(entry, computed, *value);
+        settled.computed.set(k);
+        settled.read |= computed.reads;
+    }
+    return settled;
 }

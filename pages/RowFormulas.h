@@ -1,9 +1,10 @@
 #pragma once
-// The formula cells of an entry row, computed from the row itself: the one
-// place where a formula cell takes its value before the row is stored (the
-// row writer, RowWrite.h, settles every row it writes here), so that every
-// stored row holds in each formula cell what its formula says of the row's
-// stored values, whatever path the row came by.
+// The formula cells of an entry row, settled from the row itself: the one
+// place that decides which formula cells a write computes and which it
+// stores as written (the row writer, RowWrite.h, settles every row it
+// writes here, whatever path the row came by). A formula cell holds what
+// its formula says of the row's stored values, from the write of a column
+// it names on, or what was written into it.
 //
 // A column's formula computes its cell when the column can hold the number
 // (数字, or 文本 as its text), the formula is read whole
@@ -22,6 +23,7 @@
 #include "pages/PageModel.h"
 
 #include <bitset>
+#include <optional>
 #include <vector>
 
 // Columns of an entry, by column number: those a write changes.
@@ -43,21 +45,36 @@ public:
     }
 
     // Every computed cell of the entry made what its formula gives, in
-    // place: a new entry, all of whose columns are written. A result a 数字
-    // cell cannot take (past ±999,999,999,999, a step of the computation
-    // beyond money included) throws EntryCellRefused (EntryCellDoor.h) naming
-    // the formula's column, with the cells computed before it already changed.
-    void Settle(EntryRecord& entry) const;
-    // An existing entry whose cells were written where they differ from
-    // `shown` (what its row holds), `written` those columns (the computed
-    // cells not among them): only the computed cells whose formulas
-    // name a written column, directly or through the formula columns they
-    // name, are made what their formula gives, as Settle makes them; every
-    // other computed cell keeps `shown`'s text. A formula changed since the
-    // row was stored, or a column retyped, so leaves the row's results as
-    // they stand until a column the formula names is written; a computed
-    // cell typed over is no write of what its formula names.
-    void SettleWritten(EntryRecord& entry, const EntryRecord& shown, const ColumnSet& written) const;
+    // place, whatever it held (a new entry made up by the program). A result
+    // past the range throws as Settle's below.
+    void ComputeAll(EntryRecord& entry) const;
+    // What a write of an entry does with its formula cells.
+    struct Settled {
+        ColumnSet kept;     // formula cells stored as the write gave them
+        ColumnSet computed; // formula cells made what their formula gives
+        ColumnSet read;     // the 数字 columns those formulas read
+    };
+    // The formula cells of an entry about to be stored, in place. `shown`
+    // is what the book's row holds (nullptr: new contents, every column
+    // written), `written` the other columns the write stores. A formula
+    // cell the write changes holds what was written into it: it is kept,
+    // passing the door of an entry's cells (EntryCellDoor.h), and written
+    // as any other, unless it names a column written (kept formula cells
+    // included), directly or through the formula columns it names: then
+    // it is made what its formula gives, on the entry's cells, as is every
+    // formula cell naming a written column. Of new contents every column is
+    // written: every formula cell is computed. The others keep
+    // what they hold (of an existing row, `shown`'s: a formula changed
+    // since the row was stored leaves its results as they stand until a
+    // column it names is written). A result a 数字 cell cannot take (past
+    // ±999,999,999,999, a step of the computation beyond money included)
+    // throws EntryCellRefused naming the formula's column, with the cells
+    // settled before it already changed; so does a refused kept cell.
+    Settled Settle(EntryRecord& entry, const EntryRecord* shown, const ColumnSet& written) const;
+    // The 数字 columns read by the formulas of the given columns and of
+    // those following them: what a row's results stored as they were
+    // (an undo's kept row) were computed from.
+    ColumnSet ReadFor(const ColumnSet& columns) const;
 
 private:
     struct Computed {
@@ -65,9 +82,13 @@ private:
         bool number = false; // a 数字 cell, whose value later formulas read
         Arithmetic arithmetic;
         ColumnSet following; // the columns whose writing recomputes it
+        ColumnSet reads;     // the 数字 columns it names
     };
     void ReadValues(const EntryRecord& entry) const;
-    void Compute(EntryRecord& entry, const Computed& computed) const;
+    // The formula's value on values_; nullopt when a step goes past money.
+    std::optional<Currency> Evaluate(const Computed& computed) const;
+    [[noreturn]] void RefuseBeyondMoney(const Computed& computed) const;
+    void Store(EntryRecord& entry, const Computed& computed, Currency value) const;
 
     const std::vector<ColumnRecord>& columns_;
     std::vector<Computed> order_; // each after the formula columns it names

@@ -541,9 +541,11 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
 // Every cell the write stores goes through the door of an entry's cells
 // (EntryCellDoor.h): all of a new row's, and of an existing row those that
 // differ from what it showed (the others are the book's already). A cell
-// already in its stored form passes as it is. Then the formula cells follow
-// the columns written, as taken: no path stores a row whose formula cells it
-// computed on its own, or not at all. Contents that only move through the
+// already in its stored form passes as it is. Then the formula cells are
+// settled (RowFormulas.h): a formula cell written is stored as written, the
+// others follow the columns written, as taken; no path stores a row whose
+// formula cells it computed on its own, or not at all. An undo's kept row is
+// stored as kept, like contents that move. Contents that only move through the
 // rows are no write of their cells: they pass the door as they are (they are
 // the book's already), and then stay exactly as stored, their formula cells
 // too (an empty cell empty, a result its formula would now give otherwise as
@@ -554,12 +556,13 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, R
         formulas_.emplace(ColumnAttributes);
     const bool newRow = entry.ID == 0 || &entry == &shown;
     const bool computed = rewrite == Rewrite::Changes || rewrite == Rewrite::New;
+    // The formula cells of a computed write are settled below, as written
+    // or as computed.
     // The cells are compared with the row once: the columns written are
     // noted for the steps that follow.
     written_.reset();
     for (int k = 2; k <= ColumnCount(); ++k) {
         const std::string_view cell = std::as_const(entry).Cells.View(k);
-        // A formula cell is what its formula gives, checked as computed.
         if ((!newRow && cell == shown.Cells.View(k)) || (computed && formulas_->Computes(k)))
             continue;
         written_.set(static_cast<std::size_t>(k));
@@ -577,15 +580,22 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, R
         entry.Cells[k] = std::move(taken);
     }
     changed_ = written_;
-    if (rewrite == Rewrite::Moved || rewrite == Rewrite::MovedIntoNewRow)
+    held_.reset();
+    // A kept row's results were computed from its other numbers: stored
+    // again, they are right while the row holds those as the page shows them.
+    if (rewrite == Rewrite::Kept && !newRow)
+        held_ = formulas_->ReadFor(changed_) & ~changed_;
+    if (rewrite != Rewrite::Changes && rewrite != Rewrite::New)
         return;
     // New contents are stored whole; of an existing entry, the cells written
     // and the formula cells that follow them: only those are normalised.
     const bool whole = rewrite == Rewrite::New || newRow;
-    if (whole)
-        formulas_->Settle(entry);
-    else
-        formulas_->SettleWritten(entry, shown, written_);
+    const RowFormulas::Settled settled = formulas_->Settle(entry, whole ? nullptr : &shown, written_);
+    written_ |= settled.kept;
+    // A result computed from a column the write leaves is right only while
+    // the row holds what the page showed there: the update holds it.
+    if (!whole)
+        held_ = settled.read & ~written_ & ~settled.computed;
     for (int k = 2; k <= ColumnCount(); ++k) {
         if (formulas_->Computes(k) && (whole || std::as_const(entry).Cells.View(k) != shown.Cells.View(k)))
             changed_.set(static_cast<std::size_t>(k));
@@ -621,12 +631,19 @@ void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewr
     if (entry.ID == 0 || !wholeRow) {
         const auto write = [&] {
             if (entry.ID == 0) {
-                Insert(entry, rewrite == Rewrite::MovedIntoNewRow ? CarriedRowFields(entry)
-                                                                  : StoredRowFields(entry, ColumnAttributes));
+                const bool carried = rewrite == Rewrite::MovedIntoNewRow || rewrite == Rewrite::Kept;
+                Insert(entry, carried ? CarriedRowFields(entry) : StoredRowFields(entry, ColumnAttributes));
                 return;
             }
-            std::vector<Change> changes = ChangesOf(entry, shown, nullptr, nullptr, false, &changed_);
-            Update(entry.ID, changes, ChecksOf(changes), shown.状态, &shown, true);
+            std::vector<Change> changes =
+                ChangesOf(entry, shown, nullptr, nullptr, rewrite == Rewrite::Kept, &changed_);
+            std::vector<Check> checks = ChecksOf(changes);
+            if (!changes.empty())
+                for (const int k : ComparedColumns())
+                    if (held_.test(static_cast<std::size_t>(k)))
+                        checks.push_back(
+                            {k, ComparedCellValue(ColumnAttributes[static_cast<std::size_t>(k)].类型, shown.Cells.View(k))});
+            Update(entry.ID, changes, checks, shown.状态, &shown, true);
         };
         // Contents passing through the rows carry the references the book
         // held already; an entry's own change may name a row deleted

@@ -79,9 +79,13 @@ public:
     // an existing one those it writes; the others stay as the row holds
     // them. A new row (ID 0) gets every stored field and the entry takes its
     // ID; an existing row the fields that differ from `shown`.
-    // The formula cells follow the columns written (RowFormulas.h): all of a
-    // new entry's, of an existing one those that name a cell differing from
-    // `shown`. Throws RowWriteRefused or BookError.
+    // The formula cells are settled by RowFormulas.h: one written (differing
+    // from `shown`; of a new entry, holding something its formula does not
+    // give) is stored as written, the others follow the columns written. A
+    // result computed from a column the write does not change is stored
+    // only while the row holds in that column what `shown` holds, so every
+    // result stored is its formula's on the row the book holds.
+    // Throws RowWriteRefused or BookError.
     void WriteWhole(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Changes); }
     // A new entry (ID 0) added as a row with every stored field.
     void Add(EntryRecord& entry) { WriteWhole(entry, entry); }
@@ -105,6 +109,11 @@ public:
     // Contents moved into a new row (an insert's last): added as a new row,
     // stored exactly as Replace stores them.
     void AddMoved(EntryRecord& entry) { Store(entry, entry, Rewrite::MovedIntoNewRow); }
+    // The kept copy of an entry (an undo or redo of a change) stored into the
+    // entry's row as it was: written and checked as WriteWhole, but each
+    // cell exactly as kept (it was the book's), nothing computed or
+    // normalised, an empty cell an empty field.
+    void Restore(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Kept); }
     // Moves 状态 of the entry's row by `delta` (+200 deletes, -200 brings it
     // back), while the row holds every stored field `shown` holds and the
     // status it should have (shown's, plus 200 when bringing it back). By
@@ -156,16 +165,17 @@ private:
     bool Keeps(const StoredField& field) const;
     // What a write stores: an entry's changes (a new entry's every cell),
     // contents moved through the rows, a new entry's contents into a row
-    // checked whole, contents moved into a new row.
-    enum class Rewrite { Changes, Moved, New, MovedIntoNewRow };
+    // checked whole, contents moved into a new row, an entry's kept copy.
+    enum class Rewrite { Changes, Moved, New, MovedIntoNewRow, Kept };
     // Every cell the write stores taken through the door of an entry's
     // cells, the formula cells computed as `rewrite` says, the cells
-    // stored normalised; contents that move are neither computed nor
-    // normalised. `changed_` then holds the columns whose cells may differ
+    // stored normalised; contents that move or come back are neither
+    // computed nor normalised. `changed_` then holds the columns whose cells may differ
     // from `shown`.
     void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite);
     ColumnSet written_; // the columns the entry's own cells write
     ColumnSet changed_; // those and the formula cells computed anew
+    ColumnSet held_;    // unchanged columns a computed result read: checked
     // Whether a column written holds customers or goods (rows of the book
     // named): read at the first row written.
     bool WritesReference() const;

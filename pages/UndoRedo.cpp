@@ -141,10 +141,12 @@ void RefuseChangedElsewhere(const EntryRecord& entry)
         throw RowWriteRefused(entry.ID, RowWriteRefused::Reason::Changed);
 }
 
-void WriteRow(int row, const EntryRecord& shown)
+// The entry's kept copy stored back into its row as it was: the book takes
+// the row the step kept, nothing of it computed anew.
+void RestoreRow(RowWriter& writer, int row, const EntryRecord& shown)
 {
     ChangedFlag = true;
-    WriteWholeEntry(Entry(row), shown);
+    writer.Restore(Entry(row), shown);
 }
 
 // A row whose contents a move replaced with a neighbour's.
@@ -420,6 +422,7 @@ bool 修改操作(const std::string& step)
 {
     const std::vector<UndoItem> items = ParseUndoItems(step);
     return RunAsOneChange("修改操作", true, [&] {
+        RowWriter writer;
         for (const UndoItem& item : items) {
             EntryRecord& entry = Entry(item.row);
             EntryRecord& copy = Slot(item.slot);
@@ -434,7 +437,7 @@ bool 修改操作(const std::string& step)
                 std::swap(entry.ID, copy.ID);
             std::swap(entry.RefreshedAt, copy.RefreshedAt);
             entry.RowText.clear();
-            WriteRow(item.row, copy);
+            RestoreRow(writer, item.row, copy);
             结算余额(item.row);
             余额改变(item.row, oldBalance);
         }

@@ -266,8 +266,8 @@ TEST_F(BatchFillWindowTest, BalancesAndTotalsFollowAndOneUndoRestoresEveryEntry)
     EXPECT_EQ(StaleTotals(), std::vector<std::string>{});
     EXPECT_EQ(BookField("1", 2, "收入"), "2");
     撤消操作();
-    // The empty cell the fill wrote over comes back as the 0 the book stores for it.
-    EXPECT_EQ(PageTexts(kIncome), (std::vector<std::string>{"1000", "0", "50", "3000", "", "200", "0.0001"}));
+    // The empty cell the fill wrote over comes back as the empty field the book held.
+    EXPECT_EQ(PageTexts(kIncome), (std::vector<std::string>{"1000", "", "50", "3000", "", "200", "0.0001"}));
     EXPECT_EQ(PageEntries[7].Balance, lastBalance);
     EXPECT_EQ(BookField("1", 1, "收入"), "1000");
 }

@@ -12,17 +12,26 @@
 // 替换全部, 批量填写, 帐目粘贴, 帐目输入 of a workbook, insert, move up and
 // down, delete, undo, redo, a column's move, deletion and retype and a
 // formula's change (as the category manager saves them), the customer copy,
-// and a result an older program left a little off its formula.
+// a result an older program left a little off its formula, 注销, 保护 and
+// 正常, 清除 of selected or unselected entries (the page then shows some of
+// the book), and 替换全部 of whole cells, whose count of replaced cells is
+// checked. Before some steps another computer (a second connection to the
+// book) sets a number a formula reads in some row, leaving its results, and
+// the page does not hear of it until the step is over.
 //
 // The invariant, held after every step against the book as it was before:
-//  - a formula cell changes only where the step wrote a column its formula
-//    names (or the cell itself), and where it changed or a 数字 column it
-//    names changed it holds what its formula gives on the row's stored
-//    values; a new entry
-//    holds every formula's result; contents an insert or a move only carry to
+//  - a value written into a formula cell is stored (or, a refusal told, the
+//    cell holds what it held); any other formula cell changes only where the
+//    step wrote a column its formula names, and where it changed or a 数字
+//    column it names changed it holds what its formula gives on the row's
+//    stored values, the row as the book held it at the write; a new entry
+//    holds every formula's result or what was written into the cell;
+//    contents an insert or a move only carry to
 //    another row arrive unchanged, and so do those a customer's copy copies
-//    but for the customer; no other cell changes that the step did not write
-//    (an undo or a redo may bring back any contents held before);
+//    but for the customer; no other cell changes that the step did not write;
+//    an undo or a redo stores a row the book held, byte for byte;
+//  - 替换全部 matching whole cells counts as replaced the cells it found
+//    whose stored value changed, those it names refused apart;
 //  - a result past ±999,999,999,999, or any step of it past the range of
 //    money, is refused: such a step leaves the book as it was;
 //  - each number cell lies within ±999,999,999,999, and no date is changed
@@ -61,7 +70,9 @@
 #include "entryaids/BatchFill.h"
 #include "entryaids/EntryFormSave.h"
 #include "entryaids/FieldFormulas.h"
+#include "entryaids/FindMatch.h"
 #include "entryaids/FindReplace.h"
+#include "entryaids/FindReplaceCells.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageView.h"
@@ -484,6 +495,15 @@ struct StepWrites {
     std::map<int, std::set<std::string>> written; // by row ID, the column names the step wrote
     std::string converted;                        // a column whose values the step converted
     bool drawn = false; // driven through the window, which draws what the step changed
+    // By row ID, the text written into a formula cell, by column name: the
+    // cell holds it (or, the step told of a refusal, what it held).
+    std::map<int, std::map<std::string, std::string>> typed;
+    // Of new entries, the texts written into formula cells, by column name.
+    std::map<std::string, std::set<std::string>> typedNew;
+    // 替换全部 matching whole cells: the cells it found (row ID, column), those
+    // it named refused, and the count it reported as replaced.
+    std::optional<int> reportedReplaced;
+    std::set<std::pair<int, int>> found, refused;
 };
 
 class FormulaInvariantRandomTest : public EntryCommandsTest, public testing::WithParamInterface<unsigned> {
@@ -525,6 +545,10 @@ private:
     std::string ChangeColumn();
     std::string ChangeFormula();
     std::string LeaveResultOff();
+    std::string ChangeStatus();
+    std::string ClearFromPage();
+    std::string WriteElsewhere();
+    void ShowPage();
 
     std::vector<EntryRecord> RandomEntries(int count);
     void SelectRandomRows();
@@ -538,6 +562,8 @@ private:
     std::string CheckFormulaCell(int id, int column, const StoredRow& row);
     std::string CheckPageAgainstBook(const BookState& book);
     std::string CheckDrawing();
+    std::string CheckTyped(const BookState& before, const BookState& after, bool told);
+    std::string CheckReplacedCount(const BookState& before, const BookState& after);
 
     std::mt19937 random_;
     std::vector<ColumnPlan> plan_; // 1..N
@@ -549,6 +575,9 @@ private:
     std::vector<std::string> rowsBefore_; // the book before the step's last write
     std::set<std::string> held_; // every row's contents the book has held
     QTemporaryDir dir_;
+    BookDatabase other_;          // another computer's connection to the book
+    std::set<int> outside_;       // rows it changed that the page has not read since
+    bool narrowed_ = false;       // rows taken off the page (清除): it shows some of the book
 };
 
 bool FormulaInvariantRandomTest::IsData(int column) const
@@ -781,7 +810,10 @@ std::string FormulaInvariantRandomTest::Commit()
     const int column = OneOf(ValueColumns());
     const int row = Pick(1, EntryCount());
     const std::string value = ValueFor(column);
-    writes_.written[PageEntries[static_cast<std::size_t>(row)].ID] = {Plan(column).name};
+    const int id = PageEntries[static_cast<std::size_t>(row)].ID;
+    writes_.written[id] = {Plan(column).name};
+    if (ComputedColumns()[static_cast<std::size_t>(column)])
+        writes_.typed[id][Plan(column).name] = value;
     window->VScroll1()->SetValue(std::max(0, row - 1));
     int c = column;
     editing->模拟按下(c, row - window->VScroll1()->value());
@@ -802,8 +834,11 @@ std::string FormulaInvariantRandomTest::FormSave(bool added)
 {
     if (added && !新增一条帐目())
         return "form new: refused";
-    if (added) // what a refusal of the form's save leaves: the new entry
+    if (added) { // what a refusal of the form's save leaves: the new entry, which an undo may bring back
         rowsBefore_ = BookRows(std::to_string(category_));
+        for (const auto& [id, row] : ReadBook().rows)
+            held_.insert(row.Contents());
+    }
     if (EntryCount() == 0)
         return "form: no entry";
     const int row = added ? EntryCount() : Pick(1, EntryCount());
@@ -819,24 +854,40 @@ std::string FormulaInvariantRandomTest::FormSave(bool added)
     std::ostringstream what;
     what << (added ? "form new" : "form edit") << " row " << row << ":";
     const int changes = Pick(1, 3);
+    const std::vector<bool> computes = ComputedColumns();
+    std::map<int, std::string> typed; // the formula fields typed and not recomputed since
     for (int n = 0; n < changes; ++n) {
         const int column = OneOf(ValueColumns());
         texts[static_cast<std::size_t>(column)] = ValueFor(column);
         what << " [" << column << "]=\"" << texts[static_cast<std::size_t>(column)] << "\"";
+        if (computes[static_cast<std::size_t>(column)])
+            typed[column] = texts[static_cast<std::size_t>(column)];
         // The form recomputes the formula fields while a number or a date is typed.
         const std::string& type = Plan(column).type;
         if (type == "数字" || type == "日期") {
+            const std::vector<std::string> typing = texts;
             FormulaFieldRun run{ColumnAttributes, row, row > 1 ? PageEntries[static_cast<std::size_t>(row) - 1].Balance
                                                                : Currency(),
                                 "", {}};
             栏目计算(texts, run, column);
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                if (texts[k] != typing[k])
+                    typed.erase(static_cast<int>(k));
         }
     }
-    // The form saves the fields that differ from what it loaded.
+    // The form saves the fields that differ from what it loaded (a formula
+    // field it worked out among them, as the user saw it).
     std::set<std::string>& written = writes_.written[entry.ID];
     for (int k = 2; k < static_cast<int>(plan_.size()); ++k)
         if (texts[static_cast<std::size_t>(k)] != loaded[static_cast<std::size_t>(k)])
             written.insert(Plan(k).name);
+    for (const auto& [k, text] : typed)
+        if (text != loaded[static_cast<std::size_t>(k)]) {
+            if (added)
+                writes_.typedNew[Plan(k).name].insert(text);
+            else
+                writes_.typed[entry.ID][Plan(k).name] = text;
+        }
     SaveEntryForm(row, texts, loaded, true);
     return what.str();
 }
@@ -875,8 +926,26 @@ std::string FormulaInvariantRandomTest::ReplaceEverywhere()
                 writes_.written[entry.ID].insert(Plan(k).name);
     }
     FindOptions options;
-    ReplaceAll(QString::fromStdString(find), QString::fromStdString(replacement), options);
-    return "replace all \"" + find + "\" by \"" + replacement + "\"";
+    options.wholeCell = Chance(50);
+    if (options.wholeCell)
+        for (int row = 1; row <= EntryCount(); ++row) {
+            const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
+            if (entry.状态 >= EntryStatus::ProtectedStaff)
+                continue;
+            for (const int k : ValueColumns())
+                if (FoldForFind(QString::fromStdString(取内容(row, k)), false) ==
+                    FoldForFind(QString::fromStdString(find), false))
+                    writes_.found.insert({entry.ID, k});
+        }
+    const std::optional<ReplaceAllCounts> counts =
+        ReplaceAll(QString::fromStdString(find), QString::fromStdString(replacement), options);
+    if (counts && options.wholeCell) {
+        writes_.reportedReplaced = counts->replaced;
+        for (const RefusedCell& cell : counts->refused)
+            writes_.refused.insert({PageEntries[cell.entry].ID, cell.column});
+    }
+    return std::string(options.wholeCell ? "replace all whole cells \"" : "replace all \"") + find + "\" by \"" +
+           replacement + "\"" + (counts && options.wholeCell ? ": " + std::to_string(counts->replaced) + " told replaced" : "");
 }
 
 std::string FormulaInvariantRandomTest::Fill()
@@ -920,10 +989,14 @@ std::vector<EntryRecord> FormulaInvariantRandomTest::RandomEntries(int count)
         for (const int k : ValueColumns())
             entry.Cells[k] = Plan(k).type == "客户" ? std::to_string(customers_[static_cast<std::size_t>(Pick(0, 1))])
                                                    : ValueFor(k);
-        // Formula cells arrive holding anything.
-        for (const int k : ValueColumns())
+        // Formula cells arrive holding anything, and keep it.
+        const std::vector<bool> computes = ComputedColumns();
+        for (const int k : ValueColumns()) {
             if (IsNumber(k) && !Plan(k).formula.empty() && Chance(50))
                 entry.Cells[k] = std::to_string(Pick(-99, 99));
+            if (computes[static_cast<std::size_t>(k)])
+                writes_.typedNew[Plan(k).name].insert(entry.Cells[k]);
+        }
         entry.Selected = FlagTrue;
         entry.操作员 = 1;
         entry.修改时间 = "2024-02-02 10:00:00";
@@ -996,7 +1069,7 @@ std::string FormulaInvariantRandomTest::CopyCustomer()
     writes_.pairing = StepWrites::Copy;
     const CopyProblem problem =
         CopyCustomerRow(customers_[static_cast<std::size_t>(Pick(0, 1))], "复制" + std::to_string(++copies_), newId);
-    显示页内容(Page);
+    ShowPage();
     return "customer copy" + std::string(problem == CopyProblem::None ? "" : ": refused");
 }
 
@@ -1036,7 +1109,7 @@ std::string FormulaInvariantRandomTest::ChangeColumn()
         what += std::string(": refused (") + error.what() + ")";
     }
     ReadPlanFromBook();
-    显示页内容(Page);
+    ShowPage();
     return what;
 }
 
@@ -1063,7 +1136,7 @@ std::string FormulaInvariantRandomTest::ChangeFormula()
         what += std::string(": refused (") + error.what() + ")";
     }
     ReadPlanFromBook();
-    显示页内容(Page);
+    ShowPage();
     return what;
 }
 
@@ -1087,8 +1160,86 @@ std::string FormulaInvariantRandomTest::LeaveResultOff()
     const std::int64_t raw = rs.Eof() || rs.Field(0).IsNull() ? 0 : rs.Field(0).ToCurrency().raw();
     TheBookDatabase().Execute("UPDATE " + table + " SET " + field + "=? WHERE ID=?",
                               {FieldValue(Currency::fromRaw(raw > 0 ? raw - 1 : raw + 1)), id});
-    显示页内容(Page);
+    ShowPage();
     return "the result in " + Plan(column).name + " of row " + std::to_string(id) + " left 0.0001 off";
+}
+
+void FormulaInvariantRandomTest::ShowPage()
+{
+    显示页内容(Page);
+    narrowed_ = false;
+    outside_.clear();
+}
+
+// 注销, 保护 or 正常 of the selected entries: only their status changes.
+std::string FormulaInvariantRandomTest::ChangeStatus()
+{
+    if (EntryCount() == 0)
+        return NewEntry();
+    SelectRandomRows();
+    static const char* const commands[] = {"帐目注销", "帐目保护", "帐目正常"};
+    const std::string command = commands[Pick(0, 2)];
+    QAction* action = window->Commands().Action(command);
+    if (!action || !action->isEnabled())
+        return command + ": not offered";
+    writes_.drawn = true;
+    Menu(command);
+    for (int row = 1; row <= EntryCount(); ++row)
+        PageEntries[static_cast<std::size_t>(row)].Selected = FlagFalse;
+    return command;
+}
+
+// 清除 of the selected or the other entries: they leave the page, not the
+// book; the page then shows some of the book's entries.
+std::string FormulaInvariantRandomTest::ClearFromPage()
+{
+    if (EntryCount() == 0)
+        return NewEntry();
+    SelectRandomRows();
+    const std::string command = Chance(50) ? "编辑页清除选取" : "编辑页清除未选";
+    QAction* action = window->Commands().Action(command);
+    if (!action || !action->isEnabled())
+        return command + ": not offered";
+    writes_.drawn = true;
+    Menu(command);
+    narrowed_ = true;
+    for (int row = 1; row <= EntryCount(); ++row)
+        PageEntries[static_cast<std::size_t>(row)].Selected = FlagFalse;
+    return command;
+}
+
+// Another computer sets a number a formula reads in some row, as a program
+// that computes nothing would (the row's results stay), without the page
+// hearing of it.
+std::string FormulaInvariantRandomTest::WriteElsewhere()
+{
+    const std::vector<bool> computes = ComputedColumns();
+    std::vector<int> read;
+    for (int k = 2; k < static_cast<int>(plan_.size()); ++k) {
+        if (!IsNumber(k) || computes[static_cast<std::size_t>(k)])
+            continue;
+        for (int f = 2; f < static_cast<int>(plan_.size()); ++f) {
+            std::set<int> named;
+            if (computes[static_cast<std::size_t>(f)])
+                NamedColumns(*Plan(f).tree, named);
+            if (named.count(k)) {
+                read.push_back(k);
+                break;
+            }
+        }
+    }
+    const BookState book = ReadBook();
+    if (read.empty() || book.rows.empty())
+        return {};
+    auto row = book.rows.begin();
+    std::advance(row, Pick(0, static_cast<int>(book.rows.size()) - 1));
+    const int column = OneOf(read);
+    const int value = Pick(-50, 500);
+    other_.Execute("update [" + std::to_string(category_) + "] set [" + Plan(column).name + "]=?, 修改时间=? where ID=?",
+                   {FieldValue(Currency::fromInteger(value)), FieldValue::StoredDateTime("2024-03-03 12:00:00"),
+                    FieldValue(row->first)});
+    outside_.insert(row->first);
+    return "row " + std::to_string(row->first) + " [" + std::to_string(column) + "] = " + std::to_string(value);
 }
 
 BookState FormulaInvariantRandomTest::ReadBook()
@@ -1145,6 +1296,16 @@ std::map<int, Raw> NumberValues(const std::vector<ColumnPlan>& plan, const Store
     return values;
 }
 
+// Whether a stored number cell holds a text written into it, when the test
+// reads that text as a plain number (an empty one as 0).
+std::optional<bool> HoldsWritten(const std::string& cell, const std::string& text)
+{
+    const std::optional<Raw> written = text.empty() ? std::optional<Raw>(0) : ReadDecimal(text);
+    if (!written || *written > LargestCell || *written < -LargestCell)
+        return std::nullopt; // refused or converted: not the test's to read
+    return (cell.empty() ? 0 : *ReadDecimal(cell)) == *written;
+}
+
 std::string FormulaInvariantRandomTest::CheckFormulaCell(int id, int column, const StoredRow& row)
 {
     const ColumnPlan& plan = Plan(column);
@@ -1183,9 +1344,19 @@ std::string FormulaInvariantRandomTest::CheckRow(const BookState& after, int id,
     const int last = static_cast<int>(plan_.size()) - 1;
     std::string problems;
     if (!before) {
-        for (int k = 2; k <= last; ++k)
-            if (computes[static_cast<std::size_t>(k)])
-                problems += CheckFormulaCell(id, k, row);
+        for (int k = 2; k <= last; ++k) {
+            if (!computes[static_cast<std::size_t>(k)])
+                continue;
+            // A value written into the new entry's formula cell stays.
+            const auto typed = writes_.typedNew.find(Plan(k).name);
+            if (typed != writes_.typedNew.end() &&
+                std::any_of(typed->second.begin(), typed->second.end(), [&](const std::string& text) {
+                    // A text the test does not read as a number may be stored converted.
+                    return HoldsWritten(row.cells.at(Plan(k).name), text).value_or(true);
+                }))
+                continue;
+            problems += CheckFormulaCell(id, k, row);
+        }
         return problems;
     }
     std::set<std::string> changed;
@@ -1239,10 +1410,72 @@ std::string FormulaInvariantRandomTest::CheckRow(const BookState& after, int id,
                         (formula[static_cast<std::size_t>(k)] ? " = " + Plan(k).formula : std::string()) + " changed from \"" +
                         before->cells.at(name) + "\" to \"" + row.cells.at(name) + "\", though the step wrote " +
                         (formula[static_cast<std::size_t>(k)] ? "no column its formula names" : "nothing there") + "\n";
-        if (computed && (changed.count(name) || namesAny(k, changedNumbers)))
+        // A formula cell the step wrote holds what was written (CheckTyped).
+        if (computed && !written.count(name) && (changed.count(name) || namesAny(k, changedNumbers)))
             problems += CheckFormulaCell(id, k, row);
     }
     return problems;
+}
+
+// A formula cell written by the step holds what was written, or, after a
+// refusal told, what it held.
+std::string FormulaInvariantRandomTest::CheckTyped(const BookState& before, const BookState& after, bool told)
+{
+    std::string problems;
+    for (const auto& [id, cells] : writes_.typed) {
+        const auto now = after.rows.find(id);
+        const auto was = before.rows.find(id);
+        // A voided or protected entry takes no value (the grid refuses it unasked).
+        if (now == after.rows.end() || was == before.rows.end() || was->second.status != 0)
+            continue;
+        for (const auto& [name, text] : cells) {
+            const std::string& cell = now->second.cells.at(name);
+            const std::optional<bool> holds = HoldsWritten(cell, text);
+            if (!holds || *holds || (told && cell == was->second.cells.at(name)))
+                continue;
+            // The step changed a column the formula names as well (the form,
+            // or the page's own recomputation): the cell follows it.
+            const int k = ColumnNamed(name);
+            std::set<int> named;
+            NamedColumns(*Plan(k).tree, named);
+            const bool follows = std::any_of(named.begin(), named.end(), [&](int n) {
+                return n >= 2 && n < static_cast<int>(plan_.size()) && n != k &&
+                       now->second.cells.count(Plan(n).name) &&
+                       now->second.cells.at(Plan(n).name) != was->second.cells.at(Plan(n).name);
+            });
+            if (follows && CheckFormulaCell(id, k, now->second).empty())
+                continue;
+            problems += "row " + std::to_string(id) + " " + name + " was written \"" + text + "\" and holds \"" + cell +
+                        "\" (it held \"" + was->second.cells.at(name) + "\")" + (told ? "" : ", nothing told") + "\n";
+        }
+    }
+    return problems;
+}
+
+// 替换全部's count of replaced cells is the count of the cells it found whose
+// stored value changed (those it named refused apart).
+std::string FormulaInvariantRandomTest::CheckReplacedCount(const BookState& before, const BookState& after)
+{
+    if (!writes_.reportedReplaced)
+        return {};
+    // A formula cell found may have changed by a replacement in a column it
+    // names before the command came to it (it then no longer matched): the
+    // count lies between the other cells changed and all of them.
+    int stored = 0, plain = 0;
+    for (const auto& [id, k] : writes_.found) {
+        const auto now = after.rows.find(id);
+        const auto was = before.rows.find(id);
+        if (now == after.rows.end() || was == before.rows.end() || writes_.refused.count({id, k}))
+            continue;
+        if (now->second.cells.at(Plan(k).name) != was->second.cells.at(Plan(k).name)) {
+            ++stored;
+            plain += Plan(k).formula.empty() ? 1 : 0;
+        }
+    }
+    if (*writes_.reportedReplaced >= plain && *writes_.reportedReplaced <= stored)
+        return {};
+    return "替换全部 told " + std::to_string(*writes_.reportedReplaced) + " cells replaced; the book changed " +
+           std::to_string(stored) + " of those it found (" + std::to_string(plain) + " not formula cells)\n";
 }
 
 std::string FormulaInvariantRandomTest::CheckRows(const BookState& before, const BookState& after)
@@ -1283,10 +1516,18 @@ std::string FormulaInvariantRandomTest::CheckRows(const BookState& before, const
         }
         break;
     case StepWrites::Restore:
+        // An undo or a redo stores rows the book held, byte for byte (but
+        // for a row another computer changed since, whose kept copy the
+        // book no longer holds whole).
         for (const auto& [id, row] : after.rows) {
             if (held_.count(row.Contents()))
                 continue;
             const auto found = before.rows.find(id);
+            if (found != before.rows.end() && found->second.Contents() != row.Contents() && !outside_.count(id)) {
+                problems += "row " + std::to_string(id) + " holds after the undo or redo contents the book never held: " +
+                            row.Contents() + "\n";
+                continue;
+            }
             std::set<std::string> all;
             for (const auto& [name, cell] : row.cells)
                 all.insert(name);
@@ -1362,6 +1603,8 @@ std::string FormulaInvariantRandomTest::CheckPageAgainstBook(const BookState& bo
             continue;
         }
         shown.insert(entry.ID);
+        if (outside_.count(entry.ID))
+            continue; // changed elsewhere: the page reads it again after the step
         for (const int k : ValueColumns()) {
             const std::string& type = Plan(k).type;
             const std::string& stored = found->second.cells.at(Plan(k).name);
@@ -1382,9 +1625,10 @@ std::string FormulaInvariantRandomTest::CheckPageAgainstBook(const BookState& bo
                          << stored << "\"\n";
         }
     }
-    if (shown.size() != book.rows.size())
+    if (!narrowed_ && shown.size() != book.rows.size())
         problems << "the page shows " << shown.size() << " entries, the book holds " << book.rows.size() << "\n";
-    if (!problems.str().empty())
+    // A row changed elsewhere moves balances and totals the page has not seen.
+    if (!problems.str().empty() || !outside_.empty())
         return problems.str();
 
     // Balances, in page order; a voided entry carries the one above.
@@ -1417,14 +1661,16 @@ std::string FormulaInvariantRandomTest::CheckPageAgainstBook(const BookState& bo
             problems << "page row " << row << " (ID " << entry.ID << ") shows the balance " << DecimalText(shownBalance)
                      << ", the book's rows give " << ValueText(running) << " (" << Plan(balanceColumn).formula << ")\n";
     }
-    // Totals of the number columns over the entries not voided.
+    // Totals of the number columns over the page's entries not voided.
     for (int k = 2; k <= last; ++k) {
         if (!IsNumber(k))
             continue;
         Raw sum = 0;
-        for (const auto& [id, row] : book.rows)
+        for (int r = 1; r <= EntryCount(); ++r) {
+            const StoredRow& row = book.rows.at(PageEntries[static_cast<std::size_t>(r)].ID);
             if (row.status != 1 && !row.cells.at(Plan(k).name).empty())
                 sum += *ReadDecimal(row.cells.at(Plan(k).name));
+        }
         const Raw total = ColumnAttributes[static_cast<std::size_t>(k)].Total.raw();
         if (total != sum)
             problems << "the total of [" << k << "] " << Plan(k).name << " is " << DecimalText(total) << ", the book's rows sum "
@@ -1471,6 +1717,7 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
     MakeCategory();
     InstallExcelCommands(Open(Page));
     SwitchOn();
+    other_.Open(book.path(), FixtureBook::password());
     std::ostringstream columns;
     for (int k = 2; k < static_cast<int>(plan_.size()); ++k)
         columns << "[" << k << "] " << Plan(k).name << " " << Plan(k).type
@@ -1481,8 +1728,17 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
     for (int step = 1; step <= StepsPerSeed; ++step) {
         ForgetShown();
         writes_ = StepWrites{};
+        if (Chance(12)) {
+            const std::string elsewhere = WriteElsewhere();
+            if (!elsewhere.empty()) {
+                done.push_back(std::to_string(step) + ": elsewhere " + elsewhere);
+                before = ReadBook();
+                for (const auto& [id, row] : before.rows)
+                    held_.insert(row.Contents());
+            }
+        }
         rowsBefore_ = BookRows(std::to_string(category_));
-        const int kind = Pick(1, 100);
+        const int kind = Pick(1, 108);
         std::string what;
         if (kind <= 26)
             what = Commit();
@@ -1510,15 +1766,21 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
             what = ChangeFormula();
         else if (kind <= 98)
             what = LeaveResultOff();
-        else
+        else if (kind <= 100)
             what = CopyCustomer();
+        else if (kind <= 105)
+            what = ChangeStatus();
+        else
+            what = ClearFromPage();
         done.push_back(std::to_string(step) + ": " + what);
         const std::vector<std::string> told = ShownTexts();
         bool refusedForRange = false;
         for (const std::string& text : told)
             refusedForRange = refusedForRange || text.find("计算公式算出了") != std::string::npos;
         const BookState after = ReadBook();
-        std::string problems = CheckStoredValues(after) + CheckRows(before, after) + CheckPageAgainstBook(after) + CheckDrawing();
+        std::string problems = CheckStoredValues(after) + CheckRows(before, after) + CheckPageAgainstBook(after) +
+                               CheckDrawing() + CheckTyped(before, after, !told.empty()) +
+                               CheckReplacedCount(before, after);
         if (refusedForRange && BookRows(std::to_string(category_)) != rowsBefore_)
             problems += "a step refused for a formula's result changed the book\n";
         if (!problems.empty()) {
@@ -1533,6 +1795,9 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
         for (const auto& [id, row] : after.rows)
             held_.insert(row.Contents());
         before = after;
+        // The page reads the book again, as its sync would the rows in view.
+        if (!outside_.empty())
+            ShowPage();
     }
 }
 

@@ -1,7 +1,9 @@
 // What a formula makes of a row, through the window's commands, the book
 // read back: a result past a number cell's range is refused on every path
-// (commit, paste, import) naming the formula's column, and a formula on a
-// date column never changes the date.
+// (commit, paste, import) naming the formula's column, a formula on a date
+// column never changes the date, a value written into a formula cell is
+// stored, a result is never computed from a number the book no longer
+// holds, and an undo stores the row it kept.
 #include "EntryCommandsFixture.h"
 
 #include "controls/VScroll.h"
@@ -10,6 +12,9 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "categories/ColumnStore.h"
+#include "entryaids/BatchFill.h"
+#include "entryaids/EntryFormSave.h"
+#include "entryaids/FindReplace.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageEditing.h"
@@ -20,6 +25,9 @@
 #include "pages/CellCommit.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "pages/RowWrite.h"
+#include "pages/UndoHistory.h"
+#include "support/FixtureBook.h"
 #include "support/SimpleCategory.h"
 
 #include <QClipboard>
@@ -87,6 +95,52 @@ protected:
         EXPECT_NE(told[0].find(PastTheRange), std::string::npos) << told[0];
         EXPECT_EQ(told[0].find("只允许输入数字"), std::string::npos) << told[0];
     }
+
+    // Adds rows of 品名, 数量, 单价, 金额, 税 and shows the page again.
+    void AddRows(const std::vector<std::vector<const char*>>& rows)
+    {
+        for (const auto& row : rows)
+            TheBookDatabase().Execute("INSERT INTO [" + std::to_string(category) +
+                                          "] (状态,品名,数量,单价,金额,税) VALUES (0,?,?,?,?,?)",
+                                      {FieldValue(row[0]), Money(row[1]), Money(row[2]), Money(row[3]), Money(row[4])});
+        显示页内容(Page);
+    }
+    // 数量 单价 金额 税 of the page's entries from `first` on, as the book holds them.
+    std::vector<std::string> BookNumbers(int first = 1) const
+    {
+        const std::string table = std::to_string(category);
+        std::vector<std::string> rows;
+        const std::vector<int> ids = PageIds();
+        for (std::size_t i = static_cast<std::size_t>(first) - 1; i < ids.size(); ++i)
+            rows.push_back(BookField(table, ids[i], "数量") + " " + BookField(table, ids[i], "单价") + " " +
+                           BookField(table, ids[i], "金额") + " " + BookField(table, ids[i], "税"));
+        return rows;
+    }
+    static bool Fill(int column, int row, const std::string& start)
+    {
+        for (int r = 1; r <= EntryCount(); ++r)
+            PageEntries[static_cast<std::size_t>(r)].Selected = r == row ? FlagTrue : FlagFalse;
+        BatchFillInput input;
+        input.columnTag = std::to_string(column);
+        input.start = start;
+        input.increment = "0";
+        const auto plan = PlanBatchFill(input);
+        const auto* planned = std::get_if<BatchFillPlan>(&plan);
+        const bool done = planned && RunBatchFill(*planned);
+        for (int r = 1; r <= EntryCount(); ++r)
+            PageEntries[static_cast<std::size_t>(r)].Selected = FlagFalse;
+        return done;
+    }
+    static void FormSave(int row, int column, const std::string& text)
+    {
+        std::vector<std::string> texts(static_cast<std::size_t>(ColumnCount()) + 1);
+        for (int k = 1; k <= ColumnCount(); ++k)
+            texts[static_cast<std::size_t>(k)] = PageEntries[static_cast<std::size_t>(row)].Cells[k];
+        const std::vector<std::string> loaded = texts;
+        texts[static_cast<std::size_t>(column)] = text;
+        SaveEntryForm(row, texts, loaded, true);
+    }
+    void Trigger(const char* command) { window->Commands().Action(command)->trigger(); }
 
     int category = 0;
 };
@@ -242,6 +296,87 @@ TEST_F(FormulaResultsTest, AFormulaOnADateColumnNeverChangesTheDate)
     EXPECT_EQ(BookField("1", 6, "收入"), "7");
     EXPECT_EQ(BookField("1", 6, "日期").substr(0, 10), "2024-01-06");
     EXPECT_EQ(PageEntries[1].Cells[2], "2024-01-06");
+}
+
+} // namespace
+
+namespace {
+
+// A value written into a formula cell is stored, whatever the path, and the
+// formula cells that name it follow it; 替换全部 counts the cells it stored.
+// It changes again only when a column its formula names is written.
+TEST_F(FormulaResultsTest, AValueWrittenIntoAFormulaCellIsStored)
+{
+    OpenPriceCategory(); // 一: 2 3 6 0.6
+    AddRows({{"二", "2", "3.5", "7", "0.7"}, {"三", "4", "2", "8", "0.8"}});
+    ForgetShown();
+    CommitPasted(Amount, 1, "100");
+    editing->Editor().CloseEditor();
+    EditorDirty = false;
+    EXPECT_TRUE(Fill(Amount, 2, "100"));
+    ReplaceAllCounts counts = ReplaceAll(QString("8"), QString("100"), FindOptions{true, false}).value();
+    EXPECT_EQ(ReplaceAllReport(counts), "全部替换完成。找到1个，替换了1个");
+    EXPECT_EQ(UndoOperationList[static_cast<std::size_t>(UndoCount)].rfind("修改：自动替换，替换了1个,", 0), 0u);
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_EQ(BookNumbers(), (std::vector<std::string>{"2 3 100 10", "2 3.5 100 10", "4 2 100 10"}));
+    FormSave(3, Amount, "50");
+    EXPECT_EQ(BookNumbers(3), std::vector<std::string>{"4 2 50 5"});
+    for (int row = 1; row <= EntryCount(); ++row)
+        EXPECT_EQ(PageEntries[static_cast<std::size_t>(row)].Cells[Amount], row < 3 ? "100" : "50");
+    // A column the formula names written: it follows again.
+    CommitPasted(Count, 1, "3");
+    EXPECT_EQ(BookNumbers(), (std::vector<std::string>{"3 3 9 0.9", "2 3.5 100 10", "4 2 50 5"}));
+    // Nothing found to store: nothing counted.
+    counts = ReplaceAll(QString("9"), QString("9"), FindOptions{true, false}).value();
+    EXPECT_EQ(counts.replaced, 0);
+}
+
+// Another computer changes the price a result reads before the page hears
+// of it: a write of the count on this computer is refused as changed
+// elsewhere (typed or filled), the page takes the book's row, and the next
+// write computes from the book's price.
+TEST_F(FormulaResultsTest, AResultIsNeverComputedFromANumberTheBookNoLongerHolds)
+{
+    OpenPriceCategory();
+    const std::string table = std::to_string(category);
+    TheBookDatabase().Execute("UPDATE [" + table + "] SET 数量=?, 金额=?, 税=?", {Money("0"), Money("0"), Money("0")});
+    AddRows({{"二", "0", "3", "0", "0"}});
+    BookDatabase other;
+    other.Open(book.path(), FixtureBook::password());
+    other.Execute("UPDATE [" + table + "] SET 单价=?", {Money("5")});
+    other.Close();
+    ForgetShown();
+    CommitPasted(Count, 1, "2");
+    editing->Editor().CloseEditor();
+    EditorDirty = false;
+    EXPECT_FALSE(Fill(Count, 2, "2"));
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{ChangedElsewhereText, ChangedElsewhereText}));
+    EXPECT_EQ(BookNumbers(), (std::vector<std::string>{"0 5 0 0", "0 5 0 0"}));
+    EXPECT_EQ(PageEntries[1].Cells[Price], "5");
+    CommitPasted(Count, 1, "2");
+    EXPECT_EQ(BookNumbers(), (std::vector<std::string>{"2 5 10 1", "0 5 0 0"}));
+}
+
+// An undo stores the row it kept, byte for byte, computing nothing: a result
+// an older program left a digit off its formula comes back as it was; a
+// redo stores the changed row again.
+TEST_F(FormulaResultsTest, AnUndoStoresTheKeptRowAsItWas)
+{
+    OpenPriceCategory();
+    const std::string table = std::to_string(category);
+    TheBookDatabase().Execute("UPDATE [" + table + "] SET 数量=?, 单价=?, 金额=?, 税=?",
+                              {Money("2"), Money("3.3335"), Money("6.667"), Money("0.6666")});
+    显示页内容(Page);
+    CommitPasted(Count, 1, "4");
+    editing->Editor().CloseEditor();
+    EditorDirty = false;
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 3.3335 13.334 1.3334"});
+    Trigger("工具恢复");
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"2 3.3335 6.667 0.6666"});
+    EXPECT_EQ(PageEntries[1].Cells[Amount + 1], "0.6666");
+    Trigger("工具重做");
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 3.3335 13.334 1.3334"});
+    EXPECT_TRUE(ShownTexts().empty());
 }
 
 } // namespace

@@ -308,9 +308,55 @@ TEST(RowFormulas, EveryFormulaCellHoldsItsFormulaOfTheRow)
     };
     for (const auto& c : cases) {
         EntryRecord entry = c.entry;
-        RowFormulas(c.columns).Settle(entry);
+        RowFormulas(c.columns).ComputeAll(entry);
         for (const auto& [column, text] : c.expected)
             EXPECT_EQ(entry.Cells[column], text) << c.what << ", column " << column;
+    }
+}
+
+// What a write does with the formula cells of an entry: a cell written
+// holds what was written (unless that is the formula's result anyway), a
+// cell naming a written column follows it, the others stay as the row holds
+// them; the numbers the results read are told, for the write to hold them.
+TEST(RowFormulas, AWrittenFormulaCellIsKeptTheOthersFollowWhatIsWritten)
+{
+    // 数量 单价 金额 = [2]*[3], 税 = [4]/10.
+    const auto columns = Columns({{"数字"}, {"数字"}, {"数字", "[2]*[3]"}, {"数字", "[4]/10"}});
+    const EntryRecord row = Entry({{2, "2"}, {3, "3"}, {4, "6"}, {5, "0.6"}});
+    const auto bits = [](std::initializer_list<int> columns) {
+        ColumnSet set;
+        for (int k : columns)
+            set.set(static_cast<std::size_t>(k));
+        return set;
+    };
+    const struct {
+        const char* what;
+        EntryRecord entry;
+        bool shown; // an existing row (else new contents)
+        ColumnSet written;
+        std::vector<const char*> expected; // 金额, 税
+        ColumnSet kept, computed, read;
+    } cases[] = {
+        {"金额 written: kept, 税 follows it", Entry({{2, "2"}, {3, "3"}, {4, "100"}, {5, "0.6"}}), true, {},
+         {"100", "10"}, bits({4}), bits({5}), bits({4})},
+        {"数量 written, both follow, reading 单价", Entry({{2, "4"}, {3, "3"}, {4, "6"}, {5, "0.6"}}), true, bits({2}),
+         {"12", "1.2"}, {}, bits({4, 5}), bits({2, 3, 4})},
+        {"数量 written and the page's result: computed", Entry({{2, "4"}, {3, "3"}, {4, "12"}, {5, "1.2"}}), true,
+         bits({2}), {"12", "1.2"}, {}, bits({4, 5}), bits({2, 3, 4})},
+        {"数量 written and 金额 worked out otherwise: it follows 数量", Entry({{2, "4"}, {3, "3"}, {4, "50"}, {5, "5"}}),
+         true, bits({2}), {"12", "1.2"}, {}, bits({4, 5}), bits({2, 3, 4})},
+        {"new contents: every result computed", Entry({{2, "2"}, {3, "3"}, {4, "100"}}), false, bits({2, 3}),
+         {"6", "0.6"}, {}, bits({4, 5}), bits({2, 3, 4})},
+    };
+    for (const auto& c : cases) {
+        EntryRecord entry = c.entry;
+        const RowFormulas::Settled settled =
+            RowFormulas(columns).Settle(entry, c.shown ? &row : nullptr, c.written);
+        EXPECT_EQ(entry.Cells[4], c.expected[0]) << c.what;
+        EXPECT_EQ(entry.Cells[5], c.expected[1]) << c.what;
+        EXPECT_EQ(settled.kept, c.kept) << c.what;
+        EXPECT_EQ(settled.computed, c.computed) << c.what;
+        EXPECT_EQ(settled.read, c.read) << c.what;
     }
 }
 
@@ -320,7 +366,7 @@ TEST(RowFormulas, AResultPastTheRangeOfANumberCellIsRefusedNamingTheFormulasColu
     columns[4].栏目名 = "金额";
     EntryRecord entry = Entry({{2, "999999999999"}, {3, "2"}});
     try {
-        RowFormulas(columns).Settle(entry);
+        RowFormulas(columns).ComputeAll(entry);
         ADD_FAILURE() << "stored past the range";
     } catch (const EntryCellRefused& refusal) {
         EXPECT_EQ(refusal.column(), "金额");
@@ -329,7 +375,7 @@ TEST(RowFormulas, AResultPastTheRangeOfANumberCellIsRefusedNamingTheFormulasColu
     }
     entry.Cells[2] = "-999999999999";
     entry.Cells[3] = "1";
-    RowFormulas(columns).Settle(entry);
+    RowFormulas(columns).ComputeAll(entry);
     EXPECT_EQ(entry.Cells[4], "-999999999999") << "the range's own ends are numbers";
     EXPECT_EQ(entry.Cells[5], "-999999999999");
 }
@@ -344,7 +390,7 @@ TEST(Balances, EveryPathComputesNegativeValuesAsNumbers)
                                   {"余额", "-[4]+[3]"}});
     const auto arrived = [] { return Entry({{2, "-3"}, {3, "2"}, {4, "0"}, {5, "0"}, {6, "99"}}); };
     std::vector<EntryRecord> entries = {EntryRecord(), arrived()};
-    RowFormulas(columns).Settle(entries[1]);
+    RowFormulas(columns).ComputeAll(entries[1]);
     SettleBalancesFrom(entries, columns, 1);
     std::vector<EntryRecord> committed = {EntryRecord(), arrived()};
     SettleDependentColumns(committed, columns, 1, 2);

@@ -129,7 +129,7 @@ TEST_F(UndoRedoTest, NewEditDropsWhatCouldBeRedone)
     撤消操作();
     EXPECT_EQ(messages->shown.back().title, "没有撤消");
     EXPECT_EQ(PageEntries[1].Cells[收入], "1000");
-    EXPECT_EQ(PageEntries[1].Cells[支出], "0"); // the empty cell written back: the 0 the book stores for it
+    EXPECT_EQ(PageEntries[1].Cells[支出], ""); // the empty field the book held, stored back as it was
     ExpectDerivedNumbersConsistent();
     ExpectBookHoldsThePage();
 }
