@@ -4,13 +4,17 @@
 // (opening copy under the read lock, open, log line, login count, the page's
 // columns and entries; close, rotation, mirror copies), against the floor of
 // the same work done plainly in the same run: each file copy a read/write
-// loop with one sync, plus the raw read of the first page's rows.
+// loop with one sync, plus the raw read of the first page's rows. The same
+// once more on a book with 20,000 earlier states (a book changed every day
+// for fifty years), whose copies are judged against all of them.
 #include "bench/LargeDailyBook.h"
 #include "books/OperationLog.h"
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookSchema.h"
+#include "core/storage/BookState.h"
+#include "core/storage/Transaction.h"
 #include "books/BookBackups.h"
 #include "books/LoginStatistics.h"
 #include "mainwindow/BookSession.h"
@@ -51,6 +55,21 @@ public:
 private:
     FixtureBook fixture_;
     QTemporaryDir programDir_, mirror1_, mirror2_, floorDir_;
+};
+
+// The same book, with 20,000 earlier states.
+class AgedSetting : public Setting {
+public:
+    AgedSetting()
+    {
+        BookDatabase db;
+        db.Open(book(), BookSchema::BookPassword());
+        Transaction states(db);
+        db.RenewStateMark();
+        for (int state = 1; state < 20000; ++state)
+            StoreNewStateMark(db);
+        states.Commit();
+    }
 };
 
 // The program's side: open to the first page, then a changed close.
@@ -114,9 +133,10 @@ void Floor(const Setting& setting)
             PlainCopy(setting.book(), folder + "mirror" + std::to_string(mirror) + "-" + std::to_string(copy));
 }
 
-void BM_OpenToFirstPageAndCloseChanged(benchmark::State& state)
+template <typename Book>
+void OpenToFirstPageAndCloseChanged(benchmark::State& state)
 {
-    Setting& setting = KeptFixture<Setting>();
+    Setting& setting = KeptFixture<Book>();
     BookBackups backups(setting.program());
     // Three closes first, so that every measured close rotates three generations.
     for (int warm = 0; warm < 3; ++warm)
@@ -135,7 +155,14 @@ void BM_OpenToFirstPageAndCloseChanged(benchmark::State& state)
     state.counters["ratio"] = programMs / floorMs;
 }
 
+void BM_OpenToFirstPageAndCloseChanged(benchmark::State& state) { OpenToFirstPageAndCloseChanged<Setting>(state); }
+void BM_OpenToFirstPageAndCloseChangedAfterTwentyThousandStates(benchmark::State& state)
+{
+    OpenToFirstPageAndCloseChanged<AgedSetting>(state);
+}
+
 BENCHMARK(BM_OpenToFirstPageAndCloseChanged)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_OpenToFirstPageAndCloseChangedAfterTwentyThousandStates)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 

@@ -149,7 +149,7 @@ void BookDatabase::WatchFirstChange(sqlite3_stmt* stmt)
     if (stateMark_ == StateMark::Written) {
         // A rollback of its whole transaction has made it due again; one to
         // a savepoint is seen only by reading it.
-        if (markMayBeTakenBack_ && BookStatesOf(*this).mark != writtenMark_) {
+        if (markMayBeTakenBack_ && BookMarkOf(*this).mark != writtenMark_) {
             stateMark_ = StateMark::Due;
         } else {
             if (sqlite3_get_autocommit(db_))

@@ -62,7 +62,7 @@ std::string EnsureBookFileIdentity(const std::string& path)
             }
         }
         // (Marked by the first change above, if any.)
-        if (BookStatesOf(book).mark.empty()) {
+        if (BookMarkOf(book).mark.empty()) {
             try {
                 book.RenewStateMark();
             } catch (const BookError&) { // a book this user may not write keeps its identity

@@ -145,6 +145,8 @@ BookStates BookStatesOf(BookDatabase& db)
     return states;
 }
 
+BookStates BookMarkOf(BookDatabase& db) { return IdentityAndMark(db); }
+
 BookStates ReadBookFileStates(const std::string& path)
 {
     return ReadFile(path, [](BookDatabase& book) { return BookStatesOf(book); });

@@ -51,6 +51,8 @@ struct BookStates {
 
 // The identity and marks of the open book.
 BookStates BookStatesOf(BookDatabase& db);
+// The identity and the present mark of the open book, without its past.
+BookStates BookMarkOf(BookDatabase& db);
 
 // The identity and marks of the book file at `path`, read without writing
 // anything; all empty when the file is not a book or cannot be read.

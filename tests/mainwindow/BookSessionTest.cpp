@@ -9,6 +9,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookDatabaseOps.h"
 #include "core/storage/BookSchema.h"
+#include "core/storage/BookState.h"
 #include "core/storage/Recordset.h"
 #include "books/BookBackups.h"
 #include "mainwindow/BookSession.h"
@@ -87,6 +88,35 @@ TEST_F(BookSessionTest, OpeningLogsTheUserInWithAnOpeningCopyAndModificationOff)
     EXPECT_EQ(SelectValue("用户", "id=?", "登入", {Fixture::President}), "4");
     EXPECT_EQ(SelectValue("日志", "操作=?", "操作", {"用户：老板  开启帐本"}), "用户：老板  开启帐本");
     EXPECT_FALSE(ChangedFlag) << "the log line and the login count are no change of the book";
+}
+
+// Opening and closing a book only to look at it (the login count, the log
+// line, the last user and the page written) leaves it in the state it was
+// in; a session that types into it gives it a state of its own.
+TEST_F(BookSessionTest, ABookOnlyLookedAtStaysInItsStateAndOneTypedIntoGetsANewOne)
+{
+    Open("甲.kx8");
+    form->Commands().RunHandler("帐本关闭");
+    const BookStates opened = ReadBookFileStates(Book("甲.kx8"));
+    ASSERT_FALSE(opened.mark.empty());
+    for (int look = 0; look < 3; ++look) {
+        Open("甲.kx8");
+        form->Commands().RunHandler("帐本关闭");
+    }
+    const BookStates looked = ReadBookFileStates(Book("甲.kx8"));
+    EXPECT_EQ(looked.mark, opened.mark);
+    EXPECT_EQ(looked.past, opened.past);
+    EXPECT_EQ(ValueOnDisk(Book("甲.kx8"), "select 登入 from 用户 where id=?", "登入", {Fixture::President}), "7")
+        << "each login is counted all the same";
+
+    Open("甲.kx8");
+    TheBookDatabase().Execute("insert into [1] ([状态],[摘要]) values (0,'新')");
+    ChangedFlag = true;
+    form->Commands().RunHandler("帐本关闭");
+    const BookStates typed = ReadBookFileStates(Book("甲.kx8"));
+    EXPECT_NE(typed.mark, opened.mark);
+    ASSERT_FALSE(typed.past.empty());
+    EXPECT_EQ(typed.past.front(), opened.mark);
 }
 
 // A customer's row ID names another customer, or none, in the next book: the
