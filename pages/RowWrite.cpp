@@ -411,8 +411,15 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
         // still find their row while it holds every stored field and the
         // status the page showed (an entry moved away and back again).
         const bool moved = PageRowMovedElsewhere(id);
-        if (moved && (!shown || own))
+        if (moved && !shown)
             ThrowRefusal(table_, id, expectedDeleted, true);
+        // Nothing is written; the refusal tells an entry deleted where it
+        // stood (a delete elsewhere counts as a move too) as deleted.
+        if (moved && own) {
+            if (!expectedDeleted && DeletedAsShown(*shown))
+                throw RowWriteRefused(id, RowWriteRefused::Reason::Deleted);
+            ThrowRefusal(table_, id, expectedDeleted, true);
+        }
         if (moved && wholeRow.empty())
             wholeRow = WholeRowChecks(*shown);
         const std::vector<Check>& held = moved ? wholeRow : checks;
