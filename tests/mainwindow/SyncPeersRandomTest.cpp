@@ -3278,8 +3278,10 @@ void RandomRun::TypedWhileLockedElsewhere(PeerState& peer)
         std::sscanf(reply.substr(reply.rfind('#') + 1).c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
         if (Loaded(peer))
             ExpectHistoryEmptied(peer, text + " (the page read again by a sync tick)");
-        const bool locked = at != 0 && actual_.count(at) && actual_.at(at).status >= ProtectedStatus &&
-                            actual_.at(at).status < DeletedStatus;
+        // Where the page took the protection in, the editor on the entry takes no keys.
+        const std::vector<ShownRow> ticked = ParsePage(Ask(peer, "page"));
+        const ShownRow* now = at != 0 ? WithId(ticked, at) : nullptr;
+        const bool locked = now && now->row.status >= ProtectedStatus;
         if (locked && Ask(peer, "editorentry") == std::to_string(at) && Ask(peer, "editorlock") != "locked")
             tally_.Fault("a protected entry's cell takes keys", text + ", then protected elsewhere");
     }
@@ -3296,8 +3298,12 @@ void RandomRun::TypedWhileLockedElsewhere(PeerState& peer)
     TypedTextNotLockedIn(peer, entry, met.value, intent.text);
     if (!last_.acknowledged && !met.stored && !stopped_ &&
         Ask(peer, "editor").find("|typed|" + met.value) != std::string::npos) {
+        // (Where the run cannot tell the entry from a copy alike to it, the
+        // user gives the text up instead.)
+        const bool givenUp = blurred_.count(entry) != 0;
         CommitAgain(peer, entry, 1, met.value);
-        TypedTextNotLockedIn(peer, entry, met.value, intent.text + ", committed again");
+        if (!givenUp)
+            TypedTextNotLockedIn(peer, entry, met.value, intent.text + ", committed again");
     }
 }
 
