@@ -3318,7 +3318,9 @@ void RandomRun::TypedTextNotLockedIn(PeerState& peer, int entry, const std::stri
         tally_.Fault("typed text stored into a protected entry", operation + " (" + expected_.Label(entry) + ")");
         return;
     }
-    if (Stored(value) || last_.told.find(value) != std::string::npos)
+    // (Told that the entry was deleted or the columns changed, the user
+    // knows where the text went: see TypedTextOwed.)
+    if (Stored(value) || last_.told.find(value) != std::string::npos || !TypedTextOwed())
         return;
     if (Ask(peer, "editor").find("|typed|" + value) == std::string::npos)
         tally_.Fault("typed text lost", operation + "; told " + last_.told);
