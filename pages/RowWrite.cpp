@@ -404,15 +404,25 @@ void RowWriter::UpdateHeld(int id, const std::vector<Change>& changes, const std
         ThrowRefusal(table_, id, expectedDeleted, false, ownWrite);
     std::vector<Check> wholeRow;
     for (;;) {
-        // Contents moved through this row elsewhere: it may hold another
-        // entry. An entry's own change is refused as moved: only the record
-        // of moves tells which entry a row stands for, never what the row
-        // holds (a copy may hold the same). Contents moving through the rows
-        // still find their row while it holds every stored field and the
-        // status the page showed (an entry moved away and back again).
+        // Another computer touched this row since the page was read. Where
+        // it carried entries through the row (or the record cannot tell),
+        // the row may hold another entry: an entry's own change is refused
+        // as moved, as only the record of moves tells which entry a row
+        // stands for, never what the row holds (a copy may hold the same).
+        // A row only added, deleted or brought back in place still holds its
+        // entry; it, and contents moving through the rows, find their row
+        // while it holds every stored field and the status the page showed
+        // (an entry moved away and back again).
         const bool moved = PageRowMovedElsewhere(id);
-        if (moved && (!shown || own))
+        if (moved && !shown)
             ThrowRefusal(table_, id, expectedDeleted, true);
+        // Nothing is written; the refusal tells an entry deleted where it
+        // stood (a delete elsewhere counts as a move too) as deleted.
+        if (moved && own && PageOrderMovedPast({id})) {
+            if (!expectedDeleted && DeletedAsShown(*shown))
+                throw RowWriteRefused(id, RowWriteRefused::Reason::Deleted);
+            ThrowRefusal(table_, id, expectedDeleted, true);
+        }
         if (moved && wholeRow.empty())
             wholeRow = WholeRowChecks(*shown);
         const std::vector<Check>& held = moved ? wholeRow : checks;

@@ -46,7 +46,7 @@ TEST_F(SyncPeersCustomerCopyTest, ACustomerCopyCommitsTheTypedTextFirst)
     EXPECT_EQ((*a)("type " + Cell(Summary, 2) + " 甲的字"), "032|typed|甲的字");
     const std::string before = LiveOrder();
     EXPECT_EQ((*a)("customercopy 2 李四又一副本"), "done");
-    EXPECT_EQ((*a)("told"), "changed elsewhere");
+    EXPECT_EQ((*a)("told"), "changed elsewhere, the book holds: 乙改");
     EXPECT_EQ(LiveOrder(), before);
     EXPECT_FALSE(CustomerNamed("李四又一副本"));
     EXPECT_EQ((*a)("editor"), "032|typed|甲的字");

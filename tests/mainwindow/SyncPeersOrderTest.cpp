@@ -576,7 +576,10 @@ TEST_F(SyncPeersOrderTest, AWriteThatFailedBusyDoesNotPassAMoveElsewhereForItsOw
 
 // A copies and pastes its new entry 新 unchanged; B, read again, moves the
 // copy above 新. The two look the same wherever they stand: A's undo of the
-// paste leaves one 新, and its undo of the typing empties that one.
+// paste leaves one 新. Its undo of the typing would change the entry in its
+// row, through which B carried entries: whatever that row holds, only the
+// record of moves could tell which entry it is, so the undo is refused as
+// moved and the one 新 stays.
 TEST_F(SyncPeersOrderTest, AnUndoOfAPasteAfterAMoveElsewhereLeavesOneOfTwoAlikeEntries)
 {
     StartOnFixture();
@@ -587,8 +590,8 @@ TEST_F(SyncPeersOrderTest, AnUndoOfAPasteAfterAMoveElsewhereLeavesOneOfTwoAlikeE
     ASSERT_EQ(LiveOrder(), "甲,乙,丙,丁,新,新");
     EXPECT_EQ(ToldBy((*a)("do undo")), "nothing");
     EXPECT_EQ(LiveOrder(), "甲,乙,丙,丁,新");
-    EXPECT_EQ(ToldBy((*a)("do undo")), "nothing");
-    EXPECT_EQ(LiveOrder(), "甲,乙,丙,丁,_");
+    EXPECT_EQ(ToldBy((*a)("do undo")), "moved elsewhere");
+    EXPECT_EQ(LiveOrder(), "甲,乙,丙,丁,新");
     EXPECT_EQ((*a)("check"), "ok");
 }
 

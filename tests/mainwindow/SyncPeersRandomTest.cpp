@@ -617,6 +617,9 @@ private:
     void TickShowsHeldValues(PeerState& peer, const std::vector<ShownRow>& before, const std::string& operation);
     void RevivedInPlace(const Step& step, const std::string& text);
     void ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect, std::set<int> rows = {});
+    // The status command `verb` ("protect", "normal", "void") that gives `status`.
+    void ChangeStatusTo(PeerState& peer, const std::vector<ShownRow>& page, const std::string& verb, int status,
+                        std::set<int> rows);
     void ChangeColumn(PeerState& peer);
     void DeleteCustomer(PeerState& peer);
     void EditAddedColumn(PeerState& peer, const std::vector<ShownRow>& page, int row);
@@ -660,6 +663,11 @@ private:
     // category deleted under it.
     void TypedThenStepBegunByCommit(PeerState& peer);
     void TypedWhileCategoryDeleted(PeerState& president);
+    // A text left typed while another computer protects or voids its entry.
+    void TypedWhileLockedElsewhere(PeerState& peer);
+    // After a text typed for `entry` met a commit: never stored into the
+    // entry protected, and, when not stored, still in the editor or told.
+    void TypedTextNotLockedIn(PeerState& peer, int entry, const std::string& value, const std::string& operation);
     // Another computer changes, moves or deletes the entry (where its page
     // shows it).
     void ActOnEntryElsewhere(PeerState& other, int entry);
@@ -924,7 +932,9 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       // A step begun by committing a text left typed; the
                                       // second category deleted while a text is typed there.
                                       any ? 3 : 0,
-                                      president && !copyDeleted_ && peers_.size() > 1 ? copyDeletes + 20 * copyShown : 0};
+                                      president && !copyDeleted_ && peers_.size() > 1 ? copyDeletes + 20 * copyShown : 0,
+                                      // A text left typed while another computer protects or voids its entry.
+                                      peers_.size() > 1 ? 2 : 0};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
     // Now and then another program holds the book around an operation that writes.
     static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 20, 21};
@@ -968,7 +978,8 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 29: OpenDailyForm(peer); break;
     case 30: TypedWhileChangedElsewhere(peer); break;
     case 31: TypedThenStepBegunByCommit(peer); break;
-    default: TypedWhileCategoryDeleted(peer); break;
+    case 32: TypedWhileCategoryDeleted(peer); break;
+    default: TypedWhileLockedElsewhere(peer); break;
     }
 }
 
@@ -2191,16 +2202,23 @@ void RandomRun::TickShowsHeldValues(PeerState& peer, const std::vector<ShownRow>
 // protected above the user's level stays, and so does a deleted one.
 void RandomRun::ChangeStatus(PeerState& peer, const std::vector<ShownRow>& page, bool protect, std::set<int> rows)
 {
+    const int level = peer.name == PeerNames[0] ? 4 : 3;
+    ChangeStatusTo(peer, page, protect ? "protect" : "normal", protect ? level : 0, std::move(rows));
+}
+
+void RandomRun::ChangeStatusTo(PeerState& peer, const std::vector<ShownRow>& page, const std::string& verb,
+                               int status, std::set<int> rows)
+{
     if (rows.empty()) {
         rows.insert(Pick(1, static_cast<int>(page.size())));
         if (page.size() > 3 && Pick(0, 1) == 0)
             rows.insert(Pick(1, static_cast<int>(page.size())));
     }
     const int level = peer.name == PeerNames[0] ? 4 : 3;
-    const int status = protect ? level : 0;
     Intent intent;
-    intent.text = peer.name + " #" + std::to_string(tally_.operations) + (protect ? " protects" : " makes normal");
-    std::string command = protect ? "protect" : "normal";
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) +
+                  (verb == "protect" ? " protects" : verb == "void" ? " voids" : " makes normal");
+    std::string command = verb;
     std::map<int, int> shownStatus; // row ID → 状态 on the page
     PickedRows(peer, page, rows, intent, command, [&](const ShownRow& shown) { shownStatus[shown.id] = shown.row.status; });
     Step step{Step::Status, {}, 0, {}, std::to_string(status)};
@@ -3326,6 +3344,104 @@ void RandomRun::TypedWhileCategoryDeleted(PeerState& president)
         tally_.Fault("typed text on a deleted category not shown", operation);
     if (Showing(peer).first != copyCategory_)
         LeaveDeletedCopy(peer);
+}
+
+// A text typed into an entry's 摘要 and left there while another computer
+// protects (帐目保护) or voids (帐目注销) the entry; then the text is
+// committed, now and then once the sync took the change in. The text is
+// stored in the entry it was typed for, or shown back (in the editor, or in
+// the message): never lost, never stored into a protected entry or into
+// another entry; and an editor on a protected entry takes no keys.
+void RandomRun::TypedWhileLockedElsewhere(PeerState& peer)
+{
+    PeerState* const other = PickOtherPeer(peer);
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    if (other == nullptr || page.empty())
+        return;
+    const int row = Pick(1, static_cast<int>(page.size()));
+    const ShownRow shown = page[static_cast<std::size_t>(row - 1)];
+    const int entry = expected_.ShownEntry(shown.id, shown.row);
+    if (entry < 0)
+        return;
+    const TypedText typed{shown.id, entry, 1, NextValue(peer, "留", 1)};
+    tally_.operations += 1;
+    const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " types " + Quoted(typed.value) +
+                             " into 摘要 of row " + std::to_string(row) + " " + RowName(shown) + " and leaves it";
+    if (verbose_)
+        std::cout << "[ random   ] " << text << std::endl;
+    Ask(peer, "giveup");
+    const std::string editor = Ask(peer, "typed " + std::to_string(Summary) + " " + std::to_string(row) + " " + typed.value);
+    if (editor.rfind("no editor", 0) == 0)
+        tally_.Fault("a click on a shown row opened no editor", text + ": " + editor);
+    if (editor.find("|typed|") == std::string::npos)
+        return; // protected already: the cell took no keys
+    // The other computer protects or voids the entry where its page shows it.
+    Tick(*other);
+    tally_.operations += 1;
+    const std::vector<ShownRow> otherPage = ParsePage(Ask(*other, "page"));
+    const int otherRow = PageRowOf(otherPage, entry);
+    if (otherRow == 0 || stopped_)
+        return;
+    if (Pick(0, 2) > 0)
+        ChangeStatus(*other, otherPage, true, {otherRow});
+    else
+        ChangeStatusTo(*other, otherPage, "void", 1, {otherRow});
+    other->FollowHistory();
+    tally_.operations += 1;
+    const int at = expected_.RowOf(entry);
+    const std::string before = at != 0 ? expected_.rows.at(at).summary : std::string();
+    if (Pick(0, 1) == 0) {
+        // The sync takes the change in under the typed text first.
+        const std::string reply = Send(peer, "keep tick");
+        std::sscanf(reply.substr(reply.rfind('#') + 1).c_str(), "%d,%d", &peer.undoCount, &peer.redoCount);
+        if (Loaded(peer))
+            ExpectHistoryEmptied(peer, text + " (the page read again by a sync tick)");
+        // Where the page took the protection in, the editor on the entry takes no keys.
+        const std::vector<ShownRow> ticked = ParsePage(Ask(peer, "page"));
+        const ShownRow* now = at != 0 ? WithId(ticked, at) : nullptr;
+        const bool locked = now && now->row.status >= ProtectedStatus;
+        if (locked && Ask(peer, "editorentry") == std::to_string(at) && Ask(peer, "editorlock") != "locked")
+            tally_.Fault("a protected entry's cell takes keys", text + ", then protected elsewhere");
+    }
+    typed_ = typed;
+    typedMet_.reset();
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " commits " + Quoted(typed.value) +
+                  " left typed in row " + std::to_string(row) + " " + RowName(shown);
+    Judge(peer, "commit", intent, [](ExpectedBook&, const std::vector<int>&) {});
+    const TypedText met = typedMet_.value_or(typed);
+    typed_.reset();
+    if (met.stored)
+        peer.Record(true, Step{Step::Edit, {entry}, 1, before, met.value});
+    TypedTextNotLockedIn(peer, entry, met.value, intent.text);
+    if (!last_.acknowledged && !met.stored && !stopped_ &&
+        Ask(peer, "editor").find("|typed|" + met.value) != std::string::npos) {
+        // (Where the run cannot tell the entry from a copy alike to it, the
+        // user gives the text up instead.)
+        const bool givenUp = blurred_.count(entry) != 0;
+        CommitAgain(peer, entry, 1, met.value);
+        if (!givenUp)
+            TypedTextNotLockedIn(peer, entry, met.value, intent.text + ", committed again");
+    }
+}
+
+void RandomRun::TypedTextNotLockedIn(PeerState& peer, int entry, const std::string& value, const std::string& operation)
+{
+    if (stopped_)
+        return;
+    const int at = expected_.RowOf(entry);
+    const auto row = at != 0 ? actual_.find(at) : actual_.end();
+    if (row != actual_.end() && row->second.status >= ProtectedStatus && row->second.status < DeletedStatus &&
+        FieldText(row->second, 1) == value) {
+        tally_.Fault("typed text stored into a protected entry", operation + " (" + expected_.Label(entry) + ")");
+        return;
+    }
+    // (Told that the entry was deleted or the columns changed, the user
+    // knows where the text went: see TypedTextOwed.)
+    if (Stored(value) || last_.told.find(value) != std::string::npos || !TypedTextOwed())
+        return;
+    if (Ask(peer, "editor").find("|typed|" + value) == std::string::npos)
+        tally_.Fault("typed text lost", operation + "; told " + last_.told);
 }
 
 std::string Summarize(const Tally& tally)

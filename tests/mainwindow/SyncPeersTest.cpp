@@ -81,7 +81,7 @@ TEST_F(SyncPeersTest, SameCellInTheSameSecondTellsTheSecondWriter)
     EXPECT_EQ((*a)("commit"), "done");
     EXPECT_EQ((*b)("commit"), "kept");
 
-    EXPECT_EQ((*b)("told"), "changed elsewhere");
+    EXPECT_EQ((*b)("told"), "changed elsewhere, the book holds: 7000");
     EXPECT_EQ(Stored(12, "收入"), "7000");
     EXPECT_EQ((*b)("row 2"), "12|0|第12条|7000|0");
     EXPECT_EQ((*b)("editor"), "062|typed|8000"); // offered again

@@ -49,7 +49,7 @@ TEST_F(SyncPeersUnseenTextTest, ARefusedTextInAnEditorScrolledAwayComesIntoView)
         EXPECT_EQ((*a)("editor"), "out of view|032|typed|留");
         for (const std::string& step : c.step)
             (*a)(step);
-        EXPECT_EQ((*a)("told"), "changed elsewhere");
+        EXPECT_EQ((*a)("told"), "changed elsewhere, the book holds: 别处");
         EXPECT_EQ(BookRows("1"), afterB) << "nothing written, nothing added";
         EXPECT_EQ((*a)("count"), c.count);
         const std::string editor = (*a)("editor");

@@ -7,6 +7,7 @@
 #include "core/AppGlobals.h"
 #include "core/RoleToken.h"
 #include "core/storage/BookDatabase.h"
+#include "core/storage/Transaction.h"
 #include "pages/EntryLock.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
@@ -17,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,9 +99,17 @@ TEST_F(EntryLockWriteTest, AnOwnChangeOfARowMovedThroughElsewhereIsRefusedWhatev
 {
     EntryRecord entry = PageEntries[2];
     const EntryRecord shown = entry;
-    // Another computer moves contents through row ID 2 and back: the row
-    // holds what the page showed, and the record of moves shows it touched.
-    RecordRowsChangedIn(Fixture::DailyCategory, {{2, 2}});
+    // Another computer carries contents through row IDs 2 and 3 (and back):
+    // row 2 holds what the page showed, and the record of moves shows it
+    // carried through.
+    const PageOrderState ours = PageOrderMark;
+    PageOrderMark = PageOrderState::At(ReadPageOrderMark());
+    {
+        Transaction transaction(TheBookDatabase());
+        RecordOwnRaise({{2, 3}}, std::vector<RowIdRange>{{2, 3}});
+        transaction.Commit();
+    }
+    PageOrderMark = ours;
     entry.Cells[摘要] = "留";
     try {
         WriteWholeEntry(entry, shown);

@@ -128,9 +128,9 @@ TEST_F(PageOrderTest, ARowHoldsItsEntryAcrossAReadingWhileNoRecordedRaiseTouched
 
 // A commit from a page behind the book's count: the row no raise touched is
 // written (its statement held at the count the page then checked); a row
-// one touched is refused as moved and the page is read again, even where
-// it holds every field the page showed: only the record of moves tells
-// which entry a row stands for (a copy may hold the same).
+// one carried entries through is refused as moved and the page is read
+// again, even where it holds every field the page showed: only the record
+// of moves tells which entry a row stands for (a copy may hold the same).
 TEST_F(PageOrderTest, ACommitIsRefusedOnlyWhereItsRowMovedElsewhere)
 {
     UnprotectEntries();
@@ -151,13 +151,12 @@ TEST_F(PageOrderTest, ACommitIsRefusedOnlyWhereItsRowMovedElsewhere)
     EXPECT_FALSE(PageBehindBookOrder()); // read again
 }
 
-// Contents moving through a row another computer moved contents through
-// find it standing for the page's entry only while it holds every stored
-// field the page showed, the stamps included: an entry alike in every
-// column but its operator or time of change is another one. A time stored
-// in a form this program does not write is shown reformatted, so it cannot
-// be held against the row. (A commit there is refused whatever the row
-// holds.)
+// A row another computer touched alone (no entries carried through it)
+// stands for the page's entry only while it holds every stored field the
+// page showed, the stamps included: an entry alike in every column but its
+// operator or time of change is another one. A time stored in a form this
+// program does not write is shown reformatted, so it cannot be held against
+// the row. Contents moving through the rows and a commit judge it alike.
 TEST_F(PageOrderTest, AMovedRowStandsForItsEntryOnlyWhileItsStampsHold)
 {
     UnprotectEntries();
@@ -193,8 +192,8 @@ TEST_F(PageOrderTest, AMovedRowStandsForItsEntryOnlyWhileItsStampsHold)
         }
         EXPECT_EQ(held, c.held);
         Commit(摘要, 6, "第六条改");
-        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, id).at("摘要").ToText(), before);
-        EXPECT_FALSE(messages->ShownTexts().empty());
+        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, id).at("摘要").ToText(), c.held ? "第六条改" : before);
+        EXPECT_EQ(messages->ShownTexts().empty(), c.held);
         EditorDirty = false;
     }
 }
