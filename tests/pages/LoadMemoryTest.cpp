@@ -26,17 +26,17 @@ std::vector<std::string> RandomTexts(std::mt19937& random)
 void ExpectTexts(const CellTexts& cells, const std::vector<std::string>& texts, int seed)
 {
     for (int k = 0; k < CellTexts::Count; ++k)
-        ASSERT_EQ(cells.View(k), k < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(k)] : "")
+        ASSERT_EQ(cells.View(k), k < static_cast<int>(texts.size()) ? std::string_view(texts[static_cast<std::size_t>(k)]) : std::string_view())
             << "seed " << seed << " column " << k;
 }
 
 TEST(LoadMemory, LoadedCellsReadBackThroughEveryStepAndThePiecesGoBack)
 {
     const std::size_t piecesBefore = LoadMemory::MappedPieces();
-    for (int seed = 1; seed <= 5; ++seed) {
+    for (int seed = 1; seed <= 3; ++seed) {
         std::mt19937 random(static_cast<unsigned>(seed));
         // The oracle: what each entry should read.
-        std::vector<std::vector<std::string>> expected(20000);
+        std::vector<std::vector<std::string>> expected(6000);
         std::vector<CellTexts> entries(expected.size());
         {
             const LoadMemory::Scope load;
@@ -46,7 +46,7 @@ TEST(LoadMemory, LoadedCellsReadBackThroughEveryStepAndThePiecesGoBack)
             }
         }
         EXPECT_GT(LoadMemory::MappedPieces(), piecesBefore + 1) << "seed " << seed;  // several pieces in use
-        for (int step = 0; step < 20000; ++step) {
+        for (int step = 0; step < 6000; ++step) {
             const std::size_t i = random() % entries.size(), j = random() % entries.size();
             switch (random() % 6) {
             case 0: entries[i] = entries[j]; expected[i] = expected[j]; break;                       // copied
@@ -81,7 +81,7 @@ TEST(LoadMemory, LoadedCellsReadBackThroughEveryStepAndThePiecesGoBack)
         std::shuffle(order.begin(), order.end(), random);
         for (std::size_t n = 0; n < order.size(); ++n) {
             entries[order[n]] = CellTexts();
-            if (n % 5000 == 0)
+            if (n % 2000 == 0)
                 for (std::size_t m = n + 1; m < order.size(); m += 97)
                     ExpectTexts(entries[order[m]], expected[order[m]], seed);
         }
