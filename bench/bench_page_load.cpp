@@ -11,6 +11,7 @@
 #include "core/storage/Transaction.h"
 #include "pages/ColumnReader.h"
 #include "pages/EntryLoader.h"
+#include "pages/LoadMemory.h"
 #include "pages/PageState.h"
 #include "support/FixtureBook.h"
 #include "support/SimpleCategory.h"
@@ -32,11 +33,12 @@ const char* const kRawSql = "SELECT * FROM \"1\" WHERE 状态<200 AND (日期>=?
                             "ORDER BY 日期 ASC, ID ASC";
 
 // Heap in use: small blocks and the large ones malloc maps on their own
-// (the array of entry records is one of those).
+// (the array of entry records is one of those), and the pieces a load cuts
+// the entries' cells from.
 std::size_t HeapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + LoadMemory::MappedBytes();
 }
 
 // The heap the page takes per entry: in use with the page loaded against in

@@ -11,6 +11,7 @@
 #include "pages/CustomerPage.h"
 #include "pages/DeletedCategory.h"
 #include "pages/FilterQuery.h"
+#include "pages/LoadMemory.h"
 #include "pages/MainWindowPort.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
@@ -71,7 +72,11 @@ void RecreateEntriesReusingMemory(int count)
                             std::make_move_iterator(entries.end()));
         entries.resize(wanted);
     }
+    const EntryRecord* kept = entries.data();
     entries.reserve(wanted);
+    // Fresh memory about to be filled: large pages take far fewer faults.
+    if (entries.data() != kept)
+        LoadMemory::AdviseLargePages(entries.data(), wanted * sizeof(EntryRecord));
     while (entries.size() < wanted && !spareEntries.empty()) {
         entries.push_back(std::move(spareEntries.back()));
         spareEntries.pop_back();
@@ -133,11 +138,14 @@ std::string DateCellText(std::string_view stored)
     return FormatIfDate(stored);
 }
 
-std::string ChangeTimeText(std::string_view stored)
+// Into the entry's own string, whose memory a load into a recycled entry
+// keeps.
+void AssignChangeTime(std::string& time, std::string_view stored)
 {
     if (HasStoredDateTimeShape(stored))
-        return std::string(stored);
-    return FormatIfDateTime(stored);
+        time.assign(stored);
+    else
+        time = FormatIfDateTime(stored);
 }
 
 // A whole number field ("" when empty): its decimal text, and its value.
@@ -286,7 +294,7 @@ void ReadCells(const SqlStatement& stmt, LoadContext& context, EntryRecord& entr
             entry.操作员 = static_cast<std::int32_t>(LongValue(stmt, source.field).value_or(0));
             break;
         case CellKind::ChangeTime:
-            entry.修改时间 = ChangeTimeText(ColumnText(handle, source.field));
+            AssignChangeTime(entry.修改时间, ColumnText(handle, source.field));
             break;
         case CellKind::None:
             break;
@@ -366,6 +374,7 @@ void ReadEntries(const PageQuery& query, int count)
     port.ProcessPendingEvents();
 
     int row = 0;
+    const LoadMemory::Scope loadMemory;
     try {
         if (stmt.Step()) {
             MapResultColumns(stmt.handle(), context);

@@ -1,5 +1,7 @@
 #include "pages/PageModel.h"
 
+#include "pages/LoadMemory.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -12,22 +14,36 @@
 struct CellTexts::Block {
     std::uint32_t capacity; // bytes after the header
     std::uint16_t count;
-    std::uint16_t unused = 0;
+    bool fromLoad = false;  // cut from a load's memory (LoadMemory.h), not the heap
 
     // Offsets are 16 bits: an entry whose texts add up to more is kept as strings.
     static constexpr std::size_t MaxTextBytes = 0xFFFF;
 
     static std::size_t Needed(std::size_t count, std::size_t textBytes) { return count * sizeof(std::uint16_t) + textBytes; }
 
-    static Block* Allocate(std::size_t needed)
+    // A block for cells that had none takes a load's memory during a load; one
+    // that replaces a block too small comes from the heap, whose freed memory
+    // is used again (a load's memory is not, until all of its piece is free).
+    static Block* Allocate(std::size_t needed, bool replacing)
     {
         // Round up to what the allocator hands out anyway (16-byte steps with
         // an 8-byte chunk head), so a slightly longer text next time still fits.
-        const std::size_t capacity = ((sizeof(Block) + needed + 8 + 15) & ~std::size_t{15}) - 8 - sizeof(Block);
-        void* memory = ::operator new(sizeof(Block) + capacity);
-        return new (memory) Block{static_cast<std::uint32_t>(capacity), 0};
+        // A load's memory has no chunk head: 16-byte steps of its own.
+        const bool fromLoad = !replacing && LoadMemory::InScope();
+        const std::size_t capacity = fromLoad ? ((sizeof(Block) + needed + 15) & ~std::size_t{15}) - sizeof(Block)
+                                              : ((sizeof(Block) + needed + 8 + 15) & ~std::size_t{15}) - 8 - sizeof(Block);
+        void* memory = fromLoad ? LoadMemory::Allocate(sizeof(Block) + capacity) : ::operator new(sizeof(Block) + capacity);
+        return new (memory) Block{static_cast<std::uint32_t>(capacity), 0, fromLoad};
     }
-    static void Free(Block* block) { ::operator delete(block); }
+    static void Free(Block* block)
+    {
+        if (!block)
+            return;
+        if (block->fromLoad)
+            LoadMemory::Free(block);
+        else
+            ::operator delete(block);
+    }
 
     std::uint16_t* Ends() { return reinterpret_cast<std::uint16_t*>(this + 1); }
     const std::uint16_t* Ends() const { return reinterpret_cast<const std::uint16_t*>(this + 1); }
@@ -66,10 +82,11 @@ bool CellTexts::Pack(int count, TextOf&& textOf)
     const std::size_t needed = Block::Needed(static_cast<std::size_t>(count), bytes);
     if (needed == 0 && !block_)
         return true; // nothing to keep: no block at all
+    const bool replacing = block_ != nullptr;
     if (block_ && block_->capacity < needed)
         ReleaseBlock();
     if (!block_)
-        block_ = Block::Allocate(needed);
+        block_ = Block::Allocate(needed, replacing);
     block_->count = static_cast<std::uint16_t>(count);
     char* out = block_->Bytes();
     std::uint16_t end = 0;
@@ -109,10 +126,11 @@ void CellTexts::CopyFrom(const CellTexts& other)
         expanded_.reset();
         if (needed == 0 && !block_)
             return;
+        const bool replacing = block_ != nullptr;
         if (block_ && block_->capacity < needed)
             ReleaseBlock();
         if (!block_)
-            block_ = Block::Allocate(needed);
+            block_ = Block::Allocate(needed, replacing);
         block_->count = source.count;
         if (needed != 0)
             std::memcpy(block_->Ends(), source.Ends(), needed);

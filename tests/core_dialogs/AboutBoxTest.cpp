@@ -81,7 +81,8 @@ TEST(AboutBox, AClickOnItWhileAModalWindowIsUpLeavesThatWindowOverIt)
     bool joined = false, boxHadFocus = false, modalBackInFocus = false, closedUnderModal = false;
     QTimer::singleShot(0, &modal, [&] {
         joined = QTest::qWaitFor([&] { return box->windowHandle()->transientParent() == modal.windowHandle(); }, 5000);
-        QTest::qWaitForWindowActive(&modal);
+        // Only the focus changes that follow are judged: the wait gives the modal time to take it.
+        static_cast<void>(QTest::qWaitForWindowActive(&modal));
         const QMetaObject::Connection watch = QObject::connect(
             qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* window) { focused.push_back(window); });
         box->activateWindow(); // what the window manager does with the click

@@ -68,8 +68,9 @@ protected:
     {
         BookNameLookup names;
         for (int row = 1; row <= EntryCount(); ++row)
-            if (const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)]; !entry.RowText.empty())
+            if (const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)]; !entry.RowText.empty()) {
                 EXPECT_EQ(entry.RowText, BuildRowText(entry, row, ColumnAttributes, names)) << "row " << row;
+            }
     }
 
     // 批量填写 of column k over every entry, from `start` by `increment`,

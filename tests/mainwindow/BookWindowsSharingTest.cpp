@@ -225,8 +225,9 @@ TEST_F(BookWindowsSharingTest, WhileAWindowWritesTheBookNoOtherComputerReplacesO
     for (const WritingWindow& window : Windows()) {
         SCOPED_TRACE(window.name);
         const std::string before = other->Ask(window.readBack);
-        if (window.before)
+        if (window.before) {
             EXPECT_EQ(before, window.before);
+        }
         EXPECT_NE(before, window.written);
         const ino_t inode = InodeOf(Book("甲.kx8"));
         RunWindow(window.name, [&] {

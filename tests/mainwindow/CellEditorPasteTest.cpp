@@ -179,8 +179,9 @@ TEST_P(CellEditorPasteTest, ADatePastedOverPartOfADateIsTakenOnlyWhenTheDateIsWh
         EXPECT_EQ(ShownTexts().size(), refused ? 1u : 0u);
         ClickThroughWindow(Grid(), CellPoint(*window, Summary, 1)); // commits
         EXPECT_EQ(BookField("1", 12, "日期"), c.stored);
-        if (!refused)
+        if (!refused) {
             EXPECT_EQ(ShownTexts().size(), 0u);
+        }
     }
 }
 

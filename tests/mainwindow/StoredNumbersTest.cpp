@@ -55,8 +55,9 @@ protected:
     {
         BookNameLookup names;
         for (int row = 1; row <= EntryCount(); ++row)
-            if (const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)]; !entry.RowText.empty())
+            if (const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)]; !entry.RowText.empty()) {
                 EXPECT_EQ(entry.RowText, BuildRowText(entry, row, ColumnAttributes, names)) << "row " << row;
+            }
         const QImage drawn = window->PageView1().Picture5->surface().copy();
         window->显示栏目();
         EXPECT_TRUE(drawn == window->PageView1().Picture5->surface()) << "the totals strip";

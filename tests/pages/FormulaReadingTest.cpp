@@ -62,9 +62,9 @@ TEST(FormulaReading, AFormulaIsReadPieceByPiece)
 }
 
 struct Faults {
-    std::vector<std::string> unread; // "place:character"
-    std::string parenthesis;         // "place:(" or ""
-    std::vector<std::string> references;
+    std::vector<std::string> unread = {}; // "place:character"
+    std::string parenthesis = {};         // "place:(" or ""
+    std::vector<std::string> references = {};
 
     bool operator==(const Faults&) const = default;
 };
