@@ -528,8 +528,9 @@ TEST_F(BackupMovesToldTest, EveryCopyThatMovesIsToldOnceEvenWhenTheCloseIsKilled
         std::string told = run.Ask('c');
         run.Stop();
         Show("after the close");
-        if (killAfter)
+        if (killAfter) {
             EXPECT_EQ(told, "");
+        }
         const std::string next = ChangedRun(shop, here, mirrorAt);
         const std::string after = ChangedRun(shop, here, mirrorAt);
         Show("after two more changed runs");

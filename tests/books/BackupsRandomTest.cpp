@@ -938,7 +938,7 @@ private:
                              (kill ? " killed at write " + std::to_string(kill) : ""));
             const Book source = *book;
             const int made = CopyInAProgram(source.path, target, kill);
-            NoteKill({0, kill}, {made != -1, false, {}});
+            NoteKill({0, kill}, {made != -1, false, {}, {}, {}});
             if (made == 1) {
                 Book added{target, NewTag(), source.counts};
                 Tag(target, added.tag);
