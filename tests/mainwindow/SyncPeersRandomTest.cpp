@@ -175,6 +175,12 @@
 // 20. A command that begins by committing a text typed stops when that
 //     commit is refused: it writes nothing ("a command ran on after its
 //     commit was refused").
+// 21. A text left typed and met by a step that begins by committing it (a
+//     page shown, the page read again, a filter, 帐目编辑) is stored in its
+//     entry, still in the editor, or shown in the message ("typed text lost
+//     by a step begun with its commit"); one left typed on the second
+//     category when it is deleted is shown ("typed text on a deleted
+//     category not shown").
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
