@@ -666,6 +666,7 @@ private:
     // category deleted under it.
     void TypedThenStepBegunByCommit(PeerState& peer);
     void TypedWhileCategoryDeleted(PeerState& president);
+    void ReloadFromPageMenu(PeerState& peer);
     // Another computer changes, moves or deletes the entry (where its page
     // shows it).
     void ActOnEntryElsewhere(PeerState& other, int entry);
@@ -3277,8 +3278,7 @@ void RandomRun::TypedThenStepBegunByCommit(PeerState& peer)
     if (kind == 0)
         SwitchPage(peer);
     else if (kind == 1)
-        JudgeNoWrite(peer, "pagereload", peer.name + " #" + std::to_string(tally_.operations) +
-                                             " reads its page again from the page menu");
+        ReloadFromPageMenu(peer);
     else if (kind == 2)
         ApplyFilter(peer);
     else
@@ -3296,6 +3296,23 @@ void RandomRun::TypedThenStepBegunByCommit(PeerState& peer)
         peer.Record(true, Step{Step::Edit, {entry}, 1, before, met.value});
     else if (kept && !stopped_)
         CommitAgain(peer, entry, 1, met.value);
+}
+
+// 重新加载 of the page menu: the page read again from its stored settings.
+// Only on the daily page with all its entries: a customer's page read so
+// takes its customer from the stored filter text, which the run does not
+// follow (the test's own reload keeps the page's customer); elsewhere the
+// user goes to another page instead.
+void RandomRun::ReloadFromPageMenu(PeerState& peer)
+{
+    if (peer.customerPage != 0 || Showing(peer).second != "全部的帐目")
+        return SwitchPage(peer);
+    const std::string operation =
+        peer.name + " #" + std::to_string(tally_.operations) + " reads its page again from the page menu";
+    if (!JudgeNoWrite(peer, "pagereload", operation))
+        return;
+    CheckLoad(peer, operation);
+    ExpectHistoryEmptied(peer, operation);
 }
 
 // Another computer shows the second category with a text typed and not
