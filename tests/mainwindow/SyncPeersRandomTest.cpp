@@ -3340,13 +3340,20 @@ void RandomRun::TypedWhileCategoryDeleted(PeerState& president)
     DeleteCopy(president);
     if (!copyDeleted_ || !typed)
         return;
-    tally_.operations += 1;
-    const std::string command = Pick(0, 1) == 0 ? "commit" : "tick";
-    std::string operation;
-    const Answer answer = SendOnCopy(peer, "keep " + command, " (" + Quoted(value) + " typed in row " + row + ")",
-                                     command, operation);
-    if (answer.told.find("typed text shown: " + value) == std::string::npos)
-        tally_.Fault("typed text on a deleted category not shown", operation);
+    // A sync tick waits while a text is typed: the text stays in the editor
+    // until the user commits it.
+    for (const std::string command : {Pick(0, 1) == 0 ? "tick" : "commit", "commit"}) {
+        tally_.operations += 1;
+        std::string operation;
+        const Answer answer = SendOnCopy(peer, "keep " + command, " (" + Quoted(value) + " typed in row " + row + ")",
+                                         command, operation);
+        if (answer.told.find("typed text shown: " + value) != std::string::npos)
+            break;
+        if (command == "commit" || Ask(peer, "editor").find("|typed|" + value) == std::string::npos) {
+            tally_.Fault("typed text on a deleted category not shown", operation);
+            break;
+        }
+    }
     if (Showing(peer).first != copyCategory_)
         LeaveDeletedCopy(peer);
 }
