@@ -88,9 +88,8 @@ void Form16::Finish()
 {
     // The open cell is written while its field still has the name it was
     // read with; refused, its text stays in view and nothing is saved.
-    if (!OpenCellCommitted())
-        return;
-    if (CategoryGone(CurrentCategoryId))
+    const bool committed = OpenCellCommitted();
+    if (committed && CategoryGone(CurrentCategoryId))
         LeaveDeletedCategory(CategoryDeletedElsewhereText);
     // The commit, refused, or the category found deleted elsewhere took the
     // page to another category.
@@ -98,6 +97,8 @@ void Form16::Finish()
         reject();
         return;
     }
+    if (!committed)
+        return;
     if (!ColumnRoleAllows())
         return;
     try {

@@ -18,6 +18,7 @@
 #include "grid/PageEditing.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/PageEditingInstall.h"
+#include "pages/CellCommit.h"
 #include "pages/ColumnMenuActions.h"
 #include "pages/DeletedCategory.h"
 #include "pages/PageCache.h"
@@ -192,7 +193,9 @@ TEST_F(SettingsOfADeletedCategory, NothingTyped) { FinishAfterTheDeleteIsTold(Ca
 TEST_F(SettingsOfADeletedCategory, ACellTypedWhoseCommitIsRefused)
 {
     TypeIntoSummaryOfEntry1(*window, QStringLiteral("新值"));
-    FinishAfterTheDeleteIsTold(CategoryDeletedWriteText);
+    // The text has no entry left to go into: the message shows it.
+    FinishAfterTheDeleteIsTold(
+        (std::string(CategoryDeletedWriteText) + "\r\n\r\n" + UnplacedTypedTextNote + "新值").c_str());
 }
 
 TEST_F(SimpleSettings, GuestsMayNotFinish)

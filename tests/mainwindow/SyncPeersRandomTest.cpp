@@ -175,6 +175,12 @@
 // 20. A command that begins by committing a text typed stops when that
 //     commit is refused: it writes nothing ("a command ran on after its
 //     commit was refused").
+// 21. A text left typed and met by a step that begins by committing it (a
+//     page shown, the page read again, a filter, 帐目编辑) is stored in its
+//     entry, still in the editor, or shown in the message ("typed text lost
+//     by a step begun with its commit"); one left typed on the second
+//     category when it is deleted is shown ("typed text on a deleted
+//     category not shown").
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -663,6 +669,7 @@ private:
     // category deleted under it.
     void TypedThenStepBegunByCommit(PeerState& peer);
     void TypedWhileCategoryDeleted(PeerState& president);
+    void ReloadFromPageMenu(PeerState& peer);
     // A text left typed while another computer protects or voids its entry.
     void TypedWhileLockedElsewhere(PeerState& peer);
     // After a text typed for `entry` met a commit: never stored into the
@@ -3289,8 +3296,7 @@ void RandomRun::TypedThenStepBegunByCommit(PeerState& peer)
     if (kind == 0)
         SwitchPage(peer);
     else if (kind == 1)
-        JudgeNoWrite(peer, "pagereload", peer.name + " #" + std::to_string(tally_.operations) +
-                                             " reads its page again from the page menu");
+        ReloadFromPageMenu(peer);
     else if (kind == 2)
         ApplyFilter(peer);
     else
@@ -3308,6 +3314,23 @@ void RandomRun::TypedThenStepBegunByCommit(PeerState& peer)
         peer.Record(true, Step{Step::Edit, {entry}, 1, before, met.value});
     else if (kept && !stopped_)
         CommitAgain(peer, entry, 1, met.value);
+}
+
+// 重新加载 of the page menu: the page read again from its stored settings.
+// Only on the daily page with all its entries: a customer's page read so
+// takes its customer from the stored filter text, which the run does not
+// follow (the test's own reload keeps the page's customer); elsewhere the
+// user goes to another page instead.
+void RandomRun::ReloadFromPageMenu(PeerState& peer)
+{
+    if (peer.customerPage != 0 || Showing(peer).second != "全部的帐目")
+        return SwitchPage(peer);
+    const std::string operation =
+        peer.name + " #" + std::to_string(tally_.operations) + " reads its page again from the page menu";
+    if (!JudgeNoWrite(peer, "pagereload", operation))
+        return;
+    CheckLoad(peer, operation);
+    ExpectHistoryEmptied(peer, operation);
 }
 
 // Another computer shows the second category with a text typed and not
@@ -3335,13 +3358,20 @@ void RandomRun::TypedWhileCategoryDeleted(PeerState& president)
     DeleteCopy(president);
     if (!copyDeleted_ || !typed)
         return;
-    tally_.operations += 1;
-    const std::string command = Pick(0, 1) == 0 ? "commit" : "tick";
-    std::string operation;
-    const Answer answer = SendOnCopy(peer, "keep " + command, " (" + Quoted(value) + " typed in row " + row + ")",
-                                     command, operation);
-    if (answer.told.find("typed text shown: " + value) == std::string::npos)
-        tally_.Fault("typed text on a deleted category not shown", operation);
+    // A sync tick waits while a text is typed: the text stays in the editor
+    // until the user commits it.
+    for (const std::string command : {Pick(0, 1) == 0 ? "tick" : "commit", "commit"}) {
+        tally_.operations += 1;
+        std::string operation;
+        const Answer answer = SendOnCopy(peer, "keep " + command, " (" + Quoted(value) + " typed in row " + row + ")",
+                                         command, operation);
+        if (answer.told.find("typed text shown: " + value) != std::string::npos)
+            break;
+        if (command == "commit" || Ask(peer, "editor").find("|typed|" + value) == std::string::npos) {
+            tally_.Fault("typed text on a deleted category not shown", operation);
+            break;
+        }
+    }
     if (Showing(peer).first != copyCategory_)
         LeaveDeletedCopy(peer);
 }

@@ -89,6 +89,27 @@ TEST_F(CellCommitTest, NormalisedCellsAreWhatTheBookStores)
     }
 }
 
+// A step that begins with the commit heeds a refusal: one that can stop
+// stops with the text kept in the editor; one that cannot (the book closes)
+// goes on with the text shown, the editor giving it up.
+TEST_F(CellCommitTest, AStepBegunByARefusedCommitStopsOrShowsTheText)
+{
+    const BookRow before = ReadBookRow(Fixture::DailyCategory, 3);
+    messages->shown.clear();
+    port.Type(日期, 3, "2026-02-30");
+    EditorDirty = true;
+    EXPECT_FALSE(OpenCellCommitted()) << "the step stops";
+    EXPECT_TRUE(EditorDirty) << "the text stays in the editor";
+    EXPECT_EQ(messages->shown.size(), 1u);
+
+    messages->shown.clear();
+    EXPECT_TRUE(OpenCellCommitted(OnRefusal::ShowText)) << "the step goes on";
+    EXPECT_FALSE(EditorDirty);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[1].text, std::string(UnplacedTypedTextNote) + "2026-02-30");
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 3), before);
+}
+
 TEST_F(CellCommitTest, TextThatIsNoDateIsRefusedAndTheEntryKeepsItsDate)
 {
     Commit(摘要, 3, "先改一处"); // an undo step and the changed flag to keep

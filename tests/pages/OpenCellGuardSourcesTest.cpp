@@ -168,6 +168,16 @@ TEST(OpenCellGuardSources, EveryStepThatCommitsTheOpenCellHeedsTheGuard)
     std::cout << "[ guarded  ] " << finding.guarded.size() << " files begin steps with the guard:\n"
               << Joined(finding.guarded);
     EXPECT_GT(finding.guarded.size(), 10u);
+    // The compiler too warns of an answer dropped.
+    for (const auto& [header, guard] : {std::pair<const char*, const char*>{"pages/CellCommit.h", "OpenCellCommitted"},
+                                        {"pages/PageSave.h", "StoreCurrentPage"}}) {
+        std::ifstream file(root / header, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_TRUE(std::regex_search(CodeOnly(text.str()),
+                                      std::regex(std::string(R"(\[\[nodiscard\]\]\s*bool\s+)") + guard + "\\s*\\(")))
+            << header << ": " << guard << " is not [[nodiscard]]";
+    }
 }
 
 // The scan finds a commit past the guard and a dropped answer, and nothing
