@@ -362,7 +362,10 @@ bool 保存帐条()
 bool OpenCellCommitted(OnRefusal refusal)
 {
     const CommitOutcome outcome = CommitOpenCellInView();
-    const bool committed = outcome != CommitOutcome::Refused && outcome != CommitOutcome::Kept && !EditorDirty;
+    // A text typed before the switch to allow changes went off cannot be
+    // stored: it is given up as the step moves the editor on.
+    const bool committed = outcome == CommitOutcome::Locked ||
+                           (outcome != CommitOutcome::Refused && outcome != CommitOutcome::Kept && !EditorDirty);
     if (committed || refusal == OnRefusal::Stop)
         return committed;
     // The step goes on without the editor: what it holds is shown, once.

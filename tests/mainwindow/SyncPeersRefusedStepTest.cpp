@@ -48,7 +48,7 @@ TEST_F(SyncPeersRefusedStepTest, AStepBegunByARefusedCommitStopsWithTheTextInVie
         const std::string pageBefore = (*a)("showing");
 
         const std::string reply = (*a)(c.step);
-        EXPECT_EQ(ToldBy(*a, c.step, reply), "changed elsewhere");
+        EXPECT_EQ(ToldBy(*a, c.step, reply), "changed elsewhere, the book holds: 别处");
         EXPECT_EQ(Stored(14, "摘要"), "别处");
         EXPECT_EQ((*a)("showing"), pageBefore) << "the step went on";
         EXPECT_EQ((*a)("editorshown"), "closed") << "帐目编辑 opened after the refusal";
