@@ -9,6 +9,7 @@
 #include "books/BookCopiesFixture.h"
 #include "books/BookOperations.h"
 #include "books/OtherComputer.h"
+#include "books/ProcessOfItsOwn.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookIdentity.h"
@@ -34,34 +35,6 @@ namespace fs = std::filesystem;
 using namespace BookFiles;
 
 namespace {
-
-// Runs `work` in a process of its own; its answer, "killed" when it was
-// killed, "failed" when it ended otherwise.
-std::string InProcess(const std::function<std::string()>& work)
-{
-    int answer[2];
-    if (::pipe(answer) != 0)
-        return "failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(answer[0]);
-        const std::string text = work();
-        if (::write(answer[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(answer[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(answer[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    ::close(answer[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        return "killed";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "failed";
-}
 
 // One run of a program with its program folder `program` on `book`, in a
 // process of its own: opened, `entries` written, closed changed with the

@@ -8,8 +8,8 @@
 #include "books/BookBackups.h"
 
 #include "books/BookCopiesFixture.h"
-#include "books/LoginStatistics.h"
-#include "books/OperationLog.h"
+#include "books/ProcessOfItsOwn.h"
+#include "books/SessionLogin.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookDatabaseOps.h"
@@ -33,41 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs `work` in a process of its own; its answer ("failed" when it did not end well).
-std::string InProcess(const std::function<std::string()>& work)
-{
-    int answer[2];
-    if (::pipe(answer) != 0)
-        return "failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(answer[0]);
-        const std::string text = work();
-        if (::write(answer[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(answer[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(answer[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    ::close(answer[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "failed";
-}
-
-// What a login writes on the book as it opens.
-void LogIn(const std::string& book)
-{
-    if (OpenBookDatabase(book, BookSchema::BookPassword()) != 0)
-        return;
-    创建日志(OpeningLogText("老板"));
-    UpdateLoginStatistics(Fixture::President);
-    CloseBookDatabase();
-}
 
 // What a program told and reported in a run: the notice, then each error report.
 std::string Told(BookBackups& backups)

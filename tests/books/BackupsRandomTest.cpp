@@ -47,6 +47,7 @@
 #include "books/LoginStatistics.h"
 #include "books/OperationLog.h"
 #include "books/OtherComputer.h"
+#include "books/SessionLogin.h"
 #include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
 #include "core/FileSafety.h"
@@ -332,16 +333,6 @@ private:
 };
 
 // --- Time: the sessions of a book over months -------------------------------
-
-// What a login writes on the book as it opens: the log line and the login count.
-void LogIn(const std::string& book)
-{
-    if (OpenBookDatabase(book, BookSchema::BookPassword()) != 0)
-        return;
-    创建日志(OpeningLogText("老板"));
-    UpdateLoginStatistics(Fixture::President);
-    CloseBookDatabase();
-}
 
 // `sessions` sessions of the book (a line "<sessions> <percent changed>"),
 // each a login and, in so many of them, a setting the user sets changed: the
