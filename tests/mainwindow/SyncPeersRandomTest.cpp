@@ -2689,8 +2689,9 @@ void RandomRun::ApplyFilter(PeerState& peer)
     const std::string operation = peer.name + " #" + std::to_string(tally_.operations) + " shows the filter " + filter;
     JudgeNoWrite(peer, "filter " + filter, operation);
     // Shown even where the user was told something on the way (the page's
-    // columns changed elsewhere, say).
-    if (Showing(peer).second != filter)
+    // columns changed elsewhere, say). A step stopped by its refused commit
+    // leaves the page as it was, unread, though it showed this filter already.
+    if (Showing(peer).second != filter || last_.outcome == "kept")
         return;
     peer.customerPage = 0;
     CheckLoad(peer, operation);
