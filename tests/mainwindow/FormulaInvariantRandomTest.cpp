@@ -1458,24 +1458,40 @@ std::string FormulaInvariantRandomTest::CheckReplacedCount(const BookState& befo
 {
     if (!writes_.reportedReplaced)
         return {};
-    // A formula cell found may have changed by a replacement in a column it
-    // names before the command came to it (it then no longer matched): the
-    // count lies between the other cells changed and all of them.
-    int stored = 0, plain = 0;
+    // The command replaces a row's cells one after another, each as if typed,
+    // and the row's formula cells follow each one: a formula cell found may
+    // change by a replacement in a column it names before the command comes to
+    // it (it then no longer matches), and one not found may come to match
+    // only then (so it is replaced too). The found set, taken from the page
+    // before the command, cannot tell either: the count lies between the
+    // non-formula cells found that changed and every cell that changed in a
+    // row holding a found cell.
+    int plain = 0;
+    std::set<int> rows;
     for (const auto& [id, k] : writes_.found) {
         const auto now = after.rows.find(id);
         const auto was = before.rows.find(id);
-        if (now == after.rows.end() || was == before.rows.end() || writes_.refused.count({id, k}))
+        if (now == after.rows.end() || was == before.rows.end())
             continue;
-        if (now->second.cells.at(Plan(k).name) != was->second.cells.at(Plan(k).name)) {
-            ++stored;
-            plain += Plan(k).formula.empty() ? 1 : 0;
-        }
+        rows.insert(id);
+        if (!writes_.refused.count({id, k}) && Plan(k).formula.empty() &&
+            now->second.cells.at(Plan(k).name) != was->second.cells.at(Plan(k).name))
+            ++plain;
+    }
+    int stored = 0;
+    for (const int id : rows) {
+        const auto& now = after.rows.at(id).cells;
+        const auto& was = before.rows.at(id).cells;
+        for (const int k : ValueColumns())
+            if (!writes_.refused.count({id, k}) && now.count(Plan(k).name) && was.count(Plan(k).name) &&
+                now.at(Plan(k).name) != was.at(Plan(k).name))
+                ++stored;
     }
     if (*writes_.reportedReplaced >= plain && *writes_.reportedReplaced <= stored)
         return {};
     return "替换全部 told " + std::to_string(*writes_.reportedReplaced) + " cells replaced; the book changed " +
-           std::to_string(stored) + " of those it found (" + std::to_string(plain) + " not formula cells)\n";
+           std::to_string(stored) + " cells in the rows holding those it found (" + std::to_string(plain) +
+           " of them not formula cells found)\n";
 }
 
 std::string FormulaInvariantRandomTest::CheckRows(const BookState& before, const BookState& after)
