@@ -1433,16 +1433,26 @@ std::string FormulaInvariantRandomTest::CheckTyped(const BookState& before, cons
             const std::optional<bool> holds = HoldsWritten(cell, text);
             if (!holds || *holds || (told && cell == was->second.cells.at(name)))
                 continue;
-            // The step changed a column the formula names as well (the form,
-            // or the page's own recomputation): the cell follows it.
+            // The step changed or wrote a column the formula names as well
+            // (the form, or the page's own recomputation): the cell follows
+            // it. The writer judges by the columns written, not by whether
+            // their value changed, and through the formula columns between
+            // (备注 = [数5], 数5 = [日期]+[摘要] follows a 摘要 typed again as it was).
             const int k = ColumnNamed(name);
-            std::set<int> named;
+            std::set<int> named, seen{k};
             NamedColumns(*Plan(k).tree, named);
-            const bool follows = std::any_of(named.begin(), named.end(), [&](int n) {
-                return n >= 2 && n < static_cast<int>(plan_.size()) && n != k &&
-                       now->second.cells.count(Plan(n).name) &&
-                       now->second.cells.at(Plan(n).name) != was->second.cells.at(Plan(n).name);
-            });
+            bool follows = false;
+            while (!named.empty() && !follows) {
+                const int n = *named.begin();
+                named.erase(named.begin());
+                if (n < 2 || n >= static_cast<int>(plan_.size()) || !seen.insert(n).second ||
+                    !now->second.cells.count(Plan(n).name))
+                    continue;
+                follows = cells.count(Plan(n).name) ||
+                          now->second.cells.at(Plan(n).name) != was->second.cells.at(Plan(n).name);
+                if (!follows && !Plan(n).formula.empty())
+                    NamedColumns(*Plan(n).tree, named);
+            }
             if (follows && CheckFormulaCell(id, k, now->second).empty())
                 continue;
             problems += "row " + std::to_string(id) + " " + name + " was written \"" + text + "\" and holds \"" + cell +
