@@ -924,6 +924,24 @@ std::string FormulaInvariantRandomTest::ReplaceEverywhere()
         for (const int k : ValueColumns())
             if (k == customerColumn_ || plain(entry.Cells[k]).find(find) != std::string::npos)
                 writes_.written[entry.ID].insert(Plan(k).name);
+        // The command replaces a row's cells one after another as if typed,
+        // the row's formula cells following each one: a formula cell naming a
+        // column replaced before it may only then come to hold what is found,
+        // and be replaced (written) too.
+        const auto found = writes_.written.find(entry.ID);
+        for (bool grew = found != writes_.written.end(); grew;) {
+            grew = false;
+            for (const int k : ValueColumns()) {
+                if (Plan(k).formula.empty() || found->second.count(Plan(k).name))
+                    continue;
+                std::set<int> named;
+                NamedColumns(*Plan(k).tree, named);
+                if (std::any_of(named.begin(), named.end(), [&](int n) {
+                        return n >= 2 && n < static_cast<int>(plan_.size()) && found->second.count(Plan(n).name);
+                    }))
+                    grew = found->second.insert(Plan(k).name).second || grew;
+            }
+        }
     }
     FindOptions options;
     options.wholeCell = Chance(50);
