@@ -924,6 +924,24 @@ std::string FormulaInvariantRandomTest::ReplaceEverywhere()
         for (const int k : ValueColumns())
             if (k == customerColumn_ || plain(entry.Cells[k]).find(find) != std::string::npos)
                 writes_.written[entry.ID].insert(Plan(k).name);
+        // The command replaces a row's cells one after another as if typed,
+        // the row's formula cells following each one: a formula cell naming a
+        // column replaced before it may only then come to hold what is found,
+        // and be replaced (written) too.
+        const auto found = writes_.written.find(entry.ID);
+        for (bool grew = found != writes_.written.end(); grew;) {
+            grew = false;
+            for (const int k : ValueColumns()) {
+                if (Plan(k).formula.empty() || found->second.count(Plan(k).name))
+                    continue;
+                std::set<int> named;
+                NamedColumns(*Plan(k).tree, named);
+                if (std::any_of(named.begin(), named.end(), [&](int n) {
+                        return n >= 2 && n < static_cast<int>(plan_.size()) && found->second.count(Plan(n).name);
+                    }))
+                    grew = found->second.insert(Plan(k).name).second || grew;
+            }
+        }
     }
     FindOptions options;
     options.wholeCell = Chance(50);
@@ -1433,16 +1451,26 @@ std::string FormulaInvariantRandomTest::CheckTyped(const BookState& before, cons
             const std::optional<bool> holds = HoldsWritten(cell, text);
             if (!holds || *holds || (told && cell == was->second.cells.at(name)))
                 continue;
-            // The step changed a column the formula names as well (the form,
-            // or the page's own recomputation): the cell follows it.
+            // The step changed or wrote a column the formula names as well
+            // (the form, or the page's own recomputation): the cell follows
+            // it. The writer judges by the columns written, not by whether
+            // their value changed, and through the formula columns between
+            // (备注 = [数5], 数5 = [日期]+[摘要] follows a 摘要 typed again as it was).
             const int k = ColumnNamed(name);
-            std::set<int> named;
+            std::set<int> named, seen{k};
             NamedColumns(*Plan(k).tree, named);
-            const bool follows = std::any_of(named.begin(), named.end(), [&](int n) {
-                return n >= 2 && n < static_cast<int>(plan_.size()) && n != k &&
-                       now->second.cells.count(Plan(n).name) &&
-                       now->second.cells.at(Plan(n).name) != was->second.cells.at(Plan(n).name);
-            });
+            bool follows = false;
+            while (!named.empty() && !follows) {
+                const int n = *named.begin();
+                named.erase(named.begin());
+                if (n < 2 || n >= static_cast<int>(plan_.size()) || !seen.insert(n).second ||
+                    !now->second.cells.count(Plan(n).name))
+                    continue;
+                follows = cells.count(Plan(n).name) ||
+                          now->second.cells.at(Plan(n).name) != was->second.cells.at(Plan(n).name);
+                if (!follows && !Plan(n).formula.empty())
+                    NamedColumns(*Plan(n).tree, named);
+            }
             if (follows && CheckFormulaCell(id, k, now->second).empty())
                 continue;
             problems += "row " + std::to_string(id) + " " + name + " was written \"" + text + "\" and holds \"" + cell +
@@ -1458,24 +1486,40 @@ std::string FormulaInvariantRandomTest::CheckReplacedCount(const BookState& befo
 {
     if (!writes_.reportedReplaced)
         return {};
-    // A formula cell found may have changed by a replacement in a column it
-    // names before the command came to it (it then no longer matched): the
-    // count lies between the other cells changed and all of them.
-    int stored = 0, plain = 0;
+    // The command replaces a row's cells one after another, each as if typed,
+    // and the row's formula cells follow each one: a formula cell found may
+    // change by a replacement in a column it names before the command comes to
+    // it (it then no longer matches), and one not found may come to match
+    // only then (so it is replaced too). The found set, taken from the page
+    // before the command, cannot tell either: the count lies between the
+    // non-formula cells found that changed and every cell that changed in a
+    // row holding a found cell.
+    int plain = 0;
+    std::set<int> rows;
     for (const auto& [id, k] : writes_.found) {
         const auto now = after.rows.find(id);
         const auto was = before.rows.find(id);
-        if (now == after.rows.end() || was == before.rows.end() || writes_.refused.count({id, k}))
+        if (now == after.rows.end() || was == before.rows.end())
             continue;
-        if (now->second.cells.at(Plan(k).name) != was->second.cells.at(Plan(k).name)) {
-            ++stored;
-            plain += Plan(k).formula.empty() ? 1 : 0;
-        }
+        rows.insert(id);
+        if (!writes_.refused.count({id, k}) && Plan(k).formula.empty() &&
+            now->second.cells.at(Plan(k).name) != was->second.cells.at(Plan(k).name))
+            ++plain;
+    }
+    int stored = 0;
+    for (const int id : rows) {
+        const auto& now = after.rows.at(id).cells;
+        const auto& was = before.rows.at(id).cells;
+        for (const int k : ValueColumns())
+            if (!writes_.refused.count({id, k}) && now.count(Plan(k).name) && was.count(Plan(k).name) &&
+                now.at(Plan(k).name) != was.at(Plan(k).name))
+                ++stored;
     }
     if (*writes_.reportedReplaced >= plain && *writes_.reportedReplaced <= stored)
         return {};
     return "替换全部 told " + std::to_string(*writes_.reportedReplaced) + " cells replaced; the book changed " +
-           std::to_string(stored) + " of those it found (" + std::to_string(plain) + " not formula cells)\n";
+           std::to_string(stored) + " cells in the rows holding those it found (" + std::to_string(plain) +
+           " of them not formula cells found)\n";
 }
 
 std::string FormulaInvariantRandomTest::CheckRows(const BookState& before, const BookState& after)
