@@ -672,6 +672,10 @@ private:
     void ReloadFromPageMenu(PeerState& peer);
     // A text left typed while another computer protects or voids its entry.
     void TypedWhileLockedElsewhere(PeerState& peer);
+    // The step of typing `typed` into 摘要 of `row` and leaving it there, as told.
+    std::string TypedStep(const PeerState& peer, int row, const ShownRow& shown, const TypedText& typed);
+    // Types it; false where the cell took no keys.
+    bool StandsTyped(PeerState& peer, int row, const TypedText& typed, const std::string& text);
     // After a text typed for `entry` met a commit: never stored into the
     // entry protected, and, when not stored, still in the editor or told.
     void TypedTextNotLockedIn(PeerState& peer, int entry, const std::string& value, const std::string& operation);
@@ -3252,6 +3256,25 @@ void RandomRun::TypedWhileChangedElsewhere(PeerState& peer)
         CommitAgain(peer, entry, 1, met.value);
 }
 
+std::string RandomRun::TypedStep(const PeerState& peer, int row, const ShownRow& shown, const TypedText& typed)
+{
+    tally_.operations += 1;
+    const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " types " + Quoted(typed.value) +
+                             " into 摘要 of row " + std::to_string(row) + " " + RowName(shown) + " and leaves it";
+    if (verbose_)
+        std::cout << "[ random   ] " << text << std::endl;
+    return text;
+}
+
+bool RandomRun::StandsTyped(PeerState& peer, int row, const TypedText& typed, const std::string& text)
+{
+    Ask(peer, "giveup");
+    const std::string editor = Ask(peer, "typed " + std::to_string(Summary) + " " + std::to_string(row) + " " + typed.value);
+    if (editor.rfind("no editor", 0) == 0)
+        tally_.Fault("a click on a shown row opened no editor", text + ": " + editor);
+    return editor.find("|typed|") != std::string::npos;
+}
+
 // ---------------------------------------------------------------------------
 // Steps that begin by committing a text left typed. Invariant: the text is
 // stored in the entry it was typed for, still in the editor on that entry,
@@ -3274,16 +3297,8 @@ void RandomRun::TypedThenStepBegunByCommit(PeerState& peer)
     if (entry < 0 || !expected_.rows.count(shown.id) || blurred_.count(entry))
         return;
     const TypedText typed{shown.id, entry, 1, NextValue(peer, "留", 1)};
-    tally_.operations += 1;
-    const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " types " + Quoted(typed.value) +
-                             " into 摘要 of row " + std::to_string(row) + " " + RowName(shown) + " and leaves it";
-    if (verbose_)
-        std::cout << "[ random   ] " << text << std::endl;
-    Ask(peer, "giveup");
-    const std::string editor = Ask(peer, "typed " + std::to_string(Summary) + " " + std::to_string(row) + " " + typed.value);
-    if (editor.rfind("no editor", 0) == 0)
-        tally_.Fault("a click on a shown row opened no editor", text + ": " + editor);
-    if (editor.find("|typed|") == std::string::npos)
+    const std::string text = TypedStep(peer, row, shown, typed);
+    if (!StandsTyped(peer, row, typed, text))
         return;
     if (PeerState* const other = PickOtherPeer(peer); other != nullptr && Pick(0, 1) == 0)
         ActOnEntryElsewhere(*other, entry);
@@ -3395,16 +3410,8 @@ void RandomRun::TypedWhileLockedElsewhere(PeerState& peer)
     if (entry < 0)
         return;
     const TypedText typed{shown.id, entry, 1, NextValue(peer, "留", 1)};
-    tally_.operations += 1;
-    const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " types " + Quoted(typed.value) +
-                             " into 摘要 of row " + std::to_string(row) + " " + RowName(shown) + " and leaves it";
-    if (verbose_)
-        std::cout << "[ random   ] " << text << std::endl;
-    Ask(peer, "giveup");
-    const std::string editor = Ask(peer, "typed " + std::to_string(Summary) + " " + std::to_string(row) + " " + typed.value);
-    if (editor.rfind("no editor", 0) == 0)
-        tally_.Fault("a click on a shown row opened no editor", text + ": " + editor);
-    if (editor.find("|typed|") == std::string::npos)
+    const std::string text = TypedStep(peer, row, shown, typed);
+    if (!StandsTyped(peer, row, typed, text))
         return; // protected already: the cell took no keys
     // The other computer protects or voids the entry where its page shows it.
     Tick(*other);
