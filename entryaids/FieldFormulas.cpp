@@ -48,13 +48,21 @@ bool ListsColumn(const std::string& visited, int column)
     return false;
 }
 
-void 栏目计算(std::vector<std::string>& texts, FormulaFieldRun& run, int changed)
+namespace {
+
+// One level of a run: the fields following `changed`, each with those
+// following it before the next. The field typed (`typed`, the run's first
+// column) is never recomputed, not even through a chain of formulas that
+// comes back to it: what the user types stays in view until the save, and
+// a formula field worked out from it never shows the result of a value the
+// field no longer holds (the save would store that result as typed).
+void RecomputeFollowing(std::vector<std::string>& texts, FormulaFieldRun& run, int changed, int typed)
 {
     const std::vector<ColumnRecord>& columns = run.columns;
     std::vector<Currency> values = FieldValues(texts, columns);
     for (int j = 2; j < static_cast<int>(columns.size()) && j < static_cast<int>(texts.size()); ++j) {
         const ColumnRecord& column = columns[static_cast<std::size_t>(j)];
-        if (j == changed || ListsColumn(run.visited, j) || !ComputedType(column.类型)
+        if (j == changed || j == typed || ListsColumn(run.visited, j) || !ComputedType(column.类型)
             || !FormulaNamesColumn(column.公式, changed))
             continue;
         const std::optional<Currency> value = EvaluateFormula(column.公式, values);
@@ -77,6 +85,13 @@ void 栏目计算(std::vector<std::string>& texts, FormulaFieldRun& run, int cha
         }
         texts[static_cast<std::size_t>(j)] = value->toText();
         run.visited += std::to_string(j) + ",";
-        栏目计算(texts, run, j);
+        RecomputeFollowing(texts, run, j, typed);
     }
+}
+
+} // namespace
+
+void 栏目计算(std::vector<std::string>& texts, FormulaFieldRun& run, int changed)
+{
+    RecomputeFollowing(texts, run, changed, changed);
 }

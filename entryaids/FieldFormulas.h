@@ -26,11 +26,12 @@ struct FormulaFieldRun {
 
 // Recomputes, in texts (1..N, one per field), every 文本, 数字 or 余额
 // field whose formula names "[changed]", depth first, each column at most once
-// per run: values are the 数字 fields' numbers as their column's check takes
-// them (other fields count 0),
-// a computed field takes the result as plain decimal text, and the 余额 field
-// shows the balance before the entry plus its result (the result alone for
-// the first entry).
+// per run and never the column typed (`changed` of the run's first call),
+// even where a chain of formulas comes back to it (as the page does on a
+// commit): values are the 数字 fields' numbers as their column's check takes
+// them (other fields count 0), a computed field takes the result as plain
+// decimal text, and the 余额 field shows the balance before the entry plus
+// its result (the result alone for the first entry).
 void 栏目计算(std::vector<std::string>& texts, FormulaFieldRun& run, int changed);
 
 // Whether a column stands as a whole item in a list like "3,12,".

@@ -1833,6 +1833,11 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
                 trace += line + "\n";
             for (const std::string& text : told)
                 trace += "told: " + text + "\n";
+            trace += "formulas:";
+            for (int k = 2; k < static_cast<int>(plan_.size()); ++k)
+                if (!Plan(k).formula.empty())
+                    trace += " [" + std::to_string(k) + "] " + Plan(k).name + " = " + Plan(k).formula + ";";
+            trace += "\n";
             ADD_FAILURE() << "after step " << step << " (" << what << "):\n" << problems << "steps:\n" << trace;
             return;
         }
