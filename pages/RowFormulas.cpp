@@ -206,6 +206,13 @@ void RowFormulas::RefuseBeyondMoney(const Computed& computed) const
                            CellRefusal::FormulaBeyondRange);
 }
 
+bool RowFormulas::HoldsResult(const Computed& computed, std::string_view cell, Currency value)
+{
+    if (cell.empty())
+        return value.raw() == 0;
+    return computed.number ? CellNumber(cell) == value : cell == value.toText();
+}
+
 void RowFormulas::Store(EntryRecord& entry, const Computed& computed, Currency value) const
 {
     const ColumnRecord& column = columns_[static_cast<std::size_t>(computed.column)];
@@ -255,13 +262,31 @@ RowFormulas::Settled RowFormulas::Settle(EntryRecord& entry, const EntryRecord* 
     // formula cells kept as written.
     ColumnSet sources = written;
     bool valuesRead = false;
+    // The formula cells the write changes to what their formula gives on
+    // the entry as it comes: the page's or the entry editor's own result,
+    // worked out as a column it names changed there (through formulas that
+    // compute nothing here too, or from a number the book no longer holds).
+    // Such a cell is computed, never taken for a value written into it.
+    ColumnSet workedOut;
+    if (shown)
+        for (const Computed& computed : order_) {
+            const std::string_view cell = cells.View(computed.column);
+            if (cell == shown->Cells.View(computed.column))
+                continue;
+            if (!valuesRead) {
+                ReadValues(entry);
+                valuesRead = true;
+            }
+            if (const std::optional<Currency> value = Evaluate(computed); value && HoldsResult(computed, cell, *value))
+                workedOut.set(static_cast<std::size_t>(computed.column));
+        }
     for (const Computed& computed : order_) {
         const auto k = static_cast<std::size_t>(computed.column);
         const std::string_view cell = cells.View(computed.column);
         // New contents (pasted, imported, a blank) take every formula's
         // result: each of their columns is written.
-        const bool typed = shown && cell != shown->Cells.View(computed.column);
-        const bool follows = !shown || (computed.following & sources).any();
+        const bool typed = shown && cell != shown->Cells.View(computed.column) && !workedOut.test(k);
+        const bool follows = !shown || workedOut.test(k) || (computed.following & sources).any();
         if (!typed && !follows)
             continue;
         if (!valuesRead) {

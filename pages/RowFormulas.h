@@ -24,6 +24,7 @@
 
 #include <bitset>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // Columns of an entry, by column number: those a write changes.
@@ -62,7 +63,10 @@ public:
     // as any other, unless it names a column written (kept formula cells
     // included), directly or through the formula columns it names: then
     // it is made what its formula gives, on the entry's cells, as is every
-    // formula cell naming a written column. Of new contents every column is
+    // formula cell naming a written column. A formula cell the write
+    // changes to what its formula gives on the entry's cells as they come
+    // was worked out by the page or the entry editor, not written: it is
+    // computed so too. Of new contents every column is
     // written: every formula cell is computed. The others keep
     // what they hold (of an existing row, `shown`'s: a formula changed
     // since the row was stored leaves its results as they stand until a
@@ -89,6 +93,8 @@ private:
     std::optional<Currency> Evaluate(const Computed& computed) const;
     [[noreturn]] void RefuseBeyondMoney(const Computed& computed) const;
     void Store(EntryRecord& entry, const Computed& computed, Currency value) const;
+    // Whether a cell of the column holds the value as a computed cell does.
+    static bool HoldsResult(const Computed& computed, std::string_view cell, Currency value);
 
     const std::vector<ColumnRecord>& columns_;
     std::vector<Computed> order_; // each after the formula columns it names

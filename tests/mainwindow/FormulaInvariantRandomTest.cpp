@@ -14,8 +14,10 @@
 // formula's change (as the category manager saves them), the customer copy,
 // a result an older program left a little off its formula, 注销, 保护 and
 // 正常, 清除 of selected or unselected entries (the page then shows some of
-// the book), and 替换全部 of whole cells, whose count of replaced cells is
-// checked. Before some steps another computer (a second connection to the
+// the book), 替换全部 of whole cells, whose count of replaced cells is
+// checked, and the find window's single 替换 committed as typed. The steps
+// work on the page as it stands: all the category's entries, a customer's
+// page, a page of a filter, or a page sorted by a column (栏目排序). Before some steps another computer (a second connection to the
 // book) sets a number a formula reads in some row, leaving its results, and
 // the page does not hear of it until the step is over.
 //
@@ -67,12 +69,15 @@
 #include "categories/ColumnEditChecks.h"
 #include "categories/ColumnStore.h"
 #include "customers/CustomerCopy.h"
+#include "filters/FilteredPage.h"
 #include "entryaids/BatchFill.h"
+#include "entryaids/EntryAidWindowsInstall.h"
 #include "entryaids/EntryFormSave.h"
 #include "entryaids/FieldFormulas.h"
 #include "entryaids/FindMatch.h"
 #include "entryaids/FindReplace.h"
 #include "entryaids/FindReplaceCells.h"
+#include "entryaids/Form19.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
 #include "grid/PageView.h"
@@ -85,12 +90,15 @@
 #include "grid/PageEditing.h"
 #include "pages/CellCommit.h"
 #include "pages/ColumnReader.h"
+#include "pages/CustomerPage.h"
 #include "pages/NewEntry.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 #include "support/SimpleCategory.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -547,6 +555,8 @@ private:
     std::string LeaveResultOff();
     std::string ChangeStatus();
     std::string ClearFromPage();
+    std::string ReplaceOne();
+    std::string ChangeView();
     std::string WriteElsewhere();
     void ShowPage();
 
@@ -578,6 +588,9 @@ private:
     BookDatabase other_;          // another computer's connection to the book
     std::set<int> outside_;       // rows it changed that the page has not read since
     bool narrowed_ = false;       // rows taken off the page (清除): it shows some of the book
+    bool viewNarrowed_ = false;   // a customer's page or a filter's: read again, it shows some of the book
+    bool findWindow_ = false;     // the find window installed
+    std::set<std::string> givenDates_; // days of this month a single 替换 wrote
 };
 
 bool FormulaInvariantRandomTest::IsData(int column) const
@@ -1184,9 +1197,98 @@ std::string FormulaInvariantRandomTest::LeaveResultOff()
 
 void FormulaInvariantRandomTest::ShowPage()
 {
-    显示页内容(Page);
-    narrowed_ = false;
+    显示页内容(CurrentPage);
+    narrowed_ = viewNarrowed_;
     outside_.clear();
+}
+
+// The page the steps work on: a customer's page (打开客户), a filter's
+// (as the filter windows apply it), the page sorted by a column as the
+// column menu sorts it (a page of its own), or every entry again.
+std::string FormulaInvariantRandomTest::ChangeView()
+{
+    const int kind = Pick(1, 4);
+    if (kind == 1) {
+        const std::size_t k = static_cast<std::size_t>(Pick(0, 1));
+        CurrentCustomerId = customers_[k];
+        CurrentCustomerName = CustomerNames[k];
+        CustomerDateRange.clear();
+        打开客户();
+        viewNarrowed_ = true;
+    } else if (kind == 2) {
+        const int number = NumberColumnAt(Pick(0, numbers_ - 1));
+        CurrentFilter = Chance(50) ? Plan(number).name + "：-1000～1000" : "摘要：≈1{或}" + Plan(number).name + "：0～500";
+        ShowFilteredPage(true);
+        viewNarrowed_ = true;
+    } else if (kind == 3) {
+        const int column = OneOf(ValueColumns());
+        editing->ColumnHeader().SetColumnMenuTag(std::to_string(column));
+        const int index = Pick(0, 1);
+        if (!window->Commands().Run("栏目排序(" + std::to_string(index) + ")"))
+            return "栏目排序: not run";
+    } else {
+        CurrentFilter = "全部的帐目";
+        ShowFilteredPage(true);
+        viewNarrowed_ = false;
+    }
+    narrowed_ = viewNarrowed_;
+    outside_.clear();
+    return "page " + std::to_string(CurrentPage) + " shows \"" + CurrentFilter + "\", " +
+           std::to_string(EntryCount()) + " entries";
+}
+
+// The find window's 查找下一个 and 替换, the replaced text then committed as
+// the editor commits a typed one when the user goes on.
+std::string FormulaInvariantRandomTest::ReplaceOne()
+{
+    if (EntryCount() == 0)
+        return NewEntry();
+    if (!findWindow_) {
+        InstallEntryAidWindows(*window);
+        findWindow_ = true;
+    }
+    Menu("帐目查找与替换");
+    Form19* form = FindReplaceWindowOf(*window);
+    if (!form)
+        return "替换: no window";
+    static const char* const finds[] = {"1", "2", "5", "0", "摘要", "-", "."};
+    static const char* const replacements[] = {"２", "9", "。", "-", "99999999", "", "3.25", "0"};
+    const std::string find = finds[Pick(0, static_cast<int>(std::size(finds)) - 1)];
+    const std::string replacement = replacements[Pick(0, static_cast<int>(std::size(replacements)) - 1)];
+    form->Combo1->setEditText(QString::fromStdString(find));
+    form->Combo2->setEditText(QString::fromStdString(replacement));
+    form->Check1[0]->setChecked(Chance(30));
+    // The search goes on from a cell the user clicked.
+    const int from = Pick(1, EntryCount());
+    window->VScroll1()->SetValue(std::max(0, from - 1));
+    int column = 2;
+    editing->模拟按下(column, from - window->VScroll1()->value());
+    ForgetShown();
+    form->FindNext();
+    CellEditor& editor = editing->Editor();
+    const std::optional<CellAddress> cell = editor.IsOpen() ? ParseCellAddress(editor.Tag) : std::nullopt;
+    if (!cell || !ShownTexts().empty()) { // "已查找完指定范围。"
+        editor.CloseEditor();
+        EditorDirty = false;
+        form->hide();
+        return "替换 \"" + find + "\": nothing found";
+    }
+    const EntryRecord& entry = PageEntries[static_cast<std::size_t>(cell->row)];
+    form->Replace();
+    const std::string typed = editor.Text1->Text().toStdString();
+    if (EditorDirty) {
+        writes_.written[entry.ID] = {Plan(cell->column).name};
+        if (Plan(cell->column).type == "日期")
+            givenDates_.insert(typed.substr(0, 10));
+        if (ComputedColumns()[static_cast<std::size_t>(cell->column)])
+            writes_.typed[entry.ID][Plan(cell->column).name] = typed;
+        保存帐条();
+    }
+    editor.CloseEditor();
+    EditorDirty = false;
+    form->hide();
+    return "替换 \"" + find + "\" by \"" + replacement + "\" at [" + std::to_string(cell->column) + "," +
+           std::to_string(cell->row) + "]: \"" + typed + "\"";
 }
 
 // 注销, 保护 or 正常 of the selected entries: only their status changes.
@@ -1605,8 +1707,9 @@ std::string FormulaInvariantRandomTest::CheckRows(const BookState& before, const
 }
 
 // What holds of every stored row whatever the step: number cells within the
-// range, no date no one gave.
-std::string CheckStoredValues(const BookState& book)
+// range, no date no one gave (`given`: the days of this month a single
+// 替换 wrote).
+std::string CheckStoredValues(const BookState& book, const std::set<std::string>& given)
 {
     std::string problems;
     for (const auto& [id, row] : book.rows)
@@ -1624,7 +1727,7 @@ std::string CheckStoredValues(const BookState& book)
             // The test gives dates of earlier years (a fill steps on from them
             // by days, a replacement may change their digits) or today; a
             // formula's number read as a date is a day of this month.
-            if (column.type == "日期" && cell->second != Today &&
+            if (column.type == "日期" && cell->second != Today && !given.count(cell->second) &&
                 cell->second.compare(0, 8, std::string(Today).substr(0, 8)) == 0)
                 problems += "row " + std::to_string(id) + " holds the date " + cell->second + ", which no one gave\n";
         }
@@ -1782,7 +1885,7 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
             }
         }
         rowsBefore_ = BookRows(std::to_string(category_));
-        const int kind = Pick(1, 108);
+        const int kind = Pick(1, 116);
         std::string what;
         if (kind <= 26)
             what = Commit();
@@ -1814,15 +1917,19 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
             what = CopyCustomer();
         else if (kind <= 105)
             what = ChangeStatus();
-        else
+        else if (kind <= 108)
             what = ClearFromPage();
+        else if (kind <= 112)
+            what = ReplaceOne();
+        else
+            what = ChangeView();
         done.push_back(std::to_string(step) + ": " + what);
         const std::vector<std::string> told = ShownTexts();
         bool refusedForRange = false;
         for (const std::string& text : told)
             refusedForRange = refusedForRange || text.find("计算公式算出了") != std::string::npos;
         const BookState after = ReadBook();
-        std::string problems = CheckStoredValues(after) + CheckRows(before, after) + CheckPageAgainstBook(after) +
+        std::string problems = CheckStoredValues(after, givenDates_) + CheckRows(before, after) + CheckPageAgainstBook(after) +
                                CheckDrawing() + CheckTyped(before, after, !told.empty()) +
                                CheckReplacedCount(before, after);
         if (refusedForRange && BookRows(std::to_string(category_)) != rowsBefore_)
@@ -1844,9 +1951,12 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
         for (const auto& [id, row] : after.rows)
             held_.insert(row.Contents());
         before = after;
-        // The page reads the book again, as its sync would the rows in view.
-        if (!outside_.empty())
+        // The page reads the book again, as its sync would the rows in view
+        // (a customer's or a filter's page may then show other rows).
+        if (!outside_.empty()) {
             ShowPage();
+            before = ReadBook();
+        }
     }
 }
 
