@@ -357,6 +357,36 @@ TEST_F(FormulaResultsTest, AResultIsNeverComputedFromANumberTheBookNoLongerHolds
     EXPECT_EQ(BookNumbers(), (std::vector<std::string>{"2 5 10 1", "0 5 0 0"}));
 }
 
+// A formula cell the page works out again on its way from a written column,
+// through a formula that computes nothing (it names its own column), is
+// computed by the write from the row as the book holds it, never stored as a
+// value written: a price another computer changed refuses it as changed
+// elsewhere, and the next commit computes from that price.
+TEST_F(FormulaResultsTest, AResultThePageWorkedOutIsNeverStoredAsAValueWritten)
+{
+    OpenPriceCategory();
+    const std::string table = std::to_string(category);
+    BookDatabase& db = TheBookDatabase();
+    const std::vector<std::pair<const char*, const char*>> formulas = {
+        {"单价", "[4]+[3]*0"}, {"金额", ""}, {"税", "[4]/10"}};
+    for (const auto& [column, formula] : formulas)
+        db.Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {formula, category, column});
+    db.Execute("UPDATE [" + table + "] SET 税=?", {Money("0.6")}); // left off its formula
+    AddRows({});
+    BookDatabase other;
+    other.Open(book.path(), FixtureBook::password());
+    other.Execute("UPDATE [" + table + "] SET 单价=?", {Money("5")});
+    other.Close();
+    ForgetShown();
+    CommitPasted(Count, 1, "4");
+    editing->Editor().CloseEditor();
+    EditorDirty = false;
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{ChangedElsewhereText});
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"2 5 6 0.6"});
+    CommitPasted(Count, 1, "4");
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 5 6 0.5"});
+}
+
 // An undo stores the row it kept, byte for byte, computing nothing: a result
 // an older program left a digit off its formula comes back as it was; a
 // redo stores the changed row again.
