@@ -325,6 +325,9 @@ RowFormulas::Settled RowFormulas::Settle(EntryRecord& entry, const EntryRecord* 
         Store(entry, computed, *value);
         settled.computed.set(k);
         settled.read |= computed.reads;
+        // What follows a cell worked out so follows it in turn (the others
+        // it follows already through the columns it follows).
+        sources.set(k);
     }
     return settled;
 }

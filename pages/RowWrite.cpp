@@ -9,6 +9,7 @@
 #include "core/storage/SqlStatement.h"
 #include "core/storage/TableDef.h"
 #include "core/storage/Transaction.h"
+#include "core/ValText.h"
 #include "pages/Balances.h"
 #include "pages/ColumnMark.h"
 #include "pages/DeletedCategory.h"
@@ -560,6 +561,20 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
 // the book's already), and then stay exactly as stored, their formula cells
 // too (an empty cell empty, a result its formula would now give otherwise as
 // it was): nothing of them is computed or normalised.
+namespace {
+
+// Whether an empty number, customer or goods cell a change gives stands
+// where the row holds 0: stored, it is 0 again, so it writes nothing (nor
+// does it count as a column written, which formula cells would follow).
+// Contents carried to another row or put back keep their empty fields.
+bool EmptyForZero(std::string_view type, std::string_view cell, std::string_view held)
+{
+    return cell.empty() && !held.empty() && CellNumber(held).raw() == 0 &&
+           (type == ColumnType::数字 || type == ColumnType::客户 || type == ColumnType::物品);
+}
+
+} // namespace
+
 void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite)
 {
     if (!formulas_)
@@ -575,8 +590,12 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, R
         const std::string_view cell = std::as_const(entry).Cells.View(k);
         if ((!newRow && cell == shown.Cells.View(k)) || (computed && formulas_->Computes(k)))
             continue;
-        written_.set(static_cast<std::size_t>(k));
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+        if (rewrite == Rewrite::Changes && !newRow && EmptyForZero(column.类型, cell, shown.Cells.View(k))) {
+            entry.Cells[k] = std::string(shown.Cells.View(k));
+            continue;
+        }
+        written_.set(static_cast<std::size_t>(k));
         if (CellAsStored(column, cell))
             continue;
         std::string taken(cell);
