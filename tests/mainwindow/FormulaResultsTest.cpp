@@ -131,15 +131,18 @@ protected:
             PageEntries[static_cast<std::size_t>(r)].Selected = FlagFalse;
         return done;
     }
-    static void FormSave(int row, int column, const std::string& text)
+    // The entry form's 修改 of `row` with the given fields typed.
+    static void FormSave(int row, const std::vector<std::pair<int, std::string>>& typed)
     {
         std::vector<std::string> texts(static_cast<std::size_t>(ColumnCount()) + 1);
         for (int k = 1; k <= ColumnCount(); ++k)
             texts[static_cast<std::size_t>(k)] = PageEntries[static_cast<std::size_t>(row)].Cells[k];
         const std::vector<std::string> loaded = texts;
-        texts[static_cast<std::size_t>(column)] = text;
+        for (const auto& [column, text] : typed)
+            texts[static_cast<std::size_t>(column)] = text;
         SaveEntryForm(row, texts, loaded, true);
     }
+    static void FormSave(int row, int column, const std::string& text) { FormSave(row, {{column, text}}); }
     void Trigger(const char* command) { window->Commands().Action(command)->trigger(); }
 
     int category = 0;
@@ -326,6 +329,12 @@ TEST_F(FormulaResultsTest, AValueWrittenIntoAFormulaCellIsStored)
     // A column the formula names written: it follows again.
     CommitPasted(Count, 1, "3");
     EXPECT_EQ(BookNumbers(), (std::vector<std::string>{"3 3 9 0.9", "2 3.5 100 10", "4 2 50 5"}));
+    // A count of 0 cleared in the same save stores 0 again: no column it
+    // names is written, and the amount typed stays.
+    AddRows({{"四", "0", "3", "0", "0"}});
+    FormSave(4, {{Count, ""}, {Amount, "70"}});
+    EXPECT_EQ(BookNumbers(4), std::vector<std::string>{"0 3 70 7"});
+    EXPECT_EQ(PageEntries[4].Cells[Count], "0");
     // Nothing found to store: nothing counted.
     counts = ReplaceAll(QString("9"), QString("9"), FindOptions{true, false}).value();
     EXPECT_EQ(counts.replaced, 0);
