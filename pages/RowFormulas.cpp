@@ -266,12 +266,13 @@ RowFormulas::Settled RowFormulas::Settle(EntryRecord& entry, const EntryRecord* 
     // the entry as it comes: the page's or the entry editor's own result,
     // worked out as a column it names changed there (through formulas that
     // compute nothing here too, or from a number the book no longer holds).
-    // Such a cell is computed, never taken for a value written into it.
+    // Such a cell is computed, never taken for a value written into it (one
+    // following a column written is computed anyway).
     ColumnSet workedOut;
     if (shown)
         for (const Computed& computed : order_) {
             const std::string_view cell = cells.View(computed.column);
-            if (cell == shown->Cells.View(computed.column))
+            if (cell == shown->Cells.View(computed.column) || (computed.following & written).any())
                 continue;
             if (!valuesRead) {
                 ReadValues(entry);
