@@ -93,22 +93,29 @@ bool FieldShowsCell(const ColumnRecord& column, const std::string& text, const s
     return text == cell || (column.类型 == ColumnType::文本 && text == TypedTextOf(cell));
 }
 
+// The plain fields whose text is not their cell's: those the save takes.
+std::vector<int> ChangedPlainFields(const EntryRecord& entry, const std::vector<std::string>& texts)
+{
+    std::vector<int> changed;
+    for (int k = 2; k <= ColumnCount(); ++k)
+        if (const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
+            IsPlainField(column) && !FieldShowsCell(column, FieldText(texts, k), entry.Cells[k]))
+            changed.push_back(k);
+    return changed;
+}
+
 // Whether the save would change a stored value: a customer or goods looked up
 // anew, or a plain field whose text is not its cell's.
 bool ChangesEntry(const EntryRecord& entry, const std::vector<std::string>& texts, const std::map<int, int>& references)
 {
-    if (!references.empty())
-        return true;
-    for (int k = 2; k <= ColumnCount(); ++k)
-        if (const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-            IsPlainField(column) && !FieldShowsCell(column, FieldText(texts, k), entry.Cells[k]))
-            return true;
-    return false;
+    return !references.empty() || !ChangedPlainFields(entry, texts).empty();
 }
 
 // A plain cell takes its field's text; the formula columns that name it and
-// the balances follow. False when the text was the cell's already.
-bool TakePlainField(int row, int k, const std::string& text)
+// the balances follow, but for the other fields the save takes (`taken`):
+// each is stored as the editor shows it, whatever order the user typed them
+// in. False when the text was the cell's already.
+bool TakePlainField(int row, int k, const std::string& text, const std::vector<int>& taken)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     if (FieldShowsCell(ColumnAttributes[static_cast<std::size_t>(k)], text, entry.Cells[k]))
@@ -116,7 +123,7 @@ bool TakePlainField(int row, int k, const std::string& text)
     entry.Cells[k] = text;
     StampChange(entry);
     try {
-        栏目结算(row, k);
+        SettleDependentColumns(PageEntries, ColumnAttributes, row, k, taken);
     } catch (const PageComputationError&) {
         // A formula that cannot be computed ends its recomputation; the save
         // goes on, as a cell commit in the grid does.
@@ -132,6 +139,7 @@ void SaveInto(int row, const std::vector<std::string>& texts, const std::map<int
     const EntryRecord shown = entry;
     entry.EditableFlag = FlagTrue;
     bool plainChanged = false;
+    const std::vector<int> taken = ChangedPlainFields(entry, texts);
     std::vector<StoredField> referenceFields;
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
@@ -142,7 +150,7 @@ void SaveInto(int row, const std::vector<std::string>& texts, const std::map<int
             entry.Cells[k] = std::to_string(found->second);
             StampChange(entry);
             referenceFields.push_back({column.栏目名, FieldValue(found->second)});
-        } else if (IsPlainField(column) && TakePlainField(row, k, FieldText(texts, k))) {
+        } else if (IsPlainField(column) && TakePlainField(row, k, FieldText(texts, k), taken)) {
             plainChanged = true;
         }
     }

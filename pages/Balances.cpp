@@ -264,6 +264,16 @@ void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector
     SettleLevel(entries, columns, row, changedColumn, visited, formulas, BalanceSettle::Carried);
 }
 
+void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
+                            int changedColumn, const std::vector<int>& writtenWithIt)
+{
+    std::vector<bool> visited = WrittenColumnVisited(columns, changedColumn);
+    for (int column : writtenWithIt)
+        if (column >= 0 && static_cast<std::size_t>(column) < visited.size())
+            visited[static_cast<std::size_t>(column)] = true;
+    SettleLevel(entries, columns, row, changedColumn, visited, PreparedFormulas(columns), BalanceSettle::Carried);
+}
+
 DependentCells::DependentCells(const std::vector<ColumnRecord>& columns, int changedColumn)
     : columns_(columns), changedColumn_(changedColumn), formulas_(PreparedFormulas(columns))
 {

@@ -81,6 +81,11 @@ void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector
 // same columns).
 void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns,
                             const std::vector<PreparedFormula>& formulas, int row, int changedColumn);
+// The same where other columns of the entry are written with it (the entry
+// editor's fields saved together): none of those is worked out again, as
+// the changed column is not; the cells following them are.
+void SettleDependentColumns(std::vector<EntryRecord>& entries, const std::vector<ColumnRecord>& columns, int row,
+                            int changedColumn, const std::vector<int>& writtenWithIt);
 // SettleDependentColumns for a change of one column in many entries: the
 // formulas are read once, and the running balances are left to the caller,
 // who settles them once over the page. A column no formula cell follows

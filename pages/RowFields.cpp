@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::size_t DateTextSize = 10; // "yyyy-mm-dd"
 
-// A date cell as the write stores it: a short cell is a day of this month,
-// a longer one any text that reads as a date; anything else gives today.
+} // namespace
+
 std::string NormalisedDate(const std::string& cell)
 {
     // Today is read only where the cell needs it: the clock's local time
@@ -34,6 +34,8 @@ std::string NormalisedDate(const std::string& cell)
         return DateText(*date);
     return DateText(Today());
 }
+
+namespace {
 
 // No character is wider in GBK than in UTF-8 (one byte for one, "?" or two
 // bytes for two to four), so a cell of at most 200 UTF-8 bytes fits without

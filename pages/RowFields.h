@@ -28,6 +28,9 @@ struct StoredField {
 void NormaliseCellsForWrite(EntryRecord& entry, const std::vector<ColumnRecord>& columns);
 // The same for one cell of the entry, of a column of that type.
 void NormaliseCellForWrite(EntryRecord& entry, int column, std::string_view type);
+// A date cell as the write stores it: a short cell is a day of this month,
+// a longer one any text that reads as a date; anything else gives today.
+std::string NormalisedDate(const std::string& cell);
 
 // The fields of a write of the (normalised) entry, in column order after the
 // three fixed ones. Throws BookError (numeric overflow) for a number that its

@@ -22,6 +22,7 @@
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/ReferenceNotFound.h"
+#include "pages/RowFields.h"
 #include "pages/RowCheck.h"
 #include "pages/UndoHistory.h"
 #include "pages/WriteFailure.h"
@@ -563,13 +564,18 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
 // it was): nothing of them is computed or normalised.
 namespace {
 
-// Whether an empty number, customer or goods cell a change gives stands
-// where the row holds 0: stored, it is 0 again, so it writes nothing (nor
+// Whether an empty cell a change gives stores what the row holds: an empty
+// number, customer or goods cell where the row holds 0, an empty date where
+// it holds the day an empty one stores (today). It then writes nothing (nor
 // does it count as a column written, which formula cells would follow).
 // Contents carried to another row or put back keep their empty fields.
-bool EmptyForZero(std::string_view type, std::string_view cell, std::string_view held)
+bool EmptyStoresWhatIsHeld(std::string_view type, std::string_view cell, std::string_view held)
 {
-    return cell.empty() && !held.empty() && CellNumber(held).raw() == 0 &&
+    if (!cell.empty() || held.empty())
+        return false;
+    if (type == ColumnType::日期)
+        return NormalisedDate(std::string()) == NormalisedDate(std::string(held));
+    return CellNumber(held).raw() == 0 &&
            (type == ColumnType::数字 || type == ColumnType::客户 || type == ColumnType::物品);
 }
 
@@ -591,7 +597,7 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, R
         if ((!newRow && cell == shown.Cells.View(k)) || (computed && formulas_->Computes(k)))
             continue;
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (rewrite == Rewrite::Changes && !newRow && EmptyForZero(column.类型, cell, shown.Cells.View(k))) {
+        if (rewrite == Rewrite::Changes && !newRow && EmptyStoresWhatIsHeld(column.类型, cell, shown.Cells.View(k))) {
             entry.Cells[k] = std::string(shown.Cells.View(k));
             continue;
         }

@@ -396,6 +396,20 @@ TEST_F(FormulaResultsTest, AResultThePageWorkedOutIsNeverStoredAsAValueWritten)
     EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 5 6 0.5"});
 }
 
+// The entry form's fields are stored as it shows them, whatever order the
+// user typed them in: a count typed after the price, whose formula (naming
+// its own column) names the price, is not worked out again from the price
+// by the save.
+TEST_F(FormulaResultsTest, TheEntryFormsFieldsAreStoredAsItShowsThem)
+{
+    OpenPriceCategory(); // 一: 2 3 6 0.6
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {"[3]*0+[4]", category, "数量"});
+    AddRows({});
+    FormSave(1, {{Count, "5"}, {Price, "2"}});
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"5 2 10 1"});
+    EXPECT_EQ(PageEntries[1].Cells[Count], "5");
+}
+
 // An undo stores the row it kept, byte for byte, computing nothing: a result
 // an older program left a digit off its formula comes back as it was; a
 // redo stores the changed row again.
