@@ -22,8 +22,8 @@
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/ReferenceNotFound.h"
-#include "pages/RowFields.h"
 #include "pages/RowCheck.h"
+#include "pages/RowFields.h"
 #include "pages/UndoHistory.h"
 #include "pages/WriteFailure.h"
 
@@ -550,18 +550,6 @@ std::vector<RowWriter::Change> RowWriter::ChangesOf(EntryRecord& entry, const En
     return changes;
 }
 
-// Every cell the write stores goes through the door of an entry's cells
-// (EntryCellDoor.h): all of a new row's, and of an existing row those that
-// differ from what it showed (the others are the book's already). A cell
-// already in its stored form passes as it is. Then the formula cells are
-// settled (RowFormulas.h): a formula cell written is stored as written, the
-// others follow the columns written, as taken; no path stores a row whose
-// formula cells it computed on its own, or not at all. An undo's kept row is
-// stored as kept, like contents that move. Contents that only move through the
-// rows are no write of their cells: they pass the door as they are (they are
-// the book's already), and then stay exactly as stored, their formula cells
-// too (an empty cell empty, a result its formula would now give otherwise as
-// it was): nothing of them is computed or normalised.
 namespace {
 
 // Whether an empty cell a change gives stores what the row holds: an empty
@@ -581,6 +569,18 @@ bool EmptyStoresWhatIsHeld(std::string_view type, std::string_view cell, std::st
 
 } // namespace
 
+// Every cell the write stores goes through the door of an entry's cells
+// (EntryCellDoor.h): all of a new row's, and of an existing row those that
+// differ from what it showed (the others are the book's already). A cell
+// already in its stored form passes as it is. Then the formula cells are
+// settled (RowFormulas.h): a formula cell written is stored as written, the
+// others follow the columns written, as taken; no path stores a row whose
+// formula cells it computed on its own, or not at all. An undo's kept row is
+// stored as kept, like contents that move. Contents that only move through the
+// rows are no write of their cells: they pass the door as they are (they are
+// the book's already), and then stay exactly as stored, their formula cells
+// too (an empty cell empty, a result its formula would now give otherwise as
+// it was): nothing of them is computed or normalised.
 void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite)
 {
     if (!formulas_)
