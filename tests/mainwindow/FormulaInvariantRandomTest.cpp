@@ -1077,6 +1077,10 @@ std::string FormulaInvariantRandomTest::InsertMoveDelete()
     writes_.pairing = what == 1 ? StepWrites::Insert : StepWrites::Move;
     writes_.insertRow = row;
     Menu(command);
+    // Refused (another computer added or moved entries), the command stores
+    // nothing, and the page it reads again may show other rows.
+    if (!ShownTexts().empty() && BookRows(std::to_string(category_)) == rowsBefore_)
+        writes_.pairing = StepWrites::ById;
     editing->Editor().CloseEditor();
     EditorDirty = false;
     return std::string(command) + " at " + std::to_string(row);
