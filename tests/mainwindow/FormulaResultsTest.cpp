@@ -144,6 +144,24 @@ protected:
     }
     static void FormSave(int row, int column, const std::string& text) { FormSave(row, {{column, text}}); }
     void Trigger(const char* command) { window->Commands().Action(command)->trigger(); }
+    // The cell editor closed, what it held left unsaved.
+    void CloseEditorUnsaved()
+    {
+        editing->Editor().CloseEditor();
+        EditorDirty = false;
+    }
+    // Another computer sets every row's 单价, the page not hearing of it.
+    void PriceSetElsewhere(const char* price)
+    {
+        BookDatabase other;
+        other.Open(book.path(), FixtureBook::password());
+        other.Execute("UPDATE [" + std::to_string(category) + "] SET 单价=?", {Money(price)});
+        other.Close();
+    }
+    void SetFormula(const char* column, const char* formula)
+    {
+        TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {formula, category, column});
+    }
 
     int category = 0;
 };
@@ -174,8 +192,7 @@ TEST_F(FormulaResultsTest, AResultPastTheRangeIsRefusedOnEveryPathNamingItsFormu
         {"commit", [&] {
              CommitPasted(Price, 1, "999999999999"); // × 数量 2
              EXPECT_TRUE(EditorDirty) << "the typed text stays in the editor, to be corrected";
-             editing->Editor().CloseEditor();
-             EditorDirty = false;
+             CloseEditorUnsaved();
          }},
     };
     for (const auto& path : paths) {
@@ -218,8 +235,7 @@ TEST_F(FormulaResultsTest, AResultPastWhatMoneyHoldsIsRefusedAsAnyResultPastTheR
         EXPECT_NE(told[0].find(std::string("［金额］栏目的计算公式算出了“") + c.result + "”，超出了数字的范围"),
                   std::string::npos)
             << told[0];
-        editing->Editor().CloseEditor();
-        EditorDirty = false;
+        CloseEditorUnsaved();
         EXPECT_EQ(TakePageAndBook(table), before);
         EXPECT_EQ(BookField(table, 1, "金额"), "6");
     }
@@ -277,8 +293,7 @@ TEST_F(FormulaResultsTest, AFormulaCellChangesOnlyWhenAColumnItNamesIsWritten)
         SCOPED_TRACE(step.what);
         ForgetShown();
         step.run();
-        editing->Editor().CloseEditor();
-        EditorDirty = false;
+        CloseEditorUnsaved();
         EXPECT_TRUE(ShownTexts().empty());
         EXPECT_EQ(book(), step.expected);
         EXPECT_EQ(page(), step.expected);
@@ -314,8 +329,7 @@ TEST_F(FormulaResultsTest, AValueWrittenIntoAFormulaCellIsStored)
     AddRows({{"二", "2", "3.5", "7", "0.7"}, {"三", "4", "2", "8", "0.8"}});
     ForgetShown();
     CommitPasted(Amount, 1, "100");
-    editing->Editor().CloseEditor();
-    EditorDirty = false;
+    CloseEditorUnsaved();
     EXPECT_TRUE(Fill(Amount, 2, "100"));
     ReplaceAllCounts counts = ReplaceAll(QString("8"), QString("100"), FindOptions{true, false}).value();
     EXPECT_EQ(ReplaceAllReport(counts), "全部替换完成。找到1个，替换了1个");
@@ -350,14 +364,10 @@ TEST_F(FormulaResultsTest, AResultIsNeverComputedFromANumberTheBookNoLongerHolds
     const std::string table = std::to_string(category);
     TheBookDatabase().Execute("UPDATE [" + table + "] SET 数量=?, 金额=?, 税=?", {Money("0"), Money("0"), Money("0")});
     AddRows({{"二", "0", "3", "0", "0"}});
-    BookDatabase other;
-    other.Open(book.path(), FixtureBook::password());
-    other.Execute("UPDATE [" + table + "] SET 单价=?", {Money("5")});
-    other.Close();
+    PriceSetElsewhere("5");
     ForgetShown();
     CommitPasted(Count, 1, "2");
-    editing->Editor().CloseEditor();
-    EditorDirty = false;
+    CloseEditorUnsaved();
     EXPECT_FALSE(Fill(Count, 2, "2"));
     EXPECT_EQ(ShownTexts(), (std::vector<std::string>{ChangedElsewhereText, ChangedElsewhereText}));
     EXPECT_EQ(BookNumbers(), (std::vector<std::string>{"0 5 0 0", "0 5 0 0"}));
@@ -375,21 +385,15 @@ TEST_F(FormulaResultsTest, AResultThePageWorkedOutIsNeverStoredAsAValueWritten)
 {
     OpenPriceCategory();
     const std::string table = std::to_string(category);
-    BookDatabase& db = TheBookDatabase();
-    const std::vector<std::pair<const char*, const char*>> formulas = {
-        {"单价", "[4]+[3]*0"}, {"金额", ""}, {"税", "[4]/10"}};
-    for (const auto& [column, formula] : formulas)
-        db.Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {formula, category, column});
-    db.Execute("UPDATE [" + table + "] SET 税=?", {Money("0.6")}); // left off its formula
+    SetFormula("单价", "[4]+[3]*0");
+    SetFormula("金额", "");
+    SetFormula("税", "[4]/10");
+    TheBookDatabase().Execute("UPDATE [" + table + "] SET 税=?", {Money("0.6")}); // left off its formula
     AddRows({});
-    BookDatabase other;
-    other.Open(book.path(), FixtureBook::password());
-    other.Execute("UPDATE [" + table + "] SET 单价=?", {Money("5")});
-    other.Close();
+    PriceSetElsewhere("5");
     ForgetShown();
     CommitPasted(Count, 1, "4");
-    editing->Editor().CloseEditor();
-    EditorDirty = false;
+    CloseEditorUnsaved();
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{ChangedElsewhereText});
     EXPECT_EQ(BookNumbers(), std::vector<std::string>{"2 5 6 0.6"});
     CommitPasted(Count, 1, "4");
@@ -403,7 +407,7 @@ TEST_F(FormulaResultsTest, AResultThePageWorkedOutIsNeverStoredAsAValueWritten)
 TEST_F(FormulaResultsTest, TheEntryFormsFieldsAreStoredAsItShowsThem)
 {
     OpenPriceCategory(); // 一: 2 3 6 0.6
-    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {"[3]*0+[4]", category, "数量"});
+    SetFormula("数量", "[3]*0+[4]");
     AddRows({});
     FormSave(1, {{Count, "5"}, {Price, "2"}});
     EXPECT_EQ(BookNumbers(), std::vector<std::string>{"5 2 10 1"});
@@ -421,8 +425,7 @@ TEST_F(FormulaResultsTest, AnUndoStoresTheKeptRowAsItWas)
                               {Money("2"), Money("3.3335"), Money("6.667"), Money("0.6666")});
     显示页内容(Page);
     CommitPasted(Count, 1, "4");
-    editing->Editor().CloseEditor();
-    EditorDirty = false;
+    CloseEditorUnsaved();
     EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 3.3335 13.334 1.3334"});
     Trigger("工具恢复");
     EXPECT_EQ(BookNumbers(), std::vector<std::string>{"2 3.3335 6.667 0.6666"});
