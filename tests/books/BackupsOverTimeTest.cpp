@@ -202,11 +202,7 @@ TEST_F(BackupsOverTimeTest, ASessionKeptOpenWhileOthersWriteKeepsItsOpeningCopy)
     OtherComputerSessions(250, 1);
     ASSERT_EQ(::write(toA[1], "c", 1), 1);
     ::close(toA[1]);
-    std::string told;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(fromA[0], buffer, sizeof buffer)) > 0;)
-        told.append(buffer, static_cast<std::size_t>(got));
-    ::close(fromA[0]);
+    const std::string told = ReadToEnd(fromA[0]);
     int status = 0;
     ::waitpid(a, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

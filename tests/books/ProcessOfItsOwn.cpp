@@ -5,6 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+std::string ReadToEnd(int fd)
+{
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return text;
+}
+
 std::string InProcess(const std::function<std::string()>& work)
 {
     int answer[2];
@@ -19,11 +29,7 @@ std::string InProcess(const std::function<std::string()>& work)
         ::_exit(0);
     }
     ::close(answer[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(answer[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    ::close(answer[0]);
+    const std::string text = ReadToEnd(answer[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)

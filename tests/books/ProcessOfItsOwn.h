@@ -7,3 +7,7 @@
 // Runs `work` in a process of its own; its answer, "killed" when it was
 // killed, "failed" when it ended otherwise.
 std::string InProcess(const std::function<std::string()>& work);
+
+// What comes through the read end of a pipe until the writers close it;
+// the end is closed then.
+std::string ReadToEnd(int fd);
