@@ -191,6 +191,9 @@ void MoveColumn(int categoryId, int from, int to)
     RewriteColumns(
         rows, [&](const std::string& formula) { return RenumberFormula(formula, map); },
         [&](int index) { return map[static_cast<std::size_t>(index)]; });
+    // Formulas name columns by their places: pages elsewhere would compute
+    // from other columns than the ones the book's formulas name now.
+    RaiseColumnMark(categoryId);
     transaction.Commit();
 }
 
@@ -228,8 +231,9 @@ void SaveColumn(int categoryId, int columnId, const ColumnEdit& edit)
     }
     if (edit.type)
         RetypeColumnField(categoryId, fieldName, stored->type, *edit.type);
-    // Pages elsewhere write fields by the columns' names and types.
-    if (edit.name || edit.type)
+    // Pages elsewhere write fields by the columns' names and types, and
+    // compute the formula cells of what they write by the columns' formulas.
+    if (edit.name || edit.type || edit.formula)
         RaiseColumnMark(categoryId);
     if (edit.position)
         MoveColumn(categoryId, stored->position, *edit.position);

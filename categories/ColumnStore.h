@@ -4,10 +4,11 @@
 // transaction on the throwing members of the book: it happens whole or, when
 // the book refuses any step (a value that cannot take the new type, a field
 // change the table refuses), not at all, and the failure is thrown for the
-// caller to report. No widget code here. Adding, renaming, retyping and
-// deleting a column raise the category's count of column changes in the same
-// transaction (see pages/ColumnMark.h), so no page elsewhere writes through
-// the old columns.
+// caller to report. No widget code here. Adding, renaming, retyping,
+// moving and deleting a column, and saving its formula, raise the category's
+// count of column changes in the same transaction (see pages/ColumnMark.h),
+// so no page elsewhere writes through the old columns or computes by the
+// old formulas.
 #include "categories/ColumnRetype.h"
 
 #include <optional>

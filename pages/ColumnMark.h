@@ -1,10 +1,12 @@
 #pragma once
 // Which columns the page's writes name. The page writes fields by the names
-// and types of the columns it read (ColumnAttributes); another computer may
-// add, rename, retype or delete a column of the category meanwhile, and a
+// and types of the columns it read (ColumnAttributes) and computes formula
+// cells by their formulas; another computer may add, rename, retype, move or
+// delete a column of the category or change its formula meanwhile, and a
 // write through the old columns would then leave a new field behind when
-// contents move, store a text into a field that became a number, or name a
-// field the table no longer has. The book therefore keeps, per category, a
+// contents move, store a text into a field that became a number, name a
+// field the table no longer has, or store a result of a formula the book no
+// longer holds. The book therefore keeps, per category, a
 // count of the changes of its stored columns (a setting of table 配置; a book
 // without it counts 0). Every such change raises it in its own transaction;
 // the page remembers the count it read its columns at, and every write of
