@@ -4,6 +4,7 @@
 #include "entryaids/FindReplaceCells.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/Balances.h"
+#include "pages/EntryLock.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/StoredNumbers.h"
@@ -102,8 +103,15 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
         std::vector<std::pair<int, int>> replacedCells; // of the row in hand: column, occurrences
         for (int row = 1; row <= EntryCount(); ++row) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-            if (entry.状态 >= EntryStatus::ProtectedStaff)
+            if (entry.状态 >= EntryStatus::ProtectedStaff) {
+                // Found and left: a protected entry takes no replacement.
+                for (const int c : columns) {
+                    const int hits = ReplacementOf(ShownText(row, c, names), matcher, partMode, replacement).occurrences;
+                    counts.found += hits;
+                    counts.inProtected += hits;
+                }
                 continue;
+            }
             changing.reset(); // a row found but left as it was holds nothing to put back
             replacedCells.clear();
             for (const int c : columns) {
@@ -170,5 +178,7 @@ std::string ReplaceAllReport(const ReplaceAllCounts& counts)
     if (!counts.cut.empty())
         report += "\r\n其中" + std::to_string(counts.cut.size()) + "个单元格的内容超出了栏目的长度，只保存了前面的部分："
             + CutCellLines(counts.cut, ColumnAttributes);
+    if (counts.inProtected > 0)
+        report += "\r\n" + SomeEntriesProtectedMessage("没有被替换");
     return report;
 }

@@ -33,6 +33,8 @@ std::optional<FindHit> FindNextHit(const FindStart& start, const QString& find, 
 struct ReplaceAllCounts {
     int found = 0;
     int replaced = 0;
+    // Of the hits found, those in protected entries, which take no replacement.
+    int inProtected = 0;
     // The hits left because their cell's column refused the replaced text,
     // and those cells (entry = page row).
     int left = 0;
@@ -43,7 +45,8 @@ struct ReplaceAllCounts {
 };
 
 // Replaces every hit of the page in unprotected entries (voided ones take
-// part) as one change of the page and the book with one undo step
+// part; the hits of protected ones are found and left) as one change of the
+// page and the book with one undo step
 // "修改：自动替换，替换了N个," that lists each changed entry once, as it was
 // before its first replacement. Only the hits of cells that change count as
 // replaced: a hit in the operator, the time of change or the balance, a
@@ -61,5 +64,6 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
 // What 替换全部 tells when done: "全部替换完成。找到N个，替换了M个", then
 // "，其中K个没有替换：" and the lines naming the first refused cells, then
 // "\r\n其中C个单元格的内容超出了栏目的长度，只保存了前面的部分：" and the
-// lines naming the first cells cut.
+// lines naming the first cells cut, then, when protected entries held hits,
+// the line that says they were not replaced.
 std::string ReplaceAllReport(const ReplaceAllCounts& counts);

@@ -14,6 +14,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "mainwindow/Form1.h"
 #include "pages/EditingPort.h"
+#include "pages/EntryLock.h"
 #include "pages/PageState.h"
 
 #include <QCheckBox>
@@ -114,7 +115,7 @@ void Form25::Fill()
         ShowHint(plan->protectedMet ? "帐目被保护了，所以没有帐目被修改，请先正常化帐目。" : "没有帐目被选取，所以没有帐目被修改");
     } else {
         if (plan->protectedMet)
-            ShowHint("有些帐目被保护了，所以这些帐目跳过了没有被修改。");
+            ShowHint(SomeEntriesProtectedMessage("跳过了没有被修改"));
         EditPort().RedrawColumnStrip();
         EditPort().RedrawRows();
     }

@@ -284,7 +284,7 @@ void CellEditor::OpenAt(int x, int y)
         FillEditor(cell);
         SetHidden(false);
         closed_ = false;
-        ShowLook(CellEditable(cell));
+        ShowLook(LockOf(cell));
         Place(r, span->left, span->right);
         ScrollIntoView();
         SetHidden(false);
@@ -344,39 +344,36 @@ void CellEditor::EntryRefreshed(int row)
         startCell_ = PageEntries[static_cast<std::size_t>(row)].Cells[cell.column];
         // Protected elsewhere meanwhile: the typed text stays in view but
         // takes no more keys; its commit is refused and shows it.
-        if (!CellEditable(cell))
-            ShowLook(false);
+        if (const CellLock lock = LockOf(cell); lock.Locked())
+            ShowLook(lock);
         return;
     }
     const bool allSelected = Text1->textCursor().selectedText() == Text1->toPlainText();
     FillEditor(cell);
-    if (!CellEditable(cell))
-        ShowLook(false); // protected elsewhere meanwhile
+    if (const CellLock lock = LockOf(cell); lock.Locked())
+        ShowLook(lock); // protected elsewhere meanwhile
     if (allSelected)
         Text1->SelectAll();
     else
         Text1->moveCursor(QTextCursor::End);
 }
 
-bool CellEditor::CellEditable(const Cell& cell) const
+CellLock CellEditor::LockOf(const Cell& cell) const
 {
-    const std::string type = ColumnType(cell.column);
     const EntryRecord& entry = PageEntries[static_cast<std::size_t>(cell.row)];
-    return !IsSystemFilledColumn(type) && (entry.EditableFlag != 0 || EditPort().AllowModificationChecked())
-        && entry.状态 < EntryStatus::ProtectedStaff;
+    return JudgeCellLock(ColumnType(cell.column), entry,
+                         entry.EditableFlag != 0 || EditPort().AllowModificationChecked());
 }
 
-void CellEditor::ShowLook(bool editable)
+void CellEditor::ShowLook(const CellLock& lock)
 {
-    locked_ = !editable;
-    const ColorRef back = editable ? kEditableBack : kLockedBack;
+    lock_ = lock;
+    const ColorRef back = lock.Locked() ? kLockedBack : kEditableBack;
     SetBackground(Text1, back);
     SetBackground(Text1->viewport(), back);
     SetBackground(Label3, back);
-    Text1->setReadOnly(locked_);
+    Text1->setReadOnly(lock.Locked());
 }
-
-void CellEditor::SetLocked(bool locked) { ShowLook(!locked); }
 
 bool CellEditor::EditedCell(Cell& cell) const
 {
@@ -388,7 +385,7 @@ void CellEditor::ReapplyLock()
     Cell cell;
     if (!EditedCell(cell))
         return;
-    ShowLook(CellEditable(cell));
+    ShowLook(LockOf(cell));
     FocusWhenShown();
 }
 
@@ -400,8 +397,7 @@ void CellEditor::ApplyAllowModification()
     if (!EditedCell(cell))
         return;
     const EntryRecord& entry = PageEntries[static_cast<std::size_t>(cell.row)];
-    ShowLook(EditPort().AllowModificationChecked() && !IsSystemFilledColumn(ColumnType(cell.column)) &&
-             entry.状态 < EntryStatus::ProtectedStaff);
+    ShowLook(JudgeCellLock(ColumnType(cell.column), entry, EditPort().AllowModificationChecked()));
     FocusWhenShown();
 }
 
@@ -464,7 +460,7 @@ void CellEditor::OfferText(int column, int row, const QString& text)
         return;
     OpenEntry(column, row);
     Cell cell;
-    if (!closed_ && CurrentCell(cell) && cell.row == row && !locked_)
+    if (!closed_ && CurrentCell(cell) && cell.row == row && !lock_.Locked())
         Text1->SetText(text); // typed again: the editor is dirty
 }
 

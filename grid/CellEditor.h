@@ -8,6 +8,7 @@
 // column's type (pasted text too), candidates come from the book, and the
 // keys move the editor through the grid. The editor is shown while its
 // entry's row is drawn.
+#include "grid/CellLock.h"
 #include "grid/EditingContext.h"
 #include "grid/OwnedWidgets.h"
 #include "pages/CandidateQuery.h"
@@ -90,13 +91,11 @@ public:
     // is scrolled into view on its cell, so that the text the user was told
     // of is seen there, and what a later commit writes is what the user sees.
     void BringIntoViewWithText();
-    bool IsLocked() const { return locked_; }
+    bool IsLocked() const { return lock_.Locked(); }
     // Applies the editable rule again (the entry's status changed).
     void ReapplyLock();
     // Locks or unlocks as the allow-modification switch now stands.
     void ApplyAllowModification();
-    // Locks or unlocks as the row strip's status change asks.
-    void SetLocked(bool locked);
 
     // Grid hooks: the editor follows its row after 显示, the list hides
     // before it, the editor takes the focus when shown (unless another box
@@ -138,8 +137,8 @@ private:
     bool CommitBeforeLeaving();
     void Close();
     bool FillEditor(const Cell& cell);
-    bool CellEditable(const Cell& cell) const;
-    void ShowLook(bool editable);
+    CellLock LockOf(const Cell& cell) const;
+    void ShowLook(const CellLock& lock);
     void Place(int drawnRow, int left, int right);
     // Scrolls, where the bar can, until entry `entry` stands whole above the
     // totals strip.
@@ -160,7 +159,6 @@ private:
     void TypeOne(const std::string& type, char32_t character);
     void DoubleClicked();
     void MouseMoved();
-    void ShowLockWarning(const std::string& type);
 
     OwnedWidgets owned_;
     EditingContext context_;
@@ -177,7 +175,7 @@ private:
     };
     std::optional<Opening> lastOpening_;
     std::optional<Cell> gestureCell_;
-    bool locked_ = false;
+    CellLock lock_;
     bool closed_ = true;
     // The cell the editor was filled for and what the entry held there.
     std::string startTag_;

@@ -73,7 +73,7 @@ void CellEditor::PlaceList(int top)
 
 void CellEditor::TextChanged()
 {
-    if (quiet_ || Text1->isHidden() || locked_)
+    if (quiet_ || Text1->isHidden() || lock_.Locked())
         return;
     EditorDirty = true;
     try {
@@ -206,9 +206,9 @@ bool CellEditor::KeyDown(QKeyEvent* event)
                  : key == Qt::Key_Home     ? EditorMoveKey::Home
                                            : EditorMoveKey::End);
             swallowed = true; // the editor has moved: its old caret is gone
-        } else if (locked_ && (key == Qt::Key_Delete || (!event->text().isEmpty() && event->text().at(0).unicode() > 31))) {
+        } else if (lock_.Locked() && (key == Qt::Key_Delete || (!event->text().isEmpty() && event->text().at(0).unicode() > 31))) {
             // Keys that would change a locked cell are answered by the warning.
-            ShowLockWarning(ColumnType(c));
+            ShowCellLockWarning(lock_);
             swallowed = true;
         }
     } catch (const std::exception& error) {
@@ -217,14 +217,6 @@ bool CellEditor::KeyDown(QKeyEvent* event)
     if (IsOpen())
         Text1->setFocus();
     return swallowed;
-}
-
-void CellEditor::ShowLockWarning(const std::string& type)
-{
-    const std::string text = IsSystemFilledColumn(type)
-        ? SystemFilledCellWarning()
-        : "警告！\r\n\r\n    　　你的帐目处在不允许修改的状态，\r\n\r\n你要想修改内容，请先在［工具］菜单\r\n\r\n里点［允许修改］后才来修改帐目吧。";
-    ShowMessage(text, ProgramTitle, MessageIcon::Warning);
 }
 
 void CellEditor::Typed(const QString& text)
@@ -259,7 +251,7 @@ void CellEditor::Pasted(const QString& text)
 void CellEditor::TypeOne(const std::string& type, char32_t character)
 {
     ApplyTypedCharacter(
-        JudgeTypedCharacter(type, Text1->Text().toStdString(), Text1->AllSelected(), locked_, character),
+        JudgeTypedCharacter(type, Text1->Text().toStdString(), Text1->AllSelected(), lock_.Locked(), character),
         {[this](const std::string& typed) { Text1->InsertTyped(QString::fromStdString(typed)); },
          [this](const std::string& stepped) {
              Text1->SetText(QString::fromStdString(stepped));
@@ -276,7 +268,7 @@ void CellEditor::DoubleClicked()
         return;
     try {
         PlaceList(Text1->y() + context_.PageArea().y() - 18);
-        if (locked_)
+        if (lock_.Locked())
             return;
         const std::string type = ColumnType(cell.column);
         if (type == ColumnType::日期) {

@@ -6,6 +6,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
+#include "pages/EntryLock.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
 #include "pages/StoredNumbers.h"
@@ -298,7 +299,7 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
     }
     const PickedEntries picked(rows), leftProtected(protectedRows);
     if (!protectedRows.empty())
-        ShowHint("有些帐目被保护了，所以这些帐目没有被删除。");
+        ShowHint(SomeEntriesProtectedMessage("没有被删除"));
     // The entries picked, wherever the box left them; each is deleted only
     // while the book's row still holds it as picked.
     rows.clear();

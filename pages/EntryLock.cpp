@@ -17,6 +17,11 @@ std::string ProtectedEntryMessage(int status)
     return "此条帐目被【" + ProtectorRoleName(status) + "】身份的用户保护，你不能对其操作。";
 }
 
+std::string SomeEntriesProtectedMessage(const std::string& leftAs)
+{
+    return "有些帐目被保护了，所以这些帐目" + leftAs + "。";
+}
+
 bool EntryLockRefuses(int status, EntryWrite write)
 {
     if (status < EntryStatus::ProtectedStaff || !EntryStatus::IsLive(status))

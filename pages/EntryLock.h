@@ -15,6 +15,9 @@ std::string ProtectorRoleName(int status);
 // The refusal text for an entry protected at `status`.
 std::string ProtectedEntryMessage(int status);
 inline constexpr const char* ProtectedEntryTitle = "帐目已保护";
+// What a step over several entries tells when it left the protected ones out:
+// "有些帐目被保护了，所以这些帐目" + what became of them + "。".
+std::string SomeEntriesProtectedMessage(const std::string& leftAs);
 
 // What a write of an entry's own change does to its row: changes cells
 // (with or without its status), or only its status and stamps.

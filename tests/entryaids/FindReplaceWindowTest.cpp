@@ -260,8 +260,8 @@ TEST_F(FindReplaceWindowTest, ReplaceLeavesTheEditorOnlyATextItsCellTakes)
 }
 
 // A replacement that makes a text cell longer than its field stores what the
-// field holds (the protected entry 5 is passed), and the report names each
-// cell so cut, as it names the cells left.
+// field holds (the protected entry 5 is found and left), and the report
+// names each cell so cut, as it names the cells left.
 TEST_F(FindReplaceWindowTest, ReplaceAllNamesTheCellsItCut)
 {
     TheBookDatabase().Execute("UPDATE 1 SET 摘要='房租876' WHERE ID IN (1, 2)");
@@ -274,8 +274,9 @@ TEST_F(FindReplaceWindowTest, ReplaceAllNamesTheCellsItCut)
     Click(form.Command3);
     const std::string shown = std::string(20, 'X') + "…";
     EXPECT_EQ(ShownTexts(), (std::vector<std::string>{
-                                "全部替换完成。找到2个，替换了2个\r\n其中2个单元格的内容超出了栏目的长度，只保存了前面的部分："
-                                "\r\n第 1 条帐目的［摘要］：“" + shown + "”\r\n第 2 条帐目的［摘要］：“" + shown + "”"}));
+                                "全部替换完成。找到3个，替换了2个\r\n其中2个单元格的内容超出了栏目的长度，只保存了前面的部分："
+                                "\r\n第 1 条帐目的［摘要］：“" + shown + "”\r\n第 2 条帐目的［摘要］：“" + shown + "”"
+                                "\r\n有些帐目被保护了，所以这些帐目没有被替换。"}));
     EXPECT_EQ(PageEntries[1].Cells[kText], std::string(200, 'X'));
     EXPECT_EQ(BookField("1", 1, "摘要"), std::string(200, 'X'));
     EXPECT_EQ(BookField("1", 2, "摘要"), std::string(200, 'X'));
@@ -295,10 +296,11 @@ TEST_F(FindReplaceWindowTest, ReplaceAllChangesThePageAndTheBookAsOneUndoStep)
     SwitchOn();
     ForgetShown();
     Click(form.Command3);
-    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"全部替换完成。找到6个，替换了6个"}));
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"全部替换完成。找到9个，替换了6个\r\n"
+                                                      "有些帐目被保护了，所以这些帐目没有被替换。"}));
     EXPECT_EQ(PageTexts(kText), (std::vector<std::string>{"aaaaaa", "买米", "aaaaaa", "aaa", "房租", "分红",
                                                            Fixture::SpecialText}))
-        << "the voided entry is replaced, the protected one skipped";
+        << "the voided entry is replaced, the protected one found and left";
     EXPECT_EQ(BookField("1", 3, "摘要"), "aaaaaa");
     EXPECT_EQ(BookField("1", 4, "摘要"), "aaa");
     EXPECT_NE(PageEntries[1].RowText.find("aaaaaa"), std::string::npos) << "the grid is drawn anew";
@@ -338,6 +340,53 @@ TEST_F(FindReplaceWindowTest, ReplaceAllChangesThePageAndTheBookAsOneUndoStep)
     重做操作();
     EXPECT_EQ(PageTexts(kText), (std::vector<std::string>{"aa", "买米", "aa", "aaa", "房租", "分红", Fixture::SpecialText}));
     EXPECT_EQ(BookField("1", 3, "摘要"), "aa");
+}
+
+// A hit in a protected entry is counted as found and left, and the report
+// says so, whoever protected it and whoever replaces. An entry another
+// computer protected after the page was read is refused at the write (the
+// whole replacement with it); the next try counts it as protected.
+TEST_F(FindReplaceWindowTest, ReplaceAllCountsTheHitsOfProtectedEntriesAndSaysTheyWereLeft)
+{
+    const std::string report =
+        "全部替换完成。找到2个，替换了1个\r\n有些帐目被保护了，所以这些帐目没有被替换。";
+    const struct {
+        int user;
+        const char* role;
+        int protectedId; // its status: 2 staff, 3 manager, 4 president
+    } cases[] = {{Fixture::President, "总裁", 6}, {Fixture::Manager, "经理", 6}, {Fixture::Manager, "经理", 4},
+                 {Fixture::President, "总裁", 5}};
+    Form19& form = OpenFind();
+    SwitchOn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + " over entry " + std::to_string(c.protectedId));
+        TheBookDatabase().Execute("UPDATE 1 SET 摘要='别' WHERE ID IN (1, 2, 4, 5, 6)");
+        TheBookDatabase().Execute("UPDATE 1 SET 摘要='同' WHERE ID IN (2, ?)", {FieldValue(c.protectedId)});
+        显示页内容(0);
+        LogIn(c.user, c.role, c.role);
+        ForgetShown();
+        ReplaceAllThroughWindow(form, "同", "改", true);
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{report});
+        EXPECT_EQ(BookField("1", 2, "摘要"), "改");
+        EXPECT_EQ(BookField("1", c.protectedId, "摘要"), "同");
+        EXPECT_EQ(UndoOperationList[UndoCount].rfind("修改：自动替换，替换了1个,2,", 0), 0u);
+    }
+
+    // Protected on another computer after this page was read.
+    TheBookDatabase().Execute("UPDATE 1 SET 摘要='别' WHERE ID IN (4, 5, 6)");
+    TheBookDatabase().Execute("UPDATE 1 SET 摘要='同' WHERE ID IN (1, 2)");
+    显示页内容(0);
+    TheBookDatabase().Execute("UPDATE 1 SET 状态=3 WHERE ID=2");
+    const std::vector<std::string> book = BookRows("1");
+    ForgetShown();
+    ReplaceAllThroughWindow(form, "同", "改", true);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"此条帐目被【经理】身份的用户保护，你不能对其操作。"});
+    EXPECT_EQ(BookRows("1"), book) << "refused whole";
+    ForgetShown();
+    ClickThroughWindow(form.Command3);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{report});
+    EXPECT_EQ(BookField("1", 1, "摘要"), "改");
+    EXPECT_EQ(BookField("1", 2, "摘要"), "同");
 }
 
 TEST_F(FindReplaceWindowTest, AnEditorOpenOnAReplacedCellShowsTheReplacementAndTypesOnIt)
@@ -420,16 +469,18 @@ TEST_F(FindReplaceWindowTest, ReplaceAllChangesAndStampsOnlyTheCellsItChanges)
         const char* report;
     } cases[] = {
         // the dates and times of entries 1 to 3: the dates would be no dates
+        // (those of the protected entries 4 to 6 are found and left)
         {"-01-0", "-01-4", false,
-         "全部替换完成。找到6个，替换了0个，其中3个没有替换："
+         "全部替换完成。找到10个，替换了0个，其中3个没有替换："
          "\r\n第 1 条帐目的［日期］：“2024-01-45”不是日期\r\n第 2 条帐目的［日期］：“2024-01-46”不是日期"
-         "\r\n第 3 条帐目的［日期］：“2024-01-47”不是日期"},
+         "\r\n第 3 条帐目的［日期］：“2024-01-47”不是日期\r\n有些帐目被保护了，所以这些帐目没有被替换。"},
         {"2024-01-05", "不是日期", true,
          "全部替换完成。找到1个，替换了0个，其中1个没有替换：\r\n第 1 条帐目的［日期］：“不是日期”不是日期"},
         {"2024-01-05", "2024-1-5", true, "全部替换完成。找到1个，替换了0个"}, // the same date
         {"2024-01-13 10:00:00", "2024-01-14 10:00:00", true, "全部替换完成。找到1个，替换了0个"},
-        {"老板", "小李", true, "全部替换完成。找到4个，替换了0个"},
-        {"张三公司", "1001_张三公司", true, "全部替换完成。找到3个，替换了0个"},
+        {"老板", "小李", true, "全部替换完成。找到7个，替换了0个\r\n有些帐目被保护了，所以这些帐目没有被替换。"},
+        {"张三公司", "1001_张三公司", true,
+         "全部替换完成。找到4个，替换了0个\r\n有些帐目被保护了，所以这些帐目没有被替换。"},
         {"ABC", "abc", false, "全部替换完成。找到1个，替换了0个"},
     };
     for (const auto& c : cases) {

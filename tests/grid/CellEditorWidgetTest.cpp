@@ -10,6 +10,7 @@
 #include "grid/EntryAidsPort.h"
 #include "grid/HoverFrame.h"
 #include "pages/PageState.h"
+#include "support/RowTexts.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -143,6 +144,50 @@ TEST_F(CellEditorWidgetTest, LockedCellOpensGreyAndWarnsOnceForAPrintableKey)
     // A protected entry is never editable.
     ClickCell(摘要, 4);
     EXPECT_TRUE(Editor().IsLocked());
+}
+
+// A key in a locked cell is told the reason that holds first: a column the
+// system fills, then the switch, then the entry's protection, named by the
+// role that set it. The cell and the book stay as they were.
+TEST_F(CellEditorWidgetTest, AKeyInALockedCellIsToldWhyItIsLocked)
+{
+    const std::string switchedOff = "你的帐目处在不允许修改的状态";
+    const struct {
+        bool allowModification;
+        int column;
+        int row;
+        std::string text;
+        const char* title;
+    } cases[] = {
+        {true, 摘要, 4, "此条帐目被【员工】身份的用户保护，你不能对其操作。", "帐目已保护"},
+        {true, 收入, 5, "此条帐目被【经理】身份的用户保护，你不能对其操作。", "帐目已保护"},
+        {true, 摘要, 6, "此条帐目被【总裁】身份的用户保护，你不能对其操作。", "帐目已保护"},
+        {false, 摘要, 6, switchedOff, ProgramTitle},
+        {false, 摘要, 2, switchedOff, ProgramTitle},
+        {true, 余额, 6, "系统自动产生", ProgramTitle},
+    };
+    const auto bookRows = [] {
+        Recordset rs = TheBookDatabase().OpenRecordset("select * from [1] order by ID");
+        return RowTexts(rs);
+    };
+    const std::vector<std::string> book = bookRows();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + "/" + std::to_string(c.row) + (c.allowModification ? " on" : " off"));
+        port.allowModification = c.allowModification;
+        ClickCell(c.column, c.row);
+        ASSERT_TRUE(Editor().IsLocked());
+        const std::string cell = EditorText();
+        for (const Qt::Key key : {Qt::Key_7, Qt::Key_Delete}) {
+            messages->shown.clear();
+            QTest::keyClick(Editor().Text1, key);
+            ASSERT_EQ(messages->shown.size(), 1u);
+            EXPECT_NE(messages->shown[0].text.find(c.text), std::string::npos) << messages->shown[0].text;
+            EXPECT_EQ(messages->shown[0].title, c.title);
+        }
+        EXPECT_EQ(EditorText(), cell);
+        EXPECT_FALSE(EditorDirty);
+    }
+    EXPECT_EQ(bookRows(), book);
 }
 
 TEST_F(CellEditorWidgetTest, NumberCellMapsChineseDigitsAndRefusesLetters)

@@ -81,6 +81,43 @@ TEST_F(SyncPeersLockTest, AProtectionSetElsewhereHoldsAtTheWrite)
     }
 }
 
+// A (总裁) protects 第14条 while B (经理) has its 摘要 open, untouched; B's
+// sync tick locks the editor. A key there, in B's open editor or in a cell
+// opened afresh, and in A's own protected entry, is told the protection and
+// the role that set it, though 允许修改 is on; the book keeps every row.
+TEST_F(SyncPeersLockTest, AKeyInAProtectedCellIsToldTheProtection)
+{
+    StartPeers();
+    EXPECT_EQ((*b)("open " + Cell(Summary, 4)), "034|clean|第14条");
+    (*a)("select 4");
+    (*a)("menu 帐目保护");
+    EXPECT_EQ((*a)("told"), "nothing");
+    EXPECT_EQ(Stored(14, "状态"), "4");
+    const std::map<int, std::string> protectedBook = DailyRowsById();
+    (*b)("tick");
+    EXPECT_EQ((*b)("editorlock"), "locked");
+
+    const std::string protectedText = "此条帐目被【总裁】身份的用户保护，你不能对其操作。";
+    const struct {
+        Peer* peer;
+        std::string command;
+    } steps[] = {
+        {b.get(), "append 留"},
+        {b.get(), "typed " + Cell(Income, 4) + " 7"},
+        {a.get(), "typed " + Cell(Summary, 4) + " 留"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        (*step.peer)(step.command);
+        EXPECT_EQ((*step.peer)("told"), protectedText);
+        EXPECT_EQ((*step.peer)("editor").find("|typed|"), std::string::npos);
+        EXPECT_EQ(DailyRowsById(), protectedBook);
+    }
+    EXPECT_EQ((*a)("page"), (*b)("page"));
+    EXPECT_EQ((*a)("check"), "ok");
+    EXPECT_EQ((*b)("check"), "ok");
+}
+
 // The text is typed over a cell another computer then changed: the refusal
 // names what the book holds there now, which the editor covers.
 TEST_F(SyncPeersLockTest, TheRefusalNamesWhatTheBookNowHolds)
