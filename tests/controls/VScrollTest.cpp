@@ -1,5 +1,5 @@
 // The drawn scroll bar: its numbers, geometry, presses, drags, auto-repeat,
-// leave poll, drawing from the skin and saved settings.
+// hover's end, drawing from the skin and saved settings.
 #include "controls/ControlSettings.h"
 #include "controls/VScroll.h"
 #include "controls/VScrollPainter.h"
