@@ -3,7 +3,8 @@
 // formula column) through a filter with two conditions and a sort suffix,
 // against the raw SQLite C API reading the same rows of the same book; and a
 // page of 20 columns with long texts. Both report the memory a loaded entry
-// takes, as the allocator counts it.
+// takes, as the allocator counts it; so does the page loaded again and again
+// after some of its entries were written.
 #include "bench/LargeDailyBook.h"
 #include "core/AppGlobals.h"
 #include "core/storage/BookDatabase.h"
@@ -21,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -236,9 +238,44 @@ void BM_LoadWidePageIntoFreshMemory(benchmark::State& state)
     book.ShowDailyPage();
 }
 
+// The page loaded again and again with 2% of its entries written before each
+// load (a write frees the entry's cell block, the load cuts it a new one):
+// the memory the page takes after the reloads against after the first load,
+// and a reload's time against the first load's.
+void BM_ReloadAfterWrites(benchmark::State& state)
+{
+    BigBook& book = Book();
+    book.ShowDailyPage();
+    RecreateArray(PageEntries, 0);
+    PageEntries.shrink_to_fit();
+    ReleaseRecycledEntries();
+    malloc_trim(0);
+    const std::size_t withoutPage = HeapInUse();
+    const double firstMs = MillisecondsOf([] { 加载帐目(); });
+    const std::size_t firstPieces = LoadMemory::MappedBytes();
+    const double firstBytes = static_cast<double>(HeapInUse() - withoutPage) / EntryCount();
+    std::mt19937 random(1);
+    double reloadMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int n = 0; n < EntryCount() / 50; ++n)
+            PageEntries[1 + random() % static_cast<unsigned>(EntryCount())].Cells[1] = "改";
+        state.ResumeTiming();
+        reloadMs += MillisecondsOf([] { 加载帐目(); });
+    }
+    constexpr double kMiB = 1 << 20;
+    state.counters["first_load_ms"] = firstMs;
+    state.counters["reload_ms"] = reloadMs / static_cast<double>(state.iterations());
+    state.counters["first_pieces_mib"] = static_cast<double>(firstPieces) / kMiB;
+    state.counters["pieces_mib"] = static_cast<double>(LoadMemory::MappedBytes()) / kMiB;
+    state.counters["first_bytes_per_entry"] = firstBytes;
+    state.counters["bytes_per_entry"] = static_cast<double>(HeapInUse() - withoutPage) / EntryCount();
+}
+
 BENCHMARK(BM_LoadPage)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_LoadPageIntoFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_LoadWidePageIntoFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReloadAfterWrites)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 

@@ -102,9 +102,6 @@ FlatButton::FlatButton(QWidget* parent, const QString& displayName)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    cursorProbe_ = [] { return QCursor::pos(); };
-    leavePoll_.setInterval(10);
-    connect(&leavePoll_, &QTimer::timeout, this, [this] { pollLeave(); });
     connectModel();
     model_.surface = surface_.get();
     // Created: drawn once at once, still disabled and without a caption.
@@ -134,12 +131,6 @@ void FlatButton::connectModel()
     // Repaints and timers run before the value flips, but no queued click or
     // key may start another command (or this button again) in the middle.
     e.processPending = [] { RunPendingEvents({}); };
-    e.leavePoll = [this](bool on) {
-        if (!on)
-            leavePoll_.stop();
-        else if (!leavePoll_.isActive())
-            leavePoll_.start();
-    };
 }
 
 void FlatButton::InitNew()
@@ -220,6 +211,21 @@ void FlatButton::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = event->position() * TwipsPerPixel;
     model_.mouseMove(ButtonMask(event->buttons()), ShiftMask(event->modifiers()), float(p.x()), float(p.y()));
+    if (PointerOutside(*this, event->position()))
+        model_.pointerLeft();
+}
+
+// The platform reports the pointer's leave (also when a window comes over the
+// button or the pointer leaves the program): nothing runs while it rests on
+// the button.
+void FlatButton::leaveEvent(QEvent*)
+{
+    model_.pointerLeft();
+}
+
+void FlatButton::hideEvent(QHideEvent*)
+{
+    model_.pointerLeft();
 }
 
 void FlatButton::mouseReleaseEvent(QMouseEvent* event)
@@ -248,13 +254,6 @@ void FlatButton::keyPressEvent(QKeyEvent* event)
 void FlatButton::keyReleaseEvent(QKeyEvent* event)
 {
     RelayKeyRelease(model_, *event);
-}
-
-void FlatButton::pollLeave()
-{
-    const QPointF p = QPointF(PolledPointer(*this, cursorProbe_)) * TwipsPerPixel;
-    model_.leavePollTick(float(p.x()), float(p.y()));
-    update();
 }
 
 // --- saved settings -----------------------------------------------------------

@@ -12,9 +12,7 @@
 
 #include <QFont>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class ControlSettings;
@@ -55,8 +53,6 @@ public:
     const FlatButtonModel& model() const { return model_; }
     // The kept drawing with the bevel's lines over it, as shown.
     QImage shownImage() const;
-    const QTimer& leavePollTimer() const { return leavePoll_; }
-    void setCursorProbe(std::function<QPoint()> probe) { cursorProbe_ = std::move(probe); }
 
 signals:
     void Clicked();
@@ -73,6 +69,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -84,15 +82,12 @@ private:
     class Surface;
     void connectModel();
     void paintLines(QPainter& dc) const;
-    void pollLeave();
 
     FlatButtonModel model_;
     std::unique_ptr<Surface> surface_;
     QFont font_;
     QString displayName_;
     int mousePointer_ = 0;
-    QTimer leavePoll_;
-    std::function<QPoint()> cursorProbe_;
     bool pressInside_ = false;
 };
 

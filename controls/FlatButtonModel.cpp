@@ -222,8 +222,7 @@ void FlatButtonModel::mouseMove(int buttons, int shift, float x, float y)
 {
     if (!enabled_ || !inside(x, y))
         return;
-    if (events.leavePoll)
-        events.leavePoll(true);
+    pointerOver_ = true;
     LayoutFlatButton(buttons != 0 ? 1 : 3);
     if (events.mouseMove)
         events.mouseMove(buttons, shift, x, y);
@@ -287,12 +286,11 @@ void FlatButtonModel::keyUp(int keyCode, int shift)
         events.keyUp(keyCode, shift);
 }
 
-void FlatButtonModel::leavePollTick(float x, float y)
+void FlatButtonModel::pointerLeft()
 {
-    if (inside(x, y))
+    if (!pointerOver_)
         return;
-    if (events.leavePoll)
-        events.leavePoll(false);
+    pointerOver_ = false;
     if (enabled_)
         LayoutFlatButton(0);
     if (events.mouseOut)

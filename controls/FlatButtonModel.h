@@ -47,7 +47,6 @@ struct FlatButtonEvents {
     std::function<void(int button, int shift, float x, float y)> mouseUp;   // 鼠标松开
     std::function<void()> settingsChanged;
     std::function<void()> linesChanged;   // the bevel must be shown again
-    std::function<void(bool on)> leavePoll;
     std::function<void()> processPending; // let pending window events run
 };
 
@@ -109,7 +108,10 @@ public:
     void keyDown(int keyCode, int shift);
     void keyPress(int keyAscii);
     void keyUp(int keyCode, int shift);
-    void leavePollTick(float x, float y);
+    // The pointer left the button (or the button was hidden): the hover ends
+    // and MouseOut is raised, once after each move over the button.
+    void pointerLeft();
+    bool pointerOver() const { return pointerOver_; }
 
 private:
     bool inside(float x, float y) const { return x >= 0 && y >= 0 && x <= w_ && y <= h_; }
@@ -124,6 +126,7 @@ private:
 
     int w_ = 0, h_ = 0, fontPx_ = 12;
     bool enabled_ = false;
+    bool pointerOver_ = false; // moved over since it last left
     QString caption_;
     ColorRef colour_ = SystemColour(SysButtonFace);
     ControlPicture picture_;

@@ -63,9 +63,7 @@ int KeyAsciiCode(const QKeyEvent& event)
     return text.at(0).unicode();
 }
 
-QPoint PolledPointer(const QWidget& control, const std::function<QPoint()>& globalProbe)
+bool PointerOutside(const QWidget& control, const QPointF& position)
 {
-    if (!control.isVisible())
-        return QPoint(-1, -1);
-    return control.mapFromGlobal(globalProbe());
+    return position.x() < 0 || position.y() < 0 || position.x() > control.width() || position.y() > control.height();
 }

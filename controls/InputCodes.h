@@ -4,10 +4,8 @@
 // 2 Ctrl, 4 Alt; key codes are the classic virtual-key numbers (38 Up,
 // 40 Down, 65 for A, ...).
 #include <QKeyEvent>
-#include <QPoint>
+#include <QPointF>
 #include <Qt>
-
-#include <functional>
 
 class QWidget;
 
@@ -18,10 +16,10 @@ int VirtualKeyCode(const QKeyEvent& event);
 // The character code a typed key gives (0 when it types nothing).
 int KeyAsciiCode(const QKeyEvent& event);
 
-// Where a control's leave poll finds the pointer, in the control's pixels:
-// the probed global position mapped in, or a point outside the control once
-// it is no longer shown (a closed window's control is never under the pointer).
-QPoint PolledPointer(const QWidget& control, const std::function<QPoint()>& globalProbe);
+// A move a control receives with the pointer outside it (its edges count as
+// inside): such moves come only while a button is held, and the platform keeps
+// the pointer's leave until the release, so the control ends its hover on them.
+bool PointerOutside(const QWidget& control, const QPointF& position);
 
 // Hands a key press to a control's model the way the controls report keys:
 // KeyDown with code and shift state, then KeyPress when the key types a

@@ -37,8 +37,8 @@ ProgressBar::ProgressBar(QWidget* parent, const QString& name) : QWidget(parent)
     ev.pumpEvents = [this] { RunPendingEvents({stopButton_}); };
     ev.draw = [this](const ProgressFrame& frame) { paintFrame(frame); };
     ev.startTimer = [this] {
-        if (!timer_.isActive())
-            timer_.start();
+        timerOn_ = true;
+        followTimer();
     };
     ev.settingsChanged = [this] { emit settingsChanged(); };
 
@@ -97,6 +97,22 @@ void ProgressBar::showEvent(QShowEvent*)
 {
     adoptSize();
     model_.显示(false);
+    followTimer();
+}
+
+void ProgressBar::hideEvent(QHideEvent*)
+{
+    timer_.stop();
+}
+
+void ProgressBar::followTimer()
+{
+    if (timerOn_ && isVisible()) {
+        if (!timer_.isActive())
+            timer_.start();
+    } else {
+        timer_.stop();
+    }
 }
 
 void ProgressBar::paintEvent(QPaintEvent*)

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own drawn progress bar (进度条): a light-blue panel with a
 // caption, three indicator squares that light one after another every 200 ms
-// once a range is set, and a grey track into which a green bar grows, with
+// once a range is set (while the bar is shown: a hidden bar runs no timer), and a grey track into which a green bar grows, with
 // the percentage over it; or, in the endless mode, a green block that grows
 // across the track and shrinks towards its right end. It takes no input and
 // raises no events.
@@ -63,22 +63,26 @@ signals:
     void settingsChanged();
 
 private slots:
-    // Timer1: every 200 ms from the first write of 最大值 on.
+    // Timer1: every 200 ms from the first write of 最大值 on, while shown.
     void onTimer() { model_.timerTick(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void paintFrame(const ProgressFrame& frame);
     void paintSquares(QPainter& dc, int base, int lit);
     void adoptSize();
+    // Runs the timer when it has been switched on and the bar is shown.
+    void followTimer();
 
     ProgressBarModel model_;
     QImage surface_;
     QTimer timer_;
+    bool timerOn_ = false; // switched on by the first write of 最大值
     QPointer<QWidget> stopButton_;
     int refreshes_ = 0;
 };

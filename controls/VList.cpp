@@ -64,9 +64,6 @@ VList::VList(QWidget* parent)
             model_.scrollBarMoved(v);
     });
 
-    leavePoll_.setInterval(10);
-    connect(&leavePoll_, &QTimer::timeout, this, [this] { pollLeave(); });
-
     connectModel();
     model_.setSurfaceSize(width(), height());
 }
@@ -87,12 +84,6 @@ void VList::connectModel()
     e.mouseMove = [this](int b, int s, float x, float y, int r) { emit MouseMove(b, s, x, y, r); };
     e.mouseUp = [this](int b, int s, float x, float y, int r) { emit MouseUp(b, s, x, y, r); };
     e.itemMoved = [this](int a, int b) { emit itemMoved(a, b); };
-    e.leavePoll = [this](bool on) {
-        if (!on)
-            leavePoll_.stop();
-        else if (!leavePoll_.isActive())
-            leavePoll_.start();
-    };
 }
 
 // --- drawing ----------------------------------------------------------------
@@ -271,7 +262,22 @@ void VList::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = clientPos(event->position());
     model_.mouseMove(ButtonMask(event->buttons()), ShiftMask(event->modifiers()), float(p.x()), float(p.y()));
+    if (PointerOutside(*this, event->position()))
+        model_.pointerLeft();
     setCursor(model_.dragCursor() ? Qt::SizeAllCursor : Qt::ArrowCursor);
+}
+
+// The platform reports the pointer's leave (also when a window comes over the
+// list or the pointer leaves the program): nothing runs while it rests on the
+// list. Moving onto the list's own scroll bar is no leave.
+void VList::leaveEvent(QEvent*)
+{
+    model_.pointerLeft();
+}
+
+void VList::hideEvent(QHideEvent*)
+{
+    model_.pointerLeft();
 }
 
 void VList::mouseReleaseEvent(QMouseEvent* event)
@@ -299,12 +305,6 @@ void VList::keyPressEvent(QKeyEvent* event)
 void VList::keyReleaseEvent(QKeyEvent* event)
 {
     RelayKeyRelease(model_, *event);
-}
-
-void VList::pollLeave()
-{
-    const QPoint p = PolledPointer(*this, cursorProbe_);
-    model_.leavePollTick(p.x(), p.y());
 }
 
 // --- drag and drop of other programs -----------------------------------------

@@ -16,7 +16,6 @@
 #include "controls/VListPainter.h"
 
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -80,9 +79,10 @@ public:
     const VListModel& model() const { return model_; }
     const QImage& surface() const { return surface_; }
     QScrollBar* scrollBar() const { return bar_; }
-    const QTimer& leavePollTimer() const { return leavePoll_; }
     // The client offset of the surface inside the border.
     int borderInset() const { return model_.BorderStyle() == 1 ? 2 : 0; }
+    // Where a drag of another program that leaves the list finds the pointer
+    // (global coordinates); the platform's cursor unless replaced.
     void setCursorProbe(std::function<QPoint()> probe) { cursorProbe_ = std::move(probe); }
 
 signals:
@@ -111,6 +111,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -129,7 +131,6 @@ private:
     void syncScrollBar();
     void placeScrollBar();
     QPointF clientPos(const QPointF& widgetPos) const;
-    void pollLeave();
     void dragOver(QDropEvent* event, int state);
     void applyBackground(const ControlPicture& picture);
     void applyIconSheet(const ControlPicture& picture);
@@ -140,7 +141,6 @@ private:
     ControlPicture iconSheet_;
     QImage surface_;
     QScrollBar* bar_ = nullptr;
-    QTimer leavePoll_;
     std::function<QPoint()> cursorProbe_;
     bool pressInside_ = false;
     bool syncing_ = false;

@@ -441,8 +441,7 @@ void VListModel::mouseMove(int buttons, int shift, float x, float y)
         return;
     if (x < 0 || y < 0 || x > float(width_) || y > float(height_))
         return;
-    if (events.leavePoll)
-        events.leavePoll(true);
+    pointerOver_ = true;
 
     dragCursor_ = pressedIndex_ == listIndex_ && buttons == 1 && listIndex_ >= 0 && canReorder_;
     if (dragCursor_) {
@@ -524,16 +523,15 @@ void VListModel::surfaceDoubleClick()
         events.doubleClick();
 }
 
-void VListModel::leavePollTick(int cursorX, int cursorY)
+void VListModel::pointerLeft()
 {
-    if (cursorX >= 0 && cursorY >= 0 && cursorX <= width_ && cursorY <= height_)
+    if (!pointerOver_)
         return;
+    pointerOver_ = false;
     if (enabled_)
         highlightItem(VListHover::None, 0);
     if (events.mouseOut)
         events.mouseOut();
-    if (events.leavePoll)
-        events.leavePoll(false);
 }
 
 // --- keyboard -------------------------------------------------------------

@@ -41,7 +41,6 @@ struct VListEvents {
     std::function<void(int button, int shift, float x, float y, int row)> mouseMove;
     std::function<void(int button, int shift, float x, float y, int row)> mouseUp;
     std::function<void(int from, int to)> itemMoved;
-    std::function<void(bool on)> leavePoll; // switch the 10 ms leave poll on or off
 };
 
 enum class VListHover { None = 0, Hover = 1, Pressed = 2 };
@@ -141,8 +140,10 @@ public:
     void mouseRelease(int button, int shift, float x, float y);
     void surfaceClick();
     void surfaceDoubleClick();
-    // The leave poll: the cursor position relative to the control.
-    void leavePollTick(int cursorX, int cursorY);
+    // The pointer left the list (or the list was hidden): the hover ends and
+    // MouseOut is raised, once after each move over the list.
+    void pointerLeft();
+    bool pointerOver() const { return pointerOver_; }
     void keyDown(int keyCode, int shift);
     void keyPress(int keyAscii);
     void keyUp(int keyCode, int shift);
@@ -166,6 +167,7 @@ private:
     VListHover hoverState_ = VListHover::None;
     bool clickPending_ = false;
     bool dragCursor_ = false;
+    bool pointerOver_ = false; // moved over since it last left
     QString toolTip_;
 
     bool enabled_ = true;

@@ -4,7 +4,6 @@
 #include "controls/ControlSettings.h"
 #include "controls/VScrollPainter.h"
 
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,11 +14,8 @@ VScroll::VScroll(QWidget* parent)
     setMinimumHeight(VScrollModel::kMinHeight);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    cursorProbe_ = [] { return QCursor::pos(); };
 
-    leavePoll_.setInterval(10);
     repeat_.setInterval(model_.repeatInterval());
-    connect(&leavePoll_, &QTimer::timeout, this, [this] { pollLeave(); });
     connect(&repeat_, &QTimer::timeout, this, [this] { model_.repeatTick(); });
 
     model_.events.change = [this] { emit Change(); };
@@ -31,12 +27,6 @@ VScroll::VScroll(QWidget* parent)
             repeat_.stop();
         else if (!repeat_.isActive())
             repeat_.start();
-    };
-    model_.events.leavePoll = [this](bool on) {
-        if (!on)
-            leavePoll_.stop();
-        else if (!leavePoll_.isActive())
-            leavePoll_.start();
     };
     model_.setHeight(std::max(height(), int(VScrollModel::kMinHeight)));
     redraw();
@@ -75,6 +65,14 @@ void VScroll::hideEvent(QHideEvent*)
     // the release: the repeat must not go on stepping the value.
     if (repeat_.isActive())
         model_.release();
+    model_.pointerLeft();
+}
+
+// The platform reports the pointer's leave (also when a window comes over the
+// bar or the pointer leaves the program): nothing runs while it rests on the bar.
+void VScroll::leaveEvent(QEvent*)
+{
+    model_.pointerLeft();
 }
 
 void VScroll::mousePressEvent(QMouseEvent* event)
@@ -90,17 +88,13 @@ void VScroll::mouseDoubleClickEvent(QMouseEvent* event)
 void VScroll::mouseMoveEvent(QMouseEvent* event)
 {
     model_.move(int(event->position().y()), ButtonMask(event->buttons()));
+    if (PointerOutside(*this, event->position()))
+        model_.pointerLeft();
 }
 
 void VScroll::mouseReleaseEvent(QMouseEvent*)
 {
     model_.release();
-}
-
-void VScroll::pollLeave()
-{
-    const QPoint p = PolledPointer(*this, cursorProbe_);
-    model_.leavePollTick(p.x(), p.y(), width(), height());
 }
 
 void VScroll::WriteSettings(ControlSettings& s) const

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 
 class ControlSettings;
 
@@ -38,14 +37,10 @@ public:
     void WriteSettings(ControlSettings& settings) const;
     void ReadSettings(const ControlSettings& settings);
 
-    // What the tests look at: the rules, the kept drawing and the timers.
+    // What the tests look at: the rules, the kept drawing and the repeat timer.
     const VScrollModel& model() const { return model_; }
     const QImage& surface() const { return surface_; }
-    const QTimer& leavePollTimer() const { return leavePoll_; }
     const QTimer& repeatTimer() const { return repeat_; }
-    // Where the leave poll finds the pointer (global coordinates); the
-    // platform's cursor unless replaced.
-    void setCursorProbe(std::function<QPoint()> probe) { cursorProbe_ = std::move(probe); }
 
 signals:
     void Change();
@@ -56,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -63,11 +59,8 @@ protected:
 
 private:
     void redraw();
-    void pollLeave();
 
     VScrollModel model_;
     QImage surface_;
-    QTimer leavePoll_;
     QTimer repeat_;
-    std::function<QPoint()> cursorProbe_;
 };

@@ -216,8 +216,7 @@ void VScrollModel::move(int y, int buttons)
         }
         emitRepaint();
     }
-    if (events.leavePoll)
-        events.leavePoll(true);
+    pointerOver_ = true;
     const QString state = partUnder(y, g) + (buttons != 0 ? kPressed : QString());
     if (state != partState_) {
         partState_ = state;
@@ -256,12 +255,11 @@ void VScrollModel::repeatTick()
     emitRepaint();
 }
 
-void VScrollModel::leavePollTick(int x, int y, int widthPx, int heightPx)
+void VScrollModel::pointerLeft()
 {
-    if (x >= 0 && y >= 0 && x <= widthPx && y <= heightPx)
+    if (!pointerOver_)
         return;
-    if (events.leavePoll)
-        events.leavePoll(false);
+    pointerOver_ = false;
     if (enabled_) {
         partState_.clear();
         emitRepaint();

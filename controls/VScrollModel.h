@@ -1,8 +1,8 @@
 #pragma once
 // State and rules of the drawn vertical scroll bar (VScroll): the numbers, the
 // part under the pointer with its pressed state, the geometry of arrows, page
-// buttons, track, thumb and grip, presses, drags, auto-repeat and the leave
-// poll. The widget paints this state from its skin and forwards input here.
+// buttons, track, thumb and grip, presses, drags, auto-repeat and the hover's
+// end. The widget paints this state from its skin and forwards input here.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,6 @@ struct VScrollEvents {
     std::function<void()> repaint;
     std::function<void(const char* key)> settingsChanged; // saved setting marked changed
     std::function<void(bool on, int intervalMs)> repeatTimer; // Timer2: auto-repeat
-    std::function<void(bool on)> leavePoll;  // Timer1: the 10 ms leave poll
 };
 
 // Where the parts lie for a bar of a given height.
@@ -85,8 +84,10 @@ public:
     void move(int y, int buttons);
     void release();
     void repeatTick();
-    // The leave poll with the pointer relative to the control, in pixels.
-    void leavePollTick(int x, int y, int widthPx, int heightPx);
+    // The pointer left the bar (or the bar was hidden): the part under it is
+    // no longer shown hovered or pressed.
+    void pointerLeft();
+    bool pointerOver() const { return pointerOver_; }
 
 private:
     QString partUnder(int y, const VScrollGeometry& g) const;
@@ -108,6 +109,7 @@ private:
     std::int32_t smallChange_ = 1;
     bool enabled_ = true;
     QString partState_;
+    bool pointerOver_ = false; // moved over since it last left
     int repeatInterval_ = 100; // the first repeat of the control's life comes after 100 ms
     int height_ = kMinHeight;
 };

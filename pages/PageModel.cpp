@@ -22,8 +22,7 @@ struct CellTexts::Block {
     static std::size_t Needed(std::size_t count, std::size_t textBytes) { return count * sizeof(std::uint16_t) + textBytes; }
 
     // A block for cells that had none takes a load's memory during a load; one
-    // that replaces a block too small comes from the heap, whose freed memory
-    // is used again (a load's memory is not, until all of its piece is free).
+    // that replaces a block too small comes from the heap.
     static Block* Allocate(std::size_t needed, bool replacing)
     {
         // Round up to what the allocator hands out anyway (16-byte steps with
@@ -40,7 +39,7 @@ struct CellTexts::Block {
         if (!block)
             return;
         if (block->fromLoad)
-            LoadMemory::Free(block);
+            LoadMemory::Free(block, sizeof(Block) + block->capacity);
         else
             ::operator delete(block);
     }

@@ -2,6 +2,7 @@
 #include "controls/CommandColours.h"
 #include "controls/CaptionText.h"
 #include "controls/ControlSettings.h"
+#include "ControlsAtRest.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -65,24 +66,8 @@ protected:
         QCoreApplication::processEvents();
     }
     // The platform's report that the pointer left the button.
-    void PointerLeaves()
-    {
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(&button, &leave);
-    }
+    void PointerLeaves() { SendPointerLeave(button); }
     Command button{nullptr, "确定"};
-};
-
-// Counts the timer events the whole program receives.
-struct TimerEventCounter : QObject {
-    int count = 0;
-    TimerEventCounter() { qApp->installEventFilter(this); }
-    ~TimerEventCounter() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Timer) ++count;
-        return false;
-    }
 };
 
 TEST_F(CommandWidget, DialogStyleBorderCornersAndRings)

@@ -3,6 +3,7 @@
 #include "controls/ControlSettings.h"
 #include "controls/FlatButton.h"
 #include "core/MessageBoxes.h"
+#include "ControlsAtRest.h"
 
 #include <gtest/gtest.h>
 
@@ -185,9 +186,9 @@ TEST(FlatButtonModel, PushButtonSequence)
     EXPECT_EQ(b.look(), FlatLook::Raised);
 
     b.events.clear();
-    b.m.leavePollTick(300, 300);
-    EXPECT_TRUE(b.events.empty());
-    b.m.leavePollTick(1600, 300);
+    b.m.pointerLeft();
+    EXPECT_EQ(b.events, (std::vector<std::string>{"鼠标移出"}));
+    b.m.pointerLeft(); // no move over the button since
     EXPECT_EQ(b.events, (std::vector<std::string>{"鼠标移出"}));
 
     // A release outside leaves the value and raises no 单击.
@@ -243,7 +244,7 @@ TEST(FlatButtonModel, DisabledButtonOnlyReportsLeaving)
     b.m.keyDown(65, 0);
     EXPECT_TRUE(b.events.empty());
     EXPECT_EQ(b.m.模值(), 0);
-    b.m.leavePollTick(-10, 0);
+    b.m.pointerLeft();
     EXPECT_EQ(b.events, (std::vector<std::string>{"鼠标移出"}));
     EXPECT_TRUE(b.s.ops.empty()) << "leaving redraws nothing while disabled";
     EXPECT_EQ(b.look(), FlatLook::Disabled);
@@ -291,6 +292,12 @@ TEST(FlatButtonWidget, BevelPixelsShowRaisedHoverAndPressed)
     EXPECT_EQ(img.pixel(98, 20), shadow);
     EXPECT_EQ(img.pixel(99, 20), dark);
     EXPECT_EQ(img.pixel(50, 39), dark);
+    {
+        TimerEventCounter timers; // resting on the button runs nothing
+        QTest::qWait(100);
+        EXPECT_EQ(timers.count, 0);
+        EXPECT_EQ(w.shownImage().pixel(50, 1), light);
+    }
 
     QSignalSpy clicks(&w, &FlatButton::Clicked);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 20), w.mapToGlobal(QPointF(50, 20)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -303,14 +310,20 @@ TEST(FlatButtonWidget, BevelPixelsShowRaisedHoverAndPressed)
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(w.模值(), 1);
 
-    // The pointer leaves: back to the raised look within a poll.
+    // The pointer leaves: back to the raised look.
     QSignalSpy outs(&w, &FlatButton::MouseOut);
-    w.setCursorProbe([&] { return w.mapToGlobal(QPoint(300, 300)); });
     QApplication::sendEvent(&w, &move);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000));
+    SendPointerLeave(w);
     EXPECT_EQ(outs.count(), 1);
-    EXPECT_FALSE(w.leavePollTimer().isActive());
+    EXPECT_FALSE(w.model().pointerOver());
     EXPECT_EQ(w.shownImage().pixel(50, 1), ToQColor(w.色彩()).rgb());
+
+    // Dragged out with the button held: the hover ends as the pointer leaves.
+    QApplication::sendEvent(&w, &move);
+    QApplication::sendEvent(&w, &press);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(300, 20), w.mapToGlobal(QPointF(300, 20)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drag);
+    EXPECT_EQ(outs.count(), 2);
 }
 
 TEST(FlatButtonWidget, DisabledLookGreysThePicture)
@@ -397,20 +410,18 @@ TEST(FlatButtonWidget, TypedKeyIsReportedAsDownPressAndUp)
     EXPECT_EQ(ups.at(1), (QVariantList{40, 0}));
 }
 
-TEST(FlatButtonWidget, ClosingTheWindowUnderThePointerEndsTheHoverAndItsPoll)
+TEST(FlatButtonWidget, ClosingTheWindowUnderThePointerEndsTheHover)
 {
     QWidget window;
     auto* w = new FlatButton(&window);
     w->resize(100, 40);
     window.show();
-    w->setCursorProbe([&] { return w->mapToGlobal(QPoint(50, 20)); }); // the pointer stays put
     QSignalSpy outs(w, &FlatButton::MouseOut);
     QMouseEvent move(QEvent::MouseMove, QPointF(50, 20), w->mapToGlobal(QPointF(50, 20)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
-    ASSERT_TRUE(w->leavePollTimer().isActive());
+    ASSERT_TRUE(w->model().pointerOver());
     window.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000));
     EXPECT_EQ(outs.count(), 1);
-    EXPECT_FALSE(w->leavePollTimer().isActive());
+    EXPECT_FALSE(w->model().pointerOver());
 }

@@ -3,10 +3,13 @@
 #include "controls/ControlSettings.h"
 #include "controls/ProgressBar.h"
 #include "controls/ProgressBarSkin.h"
+#include "ControlsAtRest.h"
 
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -75,7 +78,29 @@ TEST(ProgressBarWidgetTest, NewlyPlacedBarIsFull)
     EXPECT_EQ(bar.最大值(), 100);
     EXPECT_EQ(bar.值(), 100);
     EXPECT_TRUE(isGreen(bar.surface().pixel(195, 32)));
-    EXPECT_TRUE(bar.timer().isActive());
+}
+
+// The squares' timer runs only while the bar is shown: a hidden bar (the main
+// window's, between long operations) wakes nothing up.
+TEST(ProgressBarWidgetTest, TheTimerRunsOnlyWhileTheBarIsShown)
+{
+    QWidget window;
+    auto* bar = new ProgressBar(&window);
+    window.show();
+    EXPECT_FALSE(bar->timer().isActive()) << "before the range is set";
+    bar->hide();
+    bar->Set最大值(100);
+    EXPECT_FALSE(bar->timer().isActive());
+    bar->show();
+    EXPECT_TRUE(bar->timer().isActive());
+    window.hide();
+    EXPECT_FALSE(bar->timer().isActive());
+    window.show();
+    EXPECT_TRUE(bar->timer().isActive());
+    bar->hide();
+    TimerEventCounter timers;
+    QTest::qWait(450);
+    EXPECT_EQ(timers.count, 0);
 }
 
 TEST(ProgressBarWidgetTest, TickLightsSquaresThreePixelsLeftOfTheRedrawnOnes)

@@ -432,7 +432,7 @@ TEST(VListModel, IconGridGeometry)
     EXPECT_EQ(f.m.scrollBar().max, 7 / 2 + 1 + 1);
 }
 
-TEST(VListModel, HoverTooltipAndLeavePoll)
+TEST(VListModel, HoverTooltipAndTheirEndWhenThePointerLeaves)
 {
     ListFixture f(1, 200, 100);
     f.fill(Numbers(12));
@@ -441,12 +441,12 @@ TEST(VListModel, HoverTooltipAndLeavePoll)
     EXPECT_EQ(f.m.hoverState(), VListHover::Hover);
     EXPECT_TRUE(f.m.toolTip().isEmpty());
 
-    f.m.leavePollTick(50, 50); // still inside
-    EXPECT_EQ(f.r.mouseOuts, 0);
-    f.m.leavePollTick(250, 50);
+    f.m.pointerLeft();
     EXPECT_EQ(f.r.mouseOuts, 1);
     EXPECT_EQ(f.m.hoverIndex(), -1);
     EXPECT_EQ(f.m.toolTip(), QStringLiteral("12 个对象"));
+    f.m.pointerLeft(); // no move over the list since
+    EXPECT_EQ(f.r.mouseOuts, 1);
 
     // Over the scroll bar's strip the row is not highlighted.
     f.m.mouseMove(0, 0, 190, ListFixture::rowY(1));

@@ -3,6 +3,7 @@
 #include "controls/ControlSettings.h"
 #include "controls/VList.h"
 #include "core/MessageBoxes.h"
+#include "ControlsAtRest.h"
 
 #include <gtest/gtest.h>
 
@@ -401,12 +402,30 @@ TEST(VListWidget, LeavingTheListEndsTheHoverOnce)
     l.w.show();
     QSignalSpy outs(&l.w, &VList::MouseOut);
     l.move(50, 30);
-    EXPECT_TRUE(l.w.leavePollTimer().isActive());
+    EXPECT_TRUE(l.w.model().pointerOver());
     EXPECT_TRUE(l.w.toolTip().isEmpty());
-    l.w.setCursorProbe([&] { return l.w.mapToGlobal(QPoint(500, 500)); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !outs.isEmpty(); }, 5000));
+    {
+        TimerEventCounter timers; // resting on a row runs nothing
+        QTest::qWait(100);
+        EXPECT_EQ(timers.count, 0);
+        EXPECT_NE(l.w.model().hoverIndex(), -1);
+    }
+    SendPointerLeave(l.w);
+    SendPointerLeave(l.w);
     EXPECT_EQ(outs.count(), 1);
-    EXPECT_FALSE(l.w.leavePollTimer().isActive());
     EXPECT_EQ(l.w.model().hoverIndex(), -1);
     EXPECT_EQ(l.w.toolTip(), QStringLiteral("12 个对象"));
+
+    // Dragged out with the button held: the hover ends as the pointer leaves.
+    l.move(50, 30);
+    l.press(50, 30);
+    l.move(260, 30, Qt::LeftButton);
+    EXPECT_EQ(outs.count(), 2);
+    l.release(260, 30);
+
+    // Hidden under the pointer: the hover ends with it.
+    l.move(50, 30);
+    l.w.hide();
+    EXPECT_EQ(outs.count(), 3);
+    EXPECT_FALSE(l.w.model().pointerOver());
 }

@@ -1,8 +1,9 @@
 // The drawn scroll bar: its numbers, geometry, presses, drags, auto-repeat,
-// leave poll, drawing from the skin and saved settings.
+// hover's end, drawing from the skin and saved settings.
 #include "controls/ControlSettings.h"
 #include "controls/VScroll.h"
 #include "controls/VScrollPainter.h"
+#include "ControlsAtRest.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,7 @@ TEST(VScrollModel, DraggingTheThumbOrTrackFollowsThePointer)
     EXPECT_EQ(s.m.value(), 5);
 }
 
-TEST(VScrollModel, HoverStatesAndLeavePoll)
+TEST(VScrollModel, HoverStatesEndWhenThePointerLeaves)
 {
     Bar b(200);
     b.m.move(5, 0);
@@ -226,19 +227,22 @@ TEST(VScrollModel, HoverStatesAndLeavePoll)
     EXPECT_EQ(b.m.partState(), QStringLiteral("上上"));
     b.m.move(25, 2);
     EXPECT_EQ(b.m.partState(), QStringLiteral("上上按"));
-    b.m.leavePollTick(5, 100, 17, 200);
-    EXPECT_EQ(b.m.partState(), QStringLiteral("上上按"));
-    b.m.leavePollTick(20, 100, 17, 200);
+    EXPECT_TRUE(b.m.pointerOver());
+    b.m.pointerLeft();
     EXPECT_TRUE(b.m.partState().isEmpty());
+    EXPECT_FALSE(b.m.pointerOver());
+    b.repaints = 0;
+    b.m.pointerLeft(); // a leave without a move over the bar before it
+    EXPECT_EQ(b.repaints, 0);
 
-    // Disabled: nothing reacts and the poll leaves the state.
+    // Disabled: nothing reacts and the leave keeps the state.
     b.m.move(5, 0);
     b.m.setEnabled(false);
     const int v = b.m.value();
     b.m.press(195);
     b.m.doubleClick(195);
     b.m.move(100, 0);
-    b.m.leavePollTick(-1, 0, 17, 200);
+    b.m.pointerLeft();
     EXPECT_EQ(b.m.value(), v);
     EXPECT_EQ(b.m.partState(), QStringLiteral("上"));
 }
@@ -274,7 +278,12 @@ TEST(VScrollWidget, PartsAreDrawnFromTheirSkinColumn)
     QMouseEvent move(QEvent::MouseMove, QPointF(8, 5), bar.mapToGlobal(QPointF(8, 5)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&bar, &move);
     EXPECT_EQ(drawn(gx, gy), skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Hover, gx, gy));
-    EXPECT_TRUE(bar.leavePollTimer().isActive());
+    {
+        TimerEventCounter timers; // resting on the arrow runs nothing
+        QTest::qWait(100);
+        EXPECT_EQ(timers.count, 0);
+        EXPECT_EQ(drawn(gx, gy), skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Hover, gx, gy));
+    }
 
     QSignalSpy changes(&bar, &VScroll::Change);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 195), bar.mapToGlobal(QPointF(8, 195)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -288,12 +297,23 @@ TEST(VScrollWidget, PartsAreDrawnFromTheirSkinColumn)
     QApplication::sendEvent(&bar, &release);
     EXPECT_FALSE(bar.repeatTimer().isActive());
 
-    // The pointer leaves: the hover ends at the next poll.
-    bar.setCursorProbe([&] { return bar.mapToGlobal(QPoint(40, 40)); });
+    // The pointer leaves: the hover ends with the platform's report.
     QMouseEvent again(QEvent::MouseMove, QPointF(8, 5), bar.mapToGlobal(QPointF(8, 5)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&bar, &again);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.leavePollTimer().isActive(); }, 5000));
+    SendPointerLeave(bar);
     EXPECT_TRUE(bar.model().partState().isEmpty());
+    EXPECT_EQ(drawn(gx, gy), skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Normal, gx, gy));
+
+    // Dragged off the bar with the button held (the platform keeps its leave
+    // until the release): the hover and the drag end as the pointer leaves.
+    QMouseEvent onThumb(QEvent::MouseButtonPress, QPointF(8, 25), bar.mapToGlobal(QPointF(8, 25)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &onThumb);
+    ASSERT_FALSE(bar.model().partState().isEmpty());
+    QMouseEvent off(QEvent::MouseMove, QPointF(40, 60), bar.mapToGlobal(QPointF(40, 60)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &off);
+    EXPECT_TRUE(bar.model().partState().isEmpty());
+    QMouseEvent letGo(QEvent::MouseButtonRelease, QPointF(40, 60), bar.mapToGlobal(QPointF(40, 60)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &letGo);
 
     bar.SetEnabled(false);
     EXPECT_EQ(drawn(gx, gy), skinPixel(VScrollSkinPart::UpArrow, VScrollLook::Disabled, gx, gy));
@@ -339,15 +359,15 @@ TEST(VScrollWidget, HidingTheBarWhileAnArrowIsHeldEndsTheRepeatAndTheHover)
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     ASSERT_TRUE(bar->repeatTimer().isActive());
-    bar->setCursorProbe([&] { return bar->mapToGlobal(QPoint(8, 195)); }); // the pointer stays put
     QMouseEvent move(QEvent::MouseMove, QPointF(8, 195), bar->mapToGlobal(QPointF(8, 195)), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
-    ASSERT_TRUE(bar->leavePollTimer().isActive());
+    ASSERT_TRUE(bar->model().pointerOver());
     window.close(); // the release goes nowhere
     EXPECT_FALSE(bar->repeatTimer().isActive());
     const int value = bar->value();
     QTest::qWait(250);
     EXPECT_EQ(bar->value(), value);
-    EXPECT_FALSE(bar->leavePollTimer().isActive()) << "a closed window's bar is not under the pointer";
+    EXPECT_FALSE(bar->model().pointerOver()) << "a closed window's bar is not under the pointer";
+    EXPECT_TRUE(bar->model().partState().isEmpty());
 }

@@ -187,6 +187,22 @@ TEST_F(EntryCommandsTest, SelectionCommandsOnlySetTheFlags)
     EXPECT_EQ(BookRows("1"), before);
 }
 
+// A peer of the several-computers runs names rows of a page it saw earlier;
+// on a shorter page they are skipped, never written past the page's end.
+TEST_F(EntryCommandsTest, SelectingRowsOffThePageSelectsNothing)
+{
+    Open();
+    const int count = EntryCount();
+    EXPECT_FALSE(Select({-1, 0, count + 1, count + 40}));
+    for (int row = 0; row <= count; ++row)
+        EXPECT_FALSE(PageEntries[static_cast<std::size_t>(row)].Selected) << row;
+    EXPECT_FALSE(Select({count + 1, 2}));
+    EXPECT_TRUE(PageEntries[2].Selected);
+    EXPECT_TRUE(Select({count}));
+    EXPECT_TRUE(PageEntries[static_cast<std::size_t>(count)].Selected);
+    EXPECT_EQ(EntryCount(), count);
+}
+
 TEST_F(EntryCommandsTest, CopyPreviousTogglesItsMarkThatTheEnginesPortReads)
 {
     Form1& form = Open();

@@ -1303,8 +1303,7 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
     }
     if (command == "select") {
         args >> row;
-        Select({row});
-        return "selected";
+        return Select({row}) ? "selected" : "no such row";
     }
     if (command == "mark") { // a click on the row's status mark in the row strip
         args >> row;

@@ -89,4 +89,74 @@ TEST(LoadMemory, LoadedCellsReadBackThroughEveryStepAndThePiecesGoBack)
     }
 }
 
+// A page loaded again and again, with some of its entries written before
+// each load (a write frees the entry's block; the load gives it a new one):
+// the freed space is cut again, so the pieces stay about what the first load
+// took, and every entry reads back its own texts.
+TEST(LoadMemory, ReloadsAfterWritesKeepTheMemoryOfTheFirstLoad)
+{
+    const std::size_t piecesBefore = LoadMemory::MappedPieces();
+    std::mt19937 random(7);
+    const auto shortTexts = [&] {
+        std::vector<std::string> texts(6 + random() % 6);
+        for (std::string& text : texts)
+            text = std::string(random() % 12, static_cast<char>('a' + random() % 26));
+        return texts;
+    };
+    std::vector<std::vector<std::string>> stored(20000); // what the book holds
+    for (auto& texts : stored)
+        texts = shortTexts();
+    std::vector<CellTexts> page(stored.size());
+    const auto load = [&] {
+        const LoadMemory::Scope scope;
+        for (std::size_t i = 0; i < page.size(); ++i)
+            page[i].Assign(stored[i]);
+    };
+    load();
+    const std::size_t firstLoad = LoadMemory::MappedBytes();
+    std::size_t most = firstLoad;
+    for (int reload = 1; reload <= 150; ++reload) {
+        for (std::size_t n = 0; n < page.size() / 50; ++n) { // 2% written
+            const std::size_t i = random() % page.size();
+            stored[i] = shortTexts();
+            page[i][static_cast<int>(random() % 8)] = "改";
+        }
+        load();
+        most = std::max(most, LoadMemory::MappedBytes());
+    }
+    // Before, the pieces grew by the written entries' cells on every load
+    // (three times the first load's after these 150).
+    EXPECT_LE(most, firstLoad + (std::size_t{2} << 20)) << "first load " << firstLoad;
+    for (std::size_t i = 0; i < page.size(); ++i)
+        ExpectTexts(page[i], stored[i], 7);
+    page.clear();
+    EXPECT_EQ(LoadMemory::MappedPieces(), piecesBefore);
+}
+
+// Under AddressSanitizer a loaded block is guarded as a heap block is.
+TEST(LoadMemoryDeathTest, AWritePastABlockOrAReadOfAFreedOneIsReported)
+{
+    if (!LoadMemory::GuardsBlocks())
+        GTEST_SKIP() << "blocks are guarded in the build with AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            const LoadMemory::Scope load;
+            auto* block = static_cast<volatile char*>(LoadMemory::Allocate(48));
+            LoadMemory::Allocate(48); // a neighbour right behind it
+            block[48] = 1;
+        },
+        "AddressSanitizer.*WRITE of size 1");
+    EXPECT_DEATH(
+        {
+            const LoadMemory::Scope load;
+            LoadMemory::Allocate(32); // the piece stays mapped
+            auto* block = static_cast<volatile char*>(LoadMemory::Allocate(32));
+            block[0] = 1;
+            LoadMemory::Free(const_cast<char*>(block), 32);
+            (void)block[0];
+        },
+        "AddressSanitizer.*READ of size 1");
+}
+
 } // namespace

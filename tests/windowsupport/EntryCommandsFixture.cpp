@@ -203,10 +203,19 @@ std::vector<std::string> EntryCommandsTest::PageTexts(int column)
     return texts;
 }
 
-void EntryCommandsTest::Select(std::initializer_list<int> rows)
+bool EntryCommandsTest::Select(std::initializer_list<int> rows)
 {
-    for (const int row : rows)
+    // A peer names rows of the page it saw last; the page it has now may be
+    // shorter: a row it does not hold is left alone and reported.
+    bool all = true;
+    for (const int row : rows) {
+        if (row < 1 || row > EntryCount()) {
+            all = false;
+            continue;
+        }
         PageEntries[static_cast<std::size_t>(row)].Selected = FlagTrue;
+    }
+    return all;
 }
 
 void EntryCommandsTest::Menu(const std::string& command)

@@ -71,7 +71,8 @@ protected:
 
     static std::vector<int> PageIds();
     static std::vector<std::string> PageTexts(int column);
-    static void Select(std::initializer_list<int> rows);
+    // Selects the rows; false when one of them is not on the page (it is skipped).
+    static bool Select(std::initializer_list<int> rows);
 
     // Driving the window as a user does.
     void Menu(const std::string& command);
