@@ -111,6 +111,25 @@ TEST_F(BookStateTest, EachTransactionThatChangesTheBookCountsInTheConnectionsFre
          },
          1, 2},
         {"a change of the tables", [](BookDatabase& db) { db.Execute("create table 新表 (名称 text(10))"); }, 0, 1},
+        {"a column added, then retyped (the table rebuilt)",
+         [](BookDatabase& db) {
+             db.Execute("alter table [1] add column 备注二 text(20)");
+             db.Execute("alter table [1] alter column 备注二 text(40)");
+         },
+         0, 2},
+        {"an entry added, then edited, through recordsets",
+         [](BookDatabase& db) {
+             Recordset added = db.OpenRecordset("select * from [1]");
+             added.AddNew();
+             added.SetField("状态", 0);
+             added.SetField("摘要", "新");
+             added.Update();
+             Recordset edited = db.OpenRecordset("select * from [1] where 摘要='新'");
+             edited.Edit();
+             edited.SetField("摘要", "改");
+             edited.Update();
+         },
+         1, 2},
         {"the program's bookkeeping: the login count, the log", [](BookDatabase& db) {
              const BookDatabase::BookkeepingWrites bookkeeping(db);
              db.Execute("update 用户 set 登入=登入+1");
