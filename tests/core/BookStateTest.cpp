@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,32 @@ TEST_F(BookStateTest, TheBookKeepsEveryStateItHad)
         }
         EXPECT_EQ(StateOfCopy(copy, now), CopyState::Changed) << "typed into as a book";
     }
+}
+
+// A thousand sessions, each of up to 200 changes, leave one mark each: the
+// marks take some 21 bytes a session, however many changes each made.
+TEST_F(BookStateTest, AThousandSessionsOfManyChangesKeepOneMarkEach)
+{
+    constexpr int Sessions = 1000;
+    BookDatabase db;
+    db.Open(book.path(), FixtureBook::password());
+    Transaction all(db);
+    for (int session = 0; session < Sessions; ++session) {
+        const std::string drawn = NewStateSession();
+        const int changes = 1 + session % 200;
+        for (int count = 1; count <= changes; ++count)
+            StoreStateMark(db, drawn, static_cast<std::uint64_t>(count), count > 1);
+    }
+    all.Commit();
+    const BookStates now = BookStatesOf(db);
+    EXPECT_EQ(now.past.size(), first.past.size() + Sessions);
+    std::size_t bytes = 0;
+    const std::string past = BookSchema::SettingKey::PastStates;
+    for (Recordset rs = db.OpenRecordset("select 名称,内容 from 配置"); !rs.Eof(); rs.MoveNext())
+        if (const std::string key = rs.Text("名称"); key == BookSchema::SettingKey::StateMark || key.rfind(past, 0) == 0)
+            bytes += rs.Text("内容").size();
+    std::cout << "[ marks    ] " << Sessions << " sessions: " << bytes << " bytes" << std::endl;
+    EXPECT_LE(bytes, 21u * Sessions + 100);
 }
 
 // A book whose past marks an earlier program kept to the newest 200, in one
