@@ -139,14 +139,6 @@ std::string MoveNotice(const std::string& folder, CopiesFolder kind, const std::
     return newCopy + (old.empty() ? "" : "，「" + old + "」不再更新") + "。";
 }
 
-bool NamesFree(const std::string& folder, CopiesFolder kind, const std::string& title)
-{
-    for (const std::string& name : NamesOf(kind, title))
-        if (!ExistingNameIgnoringCase(folder + name).empty())
-            return false;
-    return true;
-}
-
 } // namespace
 
 void RecordWhereCopiesGo(const std::string& programFolder, const std::string& bookPath, const BookStates& book,
@@ -156,7 +148,10 @@ void RecordWhereCopiesGo(const std::string& programFolder, const std::string& bo
     if (title.empty())
         return;
     const std::string claimed = BackupTitle(programFolder, bookPath);
-    const bool fresh = NamesFree(folder, kind, title);
+    // The copy that shows the title is made once the move is done: until
+    // then the move is this run's to tell (the run's own opening copy may
+    // already be under the title).
+    const bool fresh = ExistingNameIgnoringCase(ShownCopy(folder, kind, title)).empty();
     std::string notice;
     const bool recorded = IniChange(programFolder + SettingsFileName, [&](IniDocument& doc) {
         Record record = ReadRecord(doc, bookPath);
@@ -177,7 +172,11 @@ void RecordWhereCopiesGo(const std::string& programFolder, const std::string& bo
     });
     if (recorded || !fresh || title == claimed)
         return;
-    unrecorded.push_back(notice.empty() ? MoveNotice(folder, kind, bookPath, book, claimed, title) : notice);
+    if (notice.empty())
+        notice = MoveNotice(folder, kind, bookPath, book, claimed, title);
+    // A close may come to the same move twice (the opening copy retitled, then promoted).
+    if (std::find(unrecorded.begin(), unrecorded.end(), notice) == unrecorded.end())
+        unrecorded.push_back(std::move(notice));
 }
 
 std::vector<std::string> TakeOwedNotices(const std::string& programFolder, const std::string& bookPath)
@@ -189,10 +188,9 @@ std::vector<std::string> TakeOwedNotices(const std::string& programFolder, const
             return false;
         std::vector<Fields> still;
         for (Fields& owed : record.owed) {
-            const bool current =
-                owed.size() == 4 && std::any_of(record.places.begin(), record.places.end(), [&](const Fields& place) {
+            const bool current = owed.size() == 4 && (owed[1].empty() || std::any_of(record.places.begin(), record.places.end(), [&](const Fields& place) {
                     return place.size() == 3 && place[0] == owed[0] && place[1] == owed[1];
-                });
+                }));
             if (!current)
                 continue; // the copies went elsewhere since: the later move tells where
             if (ExistingNameIgnoringCase(owed[2]).empty())
@@ -209,6 +207,26 @@ std::vector<std::string> TakeOwedNotices(const std::string& programFolder, const
     if (!changed)
         told.clear();
     return told;
+}
+
+void CarryOwedNotices(const std::string& programFolder, const std::string& from, const std::string& to)
+{
+    IniChange(programFolder + SettingsFileName, [&](IniDocument& doc) {
+        Record old = ReadRecord(doc, from);
+        if (!old.known || old.owed.empty())
+            return false;
+        Record renamed = ReadRecord(doc, to);
+        for (Fields& owed : old.owed) {
+            if (owed.size() != 4)
+                continue;
+            owed[1].clear(); // the title was the old name's: owed until told
+            renamed.owed.push_back(std::move(owed));
+        }
+        old.owed.clear();
+        WriteRecord(doc, from, old);
+        WriteRecord(doc, to, renamed);
+        return true;
+    });
 }
 
 } // namespace BookFiles

@@ -14,7 +14,9 @@
 // is told that once.
 //
 // Section 备份去向: keys 帐本n (the book's path), 去处n (each folder and the
-// title there) and 待告知n (each notice owed: folder, title, new copy, text).
+// title there) and 待告知n (each notice owed: folder, title, new copy, text;
+// the title is empty in a notice a 更名 carried over from the book's former
+// path, which waits only for its new copy).
 // The settings file is GBK, which cannot spell every path: each value is
 // Base64 of UTF-8 text, fields joined by "," and entries by ";". A told
 // notice leaves its key empty; a book keeps its keys' number.
@@ -35,8 +37,8 @@ enum class CopiesFolder {
 // written under there (none recorded: the title claimed for it) is another,
 // the move and the notice that tells it are recorded. When the settings file
 // cannot be changed, the notice is added to `unrecorded` for this run to tell,
-// only while no file has a name of `title` there yet (so it is not told at
-// every close).
+// once, and only while the copy that shows the title there (generation 1, the
+// mirror book) is not made yet (so it is not told at every close).
 void RecordWhereCopiesGo(const std::string& programFolder, const std::string& bookPath, const BookStates& book,
                          const std::string& folder, CopiesFolder kind, const std::string& title,
                          std::vector<std::string>& unrecorded);
@@ -46,5 +48,10 @@ void RecordWhereCopiesGo(const std::string& programFolder, const std::string& bo
 // copies went elsewhere since gives way to the later one's. Empty when the
 // settings file cannot be changed (they stay owed).
 [[nodiscard]] std::vector<std::string> TakeOwedNotices(const std::string& programFolder, const std::string& bookPath);
+
+// The book at `from` is renamed `to`: the notices still owed for it are owed
+// for `to`, told at its next close. Nothing when the settings file cannot be
+// changed.
+void CarryOwedNotices(const std::string& programFolder, const std::string& from, const std::string& to);
 
 } // namespace BookFiles

@@ -1,10 +1,12 @@
 #include "books/BookOperations.h"
 
+#include "books/BackupWhereabouts.h"
 #include "books/BookFileAlone.h"
 #include "books/BookFolder.h"
 #include "books/HeldBookDatabase.h"
 #include "books/ProgramOwnFiles.h"
 #include "core/AbandonedFiles.h"
+#include "core/AppGlobals.h"
 #include "core/BookPresence.h"
 #include "core/ErrorReport.h"
 #include "core/FileErrorText.h"
@@ -301,6 +303,8 @@ bool RenameBookFile(const std::string& book, const std::string& answer)
         Report("重命名帐本", ReasonOf(error, target));
         return false;
     }
+    // What the book's last close could not tell yet is told at its next one.
+    BookFiles::CarryOwedNotices(AppDir, book, target);
     return true;
 }
 

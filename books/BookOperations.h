@@ -56,7 +56,8 @@ bool OptimizeBookFile(const std::string& book, const OptimizeSteps& steps = {});
 // answer is refused with a message; a taken name is reported under
 // "重命名帐本"; a book another program has open, before or while the rename
 // holds it, is refused with a message and keeps its name. An empty answer
-// does nothing.
+// does nothing. What the program folder still owes the user about where the
+// book's copies went is owed under the new name (BackupWhereabouts.h).
 bool RenameBookFile(const std::string& book, const std::string& answer);
 
 // Deletes the book into the trash: for a ".KX8" book with a 总裁 the password

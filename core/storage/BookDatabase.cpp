@@ -126,7 +126,19 @@ void BookDatabase::Connect(const std::string& path, int flags)
     db_ = db;
     path_ = path;
     transactionDepth_ = 0;
-    stateMark_ = flags & SQLITE_OPEN_READWRITE ? StateMark::Due : StateMark::Given;
+    stateMark_ = flags & SQLITE_OPEN_READWRITE ? StateMark::Due : StateMark::None;
+    session_.clear();
+    changes_ = 0;
+    // Whichever way a transaction ends, the next one that changes the book gives its own mark.
+    sqlite3_commit_hook(
+        db,
+        [](void* self) {
+            auto* book = static_cast<BookDatabase*>(self);
+            if (book->stateMark_ == StateMark::Written)
+                book->stateMark_ = StateMark::Due;
+            return 0;
+        },
+        this);
     sqlite3_rollback_hook(
         db,
         [](void* self) {
@@ -147,15 +159,11 @@ void BookDatabase::WatchFirstChange(sqlite3_stmt* stmt)
     if (sqlite3_stmt_readonly(stmt) || !ChangesContent(sqlite3_sql(stmt)))
         return;
     if (stateMark_ == StateMark::Written) {
-        // A rollback of its whole transaction has made it due again; one to
-        // a savepoint is seen only by reading it.
-        if (markMayBeTakenBack_ && BookMarkOf(*this).mark != writtenMark_) {
+        // A rollback to a savepoint is seen only by reading the mark.
+        if (sqlite3_get_autocommit(db_) || (markMayBeTakenBack_ && BookMarkOf(*this).mark != writtenMark_))
             stateMark_ = StateMark::Due;
-        } else {
-            if (sqlite3_get_autocommit(db_))
-                stateMark_ = StateMark::Given; // its transaction committed
+        else
             return;
-        }
     }
     const bool alone = sqlite3_get_autocommit(db_) != 0;
     // A statement without rows runs whole in one step: outside a transaction,
@@ -168,7 +176,7 @@ void BookDatabase::WatchFirstChange(sqlite3_stmt* stmt)
     stateMark_ = StateMark::Renewing;
     try {
         RunSql("BEGIN IMMEDIATE"); // the write lock before the marks are read
-        writtenMark_ = StoreNewStateMark(*this);
+        GiveNextMark();
     } catch (...) {
         if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -176,12 +184,26 @@ void BookDatabase::WatchFirstChange(sqlite3_stmt* stmt)
         throw;
     }
     markMayBeTakenBack_ = false;
-    stateMark_ = StateMark::Written;
+    stateMark_ = writtenMark_.empty() ? StateMark::None : StateMark::Written;
+}
+
+void BookDatabase::GiveNextMark()
+{
+    const bool sessionMarked = !session_.empty();
+    const std::string session = sessionMarked ? session_ : NewStateSession();
+    // A count is never given twice, even when its transaction rolls back.
+    // None can be given while the book is being built (no settings table):
+    // its states start with its identity.
+    writtenMark_ = StoreStateMark(*this, session, changes_ + 1, sessionMarked);
+    if (writtenMark_.empty())
+        return;
+    session_ = session;
+    ++changes_;
 }
 
 void BookDatabase::RenewStateMark()
 {
-    if (stateMark_ == StateMark::Given || stateMark_ == StateMark::Renewing)
+    if (stateMark_ != StateMark::Due)
         return;
     RequireOpen();
     const bool alone = sqlite3_get_autocommit(db_) != 0;
@@ -191,7 +213,7 @@ void BookDatabase::RenewStateMark()
         // computers renewing at once each keep the other's among the past ones.
         if (alone)
             RunSql("BEGIN IMMEDIATE");
-        writtenMark_ = StoreNewStateMark(*this);
+        GiveNextMark();
         if (alone)
             RunSql("COMMIT");
     } catch (...) {
@@ -203,7 +225,7 @@ void BookDatabase::RenewStateMark()
     // Only a savepoint, or a transaction the layer did not begin, can take
     // back a part of it.
     markMayBeTakenBack_ = transactionDepth_ != 1;
-    stateMark_ = writtenMark_.empty() || alone ? StateMark::Given : StateMark::Written;
+    stateMark_ = writtenMark_.empty() ? StateMark::None : alone ? StateMark::Due : StateMark::Written;
 }
 
 void BookDatabase::Open(const std::string& path, const std::string& password, HeaderMode mode)

@@ -123,11 +123,12 @@ public:
     // The one listener to the outermost transactions (nullptr: none).
     void SetTransactionListener(TransactionListener* listener) { listener_ = listener; }
 
-    // The book's state mark (BookState.h): given afresh before the first
-    // change of the book on this connection, once per connection. A change
-    // taken back (its transaction rolled back, or the savepoint it was
-    // written in) leaves it due again. Statements call BeforeStep before they
-    // run; RenewStateMark gives it now, when not yet given.
+    // The book's state mark (BookState.h): given in each transaction that
+    // changes the book, before its first change there: the first of the
+    // connection draws the connection's session, each later one counts a
+    // change more. A change taken back (its transaction rolled back, or the
+    // savepoint it was written in) leaves it due again. Statements call
+    // BeforeStep before they run; RenewStateMark gives it now, when due.
     void BeforeStep(sqlite3_stmt* stmt)
     {
         if ((stateMark_ == StateMark::Due || stateMark_ == StateMark::Written) && bookkeeping_ == 0)
@@ -165,12 +166,13 @@ private:
     void ExecuteSchemaStatement(const struct JetSchemaStatement& statement);
     void ClearCache() noexcept;
     void WatchFirstChange(sqlite3_stmt* stmt);
+    void GiveNextMark();
 
     enum class StateMark {
-        Given,    // given and committed, or none to give (read only, no settings table)
+        None,     // none to give: opened for reading, or a book being built (no settings table)
         Due,      // to be given before the next change
         Renewing, // being given now: its own statements are no first change
-        Written,  // given inside a transaction not yet committed
+        Written,  // given inside the transaction still open
     };
 
     sqlite3* db_ = nullptr;
@@ -178,8 +180,10 @@ private:
     int transactionDepth_ = 0;
     TransactionListener* listener_ = nullptr;
     std::uint64_t generation_ = 1;
-    StateMark stateMark_ = StateMark::Given;
+    StateMark stateMark_ = StateMark::None;
     std::string writtenMark_;        // the mark given (Written)
+    std::string session_;            // the session of this connection's marks; empty: none given yet
+    std::uint64_t changes_ = 0;      // the count of the last mark it gave
     bool markMayBeTakenBack_ = false; // written inside a savepoint, which may roll back alone
     int bookkeeping_ = 0;             // BookkeepingWrites alive
     std::unordered_map<std::string, sqlite3_stmt*> cache_;

@@ -26,6 +26,40 @@ std::string NewStateMark()
     return text;
 }
 
+constexpr char CountMark = '.';
+
+std::string MarkOf(const std::string& session, std::uint64_t count)
+{
+    return session + CountMark + std::to_string(count);
+}
+
+// A mark's session and count (0 when it has none, as an earlier program's).
+struct MarkParts {
+    std::string_view session;
+    std::uint64_t count = 0;
+};
+
+MarkParts PartsOf(std::string_view mark)
+{
+    const std::size_t at = mark.find(CountMark);
+    if (at == std::string_view::npos)
+        return {mark, 0};
+    MarkParts parts{mark.substr(0, at), 0};
+    for (const char digit : mark.substr(at + 1)) {
+        if (digit < '0' || digit > '9')
+            return {mark, 0}; // not a count: the mark as a whole
+        parts.count = parts.count * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    return parts;
+}
+
+// Whether the state marked `later` is the state marked `earlier` or grew from it.
+bool Covers(std::string_view later, const MarkParts& earlier)
+{
+    const MarkParts parts = PartsOf(later);
+    return parts.session == earlier.session && parts.count >= earlier.count;
+}
+
 std::vector<std::string> Marks(std::string_view text)
 {
     std::vector<std::string> marks;
@@ -89,7 +123,11 @@ void StoreStates(BookDatabase& db, const std::string& mark, const std::vector<st
 
 bool BookStates::Had(const std::string& stateMark) const
 {
-    return !stateMark.empty() && (stateMark == mark || std::find(past.begin(), past.end(), stateMark) != past.end());
+    if (stateMark.empty())
+        return false;
+    const MarkParts parts = PartsOf(stateMark);
+    return Covers(mark, parts) ||
+           std::any_of(past.begin(), past.end(), [&](const std::string& earlier) { return Covers(earlier, parts); });
 }
 
 namespace {
@@ -157,8 +195,17 @@ BookStates ReadBookFileMark(const std::string& path)
     return ReadFile(path, [](BookDatabase& book) { return IdentityAndMark(book); });
 }
 
-std::string StoreNewStateMark(BookDatabase& db)
+std::string NewStateSession() { return NewStateMark(); }
+
+std::string StoreStateMark(BookDatabase& db, const std::string& session, std::uint64_t count, bool sessionMarked)
 {
+    const std::string mark = MarkOf(session, count);
+    // Within a session only the present mark is rewritten: a change costs one row.
+    if (sessionMarked && db.RunSql("UPDATE 配置 SET 内容=? WHERE 名称=? AND substr(内容,1,?)=?",
+                                   {FieldValue(mark), FieldValue(Key::StateMark),
+                                    FieldValue(static_cast<int>(session.size() + 1)),
+                                    FieldValue(session + CountMark)}) == 1)
+        return mark;
     if (!HasSettingsTable(db))
         return {};
     const BookStates states = IdentityAndMark(db);
@@ -171,7 +218,10 @@ std::string StoreNewStateMark(BookDatabase& db)
         else
             lastFilled = std::max(lastFilled, FilledRowNumber(key));
     }
-    if (!states.mark.empty() && (newest.empty() || newest.front() != states.mark)) {
+    // Another computer's change came between two of this session's: the
+    // session's earlier mark there gives way to the one that joins now.
+    std::erase_if(newest, [&](const std::string& earlier) { return PartsOf(earlier).session == session; });
+    if (!states.mark.empty() && PartsOf(states.mark).session != session) {
         if (static_cast<int>(newest.size()) >= MarksPerRow) {
             db.RunSql("INSERT OR REPLACE INTO 配置 (名称,内容) VALUES (?,?)",
                       {FieldValue(Key::PastStates + std::to_string(lastFilled + 1)), FieldValue(Joined(newest))});
@@ -179,10 +229,11 @@ std::string StoreNewStateMark(BookDatabase& db)
         }
         newest.insert(newest.begin(), states.mark);
     }
-    const std::string mark = NewStateMark();
     StoreStates(db, mark, newest);
     return mark;
 }
+
+std::string StoreNewStateMark(BookDatabase& db) { return StoreStateMark(db, NewStateSession(), 1, false); }
 
 void StartBookStates(BookDatabase& db)
 {

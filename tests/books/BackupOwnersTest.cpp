@@ -10,6 +10,7 @@
 #include "books/BookOperations.h"
 #include "books/OtherComputer.h"
 #include "books/ProcessOfItsOwn.h"
+#include "core/AppGlobals.h"
 #include "core/ErrorReport.h"
 #include "core/MessageBoxes.h"
 #include "core/storage/BookIdentity.h"
@@ -29,6 +30,7 @@
 #include <memory>
 #include <signal.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -126,6 +128,19 @@ void ExpectTheTypedCopyKept(const std::string& told, const std::string& copy, co
     EXPECT_EQ(NotWhole(folders), std::vector<std::string>());
 }
 
+// Every book file of the folders read back, for the eye (JIBU_SHOW_BACKUPS).
+void ShowFiles(const std::string& when, const std::vector<std::string>& folders)
+{
+    if (!qEnvironmentVariableIsSet("JIBU_SHOW_BACKUPS"))
+        return;
+    std::cout << when << ":\n";
+    for (const std::string& folder : folders)
+        for (const auto& entry : fs::recursive_directory_iterator(fs::u8path(folder)))
+            if (entry.is_regular_file() && entry.path().extension() != ".INI")
+                std::cout << "  " << entry.path().string() << ": " << EntriesReadBack(entry.path().string())
+                          << ", typed in as a book " << OtherEntriesIn(entry.path().string()) << "\n";
+}
+
 class BackupOwnersTest : public BookCopiesFixture {
 protected:
     QTemporaryDir booksDir, mirrorDir, programA, programB;
@@ -195,6 +210,38 @@ TEST_F(BackupOwnersTest, FoldersTheSettingsFileCannotSpellKeepTheirBooksApart)
         EXPECT_EQ(EntriesReadBack(first), Whole(15));
         EXPECT_EQ(EntriesReadBack(second), Whole(4));
     }
+}
+
+// The shop is closed changed with the mirror folder. On another computer its
+// mirror copy is opened as a book and 2 entries are typed; meanwhile a file
+// manager copies it into 乙/; 3 more entries are typed there. On a third
+// computer, sharing the mirror folder, the copy in 乙 is opened, an entry
+// typed, and it is closed changed. The 5 entries typed stay in the mirror
+// copy, and the third computer is told that file was changed elsewhere.
+TEST_F(BackupOwnersTest, ACopyTakenBetweenTwoEntriesNeverReplacesTheFullerFile)
+{
+    const std::string shop = MakeBook(books + "店/我的小店.kx8", 1);
+    ChangedRun(shop, Dir(programA), mirror);
+    const std::string mirrorCopy = mirror + "我的小店.KX8";
+    const std::string copied = books + "乙/我的小店.kx8";
+    fs::create_directories(fs::u8path(copied).parent_path());
+    {
+        OtherProgram typing = OtherComputer(mirrorCopy);
+        ASSERT_EQ(typing.Ask('o'), "opened");
+        ASSERT_EQ(typing.Ask('w'), "1");
+        ASSERT_EQ(typing.Ask('w'), "2");
+        fs::copy_file(fs::u8path(mirrorCopy), fs::u8path(copied));
+        for (const char* typed : {"3", "4", "5"})
+            ASSERT_EQ(typing.Ask('w'), typed);
+    }
+    ShowFiles("before the copy's close", {books, Dir(programA), Dir(programB), mirror});
+    const std::string told = ChangedRun(copied, Dir(programB), mirror);
+    ShowFiles("after the copy's close, told: " + told, {books, Dir(programA), Dir(programB), mirror});
+    EXPECT_NE(told.find("「" + mirrorCopy + "」已在别处作为帐本打开并修改过"), std::string::npos) << told;
+    EXPECT_EQ(OtherEntriesIn(mirrorCopy), "5");
+    EXPECT_EQ(EntriesReadBack(mirrorCopy), Whole(7));
+    EXPECT_EQ(EntriesReadBack(copied), Whole(5));
+    EXPECT_EQ(MostTypedAnywhere({books, Dir(programA), Dir(programB), mirror}), 5);
 }
 
 // 更名 gives up the old title's claim; the next book of that title still
@@ -458,23 +505,7 @@ protected:
     }
     void TypeIntoGeneration1() const { TypeIntoCopy(typedInto, there, "", 5, Ending::Closed); }
 
-    // Every book file of the program and mirror folders read back, for the eye.
-    std::string Files() const
-    {
-        std::string text;
-        for (const std::string& folder : {here, mirrorAt})
-            for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
-                if (entry.path().extension() != ".INI")
-                    text += "  " + entry.path().string() + ": " +
-                            EntriesReadBack(entry.path().string()) + ", typed in as a book " +
-                            OtherEntriesIn(entry.path().string()) + "\n";
-        return text;
-    }
-    void Show(const std::string& when) const
-    {
-        if (qEnvironmentVariableIsSet("JIBU_SHOW_BACKUPS"))
-            std::cout << when << ":\n" << Files();
-    }
+    void Show(const std::string& when) const { ShowFiles(when, {here, mirrorAt}); }
 };
 
 std::size_t Count(const std::string& text, const std::string& part)
@@ -579,6 +610,69 @@ TEST_F(BackupMovesToldTest, AGenerationTypedIntoIsNeverMirroredAsTheBooks)
     EXPECT_EQ(OtherEntriesIn(mirrorAt + "我的小店_备份.KX8"), "0");
     EXPECT_EQ(MostTypedAnywhere({here, there, mirrorAt}), 5);
     EXPECT_EQ(NotWhole({here, there, mirrorAt}), std::vector<std::string>());
+}
+
+// 记簿配置.INI cannot be written (a folder in its place: the tests run with
+// rights that ignore a read-only file), so no move can be recorded; generation
+// 1 is typed into as a book before the shop is opened, or while it is open,
+// and the shop is closed changed. The close tells the move of the generations
+// and the move of the mirror copy, each once; the next close tells nothing.
+TEST_F(BackupMovesToldTest, EachMoveIsToldWhenTheSettingsFileCannotBeWritten)
+{
+    for (const bool typedWhileOpen : {false, true}) {
+        SCOPED_TRACE(typedWhileOpen ? "typed into while the shop is open" : "typed into before the shop is opened");
+        NewShop();
+        fs::remove(fs::u8path(here + SettingsFileName));
+        fs::create_directory(fs::u8path(here + SettingsFileName));
+        if (!typedWhileOpen)
+            TypeIntoGeneration1();
+        OtherProgram run = Run();
+        ASSERT_EQ(run.Ask('o'), "opened");
+        if (typedWhileOpen)
+            TypeIntoGeneration1();
+        const std::string told = run.Ask('c');
+        run.Stop();
+        const std::string next = ChangedRun(shop, here, mirrorAt);
+        Show("after the close, told: " + told + "; and one more changed run, told: " + next);
+        EXPECT_EQ(Count(told, "「" + newGeneration + "」"), 1u) << told;
+        EXPECT_EQ(Count(told, "「" + newMirrorCopy + "」"), 1u) << told;
+        EXPECT_EQ(next, "");
+        EXPECT_EQ(EntriesReadBack(shop), Whole(5));
+        EXPECT_EQ(EntriesReadBack(newGeneration), Whole(4));
+        EXPECT_EQ(EntriesReadBack(newMirrorCopy), Whole(5));
+        EXPECT_EQ(OtherEntriesIn(typedInto), "5");
+        EXPECT_EQ(NotWhole({here, there, mirrorAt}), std::vector<std::string>());
+    }
+}
+
+// The shop's close is killed once its copies moved (generation 1 typed into
+// meanwhile), so the notice is still owed; the shop is then renamed (更名).
+// Its next close tells the moves, once.
+TEST_F(BackupMovesToldTest, ANoticeStillOwedIsToldAfterTheBookIsRenamed)
+{
+    NewShop();
+    OtherProgram run = Run(4); // after its generation 1 and its mirror copy under the new title
+    ASSERT_EQ(run.Ask('o'), "opened");
+    TypeIntoGeneration1();
+    EXPECT_EQ(run.Ask('c'), "");
+    run.Stop();
+    Show("after the killed close");
+    const std::string programFolder = std::exchange(AppDir, here);
+    {
+        ScopedMessageRecorder messages;
+        EXPECT_TRUE(RenameBookFile(shop, "新店"));
+    }
+    AppDir = programFolder;
+    const std::string renamed = fs::u8path(shop).parent_path().string() + "/新店.KX8";
+    const std::string told = ChangedRun(renamed, here, mirrorAt);
+    Show("after the rename and a changed run, told: " + told);
+    EXPECT_EQ(Count(told, "「" + newGeneration + "」"), 1u) << told;
+    EXPECT_EQ(Count(told, "「" + newMirrorCopy + "」"), 1u) << told;
+    EXPECT_EQ(ChangedRun(renamed, here, mirrorAt), "");
+    EXPECT_EQ(EntriesReadBack(renamed), Whole(6));
+    EXPECT_EQ(EntriesReadBack(newMirrorCopy), Whole(4));
+    EXPECT_EQ(EntriesReadBack(mirrorAt + "新店.KX8"), Whole(6));
+    EXPECT_EQ(OtherEntriesIn(typedInto), "5");
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 // program-folder generation, an opening copy) opened as a book by any
 // program and typed into; a book copied with the file system under its own
 // name into another folder, or under a backup name in another letter case
-// into a program or mirror folder, both used on. Time: every open writes
+// into a program or mirror folder, both used on; a book copied so while a
+// program has it open, between two writes of its session (each program
+// types its entries on the one connection it keeps from open to close). Time: every open writes
 // what a login writes (the log line, the login count), and a book is aged
 // by hundreds of sessions of any program, only looked at or changed. After
 // every step:
@@ -232,12 +234,18 @@ void Tag(const std::string& path, const std::string& tag)
     book.Execute("insert into 配置 (名称,内容) values (?,?)", {FieldValue(TagKey), FieldValue(tag)});
 }
 
+// `count` entries typed into the open book, tagged `tag`.
+void TypeEntries(BookDatabase& book, const std::string& tag, int count)
+{
+    for (int i = 0; i < count; ++i)
+        book.Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue(EntryMark + tag)});
+}
+
 void Write(const std::string& path, const std::string& tag, int count)
 {
     BookDatabase book;
     book.Open(path, FixtureBook::password());
-    for (int i = 0; i < count; ++i)
-        book.Execute("insert into [1] ([状态],[摘要]) values (0,?)", {FieldValue(EntryMark + tag)});
+    TypeEntries(book, tag, count);
 }
 
 // The section/key names of a settings file, as its bytes spell them.
@@ -357,8 +365,10 @@ void AgeBook(const std::string& book, const std::string& line)
 // ----------------------------------------------------------------------------
 
 // One program (a child process): told 'o' it opens the book named in its
-// command file and takes the opening copy, told 'c' it closes the book
-// (changed or not, as the command file says), told 'k' it dies at once;
+// command file and takes the opening copy, keeping the book open on one
+// connection, told 'w' it types entries there (the tag and how many in its
+// command file), told 'c' it closes the book (changed or not, as the command
+// file says), told 'k' it dies at once;
 // the kill lines of the command file kill it inside a command; told 'a' it
 // ages a book by sessions of its own.
 class Program {
@@ -382,6 +392,11 @@ public:
     Outcome Age(const std::string& book, int sessions, int changedPercent)
     {
         return Tell('a', book + "\n" + std::to_string(sessions) + " " + std::to_string(changedPercent) + "\n", {});
+    }
+    // The user types `count` entries tagged `tag` into the open book.
+    Outcome Type(const std::string& tag, int count)
+    {
+        return Tell('w', tag + "\n" + std::to_string(count) + "\n", {});
     }
     Outcome Close(Kill kill)
     {
@@ -413,6 +428,7 @@ private:
         const std::array<std::string, 2> mirrors = mirrors_;
         auto backups = std::make_shared<BookBackups>(folder);
         auto presence = std::make_shared<BookPresence>();
+        auto session = std::make_shared<BookDatabase>(); // the book as the run has it open
         child_ = std::make_unique<OtherProgram>(OtherProgram::Answering([=](char command) -> std::string {
             if (command == 'q')
                 ::_exit(0); // a program started later keeps the command pipe open: no end of it comes
@@ -435,13 +451,24 @@ private:
             ReportWatch reports;
             KillInsideWrites::Arm(std::stoi(atWrite));
             std::string notice;
-            if (command == 'o') {
+            if (command == 'w') {
+                try {
+                    TypeEntries(*session, book, std::stoi(changed));
+                } catch (const std::exception& failure) {
+                    return std::string("done reported\t") + failure.what() + "\t";
+                }
+            } else if (command == 'o') {
                 presence->HoldShared(book);
                 backups->TakeOpeningCopy(book);
                 LogIn(book);
+                try {
+                    session->Open(book, BookSchema::BookPassword());
+                } catch (const std::exception&) { // typed into, it says so
+                }
             } else if (command == 'a') {
                 AgeBook(book, changed);
             } else {
+                session->Close();
                 presence->Release();
                 std::array<std::string, 2> folders = mirrors;
                 backups->Close(book, changed == "1", folders);
@@ -707,6 +734,13 @@ private:
             AgeStep(program);
             return;
         }
+        if (!program.open().empty() && BookAt(program.open()) && Pick(0, 9) == 0) {
+            // The file manager copies the book the program has open, between two writes of its session.
+            if (program.changed())
+                notes_.push_back("a book copied between two writes of a session");
+            CopyWhereTheUserMay(*BookAt(program.open()));
+            return;
+        }
         const int what = Pick(0, 13);
         if (!program.open().empty() && what < 8) {
             if (what < 4)
@@ -841,9 +875,12 @@ private:
                 Tag(path, book.tag);
                 retagged = " (now " + book.tag + ")";
             }
-            Write(path, book.tag, count);
         } catch (const std::exception& failure) {
             Fault("a book cannot be typed into", path + ": " + failure.what());
+            return;
+        }
+        if (const Outcome typed = program.Type(book.tag, count); !typed.done || typed.reported) {
+            Fault("a book cannot be typed into", path + ": " + typed.text);
             return;
         }
         book.counts[book.tag] += count;
@@ -989,23 +1026,31 @@ private:
             }
             return;
         }
-        case 6: // the file manager copies the book under its name into another folder
-            UserCopies(*book, PickOf(bookFolders_) + FileName(book->path));
-            return;
-        default: { // ... or into a program or mirror folder, under a backup name in another letter case
-            std::vector<std::string> folders = programFolders_;
-            folders.insert(folders.end(), mirrors_.begin(), mirrors_.end());
-            const std::string folder = PickOf(folders);
-            const std::string title = fs::u8path(book->path).stem().string();
-            std::vector<std::string> names = {title + ".kx8", title + "_备份.kx8", title + "_bak~~~~.KX8"};
-            if (const std::string other = InAnotherCase(title); !other.empty()) {
-                names.push_back(other + ".KX8");
-                names.push_back(other + "_备份.KX8");
-            }
-            UserCopies(*book, folder + PickOf(names));
+        default:
+            CopyWhereTheUserMay(*book);
             return;
         }
+    }
+
+    // The file manager copies the book under its name into another folder,
+    // or into a program or mirror folder, under a backup name in another
+    // letter case.
+    void CopyWhereTheUserMay(const Book& book)
+    {
+        if (Pick(0, 1) == 0) {
+            UserCopies(book, PickOf(bookFolders_) + FileName(book.path));
+            return;
         }
+        std::vector<std::string> folders = programFolders_;
+        folders.insert(folders.end(), mirrors_.begin(), mirrors_.end());
+        const std::string folder = PickOf(folders);
+        const std::string title = fs::u8path(book.path).stem().string();
+        std::vector<std::string> names = {title + ".kx8", title + "_备份.kx8", title + "_bak~~~~.KX8"};
+        if (const std::string other = InAnotherCase(title); !other.empty()) {
+            names.push_back(other + ".KX8");
+            names.push_back(other + "_备份.KX8");
+        }
+        UserCopies(book, folder + PickOf(names));
     }
 
     // A plain byte copy, as a file manager makes: a book the user goes on using.

@@ -124,8 +124,8 @@ inline void MarkAsStateOf(const std::string& copy, const std::string& book)
     }
     BookDatabase db;
     db.Open(copy, FixtureBook::password());
-    db.Execute("delete from 配置 where 名称='帐本状态'"); // its own mark is given by this first change
-    db.Execute("insert into 配置 (名称,内容) values ('帐本状态',?)", {FieldValue(mark)});
+    // Its own mark, given with this change, is replaced in the same transaction.
+    db.Execute("update 配置 set 内容=? where 名称='帐本状态'", {FieldValue(mark)});
 }
 
 // What the other computer does with a file before an operation of this one.

@@ -6,16 +6,16 @@
 // other way (a picture or a PDF saved to a path, Qt's temporary, settings and
 // lock files, a truncate, a database created), outside the door and the
 // database engine's layer: a new window cannot write past the door.
+#include "ProgramSources.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
-#include <cstdlib>
 
 namespace {
 
@@ -27,51 +27,6 @@ namespace {
 const QStringList AllowedFiles = {"core/FileSafety.cpp", "core/FileRename.cpp", "core/DesktopTrash.cpp",
                                   "core/FileUpdateLock.cpp", "legacy/ByteStore.cpp"};
 const QStringList AllowedFolders = {"core/storage/"};
-// Not the program's own code.
-const QStringList SkippedFolders = {"tests", "bench", "fuzz"};
-
-QString SourceRoot()
-{
-    // Another tree can be scanned by naming it (to see what an older one did).
-    if (const char* root = std::getenv("JIBU_SCAN_ROOT"); root && *root)
-        return QString::fromLocal8Bit(root);
-    return QStringLiteral(JIBU_SOURCE_DIR);
-}
-
-// The text without comments; with `strings` false, without string literals too.
-QString WithoutComments(const QString& text, bool strings)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        if (c == '/' && next == '/') {
-            while (i < text.size() && text[i] != '\n')
-                ++i;
-            out += '\n';
-        } else if (c == '/' && next == '*') {
-            i += 2;
-            while (i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'))
-                ++i;
-            ++i;
-            out += ' ';
-        } else if (c == '"' || c == '\'') {
-            out += c;
-            for (++i; i < text.size() && text[i] != c; ++i) {
-                if (text[i] == '\\')
-                    ++i;
-                else if (strings)
-                    out += text[i];
-            }
-            out += c;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 struct RawCall {
     const char* what;
     QRegularExpression pattern;
@@ -195,26 +150,16 @@ bool Allowed(const QString& relative)
     return false;
 }
 
-bool Skipped(const QString& relative)
-{
-    const QString top = relative.section('/', 0, 0);
-    return SkippedFolders.contains(top) || top.startsWith("build") || top.startsWith('.');
-}
-
 // Every source file of the program outside the door, with the raw calls it makes.
 QStringList CallersOutsideTheDoor(const QString& root)
 {
     QStringList callers;
-    const QDir base(root);
-    QDirIterator it(root, {"*.cpp", "*.h", "*.c", "*.cc", "*.hpp"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = base.relativeFilePath(it.next());
-        if (Skipped(relative) || Allowed(relative))
+    for (const QString& relative : ProgramSources(root)) {
+        if (Allowed(relative))
             continue;
-        if (const QStringList found = RawCallsIn(it.filePath()); !found.isEmpty())
+        if (const QStringList found = RawCallsIn(root + "/" + relative); !found.isEmpty())
             callers << relative + ": " + found.join(", ");
     }
-    callers.sort();
     return callers;
 }
 
