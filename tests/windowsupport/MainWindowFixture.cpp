@@ -10,6 +10,7 @@
 #include "pages/PageModel.h"
 #include "pages/PageCache.h"
 #include "pages/PageState.h"
+#include "pages/ShownPages.h"
 #include "pages/UndoHistory.h"
 
 #include <QDeadlineTimer>
@@ -40,6 +41,7 @@ void MainWindowTest::SetUp()
     CachePagesOption = false;
     HeaderPositions = {};
     FreeAllPageCacheSlots();
+    ForgetShownPages();
     ClearUndoHistory();
 }
 
@@ -47,6 +49,7 @@ void MainWindowTest::TearDown()
 {
     window.reset();
     FreeAllPageCacheSlots();
+    ForgetShownPages();
     CachePagesOption = false;
     CurrentPage = -1;
     HeaderPositions = {};
