@@ -87,6 +87,7 @@ void MainWindowTest::AddPageNodes(int pages)
 // the page stored in the book is selected and shown.
 static void ShowStoredPage(Form1& window)
 {
+    ForgetShownPages(); // as at an opening: the pages are read from the book
     const std::optional<int> page = StoredNumber(ReadBookSetting(std::string(CurrentPageKey)));
     const int shown = page && *page >= 0 && *page < MaxEditPages ? *page : 0;
     const int node = window.TreeView1()->F_查Key(PageNodeKeyBase + shown);
