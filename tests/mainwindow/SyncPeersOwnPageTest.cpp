@@ -66,12 +66,14 @@ TEST_F(SyncPeersOwnPageTest, AReloadAndATabSwitchShowThisComputersOwnPage)
         const char* rows; // the book's entries B's page shows
         bool newEntry;    // B adds a new entry, which takes 张三公司
     };
-    // The delete comes last: the customer does not come back.
+    // A shows all the daily entries through its page tree first, as a user
+    // would before a filter or the customer manager. The delete comes last:
+    // the customer does not come back.
     const std::vector<Case> cases = {
         {"A goes to its second tab", {"do showpage 1"}, "客户=1", true},
         {"A shows 李四商行", {"customer 2"}, "客户=1", true},
-        {"A applies a filter", {"do filter 摘要：≈第12"}, "客户=1", true},
-        {"A deletes 张三公司", {"do customerdelete 1"}, "客户=0", false},
+        {"A applies a filter", {"categorypage 日常收支", "do filter 摘要：≈第12"}, "客户=1", true},
+        {"A deletes 张三公司", {"categorypage 日常收支", "do customerdelete 1"}, "客户=0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
