@@ -281,6 +281,7 @@ struct PeerState {
     int written = 0;                  // unique values given so far
     bool inStep = true;               // the steps above are the peer's own history
     int customerPage = 0;             // the customer whose page it shows; 0: the daily category's page
+    std::string tabOne = "摘要：≈工资"; // the filter of its own tab 1 (see OtherPagesOnTheSameTabs)
     bool onCopy = false;              // it shows the second category (see RunOnCopy)
     bool inEntryEditor = false;       // 帐目编辑 is up on it (see RunInEntryEditor)
     bool inDailyForm = false;         // 帐目编辑 is up on its daily page (see RunInDailyForm)
@@ -3380,9 +3381,9 @@ void RandomRun::OwnPageWhileOthersShowOthers(PeerState& peer)
                                       std::to_string(peer.customerPage) + " on tab 0";
         if (!JudgeNoWrite(peer, "showpage 1", operation + " (tab 1)"))
             return;
-        if (Showing(peer).second != "摘要：≈工资")
+        if (const std::string shown = Showing(peer).second; shown != peer.tabOne)
             tally_.Fault("a page shows another computer's page",
-                         operation + ": its tab 1 shows " + Quoted(Showing(peer).second) + ", its own is \"摘要：≈工资\"");
+                         operation + ": its tab 1 shows " + Quoted(shown) + ", its own is " + Quoted(peer.tabOne));
         if (!JudgeNoWrite(peer, "showpage 0", operation + " (tab 0)"))
             return;
         ShowsItsOwnPage(peer, filter, operation);
@@ -3402,9 +3403,11 @@ void RandomRun::OtherPagesOnTheSameTabs(PeerState& other)
     }
     const std::string operation =
         other.name + " #" + std::to_string(tally_.operations) + " applies a filter on its tab 1 and goes back";
-    if (JudgeNoWrite(other, "showpage 1", operation + " (tab 1)"))
-        JudgeNoWrite(other, std::string("filter 摘要：≈") + PeerNames[Pick(0, static_cast<int>(peers_.size()) - 1)],
-                     operation + " (the filter)");
+    const std::string filter = std::string("摘要：≈") + PeerNames[Pick(0, static_cast<int>(peers_.size()) - 1)];
+    // Shown, the filter is that computer's tab 1 from now on.
+    if (JudgeNoWrite(other, "showpage 1", operation + " (tab 1)") &&
+        (JudgeNoWrite(other, "filter " + filter, operation + " (the filter)") || Showing(other).second == filter))
+        other.tabOne = Showing(other).second;
     JudgeNoWrite(other, "showpage 0", operation + " (tab 0)");
 }
 
