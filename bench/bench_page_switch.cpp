@@ -12,6 +12,7 @@
 #include "pages/PageCache.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "pages/ShownPages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,7 @@ public:
         AddDailyEntries(kEntries, SpreadDate);
         AppDir = book_.folder() + "/"; // the window keeps its settings file beside the book
         WriteBookSetting(PageFilterKey(kBigPage), kFilter);
+        ForgetShownPages(); // a book opened: its pages are read from it
         CurrentUserId = Fixture::President;
         CurrentUserName = "老板";
         window = std::make_unique<Form1>();

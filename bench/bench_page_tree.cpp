@@ -11,6 +11,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageTreeWindow.h"
 #include "pages/PageTree.h"
+#include "pages/ShownPages.h"
 #include "support/FixtureBook.h"
 
 #include <benchmark/benchmark.h>
@@ -130,7 +131,9 @@ void BM_LoadCategories(benchmark::State& state)
     double treeMs = 0, floorMs = 0;
     int floorNodes = 0;
     for (auto _ : state) {
+        // As at an opening: no page on screen, the book's pages read again.
         CurrentPage = -1;
+        ForgetShownPages();
         treeMs += MillisecondsOf([] { benchmark::DoNotOptimize(加载类别()); });
         state.PauseTiming();
         floorMs += MillisecondsOf([&] { floorNodes = RawTree(*window.floorTree); });

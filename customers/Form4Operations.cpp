@@ -24,10 +24,12 @@
 #include "pages/CellCommit.h"
 #include "pages/PageCache.h"
 #include "pages/PageDisplay.h"
+#include "pages/PageSave.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
 #include "pages/PageTree.h"
+#include "pages/ShownPages.h"
 #include "pages/WriteFailure.h"
 
 #include <QComboBox>
@@ -54,8 +56,7 @@ void ForgetCachedPagesOf(int categoryId)
     for (const PageCacheSlot& slot : PageCache) {
         if (slot.page < 0)
             continue;
-        const std::string stored = ReadBookSetting(BookSchema::SettingKey::PageCategoryId(slot.page));
-        if (slot.page == CurrentPage || stored == std::to_string(categoryId))
+        if (slot.page == CurrentPage || ShownPageOf(slot.page).categoryId == categoryId)
             FreePageCacheSlot(slot.page);
     }
 }
@@ -172,8 +173,11 @@ void Form4::客户删除()
     }
     ForgetCachedPagesOf(categoryId);
     if (CurrentPage >= 0) {
-        WriteBookSetting(BookSchema::SettingKey::PageFilter(CurrentPage), "");
-        WriteBookSetting(BookSchema::SettingKey::PageCategoryId(CurrentPage), std::to_string(CurrentCategoryId));
+        ShownPage emptied = ShownPageOf(CurrentPage);
+        emptied.filter.clear();
+        emptied.categoryId = CurrentCategoryId;
+        emptied.forALook = false;
+        StorePageSettings(CurrentPage, emptied);
         WriteBookSetting(BookSchema::SettingKey::CurrentPage, std::to_string(CurrentPage));
         try {
             显示页内容(CurrentPage);

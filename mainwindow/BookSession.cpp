@@ -20,6 +20,7 @@
 #include "pages/PageCache.h"
 #include "pages/PageSave.h"
 #include "pages/PageState.h"
+#include "pages/ShownPages.h"
 #include "pages/UndoHistory.h"
 
 #include <QString>
@@ -94,6 +95,7 @@ void BookSession::帐本关闭()
     presence_.Release(); // only now: closing its descriptor would drop the database's own locks
     Quietly([&] { form_.EnterClosedState(); });
     Quietly([] { FreeAllPageCacheSlots(); });
+    ForgetShownPages();
     ClearLoggedInUser();
     SetCaption(form_, ProgramTitle());
 

@@ -33,7 +33,9 @@ std::vector<std::string> ColumnsOfType(int categoryId, const char* type)
 
 // The balance after the customer's last entry becomes its stored 余额 when
 // it differs; an empty 余额 counts as 0, so a last balance of 0 leaves it
-// empty.
+// empty. It follows the entries, whoever wrote them: the program's
+// bookkeeping, so a customer's page opened only to look leaves the book in
+// the state it was in.
 void StoreCustomerBalance(int customerId)
 {
     if (EntryCount() <= 0)
@@ -45,6 +47,7 @@ void StoreCustomerBalance(int customerId)
     const FieldValue& stored = customer.Field("余额");
     if ((stored.IsNull() ? Currency() : stored.ToCurrency()) == balance)
         return;
+    const BookDatabase::BookkeepingWrites bookkeeping(TheBookDatabase());
     customer.Edit();
     customer.SetField("余额", FieldValue(balance));
     customer.Update();

@@ -19,6 +19,7 @@
 #include "pages/PageState.h"
 #include "pages/PageTree.h"
 #include "pages/PageTreePort.h"
+#include "pages/ShownPages.h"
 #include "pages/UndoHistory.h"
 
 #include <array>
@@ -65,6 +66,8 @@ void PlaceViewOnPage(bool relabelOnly)
     } else {
         RelabelCurrentPage(text);
     }
+    // What the user made of the page: no longer a look.
+    NoteShownPage(CurrentPage, {CurrentFilter, CurrentCategoryId, text, false});
     EditPort().MarkPageNode(CurrentPage, true);
 }
 
@@ -125,11 +128,9 @@ void AddPage(const char* word)
         return;
     if (!StoreCurrentPage())
         return;
-    WriteBookSetting(PageCategoryKey(page), std::to_string(CurrentCategoryId));
     WriteBookSetting(std::string(CurrentPageKey), std::to_string(page));
     const int node = AddPageNode(page, word);
-    WriteBookSetting(PageFilterKey(page), word);
-    WriteBookSetting(PageNameKey(page), word);
+    StorePageSettings(page, {word, CurrentCategoryId, word});
     TreePort().RepaintTree();
     LastTreeNode = node;
     显示页内容(page);
@@ -173,6 +174,7 @@ void 关闭本页()
         出错报告::报告("480", "关闭本页_Click", "关闭本页", error.what());
         return;
     }
+    MoveShownPagesDown(closed);
     MoveCacheSlotsDown(closed);
     MovePageNodesDown(closed, pages);
     EditPort().MarkPageNode(closed, false);
@@ -219,6 +221,11 @@ void 修改本页名()
     const std::string name = ShortPageName(answer);
     tree.SetNodeText(node, name);
     tree.RepaintTree();
+    // A page named is one the user made, no longer a look.
+    ShownPage named = ShownPageOf(CurrentPage);
+    named.name = name;
+    named.forALook = false;
+    NoteShownPage(CurrentPage, named);
     WriteBookSetting(PageNameKey(CurrentPage), name);
 }
 

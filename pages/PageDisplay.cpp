@@ -5,7 +5,6 @@
 #include "core/MessageBoxes.h"
 #include "core/TrimBlanks.h"
 #include "core/storage/BookDatabase.h"
-#include "core/storage/BookSettings.h"
 #include "core/storage/Recordset.h"
 #include "pages/Balances.h"
 #include "pages/CellCommit.h"
@@ -16,9 +15,9 @@
 #include "pages/PageCategoryBinding.h"
 #include "pages/PageSave.h"
 #include "pages/PageState.h"
+#include "pages/ShownPages.h"
 #include "pages/UndoHistory.h"
 
-#include <charconv>
 #include <exception>
 #include <stdexcept>
 
@@ -39,14 +38,6 @@ void LeavePage(int page)
     if (CurrentPage >= 0)
         保存缓存();
     CurrentPage = page;
-}
-
-int StoredCategoryId(int page)
-{
-    const std::string text{TrimSpaces(ReadBookSetting(PageCategoryKey(page)))};
-    int id = 0;
-    std::from_chars(text.data(), text.data() + text.size(), id);
-    return id;
 }
 
 // Makes the stored category current; false when the book has no such row.
@@ -99,10 +90,13 @@ void ShowEntries()
     port.RedrawRows();
 }
 
+// The page as this program shows it, whatever another computer stored
+// under its number since.
 void ReadAndShow(int page, bool& categoryChanged)
 {
-    CurrentFilter = ReadBookSetting(PageFilterKey(page));
-    const int id = StoredCategoryId(page);
+    const ShownPage shown = ShownPageOf(page);
+    CurrentFilter = shown.filter;
+    const int id = shown.categoryId;
     categoryChanged = true;
     CurrentCategoryId = 0;
     CurrentCategoryName.clear();

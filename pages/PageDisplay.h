@@ -1,9 +1,9 @@
 #pragma once
 // 显示页内容: switches the grid to edit page N (0..99), or shows the current
 // page afresh. The page left behind is saved (and cached while caching is
-// on); the new page's filter and category come from the book's settings, its
-// entries from its cache slot or the book, and the header, column strip and
-// rows are drawn.
+// on); the new page's filter and category are those this program shows it
+// with (ShownPages.h), its entries come from its cache slot or the book, and
+// the header, column strip and rows are drawn.
 #include <string>
 
 // A refused commit of the cell editor stops it first: the page stays as it

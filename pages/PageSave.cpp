@@ -10,10 +10,12 @@
 #include "pages/EditingPort.h"
 #include "pages/PageCache.h"
 #include "pages/PageModel.h"
+#include "pages/ShownPages.h"
 
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -54,24 +56,47 @@ void 保存页(bool withCategory)
         return;
     const int page = CurrentPage;
     try {
+        ShownPage shown = ShownPageOf(page);
+        shown.filter = CurrentFilter;
+        if (withCategory)
+            shown.categoryId = CurrentCategoryId;
+        shown.name = EditPort().PageNodeText(page);
+        NoteShownPage(page, shown);
+        BookDatabase& db = TheBookDatabase();
         // The page's settings and its category's header change together:
         // the first failure rolls every one of them back and is reported once.
-        Transaction transaction(TheBookDatabase());
+        Transaction transaction(db);
         if (withCategory) {
-            StoreBookSetting(PageCategoryKey(page), std::to_string(CurrentCategoryId));
             {
                 // The page last shown is a place, not what the user keeps.
-                const BookDatabase::BookkeepingWrites bookkeeping(TheBookDatabase());
+                const BookDatabase::BookkeepingWrites bookkeeping(db);
                 StoreBookSetting(std::string(CurrentPageKey), std::to_string(page));
             }
             StoreCategoryHeader();
         }
+        std::optional<BookDatabase::BookkeepingWrites> look;
+        if (shown.forALook)
+            look.emplace(db);
+        if (withCategory)
+            StoreBookSetting(PageCategoryKey(page), std::to_string(CurrentCategoryId));
         StoreBookSetting(PageFilterKey(page), CurrentFilter);
-        StoreBookSetting(PageNameKey(page), EditPort().PageNodeText(page));
+        StoreBookSetting(PageNameKey(page), shown.name);
+        look.reset();
         transaction.Commit();
     } catch (const std::exception& error) {
         出错报告::报告("480", std::string("保存页:") + (withCategory ? "True" : "False"), "保存页", error.what());
     }
+}
+
+void StorePageSettings(int page, const ShownPage& settings)
+{
+    NoteShownPage(page, settings);
+    std::optional<BookDatabase::BookkeepingWrites> look;
+    if (settings.forALook)
+        look.emplace(TheBookDatabase());
+    WriteBookSetting(PageCategoryKey(page), std::to_string(settings.categoryId));
+    WriteBookSetting(PageFilterKey(page), settings.filter);
+    WriteBookSetting(PageNameKey(page), settings.name);
 }
 
 bool StoreCurrentPage()

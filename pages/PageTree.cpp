@@ -17,6 +17,7 @@
 #include "pages/PageSave.h"
 #include "pages/PageState.h"
 #include "pages/PageTreePort.h"
+#include "pages/ShownPages.h"
 
 #include <algorithm>
 #include <exception>
@@ -54,7 +55,7 @@ int AddPageNodes(int wanted)
 {
     PageTreePort& tree = TreePort();
     int noted = 0;
-    const std::vector<EditPageSetting> pages = ReadEditPages([](const std::string& key) { return ReadBookSetting(key); });
+    const std::vector<EditPageSetting> pages = ShownPageList();
     for (const EditPageSetting& page : pages) {
         tree.AddNode(PageTreeRootKey, page.name, PageNodeKeyBase + page.page, {});
         if (page.page == wanted)
@@ -151,6 +152,7 @@ void ShowCustomerNode(const CustomerRow& customer)
     LabelBrowsePage();
     // With its category: the customer's filter must never be read back
     // under the category page 0 showed before.
+    NoteShownPage(0, {CurrentFilter, CurrentCategoryId, EditPort().PageNodeText(0), true});
     保存页(true);
 }
 
@@ -174,9 +176,7 @@ void ShowRangeNode(int categoryId, const std::string& categoryName, const std::s
         if (!dateColumn.empty())
             CurrentFilter = dateColumn + "：" + CurrentFilter;
     }
-    WriteBookSetting(PageCategoryKey(0), std::to_string(CurrentCategoryId));
-    WriteBookSetting(PageFilterKey(0), CurrentFilter);
-    WriteBookSetting(PageNameKey(0), AllEntriesWord);
+    StorePageSettings(0, {CurrentFilter, CurrentCategoryId, AllEntriesWord, true});
     LabelBrowsePage();
     TreePort().RepaintTree();
     本页重新加载();
@@ -299,7 +299,7 @@ void PageTreeHover(int node)
     const int key = node >= 0 ? tree.NodeKey(node) : 0;
     std::string tip;
     if (IsPageKey(key))
-        Skipping([&] { tip = "筛选: " + ReadBookSetting(PageFilterKey(key - PageNodeKeyBase)); });
+        Skipping([&] { tip = "筛选: " + ShownPageOf(key - PageNodeKeyBase).filter; });
     tree.SetTreeToolTip(tip);
 }
 
@@ -343,6 +343,7 @@ void ShowTreeAfterOpening()
 {
     PageTreePort& tree = TreePort();
     CurrentPage = -1;
+    ForgetShownPages(); // the book opened lists its own pages
     int node = 加载类别();
     if (node < 0)
         node = tree.FindKey(PageNodeKeyBase);

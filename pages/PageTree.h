@@ -2,7 +2,8 @@
 // The page tree in the left column: the book's edit pages under the root
 // "自定页面" (keys 100 + N), then every category with its five date ranges and
 // its customers (keys counted from 301). A page node shows its page; a date
-// range or a customer shows that view on page 0, the browse page.
+// range or a customer shows that view on page 0, the browse page, for a
+// look: stored for the next opening as the program's bookkeeping.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,7 +47,8 @@ void PageTreeHover(int node);
 // the book has it; a book without pages shows none.
 void ShowTreeAfterOpening();
 
-// 本页重新加载: the current page afresh from the book (its cache slot freed);
+// 本页重新加载: the current page afresh from the book (its cache slot freed),
+// under the filter and category this program shows it with (ShownPages.h);
 // its category deleted on another computer is told and left.
 void 本页重新加载();
 

@@ -11,6 +11,7 @@
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
+#include "pages/ShownPages.h"
 #include "pages/UndoHistory.h"
 #include "core/storage/BookSchema.h"
 #include "support/SimpleCategory.h"
@@ -409,6 +410,7 @@ protected:
     {
         TheBookDatabase().Execute("UPDATE 配置 SET 内容=? WHERE 名称=?", {std::to_string(CategoryId(category)),
                                                                       BookSchema::SettingKey::PageCategoryId(page)});
+        ForgetShownPages(); // shown as the book now stores it, as after an opening
         显示页内容(page);
     }
 

@@ -16,6 +16,7 @@
 #include "pages/PageSave.h"
 #include "pages/PageState.h"
 #include "pages/PageSync.h"
+#include "pages/ShownPages.h"
 #include "pages/UndoHistory.h"
 
 #include <QScrollBar>
@@ -28,6 +29,7 @@ void AddPageSettings(int page, const std::string& filter, int category)
 {
     WriteBookSetting(PageFilterKey(page), filter);
     WriteBookSetting(PageCategoryKey(page), std::to_string(category));
+    ForgetShownPages(); // shown as the book now stores it, as after an opening
 }
 
 std::string CategoryField(int id, const char* field)

@@ -42,6 +42,7 @@
 #include "pages/PageDisplay.h"
 #include "pages/CustomerPage.h"
 #include "pages/DeletedCategory.h"
+#include "pages/EditingPort.h"
 #include "pages/EntryLoader.h"
 #include "pages/PageModel.h"
 #include "pages/UndoHistory.h"
@@ -163,6 +164,7 @@ protected:
     bool quitting = false;
     std::string DeleteCategoryInManager(const std::string& name);
     void FreshTree();
+    std::string ClickRangeNode(const std::string& category, const std::string& range);
     std::string ColumnsText();
     std::string CellsText(int row);
     std::string BalancesText();
@@ -571,6 +573,23 @@ std::string SyncPeerSide::DeleteCustomer(int customer)
 // Categories deleted and customers renamed on this computer, and the page
 // tree that shows them.
 
+// A date range node ("[最近1月]") of the named category clicked in the page
+// tree built afresh; the page it shows.
+std::string SyncPeerSide::ClickRangeNode(const std::string& category, const std::string& range)
+{
+    FreshTree();
+    PageTreePort& tree = TreePort();
+    int parent = -1;
+    for (int index = 0; index < tree.NodeCount(); ++index)
+        if (tree.ParentOf(index) < 0 && tree.NodeText(index) == category)
+            parent = index;
+        else if (parent >= 0 && tree.ParentOf(index) == parent && tree.NodeText(index) == range) {
+            PageTreeClick(1, index);
+            break;
+        }
+    return PageText();
+}
+
 // The page tree built afresh from the book, as the window shows it.
 void SyncPeerSide::FreshTree()
 {
@@ -603,19 +622,12 @@ std::string SyncPeerSide::DeleteCategoryInManager(const std::string& name)
 
 std::optional<std::string> SyncPeerSide::RunCategoryOrCustomer(const std::string& command, std::istringstream& args)
 {
-    if (command == "categorypage") { // the category's [全部的帐目] clicked in the page tree
-        const std::string name = Rest(args);
-        FreshTree();
-        PageTreePort& tree = TreePort();
-        int category = -1;
-        for (int index = 0; index < tree.NodeCount(); ++index)
-            if (tree.ParentOf(index) < 0 && tree.NodeText(index) == name)
-                category = index;
-            else if (category >= 0 && tree.ParentOf(index) == category && tree.NodeText(index) == "[全部的帐目]") {
-                PageTreeClick(1, index);
-                break;
-            }
-        return PageText();
+    if (command == "categorypage") // the category's [全部的帐目] clicked in the page tree
+        return ClickRangeNode(Rest(args), "[全部的帐目]");
+    if (command == "rangepage") { // "rangepage <range node> <category>": a date range of the category clicked
+        std::string range;
+        args >> range;
+        return ClickRangeNode(Rest(args), range);
     }
     if (command == "categories") { // the categories the page tree lists
         std::string names;
@@ -633,6 +645,8 @@ std::optional<std::string> SyncPeerSide::RunCategoryOrCustomer(const std::string
     }
     if (command == "showingname") // the name of the page's category, and its filter
         return CurrentCategoryName + ":" + CurrentFilter;
+    if (command == "pagename") // the name the page's tab shows
+        return EditPort().PageNodeText(CurrentPage);
     if (command == "deletecategory")
         return DeleteCategoryInManager(Rest(args));
     if (command == "renamecustomer") {

@@ -281,6 +281,7 @@ struct PeerState {
     int written = 0;                  // unique values given so far
     bool inStep = true;               // the steps above are the peer's own history
     int customerPage = 0;             // the customer whose page it shows; 0: the daily category's page
+    std::string tabOne = "摘要：≈工资"; // the filter of its own tab 1 (see OtherPagesOnTheSameTabs)
     bool onCopy = false;              // it shows the second category (see RunOnCopy)
     bool inEntryEditor = false;       // 帐目编辑 is up on it (see RunInEntryEditor)
     bool inDailyForm = false;         // 帐目编辑 is up on its daily page (see RunInDailyForm)
@@ -592,6 +593,13 @@ private:
     bool UndoOrRedoInsert(PeerState& peer, Step step, const Intent& intent, bool undo);
     void SwitchPage(PeerState& peer);
     void Reload(PeerState& peer);
+    // A customer's page on tab 0 read again, or shown again from its tab,
+    // while another computer shows other pages on the same tabs (see
+    // OwnPageWhileOthersShowOthers).
+    void OwnPageWhileOthersShowOthers(PeerState& peer);
+    void OtherPagesOnTheSameTabs(PeerState& other);
+    void ShowsItsOwnPage(PeerState& peer, const std::string& filter, const std::string& operation);
+    void NewEntryTakesThePagesCustomer(PeerState& peer);
     // After a load the page shows the book's live entries of its category
     // or customer, in the book's order.
     void CheckLoad(PeerState& peer, const std::string& operation);
@@ -945,7 +953,9 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       any ? 3 : 0,
                                       president && !copyDeleted_ && peers_.size() > 1 ? copyDeletes + 20 * copyShown : 0,
                                       // A text left typed while another computer protects or voids its entry.
-                                      peers_.size() > 1 ? 2 : 0};
+                                      peers_.size() > 1 ? 2 : 0,
+                                      // A page read again or shown again while another computer shows others.
+                                      peers_.size() > 1 && !customers_.empty() ? 2 : 0};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
     // Now and then another program holds the book around an operation that writes.
     static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 20, 21};
@@ -990,7 +1000,8 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 30: TypedWhileChangedElsewhere(peer); break;
     case 31: TypedThenStepBegunByCommit(peer); break;
     case 32: TypedWhileCategoryDeleted(peer); break;
-    default: TypedWhileLockedElsewhere(peer); break;
+    case 33: TypedWhileLockedElsewhere(peer); break;
+    default: OwnPageWhileOthersShowOthers(peer); break;
     }
 }
 
@@ -3337,6 +3348,91 @@ void RandomRun::TypedThenStepBegunByCommit(PeerState& peer)
 // takes its customer from the stored filter text, which the run does not
 // follow (the test's own reload keeps the page's customer); elsewhere the
 // user goes to another page instead.
+// The peer shows a customer's page on tab 0 (through the page tree); another
+// computer then shows another customer or the daily page on its tab 0,
+// applies a filter there, or applies one on its tab 1 and goes back. The
+// peer reads its page again from the page menu, or goes to tab 1 and back
+// to tab 0. Each computer shows the page it opened: the peer's tab 1 its own
+// filter, its tab 0 the customer it showed with that customer's live
+// entries ("a page shows another computer's page", and see CheckLoad). Now
+// and then it adds a new entry there, which takes the page's customer.
+void RandomRun::OwnPageWhileOthersShowOthers(PeerState& peer)
+{
+    PeerState* other = PickOtherPeer(peer);
+    if (other == nullptr)
+        return SwitchPage(peer);
+    if (peer.customerPage == 0)
+        SwitchPage(peer);
+    if (peer.customerPage == 0 || Showing(peer).first != 1)
+        return;
+    const std::string filter = Showing(peer).second;
+    tally_.operations += 1;
+    OtherPagesOnTheSameTabs(*other);
+    tally_.operations += 1;
+    const std::string at = peer.name + " #" + std::to_string(tally_.operations);
+    if (Pick(0, 1) == 0) {
+        const std::string operation = at + " reads the page of customer " + std::to_string(peer.customerPage) +
+                                      " again from the page menu";
+        if (!JudgeNoWrite(peer, "pagereload", operation))
+            return;
+        ShowsItsOwnPage(peer, filter, operation);
+    } else {
+        const std::string operation = at + " goes to its tab 1 and back to the page of customer " +
+                                      std::to_string(peer.customerPage) + " on tab 0";
+        if (!JudgeNoWrite(peer, "showpage 1", operation + " (tab 1)"))
+            return;
+        if (const std::string shown = Showing(peer).second; shown != peer.tabOne)
+            tally_.Fault("a page shows another computer's page",
+                         operation + ": its tab 1 shows " + Quoted(shown) + ", its own is " + Quoted(peer.tabOne));
+        if (!JudgeNoWrite(peer, "showpage 0", operation + " (tab 0)"))
+            return;
+        ShowsItsOwnPage(peer, filter, operation);
+    }
+    if (Pick(0, 1) == 0 && customers_.count(peer.customerPage))
+        NewEntryTakesThePagesCustomer(peer);
+}
+
+// Another page on tab 0, or a filter on tab 1 (the other computer then
+// back on tab 0, as it was).
+void RandomRun::OtherPagesOnTheSameTabs(PeerState& other)
+{
+    switch (Pick(0, 2)) {
+    case 0: return SwitchPage(other);
+    case 1: return ApplyFilter(other);
+    default: break;
+    }
+    const std::string operation =
+        other.name + " #" + std::to_string(tally_.operations) + " applies a filter on its tab 1 and goes back";
+    const std::string filter = std::string("摘要：≈") + PeerNames[Pick(0, static_cast<int>(peers_.size()) - 1)];
+    // Shown, the filter is that computer's tab 1 from now on.
+    if (JudgeNoWrite(other, "showpage 1", operation + " (tab 1)") &&
+        (JudgeNoWrite(other, "filter " + filter, operation + " (the filter)") || Showing(other).second == filter))
+        other.tabOne = Showing(other).second;
+    JudgeNoWrite(other, "showpage 0", operation + " (tab 0)");
+}
+
+void RandomRun::ShowsItsOwnPage(PeerState& peer, const std::string& filter, const std::string& operation)
+{
+    if (const std::string shown = Showing(peer).second; shown != filter)
+        tally_.Fault("a page shows another computer's page",
+                     operation + ": it shows " + Quoted(shown) + ", it opened " + Quoted(filter));
+    CheckLoad(peer, operation);
+}
+
+// A new entry on a customer's page names that customer.
+void RandomRun::NewEntryTakesThePagesCustomer(PeerState& peer)
+{
+    tally_.operations += 1;
+    const int newest = actual_.empty() ? 0 : actual_.rbegin()->first;
+    NewEntry(peer);
+    if (!last_.acknowledged || actual_.empty() || actual_.rbegin()->first == newest)
+        return;
+    if (const Row& added = actual_.rbegin()->second; added.customer != peer.customerPage)
+        tally_.Fault("a new entry takes another customer than its page's",
+                     peer.name + " #" + std::to_string(tally_.operations) + " adds a new entry on the page of customer " +
+                         std::to_string(peer.customerPage) + ": it names customer " + std::to_string(added.customer));
+}
+
 void RandomRun::ReloadFromPageMenu(PeerState& peer)
 {
     if (peer.customerPage != 0 || Showing(peer).second != "全部的帐目")

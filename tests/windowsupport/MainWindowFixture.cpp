@@ -10,6 +10,7 @@
 #include "pages/PageModel.h"
 #include "pages/PageCache.h"
 #include "pages/PageState.h"
+#include "pages/ShownPages.h"
 #include "pages/UndoHistory.h"
 
 #include <QDeadlineTimer>
@@ -40,6 +41,7 @@ void MainWindowTest::SetUp()
     CachePagesOption = false;
     HeaderPositions = {};
     FreeAllPageCacheSlots();
+    ForgetShownPages();
     ClearUndoHistory();
 }
 
@@ -47,6 +49,7 @@ void MainWindowTest::TearDown()
 {
     window.reset();
     FreeAllPageCacheSlots();
+    ForgetShownPages();
     CachePagesOption = false;
     CurrentPage = -1;
     HeaderPositions = {};
@@ -84,6 +87,7 @@ void MainWindowTest::AddPageNodes(int pages)
 // the page stored in the book is selected and shown.
 static void ShowStoredPage(Form1& window)
 {
+    ForgetShownPages(); // as at an opening: the pages are read from the book
     const std::optional<int> page = StoredNumber(ReadBookSetting(std::string(CurrentPageKey)));
     const int shown = page && *page >= 0 && *page < MaxEditPages ? *page : 0;
     const int node = window.TreeView1()->F_查Key(PageNodeKeyBase + shown);
