@@ -27,7 +27,9 @@ bool EntryFormDriver::Open(Form1& window, int row)
     });
     if (!built)
         return false;
-    editor_->加载帐目(row);
+    // The entry's number typed into the first field, as the user moves there.
+    if (editor_->ShownEntryRow != row)
+        Type(1, std::to_string(row));
     return editor_->ShownEntryRow == row;
 }
 

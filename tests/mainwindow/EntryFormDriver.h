@@ -16,8 +16,8 @@ public:
     EntryFormDriver(const EntryFormDriver&) = delete;
     EntryFormDriver& operator=(const EntryFormDriver&) = delete;
 
-    // Opens the editor on entry `row` of the page once its fields are
-    // built; false when they never were.
+    // Opens the editor once its fields are built and moves to entry `row`
+    // of the page; false when it could not.
     bool Open(Form1& window, int row);
     // The field of `column` takes `text` in place of what it showed.
     void Type(int column, const std::string& text);

@@ -957,24 +957,8 @@ std::string FormulaInvariantRandomTest::ReplaceEverywhere()
         for (const int k : ValueColumns())
             if (k == customerColumn_ || plain(entry.Cells[k]).find(find) != std::string::npos)
                 writes_.written[entry.ID].insert(Plan(k).name);
-        // The command replaces a row's cells one after another as if typed,
-        // the row's formula cells following each one: a formula cell naming a
-        // column replaced before it may only then come to hold what is found,
-        // and be replaced (written) too.
-        const auto found = writes_.written.find(entry.ID);
-        for (bool grew = found != writes_.written.end(); grew;) {
-            grew = false;
-            for (const int k : ValueColumns()) {
-                if (Plan(k).formula.empty() || found->second.count(Plan(k).name))
-                    continue;
-                std::set<int> named;
-                NamedColumns(*Plan(k).tree, named);
-                if (std::any_of(named.begin(), named.end(), [&](int n) {
-                        return n >= 2 && n < static_cast<int>(plan_.size()) && found->second.count(Plan(n).name);
-                    }))
-                    grew = found->second.insert(Plan(k).name).second || grew;
-            }
-        }
+        // Each cell is matched as the page shows it before the command; a
+        // formula cell naming a column replaced follows it (CheckRow).
     }
     FindOptions options;
     options.wholeCell = Chance(50);
@@ -1613,6 +1597,11 @@ std::string FormulaInvariantRandomTest::CheckTyped(const BookState& before, cons
             continue;
         for (const auto& [name, text] : cells) {
             const std::string& cell = now->second.cells.at(name);
+            const std::string& held = was->second.cells.at(name);
+            // An emptied number cell that held 0 stores the 0 it held: no
+            // write, so it follows the columns written with it.
+            if (text.empty() && (held.empty() || ReadDecimal(held) == Raw(0)))
+                continue;
             const std::optional<bool> holds = HoldsWritten(cell, text);
             if (!holds || *holds || (told && cell == was->second.cells.at(name)))
                 continue;
@@ -1629,40 +1618,21 @@ std::string FormulaInvariantRandomTest::CheckReplacedCount(const BookState& befo
 {
     if (!writes_.reportedReplaced)
         return {};
-    // The command replaces a row's cells one after another, each as if typed,
-    // and the row's formula cells follow each one: a formula cell found may
-    // change by a replacement in a column it names before the command comes to
-    // it (it then no longer matches), and one not found may come to match
-    // only then (so it is replaced too). The found set, taken from the page
-    // before the command, cannot tell either: the count lies between the
-    // non-formula cells found that changed and every cell that changed in a
-    // row holding a found cell.
-    int plain = 0;
-    std::set<int> rows;
+    // The cells are matched as the page showed them before the command: the
+    // count is that of the cells found (but those named refused) whose stored
+    // value changed.
+    int stored = 0;
     for (const auto& [id, k] : writes_.found) {
         const auto now = after.rows.find(id);
         const auto was = before.rows.find(id);
-        if (now == after.rows.end() || was == before.rows.end())
-            continue;
-        rows.insert(id);
-        if (!writes_.refused.count({id, k}) && Plan(k).formula.empty() &&
+        if (now != after.rows.end() && was != before.rows.end() && !writes_.refused.count({id, k}) &&
             now->second.cells.at(Plan(k).name) != was->second.cells.at(Plan(k).name))
-            ++plain;
+            ++stored;
     }
-    int stored = 0;
-    for (const int id : rows) {
-        const auto& now = after.rows.at(id).cells;
-        const auto& was = before.rows.at(id).cells;
-        for (const int k : ValueColumns())
-            if (!writes_.refused.count({id, k}) && now.count(Plan(k).name) && was.count(Plan(k).name) &&
-                now.at(Plan(k).name) != was.at(Plan(k).name))
-                ++stored;
-    }
-    if (*writes_.reportedReplaced >= plain && *writes_.reportedReplaced <= stored)
+    if (*writes_.reportedReplaced == stored)
         return {};
-    return "替换全部 told " + std::to_string(*writes_.reportedReplaced) + " cells replaced; the book changed " +
-           std::to_string(stored) + " cells in the rows holding those it found (" + std::to_string(plain) +
-           " of them not formula cells found)\n";
+    return "替换全部 told " + std::to_string(*writes_.reportedReplaced) + " cells replaced; " +
+           std::to_string(stored) + " of the cells it found changed in the book\n";
 }
 
 std::string FormulaInvariantRandomTest::CheckRows(const BookState& before, const BookState& after)

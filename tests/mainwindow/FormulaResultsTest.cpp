@@ -163,6 +163,13 @@ protected:
         other.Execute("UPDATE [" + std::to_string(category) + "] SET 单价=?", {Money(price)});
         other.Close();
     }
+    // Every row's 数量 单价 金额 税 set in the book, the page shown again.
+    void SetNumbers(const char* count, const char* price, const char* amount, const char* tax)
+    {
+        TheBookDatabase().Execute("UPDATE [" + std::to_string(category) + "] SET 数量=?, 单价=?, 金额=?, 税=?",
+                                  {Money(count), Money(price), Money(amount), Money(tax)});
+        显示页内容(Page);
+    }
     void SetFormula(const char* column, const char* formula)
     {
         TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {formula, category, column});
@@ -423,10 +430,7 @@ TEST_F(FormulaResultsTest, TheEntryFormsFieldsAreStoredAsItShowsThem)
 TEST_F(FormulaResultsTest, AnUndoStoresTheKeptRowAsItWas)
 {
     OpenPriceCategory();
-    const std::string table = std::to_string(category);
-    TheBookDatabase().Execute("UPDATE [" + table + "] SET 数量=?, 单价=?, 金额=?, 税=?",
-                              {Money("2"), Money("3.3335"), Money("6.667"), Money("0.6666")});
-    显示页内容(Page);
+    SetNumbers("2", "3.3335", "6.667", "0.6666");
     CommitPasted(Count, 1, "4");
     CloseEditorUnsaved();
     EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 3.3335 13.334 1.3334"});
@@ -445,10 +449,7 @@ TEST_F(FormulaResultsTest, AnUndoStoresTheKeptRowAsItWas)
 TEST_F(FormulaResultsTest, TheEntryFormSavesTheFieldsTheUserChangedNotItsPreview)
 {
     OpenPriceCategory();
-    const std::string table = std::to_string(category);
-    TheBookDatabase().Execute("UPDATE [" + table + "] SET 数量=?, 单价=?, 金额=?, 税=?",
-                              {Money("0"), Money("3"), Money("0"), Money("0")});
-    显示页内容(Page);
+    SetNumbers("0", "3", "0", "0");
     {
         EntryFormDriver form;
         ASSERT_TRUE(form.Open(*window, 1));
@@ -495,13 +496,8 @@ TEST_F(FormulaResultsTest, TheEntryFormSavesTheFieldsTheUserChangedNotItsPreview
 TEST_F(FormulaResultsTest, AnEmptiedZeroKeepsAValueWrittenIntoAFormulaCellNamingIt)
 {
     OpenPriceCategory();
-    const std::string table = std::to_string(category);
     const std::vector<std::string> written{"0 3 100 10"};
-    const auto reset = [&] {
-        TheBookDatabase().Execute("UPDATE [" + table + "] SET 数量=?, 单价=?, 金额=?, 税=?",
-                                  {Money("0"), Money("3"), Money("100"), Money("10")});
-        显示页内容(Page);
-    };
+    const auto reset = [&] { SetNumbers("0", "3", "100", "10"); };
     reset();
     ForgetShown();
     CommitPasted(Count, 1, "");
@@ -589,8 +585,6 @@ TEST_F(FormulaResultsTest, AFormulaThatComputesNothingLeavesItsCellOnEveryPath)
 TEST_F(FormulaResultsTest, TheEntryFormTellsAResultPastTheRangeAsTheGridDoes)
 {
     OpenPriceCategory();
-    const std::string table = std::to_string(category);
-    const PageAndBook before = TakePageAndBook(table);
     ForgetShown();
     {
         EntryFormDriver form;
