@@ -63,7 +63,8 @@
 //
 // Seeds: JIBU_FORMULA_SEED=<n> runs that seed alone; JIBU_FORMULA_SEEDS=<n>
 // runs seeds 1..n; JIBU_FORMULA_SEEDS=<a>-<b> runs seeds a..b; otherwise the
-// fixed seeds below.
+// fixed seeds below. JIBU_FORMULA_CHANGE_UNMARKED=1: another computer's
+// formula change leaves the column mark as it was.
 #include "EntryCommandsFixture.h"
 #include "EntryFormDriver.h"
 
@@ -134,10 +135,11 @@ namespace {
 constexpr int Page = 3;
 constexpr int StepsPerSeed = 70;
 // Whether another computer's formula change raises the category's column
-// mark, as its category manager does for every change of a formula: off,
-// it changes the formula alone (the program before that), and a write here
-// may then store a result of the formula it replaced.
-constexpr bool FormulaChangeRaisesTheMark = true;
+// mark, as its category manager does for every change of a formula. With
+// JIBU_FORMULA_CHANGE_UNMARKED=1 it changes the formula alone (as a program
+// that raised the mark only for a column's name or type did), and a write
+// here may then store a result of the formula it replaced.
+bool FormulaChangeRaisesTheMark() { return std::getenv("JIBU_FORMULA_CHANGE_UNMARKED") == nullptr; }
 // A column no category has: a formula naming it computes nothing.
 constexpr int MissingColumn = 99;
 const char* const Dates[] = {"2024-01-06", "2023-05-17", "2025-11-30", "2019-08-21"};
@@ -1394,7 +1396,7 @@ std::string FormulaInvariantRandomTest::FormulaElsewhere()
     {
         Transaction transaction(other_);
         other_.Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {formula, category_, Plan(column).name});
-        if (FormulaChangeRaisesTheMark) {
+        if (FormulaChangeRaisesTheMark()) {
             const std::string key = ColumnMarkKey(category_);
             Recordset mark = other_.OpenRecordset("SELECT 内容 FROM 配置 WHERE 名称=?", {key});
             const std::int64_t next = (mark.Eof() ? 0 : std::strtoll(mark.Text("内容").c_str(), nullptr, 10)) + 1;

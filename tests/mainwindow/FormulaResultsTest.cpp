@@ -538,8 +538,7 @@ TEST_F(FormulaResultsTest, AFormulaThatComputesNothingLeavesItsCellOnEveryPath)
              {"自", "[2]+[3]"}, {"环一", "[2]+[5]"}, {"环二", "[4]+1"}, {"缺", "[2]+[99]"}})
         TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {formula, odd, name});
     const std::string table = std::to_string(odd);
-    TheBookDatabase().Execute("INSERT INTO [" + table + "] (状态,甲,自,环一,环二,缺) VALUES (0,?,?,?,?,?)",
-                              {Money("1"), Money("10"), Money("100"), Money("1000"), Money("7")});
+    TheBookDatabase().Execute("INSERT INTO [" + table + "] (状态) VALUES (0)"); // its numbers set before each path
     TheBookDatabase().Execute("UPDATE 配置 SET 内容=? WHERE 名称=?",
                               {std::to_string(odd), BookSchema::SettingKey::PageCategoryId(Page)});
     InstallExcelCommands(Open(Page));
@@ -568,7 +567,8 @@ TEST_F(FormulaResultsTest, AFormulaThatComputesNothingLeavesItsCellOnEveryPath)
     };
     for (const auto& path : paths) {
         SCOPED_TRACE(path.what);
-        TheBookDatabase().Execute("UPDATE [" + table + "] SET 甲=?", {Money("1")});
+        TheBookDatabase().Execute("UPDATE [" + table + "] SET 甲=?, 自=?, 环一=?, 环二=?, 缺=?",
+                                  {Money("1"), Money("10"), Money("100"), Money("1000"), Money("7")});
         显示页内容(Page);
         ForgetShown();
         ClearRecordedErrorReports();
