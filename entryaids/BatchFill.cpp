@@ -212,6 +212,7 @@ bool RunBatchFill(const BatchFillPlan& plan)
         UndoStore.reserve(std::max<std::size_t>(UndoStore.size(), 1) + plan.values.size());
         RowWriter writer;
         StoredRows write{firstRow, {}, {}, false};
+        const ColumnSet filled = ColumnsOf({plan.column});
         // Each entry is copied, filled and written in one go, while its cells
         // are at hand. The row writer computes the formula cells that follow
         // the filled column, once, into the entries it stores.
@@ -223,7 +224,7 @@ bool RunBatchFill(const BatchFillPlan& plan)
             StampChange(entry, now);
             entry.EditableFlag = FlagTrue;
             const EntryRecord& shown = UndoStore[static_cast<std::size_t>(copies.back())];
-            writer.WriteWhole(entry, shown);
+            writer.WriteWhole(entry, shown, filled);
             write.stored.push_back({row, &shown});
         }
         // The balances are carried once over the page, from the first filled

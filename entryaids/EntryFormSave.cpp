@@ -7,7 +7,6 @@
 #include "grid/CellEditor.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "pages/ArrivingCellValues.h"
-#include "pages/Balances.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
@@ -69,18 +68,26 @@ bool IsPlainField(const ColumnRecord& column)
     return !IsReferenceColumn(column) && !IsSystemFilledColumn(column.类型);
 }
 
-// The field texts as the cells take them, by the check every value of a
-// cell passes, typed or pasted: a number as the book stores it, a text cut to
-// what its field keeps. A changed field its column refuses (a date that names
-// no date, which would be stored as today; a text that is no number, or a
-// number past the cell's range) is told, naming it, and refuses the save:
-// nullopt then.
-std::optional<std::vector<std::string>> TakeFieldValues(const EntryRecord& entry, std::vector<std::string> texts)
+bool Typed(const std::vector<bool>& typed, int column)
+{
+    return column < static_cast<int>(typed.size()) && typed[static_cast<std::size_t>(column)];
+}
+
+// The field texts the user typed as the cells take them, by the check every
+// value of a cell passes, typed or pasted: a number as the book stores it, a
+// text cut to what its field keeps. A changed field its column refuses (a
+// date that names no date, which would be stored as today; a text that is no
+// number, or a number past the cell's range) is told, naming it, and refuses
+// the save: nullopt then. A field the editor worked out (a formula's
+// preview) is no value of the save: it is not taken.
+std::optional<std::vector<std::string>> TakeFieldValues(const EntryRecord& entry, std::vector<std::string> texts,
+                                                        const std::vector<bool>& typed)
 {
     texts.resize(std::max(texts.size(), static_cast<std::size_t>(ColumnCount()) + 1));
     for (int k = 2; k <= ColumnCount(); ++k) {
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (IsPlainField(column) && !TakeValueForCell(column, texts[static_cast<std::size_t>(k)], entry.Cells[k]))
+        if (IsPlainField(column) && Typed(typed, k) &&
+            !TakeValueForCell(column, texts[static_cast<std::size_t>(k)], entry.Cells[k]))
             return std::nullopt;
     }
     return texts;
@@ -93,71 +100,57 @@ bool FieldShowsCell(const ColumnRecord& column, const std::string& text, const s
     return text == cell || (column.类型 == ColumnType::文本 && text == TypedTextOf(cell));
 }
 
-// The plain fields whose text is not their cell's: those the save takes.
-std::vector<int> ChangedPlainFields(const EntryRecord& entry, const std::vector<std::string>& texts)
+// The plain fields the user typed whose text is not their cell's: those the
+// save takes (a field typed back to what its cell holds changes nothing).
+std::vector<int> ChangedPlainFields(const EntryRecord& entry, const std::vector<std::string>& texts,
+                                    const std::vector<bool>& typed)
 {
     std::vector<int> changed;
     for (int k = 2; k <= ColumnCount(); ++k)
         if (const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-            IsPlainField(column) && !FieldShowsCell(column, FieldText(texts, k), entry.Cells[k]))
+            IsPlainField(column) && Typed(typed, k) && !FieldShowsCell(column, FieldText(texts, k), entry.Cells[k]))
             changed.push_back(k);
     return changed;
 }
 
 // Whether the save would change a stored value: a customer or goods looked up
-// anew, or a plain field whose text is not its cell's.
-bool ChangesEntry(const EntryRecord& entry, const std::vector<std::string>& texts, const std::map<int, int>& references)
+// anew, or a plain field typed whose text is not its cell's.
+bool ChangesEntry(const EntryRecord& entry, const std::vector<std::string>& texts, const std::vector<bool>& typed,
+                  const std::map<int, int>& references)
 {
-    return !references.empty() || !ChangedPlainFields(entry, texts).empty();
+    return !references.empty() || !ChangedPlainFields(entry, texts, typed).empty();
 }
 
-// A plain cell takes its field's text; the formula columns that name it and
-// the balances follow, but for the other fields the save takes (`taken`):
-// each is stored as the editor shows it, whatever order the user typed them
-// in. False when the text was the cell's already.
-bool TakePlainField(int row, int k, const std::string& text, const std::vector<int>& taken)
-{
-    EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-    if (FieldShowsCell(ColumnAttributes[static_cast<std::size_t>(k)], text, entry.Cells[k]))
-        return false;
-    entry.Cells[k] = text;
-    StampChange(entry);
-    try {
-        SettleDependentColumns(PageEntries, ColumnAttributes, row, k, taken);
-    } catch (const PageComputationError&) {
-        // A formula that cannot be computed ends its recomputation; the save
-        // goes on, as a cell commit in the grid does.
-    }
-    return true;
-}
-
-void SaveInto(int row, const std::vector<std::string>& texts, const std::map<int, int>& references)
+void SaveInto(int row, const std::vector<std::string>& texts, const std::vector<bool>& typed,
+              const std::map<int, int>& references)
 {
     创建为撤消修改操作(row);
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     // What the page showed: the write goes in only while the book still holds it.
     const EntryRecord shown = entry;
     entry.EditableFlag = FlagTrue;
-    bool plainChanged = false;
-    const std::vector<int> taken = ChangedPlainFields(entry, texts);
-    std::vector<StoredField> referenceFields;
-    for (int k = 2; k <= ColumnCount(); ++k) {
-        const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (IsReferenceColumn(column)) {
-            const auto found = references.find(k);
-            if (found == references.end())
-                continue;
-            entry.Cells[k] = std::to_string(found->second);
-            StampChange(entry);
-            referenceFields.push_back({column.栏目名, FieldValue(found->second)});
-        } else if (IsPlainField(column) && TakePlainField(row, k, FieldText(texts, k), taken)) {
-            plainChanged = true;
-        }
+    // The fields the user changed are the write; the formula cells that
+    // follow them are worked out by the row writer, whatever the editor
+    // showed of them, and the page then shows what was stored.
+    ColumnSet written;
+    for (const int k : ChangedPlainFields(entry, texts, typed)) {
+        entry.Cells[k] = FieldText(texts, k);
+        written.set(static_cast<std::size_t>(k));
     }
+    const bool plainChanged = written.any();
+    std::vector<StoredField> referenceFields;
+    for (const auto& [k, id] : references) {
+        entry.Cells[k] = std::to_string(id);
+        written.set(static_cast<std::size_t>(k));
+        referenceFields.push_back({ColumnAttributes[static_cast<std::size_t>(k)].栏目名, FieldValue(id)});
+    }
+    StampChange(entry);
     ChangedFlag = true;
     entry.RowText.clear();
-    if (plainChanged || entry.ID == 0) {
-        WriteWholeEntry(entry, shown);
+    if (entry.ID == 0) {
+        AddWholeEntry(entry);
+    } else if (plainChanged) {
+        WriteWholeEntry(entry, shown, written);
     } else {
         // Only customers or goods changed: their fields and the stamps are stored.
         referenceFields.push_back({std::string(ColumnType::操作员), FieldValue(static_cast<int>(entry.操作员))});
@@ -188,12 +181,12 @@ bool MayChangeEntry(int row, bool allowModification)
 }
 
 EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, const std::vector<std::string>& loaded,
-                             bool allowModification)
+                             const std::vector<bool>& typed, bool allowModification)
 {
     if (!MayChangeEntry(row, allowModification))
         return EntryFormSaved::NotSaved;
     const std::optional<std::vector<std::string>> taken
-        = TakeFieldValues(PageEntries[static_cast<std::size_t>(row)], texts);
+        = TakeFieldValues(PageEntries[static_cast<std::size_t>(row)], texts, typed);
     if (!taken)
         return EntryFormSaved::NotSaved;
     std::map<int, int> references;
@@ -206,7 +199,7 @@ EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, con
         出错报告::报告(kSaveFailure, error.what());
         return EntryFormSaved::NotSaved;
     }
-    if (!ChangesEntry(PageEntries[static_cast<std::size_t>(row)], *taken, references)) {
+    if (!ChangesEntry(PageEntries[static_cast<std::size_t>(row)], *taken, typed, references)) {
         PageEntries[static_cast<std::size_t>(row)].EditableFlag = FlagTrue;
         return EntryFormSaved::Saved;
     }
@@ -215,7 +208,7 @@ EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, con
     std::optional<int> refusedId;
     const bool saved = RunAsOneEntryChange(kSaveFailure, row, [&] {
         try {
-            SaveInto(row, *taken, references);
+            SaveInto(row, *taken, typed, references);
         } catch (const RowWriteRefused& refusal) {
             refusedId = refusal.id();
             throw;

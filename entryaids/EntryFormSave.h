@@ -26,11 +26,15 @@ enum class EntryFormSaved {
     EntryReplaced,
 };
 
-// Saves the field texts (index = column, 1..N) into entry `row`, each as its
-// cell takes a value typed into it in the grid (TakeValueForCell). `loaded`
+// Saves the field texts (index = column, 1..N) the user typed (`typed`, by
+// column: the fields typed into since the entry was shown, not those the
+// editor worked out from a formula) into entry `row`, each as its cell takes
+// a value typed into it in the grid (TakeValueForCell); a field typed back to
+// what its cell holds changes nothing. The formula cells that follow them
+// are worked out by the row writer from the row as stored. `loaded`
 // holds what the fields showed when the entry was loaded or last saved: a
 // customer or goods field that still shows it keeps its cell unlooked-up.
 // The locked fields (operator, time of change, balance) store nothing; a
 // save in which no stored value changes writes nothing and records no step.
 EntryFormSaved SaveEntryForm(int row, const std::vector<std::string>& texts, const std::vector<std::string>& loaded,
-                             bool allowModification);
+                             const std::vector<bool>& typed, bool allowModification);

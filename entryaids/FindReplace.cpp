@@ -97,10 +97,10 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
         const std::vector<int> columns = SearchedColumns();
         const bool partMode = !find.isEmpty() && !options.wholeCell;
         const FindText matcher(find, options);
-        const std::vector<PreparedFormula> formulas = PreparedFormulas(ColumnAttributes);
         std::string payload;
         int firstChanged = 0;
         std::vector<std::pair<int, int>> replacedCells; // of the row in hand: column, occurrences
+        ColumnSet written;                               // the columns replaced in the row in hand
         for (int row = 1; row <= EntryCount(); ++row) {
             EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
             if (entry.状态 >= EntryStatus::ProtectedStaff) {
@@ -114,6 +114,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
             }
             changing.reset(); // a row found but left as it was holds nothing to put back
             replacedCells.clear();
+            written.reset();
             for (const int c : columns) {
                 const QString shown = ShownText(row, c, names);
                 const CellReplacement cell = ReplacementOf(shown, matcher, partMode, replacement);
@@ -127,7 +128,7 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 // was, or refused, is found but not replaced. A value the
                 // column refuses is named, to be told why it was left.
                 const std::string text = cell.text.toStdString();
-                const CellReplacementOutcome outcome = 替换操作(row, c, text, formulas);
+                const CellReplacementOutcome outcome = 替换操作(row, c, text);
                 if (outcome.why != CellRefusal::None) {
                     counts.left += cell.occurrences;
                     counts.refused.push_back({static_cast<std::size_t>(row), c, text, outcome.why});
@@ -137,10 +138,11 @@ std::optional<ReplaceAllCounts> ReplaceAll(const QString& find, const QString& r
                 if (outcome.cut)
                     counts.cut.push_back({static_cast<std::size_t>(row), c, text});
                 replacedCells.emplace_back(c, cell.occurrences);
+                written.set(static_cast<std::size_t>(c));
             }
             if (replacedCells.empty())
                 continue;
-            writer.WriteWhole(entry, changing->second);
+            writer.WriteWhole(entry, changing->second, written);
             // Counted as replaced is what the row now stores: a cell the
             // write left as the row held it replaced nothing.
             for (const auto& [c, occurrences] : replacedCells)

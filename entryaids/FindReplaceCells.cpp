@@ -6,7 +6,6 @@
 #include "core/ValText.h"
 #include "grid/CellEditor.h"
 #include "pages/ArrivingCellValues.h"
-#include "pages/Balances.h"
 #include "pages/EntryStamp.h"
 #include "pages/PageState.h"
 #include "pages/ReferenceLookup.h"
@@ -62,8 +61,7 @@ std::string 取内容(int row, int column, NameLookup& names)
                            column, names);
 }
 
-CellReplacementOutcome 替换操作(int row, int column, const std::string& text,
-                               const std::vector<PreparedFormula>& formulas)
+CellReplacementOutcome 替换操作(int row, int column, const std::string& text)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
     const ColumnRecord& attributes = ColumnAttributes[static_cast<std::size_t>(column)];
@@ -104,6 +102,5 @@ CellReplacementOutcome 替换操作(int row, int column, const std::string& text
     entry.Cells[column] = value;
     StampChange(entry);
     ChangedFlag = true;
-    SettleDependentColumns(PageEntries, ColumnAttributes, formulas, row, column);
     return {CellReplacementResult::Changed, CellRefusal::None, attributes.类型 == ColumnType::文本 && value != text};
 }

@@ -4,7 +4,6 @@
 // ColumnAttributes (2..m).
 #include "grid/RowText.h"
 #include "pages/ArrivingCellValues.h"
-#include "pages/Balances.h"
 
 #include <cstdint>
 #include <string>
@@ -52,12 +51,11 @@ struct CellReplacementOutcome {
 // Puts a new text into one cell of an entry in memory: a customer or goods
 // name (or "number_name") becomes that row's ID, any other text is taken as
 // every arriving value is (TakeArrivingValue: a number as the book stores it,
-// a text cut to what its field keeps), with the formula columns, the running
-// balances, the operator and the time of change following, and the entry
-// becomes editable. Only a Changed cell touches the entry. Nothing is written to the
-// book: the caller stores the entry once all its cells are done, and the
-// balances and totals then follow what was stored (StoredNumbers.h). `formulas`
-// are the page's column formulas, read once for the whole command
-// (PreparedFormulas of ColumnAttributes). Throws on a failing lookup.
-CellReplacementOutcome 替换操作(int row, int column, const std::string& text,
-                               const std::vector<PreparedFormula>& formulas);
+// a text cut to what its field keeps), with the operator and the time of
+// change following, and the entry becomes editable. Only a Changed cell
+// touches the entry. Nothing is written to the book: the caller stores the
+// entry once all its cells are done, handing the row writer the cells
+// replaced (the formula cells that follow them are worked out there), and the
+// balances and totals then follow what was stored (StoredNumbers.h). Throws
+// on a failing lookup.
+CellReplacementOutcome 替换操作(int row, int column, const std::string& text);

@@ -297,6 +297,7 @@ void Form20::ShowEntryFields(int row)
             field->setText(QString::fromStdString(*text));
     }
     loadedTexts_ = FieldTexts();
+    typedFields_.assign(Text1.size(), false);
     LoadingFields = loading;
 }
 
@@ -305,6 +306,15 @@ std::string Form20::Type(int column) const
     if (column < 1 || column > ColumnCount())
         return {};
     return ColumnAttributes[static_cast<std::size_t>(column)].类型;
+}
+
+void Form20::MarkTyped(int column, bool typed)
+{
+    if (column < 0)
+        return;
+    if (static_cast<std::size_t>(column) >= typedFields_.size())
+        typedFields_.resize(std::max(Text1.size(), static_cast<std::size_t>(column) + 1), false);
+    typedFields_[static_cast<std::size_t>(column)] = typed;
 }
 
 std::vector<std::string> Form20::FieldTexts() const
@@ -391,7 +401,7 @@ EntryFormSaved Form20::SaveShownEntry()
     const std::vector<std::string> typedTexts = FieldTexts();
     const std::vector<std::string> loadedBefore = loadedTexts_;
     const EntryFormSaved saved
-        = SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, EditPort().AllowModificationChecked());
+        = SaveEntryForm(ShownEntryRow, FieldTexts(), loadedTexts_, typedFields_, EditPort().AllowModificationChecked());
     switch (saved) {
     case EntryFormSaved::Saved:
         Command3->SetEnabled(false);
@@ -436,6 +446,7 @@ void Form20::KeepTypedFields(const std::vector<std::string>& typed, const std::v
             continue;
         if (Text1[i]->text().toStdString() != typed[i])
             Text1[i]->setText(QString::fromStdString(typed[i]));
+        MarkTyped(k, true);
         kept = kept || typed[i] != loadedTexts_[i];
     }
     LoadingFields = false;

@@ -149,6 +149,9 @@ private:
     void WheelTurned(bool forward);
     std::string Type(int column) const;
     std::vector<std::string> FieldTexts() const;
+    // Notes whether the field's text is the user's (typed, picked, kept
+    // after a refusal) or the editor's own (shown, a formula's preview).
+    void MarkTyped(int column, bool typed);
     // The fields typed into since the entry was loaded or saved, each as
     // "<column name>：<text>", one a line; empty when none.
     std::string TypedFields() const;
@@ -175,6 +178,7 @@ private:
     EntryEditorAccess cellEditor_;
     PageCategoryBinding category_; // the category whose columns the fields stand for
     std::vector<std::string> loadedTexts_; // what the fields showed at the last load or save
+    std::vector<bool> typedFields_;        // by column: the user's text since then (what a save takes)
     std::int64_t columnMark_ = 0;          // PageColumnMark the fields were made for
     bool discarding_ = false;
     bool focusFromList_ = false;

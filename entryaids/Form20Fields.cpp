@@ -95,6 +95,7 @@ void Form20::FieldChanged(int column)
     EntryFieldBox* field = Text1[static_cast<std::size_t>(column)];
     if (LoadingFields || field->Locked())
         return;
+    MarkTyped(column, true);
     try {
         if (column == 1) {
             JumpToTypedRow();
@@ -173,8 +174,11 @@ void Form20::栏目计算(int column)
     EditorVisitedColumns = run.visited;
     LoadingFields = true;
     for (std::size_t i = 1; i < Text1.size(); ++i)
-        if (Text1[i]->text().toStdString() != texts[i])
+        if (Text1[i]->text().toStdString() != texts[i]) {
+            // The formula's preview: a save leaves it to the row writer.
             Text1[i]->setText(QString::fromStdString(texts[i]));
+            MarkTyped(static_cast<int>(i), false);
+        }
     LoadingFields = false;
     for (const FormulaFieldFailure& failure : run.failures)
         出错报告::报告(ErrorContext{"480", "Form20栏目号:" + std::to_string(failure.column), "栏目计算"}, failure.reason);

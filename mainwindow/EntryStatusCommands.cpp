@@ -124,7 +124,7 @@ bool ChangeSelectedStatus(StatusCommand command, bool allowModification)
             entry.EditableFlag = FlagTrue;
             const EntryRecord& shown = UndoStore[static_cast<std::size_t>(slot)];
             if (entry.ID == 0)
-                writer.WriteWhole(entry, shown); // never stored: the whole row goes in
+                writer.Add(entry); // never stored: the whole row goes in
             else
                 writer.WriteFields(entry, StatusFields(entry), shown);
         }

@@ -229,9 +229,9 @@ void PutBack(int row, const EntryRecord& before)
 }
 
 // Every other cell takes `text`, as the column's check took it: an unchanged
-// text writes nothing (Unchanged); a changed one moves the column totals,
-// stamps the entry, recomputes what depends on the column and stores what
-// changed of the row.
+// text writes nothing (Unchanged); a changed one stamps the entry and is
+// stored, the formula cells following it computed by the row writer; the
+// balances and column totals follow what was stored.
 CommitOutcome CommitValue(int row, int column, const std::string& text)
 {
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
@@ -241,16 +241,13 @@ CommitOutcome CommitValue(int row, int column, const std::string& text)
     const EntryRecord before = entry;
     entry.Cells[column] = text;
     StampChange(entry);
-    try {
-        栏目结算(row, column);
-    } catch (const std::exception&) {
-        // A formula that cannot be computed ends the recomputation; the commit goes on.
-    }
     ChangedFlag = true;
     std::optional<RowWriteRefused> refused;
     const EntryRecord shown = ShownUnderEditor(before, column);
     try {
-        WriteWholeEntry(entry, shown);
+        // The typed cell is the write; the row writer works out the formula
+        // cells that follow it, and the page then shows what was stored.
+        WriteWholeEntry(entry, shown, ColumnsOf({column}));
     } catch (const RowWriteRefused& refusal) {
         refused = refusal;
     } catch (const EntryCellRefused& refusal) {

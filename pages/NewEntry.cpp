@@ -128,7 +128,7 @@ bool StoreNewEntry(int pageCustomerId, int& n)
             gone.push_back(static_cast<int>(Val(entry.Cells[k])));
         if (gone.empty()) {
             ChangedFlag = true;
-            WriteWholeEntry(entry, entry);
+            AddWholeEntry(entry);
             FollowStoredEntry(n, nullptr);
             uncounted = 0;
             transaction.Commit();

@@ -152,8 +152,10 @@ RowFormulas::RowFormulas(const std::vector<ColumnRecord>& columns) : columns_(co
             read_.push_back(k);
     values_.assign(static_cast<std::size_t>(last) + 1, Currency());
     computes_.assign(static_cast<std::size_t>(last) + 1, false);
-    for (const Computed& computed : order_)
+    for (const Computed& computed : order_) {
         computes_[static_cast<std::size_t>(computed.column)] = true;
+        formulaColumns_.set(static_cast<std::size_t>(computed.column));
+    }
 }
 
 void RowFormulas::ReadValues(const EntryRecord& entry) const
@@ -206,13 +208,6 @@ void RowFormulas::RefuseBeyondMoney(const Computed& computed) const
                            CellRefusal::FormulaBeyondRange);
 }
 
-bool RowFormulas::HoldsResult(const Computed& computed, std::string_view cell, Currency value)
-{
-    if (cell.empty())
-        return value.raw() == 0;
-    return computed.number ? CellNumber(cell) == value : cell == value.toText();
-}
-
 void RowFormulas::Store(EntryRecord& entry, const Computed& computed, Currency value) const
 {
     const ColumnRecord& column = columns_[static_cast<std::size_t>(computed.column)];
@@ -258,52 +253,26 @@ RowFormulas::Settled RowFormulas::Settle(EntryRecord& entry, const EntryRecord* 
     if (order_.empty())
         return settled;
     const CellTexts& cells = std::as_const(entry).Cells;
-    // The columns whose values the write brings: those written, and the
-    // formula cells kept as written.
-    ColumnSet sources = written;
+    // The columns whose values the write brings: the other columns written,
+    // and the formula cells kept as written.
+    ColumnSet sources = written & ~formulaColumns_;
     bool valuesRead = false;
-    // The formula cells the write changes to what their formula gives on
-    // the entry as it comes: the page's or the entry editor's own result,
-    // worked out as a column it names changed there (through formulas that
-    // compute nothing here too, or from a number the book no longer holds).
-    // Such a cell is computed, never taken for a value written into it (one
-    // following a column written is computed anyway).
-    ColumnSet workedOut;
-    if (shown)
-        for (const Computed& computed : order_) {
-            const std::string_view cell = cells.View(computed.column);
-            if (cell == shown->Cells.View(computed.column) || (computed.following & written).any())
-                continue;
-            if (!valuesRead) {
-                ReadValues(entry);
-                valuesRead = true;
-            }
-            if (const std::optional<Currency> value = Evaluate(computed); value && HoldsResult(computed, cell, *value))
-                workedOut.set(static_cast<std::size_t>(computed.column));
-        }
     for (const Computed& computed : order_) {
         const auto k = static_cast<std::size_t>(computed.column);
-        const std::string_view cell = cells.View(computed.column);
+        const bool typed = shown && written.test(k);
         // New contents (pasted, imported, a blank) take every formula's
         // result: each of their columns is written.
-        const bool typed = shown && cell != shown->Cells.View(computed.column) && !workedOut.test(k);
-        const bool follows = !shown || workedOut.test(k) || (computed.following & sources).any();
-        if (!typed && !follows)
+        if (!typed && shown && (computed.following & sources).none())
             continue;
         if (!valuesRead) {
             ReadValues(entry);
             valuesRead = true;
         }
-        const std::optional<Currency> value = follows ? Evaluate(computed) : std::nullopt;
-        // A result past the range refuses the write, whatever the cell holds
-        // (the page's own result past the range among it).
-        if (follows && !value)
-            RefuseBeyondMoney(computed);
-        // A cell that follows a column written is the formula's (the page's
-        // own result, or one worked out before a column it names was written).
-        if (typed && !follows) {
-            // Written into the cell: stored as the door takes it.
+        if (typed) {
+            // Written into the cell: stored as the door takes it, whatever
+            // the columns it names hold.
             const ColumnRecord& column = columns_[k];
+            const std::string_view cell = cells.View(computed.column);
             if (!CellAsStored(column, cell)) {
                 std::string taken(cell);
                 TakeEntryCell(column, taken);
@@ -312,22 +281,27 @@ RowFormulas::Settled RowFormulas::Settle(EntryRecord& entry, const EntryRecord* 
             const std::string_view stored = cells.View(computed.column);
             if (computed.number)
                 values_[k] = CellNumber(stored);
-            // Taken as stored, it may be what the row holds: no write of it.
-            if (!shown || stored != shown->Cells.View(computed.column)) {
+            if (stored != shown->Cells.View(computed.column)) {
                 settled.kept.set(k);
                 sources.set(k);
                 continue;
             }
-            if (!follows)
+            // Taken as stored, it is what the row holds: no write of it, so
+            // it follows the columns written as the row's other cells do.
+            if ((computed.following & sources).none())
                 continue;
         }
+        const std::optional<Currency> value = Evaluate(computed);
+        // A result past the range refuses the write, whatever the cell holds.
+        if (!value)
+            RefuseBeyondMoney(computed);
         if (computed.number)
             values_[k] = *value;
         Store(entry, computed, *value);
         settled.computed.set(k);
         settled.read |= computed.reads;
-        // What follows a cell worked out so follows it in turn (the others
-        // it follows already through the columns it follows).
+        // What follows a cell computed follows it in turn (the others it
+        // follows already through the columns it follows).
         sources.set(k);
     }
     return settled;

@@ -23,12 +23,20 @@
 #include "pages/PageModel.h"
 
 #include <bitset>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 // Columns of an entry, by column number: those a write changes.
 using ColumnSet = std::bitset<CellTexts::Count>;
+inline ColumnSet ColumnsOf(std::initializer_list<int> columns)
+{
+    ColumnSet set;
+    for (const int column : columns)
+        set.set(static_cast<std::size_t>(column));
+    return set;
+}
 
 class RowFormulas {
 public:
@@ -57,23 +65,20 @@ public:
     };
     // The formula cells of an entry about to be stored, in place. `shown`
     // is what the book's row holds (nullptr: new contents, every column
-    // written), `written` the other columns the write stores. A formula
-    // cell the write changes holds what was written into it: it is kept,
-    // passing the door of an entry's cells (EntryCellDoor.h), and written
-    // as any other, unless it names a column written (kept formula cells
-    // included), directly or through the formula columns it names: then
-    // it is made what its formula gives, on the entry's cells, as is every
-    // formula cell naming a written column. A formula cell the write
-    // changes to what its formula gives on the entry's cells as they come
-    // was worked out by the page or the entry editor, not written: it is
-    // computed so too. Of new contents every column is
-    // written: every formula cell is computed. The others keep
-    // what they hold (of an existing row, `shown`'s: a formula changed
-    // since the row was stored leaves its results as they stand until a
-    // column it names is written). A result a 数字 cell cannot take (past
-    // ±999,999,999,999, a step of the computation beyond money included)
-    // throws EntryCellRefused naming the formula's column, with the cells
-    // settled before it already changed; so does a refused kept cell.
+    // written), `written` the columns the user wrote, formula columns among
+    // them; every other cell of the entry holds what `shown` holds. A
+    // formula cell written is stored as written (it passes the door of an
+    // entry's cells, EntryCellDoor.h), whatever the columns it names hold;
+    // a formula cell not written is made what its formula gives, on the
+    // entry's cells, when it names a column written (kept formula cells
+    // included), directly or through the formula columns it names; the
+    // others keep what they hold (a formula changed since the row was
+    // stored leaves its results as they stand until a column it names is
+    // written). Of new contents every formula cell is computed. A result a
+    // 数字 cell cannot take (past ±999,999,999,999, a step of the
+    // computation beyond money included) throws EntryCellRefused naming the
+    // formula's column, with the cells settled before it already changed;
+    // so does a refused written cell.
     Settled Settle(EntryRecord& entry, const EntryRecord* shown, const ColumnSet& written) const;
     // The 数字 columns read by the formulas of the given columns and of
     // those following them: what a row's results stored as they were
@@ -93,12 +98,10 @@ private:
     std::optional<Currency> Evaluate(const Computed& computed) const;
     [[noreturn]] void RefuseBeyondMoney(const Computed& computed) const;
     void Store(EntryRecord& entry, const Computed& computed, Currency value) const;
-    // Whether a cell of the column holds the value as a computed cell does.
-    static bool HoldsResult(const Computed& computed, std::string_view cell, Currency value);
-
     const std::vector<ColumnRecord>& columns_;
     std::vector<Computed> order_; // each after the formula columns it names
     std::vector<int> read_;       // the 数字 columns the formulas name, read from the cells
     std::vector<bool> computes_;  // by column number
+    ColumnSet formulaColumns_;    // the same as a set
     mutable std::vector<Currency> values_;
 };

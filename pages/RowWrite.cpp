@@ -241,7 +241,7 @@ void RowWriter::AddAll(std::vector<EntryRecord>& entries, std::size_t first)
     Holding([&] {
         for (std::size_t i = first; i < entries.size(); ++i) {
             EntryRecord& entry = entries[i];
-            TakeWrittenCells(entry, entry, Rewrite::Changes);
+            TakeWrittenCells(entry, entry, Rewrite::Changes, nullptr);
             InsertHeld(entry, StoredRowFields(entry, ColumnAttributes));
         }
     });
@@ -570,35 +570,49 @@ bool EmptyStoresWhatIsHeld(std::string_view type, std::string_view cell, std::st
 } // namespace
 
 // Every cell the write stores goes through the door of an entry's cells
-// (EntryCellDoor.h): all of a new row's, and of an existing row those that
-// differ from what it showed (the others are the book's already). A cell
-// already in its stored form passes as it is. Then the formula cells are
-// settled (RowFormulas.h): a formula cell written is stored as written, the
-// others follow the columns written, as taken; no path stores a row whose
-// formula cells it computed on its own, or not at all. An undo's kept row is
-// stored as kept, like contents that move. Contents that only move through the
-// rows are no write of their cells: they pass the door as they are (they are
-// the book's already), and then stay exactly as stored, their formula cells
-// too (an empty cell empty, a result its formula would now give otherwise as
-// it was): nothing of them is computed or normalised.
-void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite)
+// (EntryCellDoor.h): all of a new row's, and of an existing row those the
+// user wrote (the others are the book's already). A cell already in its
+// stored form passes as it is. Of an existing row, the write takes from the
+// entry only the columns the user wrote (`userWritten`): whatever the page
+// or the entry editor worked out in the others is no write, and they hold
+// what `shown` holds. Then the formula cells are settled (RowFormulas.h): a
+// formula cell written is stored as written, the others follow the columns
+// written, as taken; no path stores a row whose formula cells it computed on
+// its own, or not at all. An undo's kept row is stored as kept, like
+// contents that move. Contents that only move through the rows are no write
+// of their cells: they pass the door as they are (they are the book's
+// already), and then stay exactly as stored, their formula cells too (an
+// empty cell empty, a result its formula would now give otherwise as it
+// was): nothing of them is computed or normalised.
+void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite,
+                                 const ColumnSet* userWritten)
 {
     if (!formulas_)
         formulas_.emplace(ColumnAttributes);
     const bool newRow = entry.ID == 0 || &entry == &shown;
     const bool computed = rewrite == Rewrite::Changes || rewrite == Rewrite::New;
-    // The formula cells of a computed write are settled below, as written
-    // or as computed.
+    // The formula cells the user wrote, settled below with the others.
+    ColumnSet writtenFormulas;
     // The cells are compared with the row once: the columns written are
     // noted for the steps that follow.
     written_.reset();
     for (int k = 2; k <= ColumnCount(); ++k) {
         const std::string_view cell = std::as_const(entry).Cells.View(k);
-        if ((!newRow && cell == shown.Cells.View(k)) || (computed && formulas_->Computes(k)))
-            continue;
+        const std::string_view held = shown.Cells.View(k);
         const ColumnRecord& column = ColumnAttributes[static_cast<std::size_t>(k)];
-        if (rewrite == Rewrite::Changes && !newRow && EmptyStoresWhatIsHeld(column.类型, cell, shown.Cells.View(k))) {
-            entry.Cells[k] = std::string(shown.Cells.View(k));
+        if (userWritten && !newRow && !userWritten->test(static_cast<std::size_t>(k))) {
+            if (cell != held && IsComparedType(column.类型))
+                entry.Cells[k] = std::string(held);
+            continue;
+        }
+        if (!newRow && cell == held)
+            continue;
+        if (userWritten && !newRow && EmptyStoresWhatIsHeld(column.类型, cell, held)) {
+            entry.Cells[k] = std::string(held);
+            continue;
+        }
+        if (computed && formulas_->Computes(k)) {
+            writtenFormulas.set(static_cast<std::size_t>(k));
             continue;
         }
         written_.set(static_cast<std::size_t>(k));
@@ -610,7 +624,7 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, R
             continue;
         // Taken as its field stores it, the cell may hold what the row
         // holds: then it writes nothing.
-        if (!newRow && taken == shown.Cells.View(k))
+        if (!newRow && taken == held)
             written_.reset(static_cast<std::size_t>(k));
         entry.Cells[k] = std::move(taken);
     }
@@ -625,7 +639,8 @@ void RowWriter::TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, R
     // New contents are stored whole; of an existing entry, the cells written
     // and the formula cells that follow them: only those are normalised.
     const bool whole = rewrite == Rewrite::New || newRow;
-    const RowFormulas::Settled settled = formulas_->Settle(entry, whole ? nullptr : &shown, written_);
+    const RowFormulas::Settled settled =
+        formulas_->Settle(entry, whole ? nullptr : &shown, written_ | writtenFormulas);
     written_ |= settled.kept;
     // A result computed from a column the write leaves is right only while
     // the row holds what the page showed there: the update holds it.
@@ -659,9 +674,9 @@ bool RowWriter::WritesReference() const
     return (written_ & *referenceColumns_).any();
 }
 
-void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite)
+void RowWriter::Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite, const ColumnSet* userWritten)
 {
-    TakeWrittenCells(entry, shown, rewrite);
+    TakeWrittenCells(entry, shown, rewrite, userWritten);
     const bool wholeRow = rewrite == Rewrite::Moved || rewrite == Rewrite::New;
     if (entry.ID == 0 || !wholeRow) {
         const auto write = [&] {
@@ -777,10 +792,17 @@ void RowWriter::WriteAdmittedFields(EntryRecord& entry, const std::vector<Stored
         });
 }
 
-void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown)
+void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown, const ColumnSet& written)
 {
     EntryRecord stored = entry;
-    RowWriter().WriteWhole(stored, shown);
+    RowWriter().WriteWhole(stored, shown, written);
+    entry = std::move(stored);
+}
+
+void AddWholeEntry(EntryRecord& entry)
+{
+    EntryRecord stored = entry;
+    RowWriter().Add(stored);
     entry = std::move(stored);
 }
 
@@ -847,13 +869,13 @@ void ReadPageAgainAfterRefusal()
     EditPort().RedrawRows();
 }
 
-bool 直接保存帐目(int row, const EntryRecord& shown)
+bool 直接保存帐目(int row, const EntryRecord& shown, const ColumnSet& written)
 {
     ChangedFlag = true;
     if (row < 1 || row > EntryCount())
         return false;
     try {
-        WriteWholeEntry(PageEntries[static_cast<std::size_t>(row)], shown);
+        WriteWholeEntry(PageEntries[static_cast<std::size_t>(row)], shown, written);
         return true;
     } catch (const std::exception&) {
         AnswerEntryWriteFailure(row, std::current_exception());

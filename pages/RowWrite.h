@@ -72,23 +72,28 @@ class RowWriter {
 public:
     RowWriter();
 
-    // Stores the whole entry, first taking each cell it writes through the
-    // door of an entry's cells (EntryCellDoor.h: a refused one throws
+    // Stores the entry's change, first taking each cell it writes through
+    // the door of an entry's cells (EntryCellDoor.h: a refused one throws
     // EntryCellRefused, nothing stored) and normalising the cells it stores
-    // in place (also when the write then fails): every cell of a new row, of
-    // an existing one those it writes; the others stay as the row holds
-    // them. A new row (ID 0) gets every stored field and the entry takes its
-    // ID; an existing row the fields that differ from `shown`.
-    // The formula cells are settled by RowFormulas.h: one written (differing
-    // from `shown`; of a new entry, holding something its formula does not
-    // give) is stored as written, the others follow the columns written. A
+    // in place (also when the write then fails). Of an existing row it
+    // writes the columns the user wrote (`written`: typed, filled, replaced,
+    // a field of the entry editor changed, an emptied cell as emptied) where
+    // they differ from `shown`; every other column of the entry is made what
+    // `shown` holds, whatever the page worked out there. An emptied cell
+    // that stores what the row holds (0, today) writes nothing. The formula
+    // cells are settled by RowFormulas.h: one written is stored as written,
+    // the others that name a column written are computed, the rest stay. A
     // result computed from a column the write does not change is stored
     // only while the row holds in that column what `shown` holds, so every
-    // result stored is its formula's on the row the book holds.
-    // Throws RowWriteRefused or BookError.
-    void WriteWhole(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Changes); }
-    // A new entry (ID 0) added as a row with every stored field.
-    void Add(EntryRecord& entry) { WriteWhole(entry, entry); }
+    // result stored is its formula's on the row the book holds. A new entry
+    // (ID 0) is added as Add adds it. Throws RowWriteRefused or BookError.
+    void WriteWhole(EntryRecord& entry, const EntryRecord& shown, const ColumnSet& written)
+    {
+        Store(entry, shown, Rewrite::Changes, &written);
+    }
+    // A new entry (ID 0) added as a row with every stored field, every
+    // formula cell computed.
+    void Add(EntryRecord& entry) { Store(entry, entry, Rewrite::Changes, nullptr); }
     // The new entries entries[first..] added as rows in order, as Add (each
     // taken and computed as above; a refusal stores none of them), with
     // one record of the added rows for them all (PageOrder.h); every row
@@ -102,18 +107,18 @@ public:
     // cells included: each cell passes the door as it is (it is the book's
     // already), nothing of them is computed or normalised, and an empty cell
     // stays an empty field.
-    void Replace(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Moved); }
+    void Replace(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Moved, nullptr); }
     // A new entry's contents (an insert's blank) stored into an existing
     // row, checked as Replace checks, its formula cells computed as Add's.
-    void ReplaceWithNew(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::New); }
+    void ReplaceWithNew(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::New, nullptr); }
     // Contents moved into a new row (an insert's last): added as a new row,
     // stored exactly as Replace stores them.
-    void AddMoved(EntryRecord& entry) { Store(entry, entry, Rewrite::MovedIntoNewRow); }
+    void AddMoved(EntryRecord& entry) { Store(entry, entry, Rewrite::MovedIntoNewRow, nullptr); }
     // The kept copy of an entry (an undo or redo of a change) stored into the
     // entry's row as it was: written and checked as WriteWhole, but each
     // cell exactly as kept (it was the book's), nothing computed or
     // normalised, an empty cell an empty field.
-    void Restore(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Kept); }
+    void Restore(EntryRecord& entry, const EntryRecord& shown) { Store(entry, shown, Rewrite::Kept, nullptr); }
     // Moves 状态 of the entry's row by `delta` (+200 deletes, -200 brings it
     // back), while the row holds every stored field `shown` holds and the
     // status it should have (shown's, plus 200 when bringing it back). By
@@ -172,7 +177,8 @@ private:
     // stored normalised; contents that move or come back are neither
     // computed nor normalised. `changed_` then holds the columns whose cells may differ
     // from `shown`.
-    void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite);
+    // `userWritten`: of an entry's change, the columns the user wrote.
+    void TakeWrittenCells(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite, const ColumnSet* userWritten);
     ColumnSet written_; // the columns the entry's own cells write
     ColumnSet changed_; // those and the formula cells computed anew
     ColumnSet held_;    // unchanged columns a computed result read: checked
@@ -180,7 +186,7 @@ private:
     // named): read at the first row written.
     bool WritesReference() const;
     mutable std::optional<ColumnSet> referenceColumns_;
-    void Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite);
+    void Store(EntryRecord& entry, const EntryRecord& shown, Rewrite rewrite, const ColumnSet* userWritten);
     void WriteAdmittedFields(EntryRecord& entry, const std::vector<StoredField>& fields, const EntryRecord& shown);
     void Insert(EntryRecord& entry, const std::vector<StoredField>& fields);
     void InsertHeld(EntryRecord& entry, const std::vector<StoredField>& fields);
@@ -238,11 +244,16 @@ private:
     std::optional<ComparedRow> lastShown_;
 };
 
-// Stores the whole entry. On success the entry holds what was stored (the
-// date and empty text cells it wrote normalised, an empty number, customer or
-// goods cell written as the 0 stored, a new row's ID); on failure it throws
-// (RowWriteRefused, BookError) and the entry is left exactly as it was.
-void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown);
+// Stores the entry's change as RowWriter::WriteWhole (`written`: the columns
+// the user wrote). On success the entry holds what was stored (the date and
+// empty text cells it wrote normalised, an empty number, customer or goods
+// cell written as the 0 stored, the formula cells computed, a new row's ID);
+// on failure it throws (RowWriteRefused, BookError) and the entry is left
+// exactly as it was.
+void WriteWholeEntry(EntryRecord& entry, const EntryRecord& shown, const ColumnSet& written);
+// A new entry (ID 0) added as RowWriter::Add adds it, as WriteWholeEntry
+// leaves it on success or failure.
+void AddWholeEntry(EntryRecord& entry);
 
 // Stores the given fields of an entry (a new row also gets its 状态); on
 // success a new row's ID goes into the entry. Throws RowWriteRefused, BookError.
@@ -289,8 +300,8 @@ inline constexpr const char* StoredElsewhereNote = "另一台电脑上存的是�
 inline constexpr const char* CategoryDeletedWriteText =
     "这一页的类别刚在另一台电脑上被删除，你的修改没有保存。\r\n\r\n现在显示的是帐本中其它类别的帐目。";
 
-// 直接保存帐目: sets ChangedFlag and stores entry `row` of the page as it
-// stands, checked against `shown` (what the page showed before the entry was
+// 直接保存帐目: sets ChangedFlag and stores entry `row` of the page, the
+// columns `written` as it holds them, checked against `shown` (what the page showed before the entry was
 // changed; the entry itself for a new one). A refusal is told (see
 // TakeBookRowAfterRefusal), a busy book told, another failure reported
 // ("直接保存帐目"), and the page is brought back to what the book holds: an
@@ -298,4 +309,4 @@ inline constexpr const char* CategoryDeletedWriteText =
 // without one keeps ID 0. True when stored. Its boxes would hold the book:
 // a caller inside a transaction writes with WriteWholeEntry instead and
 // answers with AnswerEntryWriteFailure (WriteFailure.h) once it has ended.
-bool 直接保存帐目(int row, const EntryRecord& shown);
+bool 直接保存帐目(int row, const EntryRecord& shown, const ColumnSet& written);

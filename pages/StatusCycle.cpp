@@ -23,7 +23,7 @@ void StoreStatus(EntryRecord& entry, const EntryRecord& shown)
 {
     if (entry.ID == 0) {
         // Never stored: the whole row goes in, or its cells vanish at the next load.
-        WriteWholeEntry(entry, shown);
+        AddWholeEntry(entry);
         return;
     }
     WriteEntryFields(entry, StatusFields(entry), shown);

@@ -562,18 +562,21 @@ TEST_P(ReplaceAllWritingTest, WritesOnlyWhatStoresAnotherValue)
 
 // The fixture's entry 1 holds 1000 in 收入, in its formula column 差额 and in
 // its balance; entry 2 holds 120.5 in 支出 and, here, the text "120.5" in 摘要.
+// Each cell is found as the page showed it before the command: a number
+// replaced in 收入 and 差额 is stored in both (the balance, the program's
+// own, is found and left).
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceAllWritingTest,
     ::testing::Values(
         ReplaceAllCase{"EqualNumber", "1000", "1000.00", "全部替换完成。找到3个，替换了0个", 0, "", ""},
-        ReplaceAllCase{"OtherNumber", "1000", "1500", "全部替换完成。找到1个，替换了1个", 1, "收入", "1500"},
+        ReplaceAllCase{"OtherNumber", "1000", "1500", "全部替换完成。找到3个，替换了2个", 1, "收入", "1500"},
         ReplaceAllCase{"TextColumn", "120.5", "120.50", "全部替换完成。找到2个，替换了1个", 2, "摘要", "120.50"},
         ReplaceAllCase{"EqualDate", "2024-01-05", "2024-1-5", "全部替换完成。找到1个，替换了0个", 0, "", ""},
         ReplaceAllCase{"OtherDate", "2024-01-05", "2024-1-4", "全部替换完成。找到1个，替换了1个", 1, "日期",
                        "2024-01-04"},
         // A number cell takes a plain number that fits it, as typed into the
         // grid, stored as the book keeps it; any other text is left, told.
-        ReplaceAllCase{"NumberWrittenWithZeros", "1000", "01500.00", "全部替换完成。找到1个，替换了1个", 1, "收入",
+        ReplaceAllCase{"NumberWrittenWithZeros", "1000", "01500.00", "全部替换完成。找到3个，替换了2个", 1, "收入",
                        "1500"},
         ReplaceAllCase{"ThousandsComma", "1000", "1,000", LeftInIncomeAndDifference("1,000", NotANumber), 0, "", ""},
         ReplaceAllCase{"ChineseNumeral", "1000", "一千", LeftInIncomeAndDifference("一千", NotANumber), 0, "", ""},

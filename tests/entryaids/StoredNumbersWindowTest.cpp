@@ -113,8 +113,9 @@ protected:
     int category = 0;
 };
 
-// 乙 = [4]*2 typed over in the entry form: the book and the cell hold what
-// the formula gives, and so do the balances and the 乙 total.
+// 乙 = [4]*2 typed over in the entry form after 甲, the column it names: the
+// book and the cell hold what the user typed, and so do the balances and the
+// 乙 total.
 TEST_F(StoredNumbersWindowTest, TheEntryFormsSaveShowsTheBalancesAndTotalsOfTheStoredFormulaCell)
 {
     Show("[4]*2", "", {{"1", "2", "0"}, {"2", "4", "0"}});
@@ -128,7 +129,7 @@ TEST_F(StoredNumbersWindowTest, TheEntryFormsSaveShowsTheBalancesAndTotalsOfTheS
         Click(editor.Command3);
     }));
     EXPECT_EQ(ShownTexts(), Lines{});
-    EXPECT_EQ(Book(), (Lines{"5|10|0|=10", "2|4|0|=14", "总计|7|14|0"}));
+    EXPECT_EQ(Book(), (Lines{"5|100|0|=100", "2|4|0|=104", "总计|7|104|0"}));
     EXPECT_EQ(PageNumbers(Numbers), Book());
     ExpectRowsDrawnAsThePage();
 }

@@ -5,10 +5,14 @@
 // constants; chains of them, a column naming itself or a ring of them, and
 // formulas on the date, text and customer columns as an earlier program
 // stored them), copied columns (抄袭) and a balance whose formula may divide.
+// A formula may also name a column the category lacks ([99]), as an older
+// book's may.
 // Random values: negatives, full-width digits, "1。5", "1,234", blanks, values
 // near the range, long texts, dates, customer names. Random steps: the grid's
-// commit, the entry form's 修改 and 新增 (its fields recomputed as the form
-// recomputes them while typing), a new entry with and without 抄写上一条,
+// commit, the entry form's 修改 and 新增 driven in the real entry editor
+// (fields typed, emptied and typed back to what they showed, in any order,
+// the editor working out its formula fields as the user types), a new entry
+// with and without 抄写上一条,
 // 替换全部, 批量填写, 帐目粘贴, 帐目输入 of a workbook, insert, move up and
 // down, delete, undo, redo, a column's move, deletion and retype and a
 // formula's change (as the category manager saves them), the customer copy,
@@ -19,7 +23,10 @@
 // work on the page as it stands: all the category's entries, a customer's
 // page, a page of a filter, or a page sorted by a column (栏目排序). Before some steps another computer (a second connection to the
 // book) sets a number a formula reads in some row, leaving its results, and
-// the page does not hear of it until the step is over.
+// the page does not hear of it until the step is over; before others it
+// changes a formula as its category manager saves it (raising the
+// category's column mark), so a write of this computer's page is refused as
+// changed elsewhere, storing nothing, and the page reads its columns again.
 //
 // The invariant, held after every step against the book as it was before:
 //  - a value written into a formula cell is stored (or, a refusal told, the
@@ -56,8 +63,10 @@
 //
 // Seeds: JIBU_FORMULA_SEED=<n> runs that seed alone; JIBU_FORMULA_SEEDS=<n>
 // runs seeds 1..n; JIBU_FORMULA_SEEDS=<a>-<b> runs seeds a..b; otherwise the
-// fixed seeds below.
+// fixed seeds below. JIBU_FORMULA_CHANGE_UNMARKED=1: another computer's
+// formula change leaves the column mark as it was.
 #include "EntryCommandsFixture.h"
+#include "EntryFormDriver.h"
 
 #include "controls/VScroll.h"
 #include "core/AppGlobals.h"
@@ -66,6 +75,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/Recordset.h"
+#include "core/storage/Transaction.h"
 #include "categories/ColumnEditChecks.h"
 #include "categories/ColumnStore.h"
 #include "customers/CustomerCopy.h"
@@ -73,7 +83,6 @@
 #include "entryaids/BatchFill.h"
 #include "entryaids/EntryAidWindowsInstall.h"
 #include "entryaids/EntryFormSave.h"
-#include "entryaids/FieldFormulas.h"
 #include "entryaids/FindMatch.h"
 #include "entryaids/FindReplace.h"
 #include "entryaids/FindReplaceCells.h"
@@ -89,6 +98,7 @@
 #include "mainwindow/Form1.h"
 #include "grid/PageEditing.h"
 #include "pages/CellCommit.h"
+#include "pages/ColumnMark.h"
 #include "pages/ColumnReader.h"
 #include "pages/CustomerPage.h"
 #include "pages/NewEntry.h"
@@ -124,6 +134,14 @@ namespace {
 
 constexpr int Page = 3;
 constexpr int StepsPerSeed = 70;
+// Whether another computer's formula change raises the category's column
+// mark, as its category manager does for every change of a formula. With
+// JIBU_FORMULA_CHANGE_UNMARKED=1 it changes the formula alone (as a program
+// that raised the mark only for a column's name or type did), and a write
+// here may then store a result of the formula it replaced.
+bool FormulaChangeRaisesTheMark() { return std::getenv("JIBU_FORMULA_CHANGE_UNMARKED") == nullptr; }
+// A column no category has: a formula naming it computes nothing.
+constexpr int MissingColumn = 99;
 const char* const Dates[] = {"2024-01-06", "2023-05-17", "2025-11-30", "2019-08-21"};
 constexpr const char* Today = "2030-01-02"; // the fixture's clock
 const char* const CustomerNames[] = {"甲公司", "乙商行"};
@@ -558,6 +576,7 @@ private:
     std::string ReplaceOne();
     std::string ChangeView();
     std::string WriteElsewhere();
+    std::string FormulaElsewhere();
     void ShowPage();
 
     std::vector<EntryRecord> RandomEntries(int count);
@@ -689,7 +708,10 @@ Node FormulaInvariantRandomTest::RandomFactor(int depth)
     if (kind <= 50 && !numbers.empty()) {
         node.op = 'c';
         // Mostly number columns; now and then one that counts 0.
-        node.column = Chance(85) ? OneOf(numbers) : Chance(50) && noteColumn_ != 0 ? noteColumn_ : Pick(2, 4);
+        node.column = Chance(85) ? OneOf(numbers)
+                      : Chance(10)                       ? MissingColumn
+                      : Chance(50) && noteColumn_ != 0   ? noteColumn_
+                                                         : Pick(2, 4);
     } else if (kind <= 78) {
         static const std::vector<std::string> constants = {"2",    "3",   "7",      "10",      "100", "1000", "0.5",
                                                            "1.5",  "2.25", "0.3333", "0.0001", "12.5", "0.1",  "1.23455",
@@ -855,53 +877,53 @@ std::string FormulaInvariantRandomTest::FormSave(bool added)
     if (EntryCount() == 0)
         return "form: no entry";
     const int row = added ? EntryCount() : Pick(1, EntryCount());
-    const EntryRecord& entry = PageEntries[static_cast<std::size_t>(row)];
-    std::vector<std::string> texts(plan_.size());
-    for (int k = 1; k < static_cast<int>(plan_.size()); ++k)
-        texts[static_cast<std::size_t>(k)] = entry.Cells[k];
-    // Customer fields show names, as the form shows them.
-    for (std::size_t i = 0; i < customers_.size(); ++i)
-        if (texts[static_cast<std::size_t>(customerColumn_)] == std::to_string(customers_[i]))
-            texts[static_cast<std::size_t>(customerColumn_)] = CustomerNames[i];
-    const std::vector<std::string> loaded = texts;
+    const int id = PageEntries[static_cast<std::size_t>(row)].ID;
+    EntryFormDriver form;
+    if (!form.Open(*window, row))
+        return "form: not built";
+    const int fields = static_cast<int>(plan_.size());
+    std::vector<std::string> loaded(plan_.size());
+    for (int k = 1; k < fields; ++k)
+        loaded[static_cast<std::size_t>(k)] = form.Text(k);
     std::ostringstream what;
     what << (added ? "form new" : "form edit") << " row " << row << ":";
-    const int changes = Pick(1, 3);
-    const std::vector<bool> computes = ComputedColumns();
-    std::map<int, std::string> typed; // the formula fields typed and not recomputed since
+    // Whether a field shows what the user typed last (not what the form
+    // worked out since from a formula).
+    std::vector<bool> user(plan_.size(), false);
+    const int changes = Pick(1, 4);
     for (int n = 0; n < changes; ++n) {
         const int column = OneOf(ValueColumns());
-        texts[static_cast<std::size_t>(column)] = ValueFor(column);
-        what << " [" << column << "]=\"" << texts[static_cast<std::size_t>(column)] << "\"";
-        if (computes[static_cast<std::size_t>(column)])
-            typed[column] = texts[static_cast<std::size_t>(column)];
-        // The form recomputes the formula fields while a number or a date is typed.
-        const std::string& type = Plan(column).type;
-        if (type == "数字" || type == "日期") {
-            const std::vector<std::string> typing = texts;
-            FormulaFieldRun run{ColumnAttributes, row, row > 1 ? PageEntries[static_cast<std::size_t>(row) - 1].Balance
-                                                               : Currency(),
-                                "", {}};
-            栏目计算(texts, run, column);
-            for (std::size_t k = 0; k < texts.size(); ++k)
-                if (texts[k] != typing[k])
-                    typed.erase(static_cast<int>(k));
-        }
+        const int kind = Pick(1, 100);
+        const std::string text = kind <= 15 ? std::string() : kind <= 30 ? loaded[static_cast<std::size_t>(column)]
+                                                                         : ValueFor(column);
+        what << " [" << column << "]" << (kind <= 15 ? " emptied" : kind <= 30 ? " typed back" : "") << "=\"" << text
+             << "\"";
+        std::vector<std::string> shown(plan_.size());
+        for (int k = 1; k < fields; ++k)
+            shown[static_cast<std::size_t>(k)] = form.Text(k);
+        form.Type(column, text);
+        user[static_cast<std::size_t>(column)] = true;
+        for (int k = 2; k < fields; ++k)
+            if (k != column && form.Text(k) != shown[static_cast<std::size_t>(k)])
+                user[static_cast<std::size_t>(k)] = false;
     }
-    // The form saves the fields that differ from what it loaded (a formula
-    // field it worked out among them, as the user saw it).
-    std::set<std::string>& written = writes_.written[entry.ID];
-    for (int k = 2; k < static_cast<int>(plan_.size()); ++k)
-        if (texts[static_cast<std::size_t>(k)] != loaded[static_cast<std::size_t>(k)])
-            written.insert(Plan(k).name);
-    for (const auto& [k, text] : typed)
-        if (text != loaded[static_cast<std::size_t>(k)]) {
-            if (added)
-                writes_.typedNew[Plan(k).name].insert(text);
-            else
-                writes_.typed[entry.ID][Plan(k).name] = text;
-        }
-    SaveEntryForm(row, texts, loaded, true);
+    // The save takes the fields the user changed: typed, and showing other
+    // than what the form loaded.
+    const std::vector<bool> computes = ComputedColumns();
+    std::set<std::string>& written = writes_.written[id];
+    for (const int k : ValueColumns()) {
+        const std::string text = form.Text(k);
+        if (!user[static_cast<std::size_t>(k)] || text == loaded[static_cast<std::size_t>(k)])
+            continue;
+        written.insert(Plan(k).name);
+        if (!computes[static_cast<std::size_t>(k)])
+            continue;
+        if (added)
+            writes_.typedNew[Plan(k).name].insert(text);
+        else
+            writes_.typed[id][Plan(k).name] = text;
+    }
+    form.Save();
     return what.str();
 }
 
@@ -937,24 +959,8 @@ std::string FormulaInvariantRandomTest::ReplaceEverywhere()
         for (const int k : ValueColumns())
             if (k == customerColumn_ || plain(entry.Cells[k]).find(find) != std::string::npos)
                 writes_.written[entry.ID].insert(Plan(k).name);
-        // The command replaces a row's cells one after another as if typed,
-        // the row's formula cells following each one: a formula cell naming a
-        // column replaced before it may only then come to hold what is found,
-        // and be replaced (written) too.
-        const auto found = writes_.written.find(entry.ID);
-        for (bool grew = found != writes_.written.end(); grew;) {
-            grew = false;
-            for (const int k : ValueColumns()) {
-                if (Plan(k).formula.empty() || found->second.count(Plan(k).name))
-                    continue;
-                std::set<int> named;
-                NamedColumns(*Plan(k).tree, named);
-                if (std::any_of(named.begin(), named.end(), [&](int n) {
-                        return n >= 2 && n < static_cast<int>(plan_.size()) && found->second.count(Plan(n).name);
-                    }))
-                    grew = found->second.insert(Plan(k).name).second || grew;
-            }
-        }
+        // Each cell is matched as the page shows it before the command; a
+        // formula cell naming a column replaced follows it (CheckRow).
     }
     FindOptions options;
     options.wholeCell = Chance(50);
@@ -1366,6 +1372,44 @@ std::string FormulaInvariantRandomTest::WriteElsewhere()
     return "row " + std::to_string(row->first) + " [" + std::to_string(column) + "] = " + std::to_string(value);
 }
 
+// Another computer's category manager saves a formula of a number or text
+// column: one naming its own column, a ring or a missing column among them
+// (as an older program stored them). The page does not hear of it; the
+// test's columns are the book's from now on.
+std::string FormulaInvariantRandomTest::FormulaElsewhere()
+{
+    std::vector<int> columns;
+    for (const int k : ValueColumns())
+        if (Plan(k).type == "数字" || Plan(k).type == "文本")
+            columns.push_back(k);
+    if (columns.empty())
+        return {};
+    const int column = OneOf(columns);
+    std::string formula;
+    const int kind = Pick(1, 100);
+    if (kind <= 15)
+        formula = "[" + std::to_string(column) + "]+" + std::to_string(Pick(1, 9));
+    else if (kind <= 25)
+        formula = "[" + std::to_string(MissingColumn) + "]*2";
+    else if (kind > 35)
+        formula = FormulaText(RandomFormula());
+    {
+        Transaction transaction(other_);
+        other_.Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {formula, category_, Plan(column).name});
+        if (FormulaChangeRaisesTheMark()) {
+            const std::string key = ColumnMarkKey(category_);
+            Recordset mark = other_.OpenRecordset("SELECT 内容 FROM 配置 WHERE 名称=?", {key});
+            const std::int64_t next = (mark.Eof() ? 0 : std::strtoll(mark.Text("内容").c_str(), nullptr, 10)) + 1;
+            mark.Close();
+            other_.Execute("DELETE FROM 配置 WHERE 名称=?", {key});
+            other_.Execute("INSERT INTO 配置 (名称,内容) VALUES (?,?)", {key, std::to_string(next)});
+        }
+        transaction.Commit();
+    }
+    ReadPlanFromBook();
+    return "formula of " + Plan(column).name + " made \"" + formula + "\"";
+}
+
 BookState FormulaInvariantRandomTest::ReadBook()
 {
     BookState book;
@@ -1542,7 +1586,8 @@ std::string FormulaInvariantRandomTest::CheckRow(const BookState& after, int id,
 }
 
 // A formula cell written by the step holds what was written, or, after a
-// refusal told, what it held.
+// refusal told, what it held: never its formula's result in place of what
+// was written, whatever other columns the step wrote.
 std::string FormulaInvariantRandomTest::CheckTyped(const BookState& before, const BookState& after, bool told)
 {
     std::string problems;
@@ -1554,30 +1599,13 @@ std::string FormulaInvariantRandomTest::CheckTyped(const BookState& before, cons
             continue;
         for (const auto& [name, text] : cells) {
             const std::string& cell = now->second.cells.at(name);
+            const std::string& held = was->second.cells.at(name);
+            // An emptied number cell that held 0 stores the 0 it held: no
+            // write, so it follows the columns written with it.
+            if (text.empty() && (held.empty() || ReadDecimal(held) == Raw(0)))
+                continue;
             const std::optional<bool> holds = HoldsWritten(cell, text);
             if (!holds || *holds || (told && cell == was->second.cells.at(name)))
-                continue;
-            // The step changed or wrote a column the formula names as well
-            // (the form, or the page's own recomputation): the cell follows
-            // it. The writer judges by the columns written, not by whether
-            // their value changed, and through the formula columns between
-            // (备注 = [数5], 数5 = [日期]+[摘要] follows a 摘要 typed again as it was).
-            const int k = ColumnNamed(name);
-            std::set<int> named, seen{k};
-            NamedColumns(*Plan(k).tree, named);
-            bool follows = false;
-            while (!named.empty() && !follows) {
-                const int n = *named.begin();
-                named.erase(named.begin());
-                if (n < 2 || n >= static_cast<int>(plan_.size()) || !seen.insert(n).second ||
-                    !now->second.cells.count(Plan(n).name))
-                    continue;
-                follows = cells.count(Plan(n).name) ||
-                          now->second.cells.at(Plan(n).name) != was->second.cells.at(Plan(n).name);
-                if (!follows && !Plan(n).formula.empty())
-                    NamedColumns(*Plan(n).tree, named);
-            }
-            if (follows && CheckFormulaCell(id, k, now->second).empty())
                 continue;
             problems += "row " + std::to_string(id) + " " + name + " was written \"" + text + "\" and holds \"" + cell +
                         "\" (it held \"" + was->second.cells.at(name) + "\")" + (told ? "" : ", nothing told") + "\n";
@@ -1592,40 +1620,21 @@ std::string FormulaInvariantRandomTest::CheckReplacedCount(const BookState& befo
 {
     if (!writes_.reportedReplaced)
         return {};
-    // The command replaces a row's cells one after another, each as if typed,
-    // and the row's formula cells follow each one: a formula cell found may
-    // change by a replacement in a column it names before the command comes to
-    // it (it then no longer matches), and one not found may come to match
-    // only then (so it is replaced too). The found set, taken from the page
-    // before the command, cannot tell either: the count lies between the
-    // non-formula cells found that changed and every cell that changed in a
-    // row holding a found cell.
-    int plain = 0;
-    std::set<int> rows;
+    // The cells are matched as the page showed them before the command: the
+    // count is that of the cells found (but those named refused) whose stored
+    // value changed.
+    int stored = 0;
     for (const auto& [id, k] : writes_.found) {
         const auto now = after.rows.find(id);
         const auto was = before.rows.find(id);
-        if (now == after.rows.end() || was == before.rows.end())
-            continue;
-        rows.insert(id);
-        if (!writes_.refused.count({id, k}) && Plan(k).formula.empty() &&
+        if (now != after.rows.end() && was != before.rows.end() && !writes_.refused.count({id, k}) &&
             now->second.cells.at(Plan(k).name) != was->second.cells.at(Plan(k).name))
-            ++plain;
+            ++stored;
     }
-    int stored = 0;
-    for (const int id : rows) {
-        const auto& now = after.rows.at(id).cells;
-        const auto& was = before.rows.at(id).cells;
-        for (const int k : ValueColumns())
-            if (!writes_.refused.count({id, k}) && now.count(Plan(k).name) && was.count(Plan(k).name) &&
-                now.at(Plan(k).name) != was.at(Plan(k).name))
-                ++stored;
-    }
-    if (*writes_.reportedReplaced >= plain && *writes_.reportedReplaced <= stored)
+    if (*writes_.reportedReplaced == stored)
         return {};
-    return "替换全部 told " + std::to_string(*writes_.reportedReplaced) + " cells replaced; the book changed " +
-           std::to_string(stored) + " cells in the rows holding those it found (" + std::to_string(plain) +
-           " of them not formula cells found)\n";
+    return "替换全部 told " + std::to_string(*writes_.reportedReplaced) + " cells replaced; " +
+           std::to_string(stored) + " of the cells it found changed in the book\n";
 }
 
 std::string FormulaInvariantRandomTest::CheckRows(const BookState& before, const BookState& after)
@@ -1879,6 +1888,13 @@ void FormulaInvariantRandomTest::RunSeed(unsigned seed)
     for (int step = 1; step <= StepsPerSeed; ++step) {
         ForgetShown();
         writes_ = StepWrites{};
+        if (Chance(6)) {
+            const std::string elsewhere = FormulaElsewhere();
+            if (!elsewhere.empty()) {
+                done.push_back(std::to_string(step) + ": elsewhere " + elsewhere);
+                before = ReadBook();
+            }
+        }
         if (Chance(12)) {
             const std::string elsewhere = WriteElsewhere();
             if (!elsewhere.empty()) {

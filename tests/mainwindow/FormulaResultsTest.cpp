@@ -5,9 +5,11 @@
 // stored, a result is never computed from a number the book no longer
 // holds, and an undo stores the row it kept.
 #include "EntryCommandsFixture.h"
+#include "EntryFormDriver.h"
 
 #include "controls/VScroll.h"
 #include "core/AppGlobals.h"
+#include "core/ErrorReport.h"
 #include "core/dialogs/FileDialogs.h"
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
@@ -138,9 +140,12 @@ protected:
         for (int k = 1; k <= ColumnCount(); ++k)
             texts[static_cast<std::size_t>(k)] = PageEntries[static_cast<std::size_t>(row)].Cells[k];
         const std::vector<std::string> loaded = texts;
-        for (const auto& [column, text] : typed)
+        std::vector<bool> typedFields(texts.size(), false);
+        for (const auto& [column, text] : typed) {
             texts[static_cast<std::size_t>(column)] = text;
-        SaveEntryForm(row, texts, loaded, true);
+            typedFields[static_cast<std::size_t>(column)] = true;
+        }
+        SaveEntryForm(row, texts, loaded, typedFields, true);
     }
     static void FormSave(int row, int column, const std::string& text) { FormSave(row, {{column, text}}); }
     void Trigger(const char* command) { window->Commands().Action(command)->trigger(); }
@@ -157,6 +162,13 @@ protected:
         other.Open(book.path(), FixtureBook::password());
         other.Execute("UPDATE [" + std::to_string(category) + "] SET 单价=?", {Money(price)});
         other.Close();
+    }
+    // Every row's 数量 单价 金额 税 set in the book, the page shown again.
+    void SetNumbers(const char* count, const char* price, const char* amount, const char* tax)
+    {
+        TheBookDatabase().Execute("UPDATE [" + std::to_string(category) + "] SET 数量=?, 单价=?, 金额=?, 税=?",
+                                  {Money(count), Money(price), Money(amount), Money(tax)});
+        显示页内容(Page);
     }
     void SetFormula(const char* column, const char* formula)
     {
@@ -377,10 +389,9 @@ TEST_F(FormulaResultsTest, AResultIsNeverComputedFromANumberTheBookNoLongerHolds
 }
 
 // A formula cell the page works out again on its way from a written column,
-// through a formula that computes nothing (it names its own column), is
-// computed by the write from the row as the book holds it, never stored as a
-// value written: a price another computer changed refuses it as changed
-// elsewhere, and the next commit computes from that price.
+// through a formula that computes nothing (it names its own column), is no
+// write: the tax, named by no column written, stays as the book holds it,
+// whatever the page made of it from a price another computer changed.
 TEST_F(FormulaResultsTest, AResultThePageWorkedOutIsNeverStoredAsAValueWritten)
 {
     OpenPriceCategory();
@@ -394,10 +405,9 @@ TEST_F(FormulaResultsTest, AResultThePageWorkedOutIsNeverStoredAsAValueWritten)
     ForgetShown();
     CommitPasted(Count, 1, "4");
     CloseEditorUnsaved();
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{ChangedElsewhereText});
-    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"2 5 6 0.6"});
-    CommitPasted(Count, 1, "4");
-    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 5 6 0.5"});
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 5 6 0.6"});
+    EXPECT_EQ(PageEntries[1].Cells[Amount + 1], "0.6");
 }
 
 // The entry form's fields are stored as it shows them, whatever order the
@@ -420,10 +430,7 @@ TEST_F(FormulaResultsTest, TheEntryFormsFieldsAreStoredAsItShowsThem)
 TEST_F(FormulaResultsTest, AnUndoStoresTheKeptRowAsItWas)
 {
     OpenPriceCategory();
-    const std::string table = std::to_string(category);
-    TheBookDatabase().Execute("UPDATE [" + table + "] SET 数量=?, 单价=?, 金额=?, 税=?",
-                              {Money("2"), Money("3.3335"), Money("6.667"), Money("0.6666")});
-    显示页内容(Page);
+    SetNumbers("2", "3.3335", "6.667", "0.6666");
     CommitPasted(Count, 1, "4");
     CloseEditorUnsaved();
     EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 3.3335 13.334 1.3334"});
@@ -433,6 +440,179 @@ TEST_F(FormulaResultsTest, AnUndoStoresTheKeptRowAsItWas)
     Trigger("工具重做");
     EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 3.3335 13.334 1.3334"});
     EXPECT_TRUE(ShownTexts().empty());
+}
+
+// The entry form hands its save the fields the user changed, never what it
+// worked out itself: a count typed and emptied again (the row holds 0), or
+// 甲 typed and typed back, changes nothing, whatever the form's preview
+// showed of the formula fields, and the form then shows what is stored.
+TEST_F(FormulaResultsTest, TheEntryFormSavesTheFieldsTheUserChangedNotItsPreview)
+{
+    OpenPriceCategory();
+    SetNumbers("0", "3", "0", "0");
+    {
+        EntryFormDriver form;
+        ASSERT_TRUE(form.Open(*window, 1));
+        form.Type(Count, "5");
+        EXPECT_EQ(form.Text(Amount), "15"); // the form's preview
+        form.Type(Count, "");
+        form.Save();
+        EXPECT_EQ(form.Text(Amount), "0");
+    }
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"0 3 0 0"});
+    EXPECT_EQ(PageEntries[1].Cells[Amount], "0");
+    EXPECT_EQ(ColumnAttributes[Amount].Total, Currency());
+
+    // A diamond: 丙 = [2]+[4] and 乙 = [2]*2, 甲 typed 3 and then 2 again.
+    const int diamond = AddSimpleCategory(TheBookDatabase(), "菱形",
+                                          {{"序号", "序号"}, {"甲", "数字"}, {"丙", "数字"}, {"乙", "数字"},
+                                           {"余额", "余额"}, {"操作员", "操作员"}, {"修改时间", "修改时间"}},
+                                          10, "[3]");
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='[2]+[4]' WHERE 类别ID=? AND 栏目名='丙'", {diamond});
+    TheBookDatabase().Execute("UPDATE 类别属性 SET 公式='[2]*2' WHERE 类别ID=? AND 栏目名='乙'", {diamond});
+    TheBookDatabase().Execute("INSERT INTO [" + std::to_string(diamond) + "] (状态,甲,丙,乙) VALUES (0,?,?,?)",
+                              {Money("2"), Money("6"), Money("4")});
+    TheBookDatabase().Execute("UPDATE 配置 SET 内容=? WHERE 名称=?",
+                              {std::to_string(diamond), BookSchema::SettingKey::PageCategoryId(Page)});
+    显示页内容(Page);
+    {
+        EntryFormDriver form;
+        ASSERT_TRUE(form.Open(*window, 1));
+        form.Type(2, "3");
+        form.Type(2, "2");
+        form.Save();
+        EXPECT_EQ(form.Text(3), "6");
+    }
+    const int id = PageIds().at(0);
+    EXPECT_EQ(BookField(std::to_string(diamond), id, "丙"), "6");
+    EXPECT_EQ(BookField(std::to_string(diamond), id, "乙"), "4");
+    EXPECT_EQ(PageEntries[1].Cells[3], "6");
+}
+
+// A count emptied where the row holds 0 stores the 0 it holds: no column the
+// amount's formula names is written, so the 100 written into the amount
+// stays, through the grid, 替换全部 and the entry form alike.
+TEST_F(FormulaResultsTest, AnEmptiedZeroKeepsAValueWrittenIntoAFormulaCellNamingIt)
+{
+    OpenPriceCategory();
+    const std::vector<std::string> written{"0 3 100 10"};
+    const auto reset = [&] { SetNumbers("0", "3", "100", "10"); };
+    reset();
+    ForgetShown();
+    CommitPasted(Count, 1, "");
+    CloseEditorUnsaved();
+    EXPECT_EQ(BookNumbers(), written);
+    EXPECT_EQ(PageEntries[1].Cells[Amount], "100");
+
+    reset();
+    const ReplaceAllCounts counts = ReplaceAll(QString("0"), QString(""), FindOptions{true, false}).value();
+    EXPECT_EQ(ReplaceAllReport(counts), "全部替换完成。找到1个，替换了0个");
+    EXPECT_EQ(BookNumbers(), written);
+
+    reset();
+    {
+        EntryFormDriver form;
+        ASSERT_TRUE(form.Open(*window, 1));
+        form.Type(Count, "");
+        form.Save();
+        EXPECT_EQ(form.Text(Amount), "100");
+    }
+    EXPECT_EQ(BookNumbers(), written);
+    EXPECT_EQ(PageEntries[1].Cells[Amount], "100");
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_TRUE(RecordedErrorReports().empty());
+}
+
+// Formulas naming their own column, naming each other in a ring or naming a
+// column the category lacks (an older book's) compute nothing: their cells
+// stay as they are on every path that writes a column they name.
+TEST_F(FormulaResultsTest, AFormulaThatComputesNothingLeavesItsCellOnEveryPath)
+{
+    const int odd = AddSimpleCategory(TheBookDatabase(), "自环",
+                                      {{"序号", "序号"}, {"甲", "数字"}, {"自", "数字"}, {"环一", "数字"},
+                                       {"环二", "数字"}, {"缺", "数字"}, {"余额", "余额"}, {"操作员", "操作员"},
+                                       {"修改时间", "修改时间"}},
+                                      10, "[2]");
+    for (const auto& [name, formula] : std::vector<std::pair<const char*, const char*>>{
+             {"自", "[2]+[3]"}, {"环一", "[2]+[5]"}, {"环二", "[4]+1"}, {"缺", "[2]+[99]"}})
+        TheBookDatabase().Execute("UPDATE 类别属性 SET 公式=? WHERE 类别ID=? AND 栏目名=?", {formula, odd, name});
+    const std::string table = std::to_string(odd);
+    TheBookDatabase().Execute("INSERT INTO [" + table + "] (状态) VALUES (0)"); // its numbers set before each path
+    TheBookDatabase().Execute("UPDATE 配置 SET 内容=? WHERE 名称=?",
+                              {std::to_string(odd), BookSchema::SettingKey::PageCategoryId(Page)});
+    InstallExcelCommands(Open(Page));
+    SwitchOn();
+    const auto book = [&] {
+        const int id = PageIds().at(0);
+        std::string row;
+        for (const char* name : {"甲", "自", "环一", "环二", "缺"})
+            row += (row.empty() ? "" : " ") + BookField(table, id, name);
+        return row;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } paths[] = {
+        {"commit", [&] { CommitPasted(2, 1, "5"); CloseEditorUnsaved(); }},
+        {"replace all", [&] { ReplaceAll(QString("1"), QString("5"), FindOptions{true, false}); }},
+        {"entry form", [&] {
+             EntryFormDriver form;
+             ASSERT_TRUE(form.Open(*window, 1));
+             form.Type(2, "5");
+             ClearRecordedErrorReports(); // the preview tells of the formula naming [99], as it shows nothing
+             form.Save();
+         }},
+        {"batch fill", [&] { EXPECT_TRUE(Fill(2, 1, "5")); }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.what);
+        TheBookDatabase().Execute("UPDATE [" + table + "] SET 甲=?, 自=?, 环一=?, 环二=?, 缺=?",
+                                  {Money("1"), Money("10"), Money("100"), Money("1000"), Money("7")});
+        显示页内容(Page);
+        ForgetShown();
+        ClearRecordedErrorReports();
+        path.run();
+        EXPECT_EQ(book(), "5 10 100 1000 7");
+        EXPECT_EQ(PageEntries[1].Cells[3] + " " + PageEntries[1].Cells[4] + " " + PageEntries[1].Cells[5], "10 100 1000");
+        EXPECT_TRUE(ShownTexts().empty());
+        EXPECT_TRUE(RecordedErrorReports().empty());
+    }
+}
+
+// The entry form's refusal of a result past the range names the formula's
+// result, as the grid does, not the number typed; nothing is stored.
+TEST_F(FormulaResultsTest, TheEntryFormTellsAResultPastTheRangeAsTheGridDoes)
+{
+    OpenPriceCategory();
+    ForgetShown();
+    {
+        EntryFormDriver form;
+        ASSERT_TRUE(form.Open(*window, 1));
+        form.Type(Count, "999999999999");
+        form.Type(Price, "2");
+        ClearRecordedErrorReports(); // the form's preview may report what it could not show
+        ForgetShown();
+        form.Save();
+    }
+    ExpectToldPastTheRange();
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"2 3 6 0.6"});
+}
+
+// A 文本 formula cell left blank for a result of 0 stays blank when a
+// column it names is committed, as a batch fill leaves it.
+TEST_F(FormulaResultsTest, ATextFormulaCellBlankForZeroStaysBlank)
+{
+    OpenPriceCategory();
+    const std::string table = std::to_string(category);
+    SetFormula("品名", "[3]*0");
+    TheBookDatabase().Execute("UPDATE [" + table + "] SET 品名=NULL");
+    显示页内容(Page);
+    CommitPasted(Count, 1, "4");
+    CloseEditorUnsaved();
+    EXPECT_EQ(BookNumbers(), std::vector<std::string>{"4 3 12 1.2"});
+    EXPECT_EQ(BookField(table, PageIds().at(0), "品名"), "");
+    EXPECT_EQ(PageEntries[1].Cells[2], "");
 }
 
 } // namespace

@@ -1408,7 +1408,9 @@ std::string SyncPeerSide::Run(const std::string& command, std::istringstream& ar
             texts[static_cast<std::size_t>(k)] = PageEntries[static_cast<std::size_t>(row)].Cells[k];
         const std::vector<std::string> loaded = texts;
         texts[static_cast<std::size_t>(column)] = Rest(args);
-        const EntryFormSaved saved = SaveEntryForm(row, texts, loaded, true);
+        std::vector<bool> typed(texts.size(), false);
+        typed[static_cast<std::size_t>(column)] = true;
+        const EntryFormSaved saved = SaveEntryForm(row, texts, loaded, typed, true);
         return saved == EntryFormSaved::Saved ? "saved" : saved == EntryFormSaved::NotSaved ? "not saved" : "replaced";
     }
     if (command == "page")

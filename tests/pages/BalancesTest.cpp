@@ -315,9 +315,10 @@ TEST(RowFormulas, EveryFormulaCellHoldsItsFormulaOfTheRow)
 }
 
 // What a write does with the formula cells of an entry: a cell written
-// holds what was written (unless that is the formula's result anyway), a
-// cell naming a written column follows it, the others stay as the row holds
-// them; the numbers the results read are told, for the write to hold them.
+// holds what was written, whatever else is written with it; a cell not
+// written naming a written column follows it, the others stay as the row
+// holds them; the numbers the results read are told, for the write to hold
+// them.
 TEST(RowFormulas, AWrittenFormulaCellIsKeptTheOthersFollowWhatIsWritten)
 {
     // 数量 单价 金额 = [2]*[3], 税 = [4]/10.
@@ -337,14 +338,16 @@ TEST(RowFormulas, AWrittenFormulaCellIsKeptTheOthersFollowWhatIsWritten)
         std::vector<const char*> expected; // 金额, 税
         ColumnSet kept, computed, read;
     } cases[] = {
-        {"金额 written: kept, 税 follows it", Entry({{2, "2"}, {3, "3"}, {4, "100"}, {5, "0.6"}}), true, {},
+        {"金额 written: kept, 税 follows it", Entry({{2, "2"}, {3, "3"}, {4, "100"}, {5, "0.6"}}), true, bits({4}),
          {"100", "10"}, bits({4}), bits({5}), bits({4})},
         {"数量 written, both follow, reading 单价", Entry({{2, "4"}, {3, "3"}, {4, "6"}, {5, "0.6"}}), true, bits({2}),
          {"12", "1.2"}, {}, bits({4, 5}), bits({2, 3, 4})},
-        {"数量 written and the page's result: computed", Entry({{2, "4"}, {3, "3"}, {4, "12"}, {5, "1.2"}}), true,
-         bits({2}), {"12", "1.2"}, {}, bits({4, 5}), bits({2, 3, 4})},
-        {"数量 written and 金额 worked out otherwise: it follows 数量", Entry({{2, "4"}, {3, "3"}, {4, "50"}, {5, "5"}}),
-         true, bits({2}), {"12", "1.2"}, {}, bits({4, 5}), bits({2, 3, 4})},
+        {"数量 and 金额 written: 金额 kept as written, 税 follows it",
+         Entry({{2, "4"}, {3, "3"}, {4, "50"}, {5, "0.6"}}), true, bits({2, 4}), {"50", "5"}, bits({4}), bits({5}),
+         bits({4})},
+        {"金额 written as the row holds it, with 数量: no write of it, it follows 数量",
+         Entry({{2, "4"}, {3, "3"}, {4, "6"}, {5, "0.6"}}), true, bits({2, 4}), {"12", "1.2"}, {}, bits({4, 5}),
+         bits({2, 3, 4})},
         {"new contents: every result computed", Entry({{2, "2"}, {3, "3"}, {4, "100"}}), false, bits({2, 3}),
          {"6", "0.6"}, {}, bits({4, 5}), bits({2, 3, 4})},
     };

@@ -401,7 +401,7 @@ TEST_F(CellCommitTest, AmountsAtBothEndsOfTheMoneyRangeAreStoredAndBeyondThemRef
         messages->shown.clear();
         const EntryRecord shown = PageEntries[4];
         PageEntries[4].Cells[支出] = c.typed;
-        EXPECT_FALSE(直接保存帐目(4, shown));
+        EXPECT_FALSE(直接保存帐目(4, shown, ColumnsOf({支出})));
         EXPECT_TRUE(RecordedErrorReports().empty());
         ASSERT_EQ(messages->shown.size(), 1u);
         EXPECT_NE(messages->shown[0].text.find("［支出］：“" + std::string(c.typed).substr(0, 20)), std::string::npos)

@@ -329,7 +329,7 @@ TEST_F(CheckedRowWriteTest, ACustomerOrGoodsDeletedElsewhereIsNotStoredAnew)
         EntryRecord entry = shown;
         entry.Cells[c.column] = c.cell;
         if (c.wholeRow)
-            EXPECT_THROW(WriteWholeEntry(entry, shown), ReferenceRowMissing);
+            EXPECT_THROW(WriteWholeEntry(entry, shown, ColumnsOf({c.column})), ReferenceRowMissing);
         else
             EXPECT_THROW(WriteEntryFields(entry, {{ColumnAttributes[c.column].栏目名, FieldValue(std::stoi(c.cell))}}, shown),
                          ReferenceRowMissing);
@@ -341,7 +341,7 @@ TEST_F(CheckedRowWriteTest, ACustomerOrGoodsDeletedElsewhereIsNotStoredAnew)
     PageEntries[4].Cells[客户] = "3";
     const EntryRecord shown = PageEntries[4];
     PageEntries[4].Cells[收入] = "4321";
-    WriteWholeEntry(PageEntries[4], shown);
+    WriteWholeEntry(PageEntries[4], shown, ColumnsOf({收入}));
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, id).at("收入").ToCurrency(), MoneyOf("4321"));
 }
 

@@ -68,7 +68,7 @@ TEST_F(EntryCellDoorTest, EveryWayOfTheRowWriterStoresOnlyWhatTheColumnTakes)
          [](const DoorCase& c) {
              EntryRecord entry = PageEntries[5];
              entry.Cells[c.column] = c.value;
-             WriteWholeEntry(entry, PageEntries[5]);
+             WriteWholeEntry(entry, PageEntries[5], ColumnsOf({c.column}));
              return entry.ID;
          }},
         {"a new row",
@@ -156,7 +156,7 @@ TEST_F(EntryCellDoorTest, TheSaveOfAnEntryTellsARefusedCell)
     const BookRow before = ReadBookRow(Fixture::DailyCategory, 5);
     const EntryRecord shown = PageEntries[5];
     PageEntries[5].Cells[收入] = "1,234";
-    EXPECT_FALSE(直接保存帐目(5, shown));
+    EXPECT_FALSE(直接保存帐目(5, shown, ColumnsOf({收入})));
     ASSERT_EQ(messages->ShownTexts().size(), 1u);
     EXPECT_NE(messages->ShownTexts()[0].find("［收入］：“1,234”不是数字"), std::string::npos);
     EXPECT_TRUE(RecordedErrorReports().empty());

@@ -67,7 +67,7 @@ TEST_F(EntryLockWriteTest, AProtectionHoldsAtTheWriteWhateverThePageShowed)
         try {
             if (c.write == Write::Cell) {
                 entry.Cells[摘要] = "留";
-                WriteWholeEntry(entry, shown);
+                WriteWholeEntry(entry, shown, ColumnsOf({摘要}));
             } else {
                 entry.状态 = static_cast<std::uint8_t>(c.newStatus);
                 WriteEntryFields(entry, StatusFields(entry), shown);
@@ -112,7 +112,7 @@ TEST_F(EntryLockWriteTest, AnOwnChangeOfARowMovedThroughElsewhereIsRefusedWhatev
     PageOrderMark = ours;
     entry.Cells[摘要] = "留";
     try {
-        WriteWholeEntry(entry, shown);
+        WriteWholeEntry(entry, shown, ColumnsOf({摘要}));
         ADD_FAILURE() << "written";
     } catch (const RowWriteRefused& refusal) {
         EXPECT_EQ(refusal.reason(), RowWriteRefused::Reason::Reordered);

@@ -116,7 +116,7 @@ TEST_F(RowWriteTest, WholeEntryIsStoredAsItStands)
     entry.Cells[日期] = "9";
     entry.Cells[物品] = "3";
     entry.状态 = 4;
-    ASSERT_TRUE(直接保存帐目(5, shown));
+    ASSERT_TRUE(直接保存帐目(5, shown, ColumnsOf({摘要, 日期, 物品})));
     EXPECT_TRUE(ChangedFlag);
     EXPECT_EQ(entry.Cells[日期], "2024-01-09");
     const BookRow stored = ReadBookRow(Fixture::DailyCategory, 5);
@@ -141,7 +141,7 @@ TEST_F(RowWriteTest, CellsAWriteLeavesStayAsTheBookHoldsThem)
     ASSERT_EQ(entry.Cells[摘要], "");
     const EntryRecord shown = entry;
     entry.Cells[收入] = "70";
-    ASSERT_TRUE(直接保存帐目(5, shown));
+    ASSERT_TRUE(直接保存帐目(5, shown, ColumnsOf({收入})));
     EXPECT_EQ(entry.Cells[日期], "");
     EXPECT_EQ(entry.Cells[摘要], "");
     EXPECT_EQ(entry.Cells[差额], "-730");
@@ -156,11 +156,11 @@ TEST_F(RowWriteTest, CellsAWriteLeavesStayAsTheBookHoldsThem)
     const EntryRecord written = entry;
     entry.Cells[摘要] = "x";
     entry.Cells[日期] = "9";
-    ASSERT_TRUE(直接保存帐目(5, written));
+    ASSERT_TRUE(直接保存帐目(5, written, ColumnsOf({摘要, 日期})));
     const EntryRecord again = entry;
     entry.Cells[摘要] = "";
     entry.Cells[日期] = "";
-    ASSERT_TRUE(直接保存帐目(5, again));
+    ASSERT_TRUE(直接保存帐目(5, again, ColumnsOf({摘要, 日期})));
     EXPECT_EQ(entry.Cells[日期], DateText(Today()));
     EXPECT_EQ(entry.Cells[摘要], " ");
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 5).at("日期").StoredText(), DateText(Today()) + " 00:00:00");
@@ -181,7 +181,7 @@ TEST_F(RowWriteTest, AWriteWhileTheBookIsBusyIsToldAndThePageReadsTheBookBack)
     余额改变(4, old);
     {
         LockedBook lock(book.path());
-        EXPECT_FALSE(直接保存帐目(4, shown));
+        EXPECT_FALSE(直接保存帐目(4, shown, ColumnsOf({收入})));
     }
     EXPECT_TRUE(RecordedErrorReports().empty());
     EXPECT_EQ(messages->ShownTexts(), std::vector<std::string>{BookBusyText});
@@ -198,7 +198,7 @@ TEST_F(RowWriteTest, RowRemovedElsewhereIsToldAndLeavesThePage)
     const int next = PageEntries[7].ID;
     TheBookDatabase().Execute("delete from [1] where ID=6");
     PageEntries[6].Cells[摘要] = "改了";
-    EXPECT_FALSE(直接保存帐目(6, shown));
+    EXPECT_FALSE(直接保存帐目(6, shown, ColumnsOf({摘要})));
     EXPECT_TRUE(RecordedErrorReports().empty());
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, DeletedElsewhereText);

@@ -50,7 +50,7 @@ TEST_F(StampFreeCategory, EntriesAreEditedAddedUndoneAndSynced)
     const int newId = PageEntries[8].ID;
     EXPECT_NE(newId, 0);
     EXPECT_EQ(LiveBookIds(Fixture::DailyCategory).back(), newId);
-    EXPECT_TRUE(直接保存帐目(8, EntryRecord(PageEntries[8])));
+    EXPECT_TRUE(直接保存帐目(8, EntryRecord(PageEntries[8]), ColumnSet()));
 
     撤消操作(); // the new entry goes
     EXPECT_EQ(EntryCount(), 7);
