@@ -79,7 +79,7 @@ void BookSession::帐本关闭()
     CloseScopedWindows(WindowScope::Book);
     SaveBeforeClosing();
 
-    Quietly([&] { form_.CloseCellEditor(); });
+    Quietly([] { CellEditorClosed(EditorClosing::PageChanged); });
     HeaderPositions[0].clear();
     // A row ID of this book names another row, or none, in the next: neither
     // the customer opened nor the one the last entries read named is the
@@ -89,7 +89,6 @@ void BookSession::帐本关闭()
     CurrentCustomerName.clear();
     CurrentCustomerNumber.clear();
     CurrentPage = -1;
-    EditorDirty = false;
     CloseBookDatabase();
     presence_.Release(); // only now: closing its descriptor would drop the database's own locks
     Quietly([&] { form_.EnterClosedState(); });
@@ -143,7 +142,6 @@ void BookSession::OpenChosenBook()
         return;
     SetCaption(form_, ProgramTitle() + "-【" + PathFileName(CurrentBookPath) + "】");
     form_.创建日志(OpeningLogText(CurrentUserName));
-    EditorDirty = false;
     ChangedFlag = false;
     AfterLogin();
     CurrentPage = -1;
@@ -166,8 +164,7 @@ void BookSession::AfterLogin()
 // again when next shown.
 void BookSession::ApplyNewUserRights()
 {
-    form_.CloseCellEditor();
-    EditorDirty = false;
+    CellEditorClosed(EditorClosing::PageChanged);
     ReapplyEditableFlags();
     ClearUndoHistory();
     FreeAllPageCacheSlots();

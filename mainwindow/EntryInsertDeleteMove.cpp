@@ -273,7 +273,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
     return done;
 }
 
-bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModification)
+bool DeleteSelectedEntries(bool allowModification)
 {
     if (!allowModification) {
         ShowAllowModificationRefusal();
@@ -349,8 +349,7 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         ChangedFlag = true;
     });
     if (done) {
-        if (editor.close)
-            editor.close();
+        CellEditorClosed(EditorClosing::PageChanged);
         FitVerticalScrollToEntries(EntryCount());
     }
     EditPort().RedrawColumnStrip();
