@@ -67,6 +67,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QTest>
@@ -139,8 +140,8 @@ protected:
     std::string DoOperation(const std::string& operation, std::istringstream& args);
     // The steps a user takes over a text typed and not committed, each as
     // the user takes it: "replaceall <find> <replacement>" (替换全部 in the
-    // find window, whole cells, case counted), "fillopen <column>" (批量填写
-    // from the column's menu: "open"), "fill <start> <row>..." (the rows
+    // find window, whole cells, case counted), "fillopen <column name>"
+    // (批量填写 from the column's menu: "open"), "fill <start> <row>..." (the rows
     // selected, 【开始】 given, 【增量】 0, 填写 pressed: "done" when the
     // window closed after filling), "stripmark <row>" (a click on the row's
     // status mark in the row strip), "allowswitch" (toolbar button 8: "on" or
@@ -807,17 +808,22 @@ std::optional<std::string> SyncPeerSide::RunOverTypedText(const std::string& ope
         form->ReplaceAll();
         return "done";
     }
-    if (operation == "fillopen") {
+    if (operation == "fillopen") { // "fillopen <column name>"
+        const std::string name = Rest(args);
         int column = 0;
-        args >> column;
-        for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, StripStartX(0)))
+        for (int k = 2; k <= ColumnCount(); ++k)
+            if (ColumnAttributes[static_cast<std::size_t>(k)].栏目名 == name)
+                column = k;
+        for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, StripStartX(window->HScroll1()->value())))
             if (span.column == column)
                 QTest::mousePress(window->PageView1().Picture3, Qt::LeftButton, Qt::NoModifier,
                                   QPoint(span.left + 3, 50));
         ColumnHeaderMouse& menu = editing->ColumnHeader();
         QAction* fill = menu.Item("栏目连续数值");
-        if (!menu.ColumnMenu->isVisible() || !fill->isEnabled())
+        if (!menu.ColumnMenu->isVisible() || !fill->isEnabled() || menu.BatchFillTag() != std::to_string(column)) {
+            menu.ColumnMenu->hide();
             return "no menu";
+        }
         fill->trigger();
         menu.ColumnMenu->hide();
         Form25* form = BatchFillWindowOf(*window);

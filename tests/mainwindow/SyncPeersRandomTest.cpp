@@ -3542,7 +3542,7 @@ void RandomRun::TypedThenStepOverRows(PeerState& peer)
     if (entry < 0 || targetEntry < 0 || !expected_.rows.count(shown.id) || blurred_.count(entry))
         return;
     const int kind = Pick(0, 3);
-    if (kind == 1 && Ask(peer, "do fillopen " + std::to_string(Income)).rfind("open", 0) != 0)
+    if (kind == 1 && Ask(peer, "do fillopen 收入").rfind("open", 0) != 0)
         return;
     const TypedText typed{shown.id, entry, 1, NextValue(peer, "留", 1)};
     const std::string text = TypedStep(peer, row, shown, typed);

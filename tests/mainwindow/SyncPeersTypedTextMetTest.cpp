@@ -87,7 +87,7 @@ TEST_F(SyncPeersTypedTextMetTest, AStepOverOtherRowsCommitsTheTypedTextFirst)
     };
     const std::vector<Step> steps = {
         {"替换全部 第12条 → 改", {}, "keep replaceall 第12条 改"},
-        {"批量填写 of 第12条's 收入", {"do fillopen 6"}, "keep fill 55 2"},
+        {"批量填写 of 第12条's 收入", {"do fillopen 收入"}, "keep fill 55 2"},
         {"a click on 第12条's status mark", {}, "keep stripmark 2"},
     };
     for (const Elsewhere& other : elsewhere)
