@@ -684,6 +684,9 @@ private:
     // click on another entry's status mark, or 允许修改 switched off before
     // a commit, a page shown or the page read again.
     void TypedThenStepOverRows(PeerState& peer);
+    // Types `typed` into 摘要 of `row` and leaves it there: the step's text,
+    // or nothing where the cell took no keys.
+    std::optional<std::string> TypedAndLeft(PeerState& peer, int row, const ShownRow& shown, const TypedText& typed);
     void ReplaceOver(PeerState& peer, const std::vector<ShownRow>& page, int row);
     void FillOver(PeerState& peer, const std::vector<ShownRow>& page, int row);
     void MarkOver(PeerState& peer, const std::vector<ShownRow>& page, int row);
@@ -3545,10 +3548,11 @@ void RandomRun::TypedThenStepOverRows(PeerState& peer)
     if (kind == 1 && Ask(peer, "do fillopen 收入").rfind("open", 0) != 0)
         return;
     const TypedText typed{shown.id, entry, 1, NextValue(peer, "留", 1)};
-    const std::string text = TypedStep(peer, row, shown, typed);
-    if (!StandsTyped(peer, row, typed, text))
+    const std::optional<std::string> text = TypedAndLeft(peer, row, shown, typed);
+    if (!text)
         return;
-    if (PeerState* const other = PickOtherPeer(peer); other != nullptr && Pick(0, 1) == 0)
+    PeerState* const other = PickOtherPeer(peer);
+    if (other != nullptr && Pick(0, 1) == 0)
         ActOnEntryElsewhere(*other, Pick(0, 1) == 0 ? entry : targetEntry);
     tally_.operations += 1;
     const int at = expected_.RowOf(entry);
@@ -3566,7 +3570,16 @@ void RandomRun::TypedThenStepOverRows(PeerState& peer)
         SwitchedOffThenStep(peer);
     if (typed_) // the step asked nothing of the peer
         return typed_.reset();
-    TypedTextAfterStep(peer, typed, before, text, steps[kind]);
+    TypedTextAfterStep(peer, typed, before, *text, steps[kind]);
+}
+
+std::optional<std::string> RandomRun::TypedAndLeft(PeerState& peer, int row, const ShownRow& shown,
+                                                   const TypedText& typed)
+{
+    const std::string text = TypedStep(peer, row, shown, typed);
+    if (!StandsTyped(peer, row, typed, text))
+        return std::nullopt;
+    return text;
 }
 
 // 替换全部 of an entry's 摘要, the whole cell, by a new one: only where no
