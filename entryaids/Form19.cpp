@@ -17,6 +17,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/PageEditingInstall.h"
 #include "pages/ArrivingCellValues.h"
+#include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
 
@@ -191,6 +192,10 @@ void Form19::ReplaceAll()
         ShowAllowModificationRefusal();
         return;
     }
+    // The open cell first: a refused commit stops the replacement with the
+    // typed text in view, before it writes over a page read again.
+    if (!OpenCellCommitted())
+        return;
     std::optional<ReplaceAllCounts> counts;
     {
         CommandBusy busy;

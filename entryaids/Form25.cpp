@@ -13,6 +13,7 @@
 #include "entryaids/BatchFill.h"
 #include "mainwindow/EntryCommandSupport.h"
 #include "mainwindow/Form1.h"
+#include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/EntryLock.h"
 #include "pages/PageState.h"
@@ -82,6 +83,10 @@ void Form25::Fill()
         ShowAllowModificationRefusal();
         return;
     }
+    // The open cell first: a refused commit stops the fill with the typed
+    // text in view, before it writes over a page read again.
+    if (!OpenCellCommitted())
+        return;
     BatchFillInput input{columnTag_(),
                          columnName_,
                          Text1[0]->text().toStdString(),

@@ -14,6 +14,7 @@
 #include "core/storage/Recordset.h"
 #include "filters/FilterControls.h"
 #include "filters/FilteredPage.h"
+#include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageFilter.h"
 #include "pages/PageSave.h"
@@ -237,7 +238,7 @@ void Form17::Apply()
     const ColumnRecord column = ColumnAttributes[static_cast<std::size_t>(index) + 1];
     CurrentFilter = ReplaceColumnCondition(CurrentFilter, column.栏目名, NewCondition(column.栏目名, column.类型),
                                            Today());
-    PagePort().CloseCellEditor();
+    CellEditorClosed(EditorClosing::PageChanged);
     std::function<void()> keepRows;
     if (column.类型 == ColumnType::序号) {
         const int first = HScroll1[0]->value(), last = HScroll1[1]->value();

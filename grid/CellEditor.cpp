@@ -318,10 +318,11 @@ bool CellEditor::FillEditor(const Cell& cell)
     Text1->maxLength = MaxLengthOf(column.类型, Text1->maxLength);
     BookNameLookup names;
     const std::string text = CellEditingText(entry, column, cell.column, names);
+    // A cell opened shows what it holds. It opens only once the text typed
+    // before, if any, was committed or given up (OpenCellCommitted), and an
+    // entry refreshed under the editor refills it only while nothing typed
+    // waits: no typed text is overwritten here.
     SetTextQuietly(QString::fromStdString(text));
-    // A cell opened shows what it holds: nothing typed there waits to be
-    // committed, whatever became of the text of the cell before it.
-    EditorDirty = false;
     startTag_ = FormatCellAddress({cell.column, cell.row});
     startCell_ = entry.Cells[cell.column];
     return true;

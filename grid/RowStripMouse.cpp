@@ -5,6 +5,7 @@
 #include "grid/HoverFrame.h"
 #include "grid/PageView.h"
 #include "grid/RowSelection.h"
+#include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageState.h"
 #include "pages/StatusCycle.h"
@@ -63,6 +64,11 @@ void RowStripMouse::Pressed(QMouseEvent* event)
         return;
     }
     BusyPointer busy;
+    // A text typed in the open cell is committed first: refused, it stays in
+    // view (or is shown) and the click changes nothing, for the page may have
+    // been read again under the row the pointer named.
+    if (!OpenCellCommitted())
+        return;
     const StatusClickResult result = ClickStatusMark(row, EditPort().AllowModificationChecked());
     if (result.kind != StatusClickResult::Kind::Ignored && result.kind != StatusClickResult::Kind::Refused) {
         if (entryStatusChanged)

@@ -80,7 +80,7 @@ void BookSession::帐本关闭()
     CloseScopedWindows(WindowScope::Book);
     SaveBeforeClosing();
 
-    Quietly([&] { form_.CloseCellEditor(); });
+    Quietly([] { CellEditorClosed(EditorClosing::PageChanged); });
     HeaderPositions[0].clear();
     // A row ID of this book names another row, or none, in the next: neither
     // the customer opened nor the one the last entries read named is the
@@ -90,7 +90,6 @@ void BookSession::帐本关闭()
     CurrentCustomerName.clear();
     CurrentCustomerNumber.clear();
     CurrentPage = -1;
-    EditorDirty = false;
     CloseBookDatabase();
     presence_.Release(); // only now: closing its descriptor would drop the database's own locks
     Quietly([&] { form_.EnterClosedState(); });
@@ -145,7 +144,6 @@ void BookSession::OpenChosenBook()
         return;
     SetCaption(form_, ProgramTitle() + "-【" + PathFileName(CurrentBookPath) + "】");
     form_.创建日志(OpeningLogText(CurrentUserName));
-    EditorDirty = false;
     ChangedFlag = false;
     AfterLogin();
     CurrentPage = -1;
@@ -168,8 +166,7 @@ void BookSession::AfterLogin()
 // again when next shown.
 void BookSession::ApplyNewUserRights()
 {
-    form_.CloseCellEditor();
-    EditorDirty = false;
+    CellEditorClosed(EditorClosing::PageChanged);
     ReapplyEditableFlags();
     ClearUndoHistory();
     FreeAllPageCacheSlots();

@@ -37,7 +37,6 @@ struct EntryEditorAccess {
     std::function<std::string()> tag;           // "ccr...", "" = no cell
     std::function<void(const std::string&)> setTag; // its entry now stands at that cell
     std::function<void(int column, int drawnRow)> simulatePress; // 模拟按下
-    std::function<void()> close;                // hide it and forget its cell
 
     bool IsVisible() const { return visible && visible(); }
     bool IsLocked() const { return locked && locked(); }

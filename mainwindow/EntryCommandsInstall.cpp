@@ -54,7 +54,7 @@ void InstallRowCommands(Form1& form)
 {
     CommandTable& commands = form.Commands();
     commands.SetHandler("帐目插入", [&form] { InsertEntryAtEditor(EntryEditorOf(form), form.AllowModificationChecked()); });
-    commands.SetHandler("帐目删除", [&form] { DeleteSelectedEntries(EntryEditorOf(form), form.AllowModificationChecked()); });
+    commands.SetHandler("帐目删除", [&form] { DeleteSelectedEntries(form.AllowModificationChecked()); });
     commands.SetHandler("帐目上移", [&form] { MoveEntriesUp(EntryEditorOf(form), form.AllowModificationChecked()); });
     commands.SetHandler("帐目下移", [&form] { MoveEntriesDown(EntryEditorOf(form), form.AllowModificationChecked()); });
 }
@@ -65,7 +65,7 @@ void InstallClipboardCommands(Form1& form)
     commands.SetHandler("帐目复制", [] { CopySelectedEntries(PutEntriesOnClipboard); });
     commands.SetHandler("帐目剪切", [&form] {
         CopySelectedEntries(PutEntriesOnClipboard);
-        DeleteSelectedEntries(EntryEditorOf(form), form.AllowModificationChecked());
+        DeleteSelectedEntries(form.AllowModificationChecked());
     });
     commands.SetHandler("帐目粘贴", [&form] {
         PasteEntries(form.AllowModificationChecked(), EntriesOnClipboard(),
@@ -86,7 +86,6 @@ EntryEditorAccess EntryEditorOf(Form1& form)
     access.tag = [editing] { return editing->Editor().Tag; };
     access.setTag = [editing](const std::string& tag) { editing->Editor().FollowEntryTo(tag); };
     access.simulatePress = [editing](int column, int drawnRow) { editing->模拟按下(column, drawnRow); };
-    access.close = [editing] { editing->CloseCellEditor(); };
     return access;
 }
 

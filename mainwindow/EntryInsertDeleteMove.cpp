@@ -274,7 +274,7 @@ bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification
     return done;
 }
 
-bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModification)
+bool DeleteSelectedEntries(bool allowModification)
 {
     if (!allowModification) {
         ShowAllowModificationRefusal();
@@ -350,8 +350,7 @@ bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModificati
         ChangedFlag = true;
     });
     if (done) {
-        if (editor.close)
-            editor.close();
+        CellEditorClosed(EditorClosing::PageChanged);
         FitVerticalScrollToEntries(EntryCount());
     }
     EditPort().RedrawColumnStrip();

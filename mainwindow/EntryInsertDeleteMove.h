@@ -21,6 +21,6 @@ EntryRecord BlankInsertedEntry(const std::vector<ColumnRecord>& columns, const E
 
 // Each returns true when the page and the book changed.
 bool InsertEntryAtEditor(const EntryEditorAccess& editor, bool allowModification);
-bool DeleteSelectedEntries(const EntryEditorAccess& editor, bool allowModification);
+bool DeleteSelectedEntries(bool allowModification);
 bool MoveEntriesUp(const EntryEditorAccess& editor, bool allowModification);
 bool MoveEntriesDown(const EntryEditorAccess& editor, bool allowModification);

@@ -10,6 +10,7 @@
 #include "pages/EditingPort.h"
 #include "pages/EntryCellDoor.h"
 #include "pages/EntryStamp.h"
+#include "pages/MainWindowPort.h"
 #include "pages/PageOrder.h"
 #include "pages/PageState.h"
 #include "pages/ReferenceLookup.h"
@@ -21,8 +22,39 @@
 
 #include <exception>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
+
+// Set while a refused commit takes the book's rows in under its typed text:
+// the commit keeps that text itself (offered again on its entry, or shown),
+// so the editor closed meanwhile gives up nothing.
+bool typedTextHeld = false;
+class TypedTextHeld {
+public:
+    TypedTextHeld() : was_(std::exchange(typedTextHeld, true)) {}
+    ~TypedTextHeld() { typedTextHeld = was_; }
+    TypedTextHeld(const TypedTextHeld&) = delete;
+    TypedTextHeld& operator=(const TypedTextHeld&) = delete;
+
+private:
+    bool was_;
+};
+
+// The editor closes; a typed text it held, still waiting for a commit, is
+// shown after `told` (when given) in one message, so it is never given up
+// unseen.
+void CloseShowingTypedText(const char* told)
+{
+    std::string shown = told != nullptr ? told : "";
+    if (EditorDirty && !typedTextHeld)
+        shown += (shown.empty() ? "" : "\r\n\r\n") + std::string(UnplacedTypedTextNote) + EditPort().CellEditorText();
+    EditorDirty = false;
+    PagePort().CloseCellEditor();
+    if (!shown.empty())
+        ShowMessage(shown, "提示", MessageIcon::Warning);
+}
 
 // A typed text that a refused commit offers again: the entry it was typed
 // for as the page showed it under the editor (its cell there the one the
@@ -112,7 +144,10 @@ void KeepTypedTextAfterRefusal(const RowWriteRefused& refusal, const TypedText& 
         TellRefusal(refusal, "\r\n\r\n" + unplaced);
         return;
     }
-    FollowBookAfterRefusal(refusal);
+    {
+        const TypedTextHeld held;
+        FollowBookAfterRefusal(refusal);
+    }
     // An editor still dirty stands on its own entry, refreshed under it.
     const bool inEditor = EditorDirty;
     const std::optional<CellAddress> place =
@@ -144,8 +179,8 @@ EntryRecord ShownUnderEditor(const EntryRecord& entry, int column)
 // nothing was written; Kept means the editor keeps its text and stays dirty
 // (a name that matches nothing, a row another computer changed meanwhile);
 // Failed means the write failed and was reported, the entry as it was.
-// Locked means the entry may not be changed now: the typed text stays in
-// the editor, unmentioned.
+// Locked means the entry may not be changed now (允许修改 was switched off
+// after the text was typed): the text was shown and given up.
 enum class CommitOutcome { Done, Unchanged, Kept, Refused, Failed, Locked };
 
 // The book was busy: nothing was stored and the typed text stays in the
@@ -277,6 +312,18 @@ CommitOutcome CommitValue(int row, int column, const std::string& text)
     return CommitOutcome::Done;
 }
 
+// A text typed before 允许修改 was switched off cannot be stored: the user
+// is told so with the text, as with every refused text that has no place,
+// and the editor gives it up, showing the cell as the page holds it.
+void GiveUpTypedTextWhileLocked(int row)
+{
+    const std::string text = EditPort().CellEditorText();
+    EditorDirty = false;
+    EditPort().CellEditorEntryRefreshed(row);
+    ShowMessage(std::string(TypedBeforeLockText) + "\r\n\r\n" + UnplacedTypedTextNote + text, "提示",
+                MessageIcon::Warning);
+}
+
 bool CellOnPage(const CellAddress& address)
 {
     return address.row >= 1 && address.row <= EntryCount() && address.column >= 2 && address.column <= ColumnCount();
@@ -305,8 +352,10 @@ CommitOutcome CommitOpenCell()
         return CommitOutcome::Unchanged;
     }
     EntryRecord& entry = PageEntries[static_cast<std::size_t>(address->row)];
-    if (!EditPort().AllowModificationChecked() && !entry.EditableFlag)
+    if (!EditPort().AllowModificationChecked() && !entry.EditableFlag) {
+        GiveUpTypedTextWhileLocked(address->row);
         return CommitOutcome::Locked;
+    }
     // A value the column refuses (no date, no number, beyond its range) is
     // told, and the editor keeps the text to be corrected and stays dirty, on
     // its own cell: no undo step, nothing written. The page then holds what
@@ -359,18 +408,24 @@ bool 保存帐条()
 bool OpenCellCommitted(OnRefusal refusal)
 {
     const CommitOutcome outcome = CommitOpenCellInView();
-    // A text typed before the switch to allow changes went off cannot be
-    // stored: it is given up as the step moves the editor on.
-    const bool committed = outcome == CommitOutcome::Locked ||
-                           (outcome != CommitOutcome::Refused && outcome != CommitOutcome::Kept && !EditorDirty);
+    // A text typed before the switch to allow changes went off was shown
+    // and given up: the step stops once, as after every refusal.
+    const bool committed = outcome != CommitOutcome::Refused && outcome != CommitOutcome::Kept &&
+                           outcome != CommitOutcome::Locked && !EditorDirty;
     if (committed || refusal == OnRefusal::Stop)
         return committed;
     // The step goes on without the editor: what it holds is shown, once.
-    if (EditorDirty) {
-        const std::string text = EditPort().CellEditorText();
-        EditorDirty = false;
-        EditPort().CloseCellEditor();
-        ShowMessage(UnplacedTypedTextNote + text, "提示", MessageIcon::Warning);
+    if (EditorDirty)
+        CloseShowingTypedText(nullptr);
+    return true;
+}
+
+bool CellEditorClosed(EditorClosing how, const char* told)
+{
+    if (EditorDirty && !typedTextHeld && how != EditorClosing::PageChanged) {
+        if (!OpenCellCommitted(how == EditorClosing::Stop ? OnRefusal::Stop : OnRefusal::ShowText))
+            return false;
     }
+    CloseShowingTypedText(told);
     return true;
 }

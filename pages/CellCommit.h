@@ -55,3 +55,35 @@ enum class OnRefusal {
 // Told, followed by the typed text, when a refused text has no place left on
 // its own entry (the entry, or its column, can no longer be found).
 inline constexpr const char* UnplacedTypedTextNote = "你输入的内容是：";
+
+// Told, followed by the typed text, when a text typed while changes were
+// allowed meets its commit after 允许修改 was switched off: it cannot be stored.
+inline constexpr const char* TypedBeforeLockText =
+    "当前帐目处于【不允许】修改的状态（【允许修改】已经关闭），你输入的内容没有保存。";
+
+// How the cell editor leaves its cell for a step that closes it.
+enum class EditorClosing {
+    // The step may still stop (nothing of it done yet): a typed text is
+    // committed first (OpenCellCommitted); refused, it stays in view and
+    // the step stops.
+    Stop,
+    // The step goes on whatever the commit answers (the book closes): a
+    // typed text is committed first; one not stored is shown in a message.
+    ShowText,
+    // The page under the editor changes now (entries dropped or read again,
+    // the category left, the columns or the user's rights changed): a typed
+    // text can no longer be committed where it was typed; a message shows
+    // it. A refused commit that reads the page again keeps its own text
+    // (offered again on its entry, or shown): nothing more is said of it.
+    PageChanged,
+};
+
+// The one door by which the cell editor closes for a step (a row dropped,
+// the page read again, a page shown, an undo, a delete, the book closed):
+// with no typed text waiting it simply closes. With one, it does as `how`
+// says, and a text shown is added to `told` (the message the step shows
+// here anyway, when given) so the user gets one box. The editor's mark of a
+// typed text (EditorDirty) is cleared only here and by a stored commit.
+// False only with EditorClosing::Stop, when the commit was refused and the
+// text stays in view: the step then stops.
+bool CellEditorClosed(EditorClosing how, const char* told = nullptr);

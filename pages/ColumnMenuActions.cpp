@@ -43,7 +43,7 @@ void RedrawWithNewWidths()
     FreeAllPageCacheSlots();
     EditingPort& port = EditPort();
     port.RecomputeTotalWidth();
-    port.CloseCellEditor();
+    CellEditorClosed(EditorClosing::PageChanged);
     port.RedrawColumnStrip();
     port.ClearGrid();
     port.RedrawRows();

@@ -53,14 +53,7 @@ void LeaveDeletedCategory(const char* told)
     LeavePageCategory();
     // A text typed in the cell editor and not committed has no entry left
     // to go into: the message shows it, as for an entry deleted elsewhere.
-    const std::string typed = EditorDirty ? UnplacedTypedTextNote + EditPort().CellEditorText() : std::string();
-    if (told != nullptr)
-        ShowMessage(typed.empty() ? std::string(told) : told + std::string("\r\n\r\n") + typed, "提示",
-                    MessageIcon::Warning);
-    else if (!typed.empty())
-        ShowMessage(typed, "提示", MessageIcon::Warning);
-    EditorDirty = false;
-    EditPort().CloseCellEditor();
+    CellEditorClosed(EditorClosing::PageChanged, told);
     FreeAllPageCacheSlots();
     加载类别();
     if (CurrentPage >= 0) {

@@ -1,6 +1,7 @@
 #include "pages/EditedEntry.h"
 
 #include "core/AppGlobals.h"
+#include "pages/CellCommit.h"
 #include "pages/EditingPort.h"
 #include "pages/PageModel.h"
 #include "pages/PageOrder.h"
@@ -56,5 +57,5 @@ void KeepCellEditorOnItsEntry(const EditedEntry& was)
         return;
     const auto cell = ParseCellAddress(EditPort().CellEditorTag());
     if (cell && cell->row != was.RowNow())
-        EditPort().CloseCellEditor();
+        CellEditorClosed(EditorClosing::PageChanged);
 }

@@ -8,6 +8,7 @@
 #include "core/storage/Recordset.h"
 #include "core/ValText.h"
 #include "pages/Balances.h"
+#include "pages/CellCommit.h"
 #include "pages/CustomerPage.h"
 #include "pages/DeletedCategory.h"
 #include "pages/FilterQuery.h"
@@ -401,7 +402,7 @@ void ResetPage()
     recycledEntries = std::exchange(PageEntries, std::vector<EntryRecord>(1));
     for (ColumnRecord& column : ColumnAttributes)
         column.Total = Currency();
-    port.CloseCellEditor();
+    CellEditorClosed(EditorClosing::PageChanged);
     port.ClearGrid();
     port.HideVerticalScroll();
 }
@@ -448,12 +449,11 @@ void FinishLoad()
         port.SetVerticalScroll(true, u - 1, u - 3);
     else
         port.SetVerticalScroll(false, u - 1, 0);
-    port.CloseCellEditor();
+    CellEditorClosed(EditorClosing::PageChanged);
     port.HideProgress();
     if (u > kEditableRowLimit)
         ShowMessage("帐目条数大于9999条，电脑记簿只对少于9999条帐目编辑\r\n\r\n请用筛选功能减少帐目条数", "提示",
                     MessageIcon::Warning);
-    EditorDirty = false;
     port.ShowNormalPointer();
     port.SetWindowEnabled(true);
     ClearUndoHistory();

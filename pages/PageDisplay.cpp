@@ -71,8 +71,8 @@ void EmptyPage()
     NotePageCategory();
     RecreateArray(PageEntries, 0);
     ClearUndoHistory();
+    CellEditorClosed(EditorClosing::PageChanged);
     EditingPort& port = EditPort();
-    port.CloseCellEditor();
     port.SetVerticalScroll(false, -1, 0);
     port.RedrawColumnStrip();
     port.RedrawRows();
@@ -130,8 +130,7 @@ bool 显示页内容(int page)
             EmptyPage();
         出错报告::报告("480", "显示页内容", "转换编辑页", error.what());
     }
-    port.CloseCellEditor();
-    EditorDirty = false;
+    CellEditorClosed(EditorClosing::PageChanged);
     port.ShowNormalPointer();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "core/storage/Transaction.h"
 #include "core/ValText.h"
 #include "pages/Balances.h"
+#include "pages/CellCommit.h"
 #include "pages/ColumnMark.h"
 #include "pages/DeletedCategory.h"
 #include "pages/EditingPort.h"
@@ -110,8 +111,7 @@ EntryWrite EntryWriteOf(const std::vector<RowWriter::Change>& changes)
 // history (its steps name rows by number).
 void DropEntry(int row)
 {
-    PagePort().CloseCellEditor();
-    EditorDirty = false;
+    CellEditorClosed(EditorClosing::PageChanged);
     PageEntries.erase(PageEntries.begin() + row);
     for (int r = row; r <= EntryCount(); ++r)
         PageEntries[static_cast<std::size_t>(r)].RowText.clear();

@@ -193,7 +193,7 @@ void RebalanceFrom(int first)
 
 void AfterRowCountChange()
 {
-    PagePort().CloseCellEditor();
+    CellEditorClosed(EditorClosing::PageChanged);
     FitVerticalScrollToEntries(EntryCount());
     EditPort().RedrawRows();
 }
@@ -391,7 +391,7 @@ void FollowMovedRows(const std::vector<int>& rows)
 void FinishUndoRedo()
 {
     更新撤消与重做提示();
-    PagePort().CloseCellEditor();
+    CellEditorClosed(EditorClosing::PageChanged);
     try {
         重新计算总计();
     } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 #include "grid/PageView.h"
 #include "grid/PictureBox.h"
 #include "mainwindow/Form1.h"
+#include "pages/CellCommit.h"
 #include "pages/PageState.h"
 #include "support/TypeText.h"
 #include "windowsupport/WindowClicks.h"
@@ -197,17 +198,25 @@ TEST_F(RefusedCommitTest, ANameNoCustomerHasKeepsTheEditorOnItsCell)
     EXPECT_EQ(BookField("1", 14, "客户"), "2");
 }
 
-// The switch turned off under a typed text: the text cannot be stored and is
-// given up once the editor moves; the cell it moves to starts untyped.
-TEST_F(RefusedCommitTest, TextTypedBeforeTheSwitchWentOffIsGivenUp)
+// The switch turned off under a typed text: the text cannot be stored. The
+// next click meets it as every refused commit does: the message shows the
+// text, the editor gives it up and stays on its cell, and the click after
+// that goes on. Nothing is written.
+TEST_F(RefusedCommitTest, TextTypedBeforeTheSwitchWentOffIsShownAndGivenUp)
 {
     ClickCell("摘要", 1);
     Type("改");
     Button(8);
     ASSERT_FALSE(window->AllowModificationChecked());
+    ForgetShown();
+    ClickCell("摘要", 2);
+    EXPECT_EQ(Editor().Tag, TagOf("摘要", 1));
+    EXPECT_FALSE(EditorDirty);
+    EXPECT_EQ(ShownTexts(),
+              (std::vector<std::string>{std::string(TypedBeforeLockText) + "\r\n\r\n" + UnplacedTypedTextNote + "改"}));
+    ForgetShown();
     ClickCell("摘要", 2);
     EXPECT_EQ(Editor().Tag, TagOf("摘要", 2));
-    EXPECT_FALSE(EditorDirty);
     Button(8);
     ASSERT_TRUE(window->AllowModificationChecked());
     ClickCell("摘要", 3);

@@ -14,6 +14,7 @@
 #include "core/dialogs/FileDialogs.h"
 #include "core/dialogs/InputBox.h"
 #include "customers/Form4.h"
+#include "mainwindow/BookSession.h"
 #include "mainwindow/EntriesOnClipboard.h"
 #include "mainwindow/EntryClipboardText.h"
 #include "mainwindow/ExcelCommands.h"
@@ -26,13 +27,17 @@
 #include "core/ErrorReport.h"
 #include "core/ValText.h"
 #include "core/storage/BookDatabase.h"
+#include "entryaids/EntryAidWindowsInstall.h"
 #include "entryaids/EntryEditorInstall.h"
 #include "entryaids/EntryFieldBox.h"
 #include "entryaids/EntryFormSave.h"
+#include "entryaids/Form19.h"
 #include "entryaids/Form20.h"
+#include "entryaids/Form25.h"
 #include "filters/FilteredPage.h"
 #include "grid/CellEditor.h"
 #include "grid/CellTextBox.h"
+#include "grid/GridGeometry.h"
 #include "grid/PageEditing.h"
 #include "grid/PageView.h"
 #include "grid/PictureBox.h"
@@ -56,11 +61,14 @@
 #include "windowsupport/WindowClicks.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QTest>
@@ -131,6 +139,16 @@ protected:
     std::string DoKeepingTypedText(const std::string& operation, std::istringstream& args);
     void GiveUpTypedText();
     std::string DoOperation(const std::string& operation, std::istringstream& args);
+    // The steps a user takes over a text typed and not committed, each as
+    // the user takes it: "replaceall <find> <replacement>" (替换全部 in the
+    // find window, whole cells, case counted), "fillopen <column name>"
+    // (批量填写 from the column's menu: "open"), "fill <start> <row>..." (the rows
+    // selected, 【开始】 given, 【增量】 0, 填写 pressed: "done" when the
+    // window closed after filling), "stripmark <row>" (a click on the row's
+    // status mark in the row strip), "allowswitch" (toolbar button 8: "on" or
+    // "off") and "closebook" (帐本关闭); nothing for another command.
+    std::optional<std::string> RunOverTypedText(const std::string& operation, std::istringstream& args);
+    bool entryAidWindows = false;
     std::string Trigger(const std::string& command);
     std::string ChangeColumn(std::istringstream& args);
     std::string DeleteCustomer(int customer);
@@ -691,6 +709,8 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
 {
     if (const std::optional<std::string> outcome = DoBookOperation(operation, args))
         return *outcome;
+    if (const std::optional<std::string> outcome = RunOverTypedText(operation, args))
+        return *outcome;
     int column = 0, row = 0;
     if (operation == "edit") { // type into a cell and commit it
         args >> column >> row;
@@ -746,6 +766,98 @@ std::string SyncPeerSide::DoOperation(const std::string& operation, std::istring
     if (operation == "down")
         return Trigger("帐目下移");
     return "unknown " + operation;
+}
+
+// ---------------------------------------------------------------------------
+// Steps over a text typed and not committed: 替换全部, 批量填写, a status
+// mark clicked and the allow-modification switch, each reached as the user
+// reaches it (the windows stay open between steps, as modeless windows do).
+
+std::optional<std::string> SyncPeerSide::RunOverTypedText(const std::string& operation, std::istringstream& args)
+{
+    if (operation == "allowswitch") {
+        Button(Form1::LockButton);
+        return window->AllowModificationChecked() ? "on" : "off";
+    }
+    if (operation == "closebook") { // the book's own commands, as the program installs them
+        InstallBookSessionCommands(*window);
+        return Trigger("帐本关闭");
+    }
+    if (operation == "stripmark") {
+        int row = 0;
+        args >> row;
+        const auto& bottoms = window->PageView1().RowBottoms;
+        const auto drawnRow = [&] { return row - window->VScroll1()->value(); };
+        if (drawnRow() < 1 || drawnRow() >= static_cast<int>(bottoms.size()))
+            ScrollTo(row); // the user scrolls the row into view first
+        const int drawn = drawnRow();
+        if (drawn < 1 || drawn >= static_cast<int>(bottoms.size()))
+            return "not drawn";
+        const int y = (bottoms[static_cast<std::size_t>(drawn - 1)] + bottoms[static_cast<std::size_t>(drawn)]) / 2;
+        NoteEditorEntry();
+        QTest::mouseClick(window->PageView1().Picture2, Qt::LeftButton, {}, QPoint(5, y));
+        return "done";
+    }
+    if (operation != "replaceall" && operation != "fillopen" && operation != "fill")
+        return std::nullopt;
+    if (!entryAidWindows) {
+        InstallEntryAidWindows(*window);
+        entryAidWindows = true;
+    }
+    NoteEditorEntry();
+    if (operation == "replaceall") {
+        std::string find, replacement;
+        args >> find >> replacement;
+        Form19* form = FindReplaceWindowOf(*window);
+        if (!form || !form->isVisible()) {
+            Trigger("帐目查找与替换");
+            form = FindReplaceWindowOf(*window);
+        }
+        if (!form)
+            return "no window";
+        form->Combo1->setEditText(QString::fromStdString(find));
+        form->Combo2->setEditText(QString::fromStdString(replacement));
+        form->Check1[0]->setChecked(true); // the whole cell
+        form->Check1[1]->setChecked(true);
+        form->ReplaceAll();
+        return "done";
+    }
+    if (operation == "fillopen") { // "fillopen <column name>"
+        const std::string name = Rest(args);
+        int column = 0;
+        for (int k = 2; k <= ColumnCount(); ++k)
+            if (ColumnAttributes[static_cast<std::size_t>(k)].栏目名 == name)
+                column = k;
+        for (const ColumnSpan& span : ShownColumnSpans(ColumnAttributes, StripStartX(window->HScroll1()->value())))
+            if (span.column == column)
+                QTest::mousePress(window->PageView1().Picture3, Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(span.left + 3, 50));
+        ColumnHeaderMouse& menu = editing->ColumnHeader();
+        QAction* fill = menu.Item("栏目连续数值");
+        if (!menu.ColumnMenu->isVisible() || !fill->isEnabled() || menu.BatchFillTag() != std::to_string(column)) {
+            menu.ColumnMenu->hide();
+            return "no menu";
+        }
+        fill->trigger();
+        menu.ColumnMenu->hide();
+        Form25* form = BatchFillWindowOf(*window);
+        if (!form || !WaitUntil([form] { return !form->Timerok->isActive(); }))
+            return "no window";
+        return "open";
+    }
+    Form25* form = BatchFillWindowOf(*window);
+    if (!form || !form->isVisible())
+        return "no window";
+    std::string start;
+    args >> start;
+    ClearSelection();
+    for (int row = 0; args >> row;)
+        if (row >= 1 && row <= EntryCount())
+            Select({row});
+    form->Text1[0]->setText(QString::fromStdString(start));
+    form->Text1[1]->setText("0");
+    form->Fill();
+    return form->isVisible() ? "kept" : "done"; // the window closes once it filled
 }
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,10 @@
 // the entry; then it is committed, or 上移, 下移, 插入 or a new entry begins
 // by committing it; refused with the text still typed, the user now and
 // then commits it again, as after any refused commit. A text is left typed
+// while 替换全部 or 批量填写 writes another entry or that entry's status
+// mark is clicked (another computer now and then having changed, moved or
+// deleted one of the two), or while 允许修改 is switched off before a
+// commit, a page shown or the page read again. A text is left typed
 // while another computer now and then changes, moves or deletes its entry,
 // and then a page is shown, the page read again from the page menu, a
 // filter shown or 帐目编辑 pressed, each beginning by committing it; and a
@@ -180,7 +184,9 @@
 //     entry, still in the editor, or shown in the message ("typed text lost
 //     by a step begun with its commit"); one left typed on the second
 //     category when it is deleted is shown ("typed text on a deleted
-//     category not shown").
+//     category not shown"). So is one met by 替换全部, 批量填写 or a status
+//     mark clicked over another entry, or by a commit, a page shown or the
+//     page read again after 允许修改 was switched off.
 //  At the end: the audit replayed gives the entry table as it is, PRAGMA
 //  integrity_check answers "ok", each peer's screen agrees with its page
 //  (its own "check": totals strip, totals, scroll) and each peer ended
@@ -338,7 +344,9 @@ Answer ParseAnswer(const std::string& reply, PeerState& peer)
                                                     "有些帐目被比你身份高的人保护着。", PastedCustomersDeletedText,
                                                     // 帐目编辑 asks to save typed fields before it goes on
                                                     "帐目被修改过，而且还没有保存！", "再上一条，没有帐目了。",
-                                                    "再下一条，没有帐目了。"};
+                                                    "再下一条，没有帐目了。",
+                                                    // 替换全部 tells what it replaced
+                                                    "全部替换完成。找到1个，替换了1个"};
     bool quiet = true;
     std::istringstream told(answer.told);
     for (std::string text; std::getline(told, text, '|');)
@@ -680,6 +688,21 @@ private:
     void ReloadFromPageMenu(PeerState& peer);
     // A text left typed while another computer protects or voids its entry.
     void TypedWhileLockedElsewhere(PeerState& peer);
+    // A text left typed, then 替换全部 or 批量填写 over another entry, a
+    // click on another entry's status mark, or 允许修改 switched off before
+    // a commit, a page shown or the page read again.
+    void TypedThenStepOverRows(PeerState& peer);
+    // Types `typed` into 摘要 of `row` and leaves it there: the step's text,
+    // or nothing where the cell took no keys.
+    std::optional<std::string> TypedAndLeft(PeerState& peer, int row, const ShownRow& shown, const TypedText& typed);
+    void ReplaceOver(PeerState& peer, const std::vector<ShownRow>& page, int row);
+    void FillOver(PeerState& peer, const std::vector<ShownRow>& page, int row);
+    void MarkOver(PeerState& peer, const std::vector<ShownRow>& page, int row);
+    void SwitchedOffThenStep(PeerState& peer);
+    // After `step` met the text `typed` left in its entry's 摘要 (which held
+    // `before`): stored there, still in the editor, or shown; never lost.
+    void TypedTextAfterStep(PeerState& peer, const TypedText& typed, const std::string& before,
+                            const std::string& text, const std::string& step);
     // The step of typing `typed` into 摘要 of `row` and leaving it there, as told.
     std::string TypedStep(const PeerState& peer, int row, const ShownRow& shown, const TypedText& typed);
     // Types it; false where the cell took no keys.
@@ -955,7 +978,9 @@ void RandomRun::RunOnDaily(PeerState& peer)
                                       // A text left typed while another computer protects or voids its entry.
                                       peers_.size() > 1 ? 2 : 0,
                                       // A page read again or shown again while another computer shows others.
-                                      peers_.size() > 1 && !customers_.empty() ? 2 : 0};
+                                      peers_.size() > 1 && !customers_.empty() ? 2 : 0,
+                                      // A text left typed while a step writes other rows or 允许修改 goes off.
+                                      n > 1 ? 6 : 0};
     const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
     // Now and then another program holds the book around an operation that writes.
     static const std::set<int> writing = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 20, 21};
@@ -1001,7 +1026,8 @@ void RandomRun::RunOnDaily(PeerState& peer)
     case 31: TypedThenStepBegunByCommit(peer); break;
     case 32: TypedWhileCategoryDeleted(peer); break;
     case 33: TypedWhileLockedElsewhere(peer); break;
-    default: OwnPageWhileOthersShowOthers(peer); break;
+    case 34: OwnPageWhileOthersShowOthers(peer); break;
+    default: TypedThenStepOverRows(peer); break;
     }
 }
 
@@ -3330,17 +3356,23 @@ void RandomRun::TypedThenStepBegunByCommit(PeerState& peer)
         JudgeNoWrite(peer, "formhere", peer.name + " #" + std::to_string(tally_.operations) + " presses 帐目编辑");
     if (typed_) // the step asked nothing of the peer
         return typed_.reset();
+    TypedTextAfterStep(peer, typed, before, text, steps[kind]);
+}
+
+void RandomRun::TypedTextAfterStep(PeerState& peer, const TypedText& typed, const std::string& before,
+                                   const std::string& text, const std::string& step)
+{
     const TypedText met = typedMet_.value_or(typed);
     const bool kept = Ask(peer, "editor").find("|typed|" + met.value) != std::string::npos;
     const bool told = last_.told.find(met.value) != std::string::npos;
     if (!met.stored && !kept && !told)
         tally_.Fault("typed text lost by a step begun with its commit",
-                     text + "; then " + steps[kind] + " → " + last_.outcome + ", told " + last_.told +
+                     text + "; then " + step + " → " + last_.outcome + ", told " + last_.told +
                          ": not stored, not in the editor, not shown");
     if (met.stored)
-        peer.Record(true, Step{Step::Edit, {entry}, 1, before, met.value});
+        peer.Record(true, Step{Step::Edit, {typed.entry}, 1, before, met.value});
     else if (kept && !stopped_)
-        CommitAgain(peer, entry, 1, met.value);
+        CommitAgain(peer, typed.entry, 1, met.value);
 }
 
 // 重新加载 of the page menu: the page read again from its stored settings.
@@ -3576,6 +3608,166 @@ void RandomRun::TypedTextNotLockedIn(PeerState& peer, int entry, const std::stri
         return;
     if (Ask(peer, "editor").find("|typed|" + value) == std::string::npos)
         tally_.Fault("typed text lost", operation + "; told " + last_.told);
+}
+
+// ---------------------------------------------------------------------------
+// Steps over other entries, and the allow-modification switch, meeting a
+// text left typed. Invariant (as 21): the text is stored in the entry it
+// was typed for, still in the editor, or shown ("typed text lost by a step
+// begun with its commit"); what the step itself writes is judged as every
+// operation's writes are.
+
+// A text typed into an entry's 摘要 and left there, while another computer
+// now and then changes, moves or deletes that entry or the one the step
+// acts on; then the user replaces another entry's 摘要 in 替换全部, fills
+// its 收入 in 批量填写 (opened before the text was typed) or clicks its
+// status mark in the row strip; or switches 允许修改 off first (see
+// SwitchedOffThenStep).
+void RandomRun::TypedThenStepOverRows(PeerState& peer)
+{
+    const std::vector<ShownRow> page = ParsePage(Ask(peer, "page"));
+    const int n = static_cast<int>(page.size());
+    if (n < 2 || peer.onCopy)
+        return;
+    const int row = Pick(1, n);
+    const int over = [&] {
+        const int other = Pick(1, n - 1);
+        return other >= row ? other + 1 : other;
+    }();
+    const ShownRow shown = page[static_cast<std::size_t>(row - 1)];
+    const ShownRow target = page[static_cast<std::size_t>(over - 1)];
+    const int entry = expected_.ShownEntry(shown.id, shown.row);
+    const int targetEntry = expected_.ShownEntry(target.id, target.row);
+    if (entry < 0 || targetEntry < 0 || !expected_.rows.count(shown.id) || blurred_.count(entry))
+        return;
+    const int kind = Pick(0, 3);
+    if (kind == 1 && Ask(peer, "do fillopen 收入").rfind("open", 0) != 0)
+        return;
+    const TypedText typed{shown.id, entry, 1, NextValue(peer, "留", 1)};
+    const std::optional<std::string> text = TypedAndLeft(peer, row, shown, typed);
+    if (!text)
+        return;
+    PeerState* const other = PickOtherPeer(peer);
+    if (other != nullptr && Pick(0, 1) == 0)
+        ActOnEntryElsewhere(*other, Pick(0, 1) == 0 ? entry : targetEntry);
+    tally_.operations += 1;
+    const int at = expected_.RowOf(entry);
+    const std::string before = at != 0 ? expected_.rows.at(at).summary : std::string();
+    const char* const steps[] = {"替换全部", "批量填写", "a status mark clicked", "允许修改 switched off"};
+    typed_ = typed;
+    typedMet_.reset();
+    if (kind == 0)
+        ReplaceOver(peer, page, over);
+    else if (kind == 1)
+        FillOver(peer, page, over);
+    else if (kind == 2)
+        MarkOver(peer, page, over);
+    else
+        SwitchedOffThenStep(peer);
+    if (typed_) // the step asked nothing of the peer
+        return typed_.reset();
+    TypedTextAfterStep(peer, typed, before, *text, steps[kind]);
+}
+
+std::optional<std::string> RandomRun::TypedAndLeft(PeerState& peer, int row, const ShownRow& shown,
+                                                   const TypedText& typed)
+{
+    const std::string text = TypedStep(peer, row, shown, typed);
+    if (!StandsTyped(peer, row, typed, text))
+        return std::nullopt;
+    return text;
+}
+
+// 替换全部 of an entry's 摘要, the whole cell, by a new one: only where no
+// other row of the page shows that text (a copy alike shares it).
+void RandomRun::ReplaceOver(PeerState& peer, const std::vector<ShownRow>& page, int row)
+{
+    const ShownRow& over = page[static_cast<std::size_t>(row - 1)];
+    const std::string find = over.row.summary;
+    const auto same = std::count_if(page.begin(), page.end(), [&](const ShownRow& r) { return r.row.summary == find; });
+    if (find.empty() || find.find(' ') != std::string::npos || same != 1)
+        return;
+    const std::string value = NextValue(peer, "替", 1);
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " replaces all " + Quoted(find) + " by " +
+                  value + " (row " + std::to_string(row) + " " + RowName(over) + ")";
+    Pair(intent, over);
+    intent.unmoved = Unchanged(over, 1) && ColumnsCurrent(peer);
+    const int entry = intent.pairedEntry[over.id];
+    const bool done =
+        Judge(peer, "replaceall " + find + " " + value, intent, [&](ExpectedBook& book, const std::vector<int>&) {
+            if (const int at = entry >= 0 ? book.RowOf(entry) : 0; at != 0) {
+                SetField(book.rows[at], 1, value);
+                book.Name(entry, value);
+            }
+        });
+    peer.Record(done, std::nullopt); // its undo puts the whole row back: not followed
+}
+
+// 批量填写 of one entry's 收入 with a new number (【增量】 0).
+void RandomRun::FillOver(PeerState& peer, const std::vector<ShownRow>& page, int row)
+{
+    const ShownRow& over = page[static_cast<std::size_t>(row - 1)];
+    const std::string value = NextValue(peer, "填", 2);
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " fills 收入 of row " + std::to_string(row) +
+                  " " + RowName(over) + " with " + value;
+    Pair(intent, over);
+    intent.unmoved = Unchanged(over, 2) && ColumnsCurrent(peer);
+    const int entry = intent.pairedEntry[over.id];
+    const bool done = Judge(peer, "fill " + value + " " + std::to_string(row), intent,
+                            [&](ExpectedBook& book, const std::vector<int>&) {
+                                if (const int at = entry >= 0 ? book.RowOf(entry) : 0; at != 0)
+                                    SetField(book.rows[at], 2, value);
+                            });
+    peer.Record(done, std::nullopt);
+}
+
+// A click on an entry's status mark: normal → voided → protected at the
+// user's level → normal; one protected above the user's level is refused.
+void RandomRun::MarkOver(PeerState& peer, const std::vector<ShownRow>& page, int row)
+{
+    const ShownRow& over = page[static_cast<std::size_t>(row - 1)];
+    const int level = peer.name == PeerNames[0] ? 4 : 3;
+    const int was = over.row.status;
+    const int status = was == 0 ? 1 : was == 1 ? level : 0;
+    Intent intent;
+    intent.text = peer.name + " #" + std::to_string(tally_.operations) + " clicks the status mark of row " +
+                  std::to_string(row) + " " + RowName(over);
+    Pair(intent, over);
+    intent.unmoved = Unchanged(over) && ColumnsCurrent(peer);
+    const int entry = intent.pairedEntry[over.id];
+    const bool done = Judge(peer, "stripmark " + std::to_string(row), intent,
+                            [&](ExpectedBook& book, const std::vector<int>&) {
+                                const int at = entry >= 0 ? book.RowOf(entry) : 0;
+                                if (at != 0 && (was < ProtectedStatus || was <= level) &&
+                                    book.rows[at].status < DeletedStatus)
+                                    book.rows[at].status = status;
+                            });
+    peer.Record(done, std::nullopt); // its undo puts the whole row back: not followed
+}
+
+// 允许修改 switched off with the text typed; then the text committed,
+// another page shown or the page read again; then switched on again.
+void RandomRun::SwitchedOffThenStep(PeerState& peer)
+{
+    const std::string text = peer.name + " #" + std::to_string(tally_.operations) + " switches 允许修改 off";
+    if (ParseAnswer(Ask(peer, "keep allowswitch"), peer).outcome != "off") {
+        tally_.Fault("允许修改 not switched", text);
+        return;
+    }
+    const int step = Pick(0, 2);
+    if (step == 0) {
+        Intent intent;
+        intent.text = text + " and commits the text typed";
+        Judge(peer, "commit", intent, [](ExpectedBook&, const std::vector<int>&) {});
+    } else if (step == 1) {
+        SwitchPage(peer);
+    } else {
+        Reload(peer);
+    }
+    if (ParseAnswer(Ask(peer, "keep allowswitch"), peer).outcome != "on")
+        tally_.Fault("允许修改 not switched", text + ", then on again");
 }
 
 std::string Summarize(const Tally& tally)

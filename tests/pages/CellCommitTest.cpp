@@ -110,6 +110,50 @@ TEST_F(CellCommitTest, AStepBegunByARefusedCommitStopsOrShowsTheText)
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 3), before);
 }
 
+// The editor closes through one door: a typed text is committed first where
+// the step may stop or go on, and shown where the page under it changed
+// already; a refusal stops a step that may stop, with the text in view.
+TEST_F(CellCommitTest, TheEditorClosesThroughOneDoor)
+{
+    struct Case {
+        const char* name;
+        EditorClosing how;
+        const char* typed; // nullptr: nothing typed
+        int column;        // where it is typed in entry 3
+        bool answer;       // the step goes on
+        bool closed;
+        const char* stored; // 摘要 of entry 3 in the book afterwards
+        bool shown;         // the message shows the text
+    };
+    const Case cases[] = {
+        {"nothing typed", EditorClosing::PageChanged, nullptr, 摘要, true, true, "电费", false},
+        {"the page changed", EditorClosing::PageChanged, "留", 摘要, true, true, "电费", true},
+        {"a step that may stop, stored", EditorClosing::Stop, "留", 摘要, true, true, "留", false},
+        {"a step that may stop, refused", EditorClosing::Stop, "2026-02-30", 日期, false, false, "电费", false},
+        {"a step that goes on, stored", EditorClosing::ShowText, "留", 摘要, true, true, "留", false},
+        {"a step that goes on, refused", EditorClosing::ShowText, "2026-02-30", 日期, true, true, "电费", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Commit(摘要, 3, "电费");
+        ASSERT_EQ(ReadBookRow(Fixture::DailyCategory, 3).at("摘要").ToText(), "电费");
+        port.Type(c.column, 3, c.typed ? c.typed : "");
+        EditorDirty = c.typed != nullptr;
+        messages->shown.clear();
+        const int closedBefore = port.editorClosed;
+
+        EXPECT_EQ(CellEditorClosed(c.how), c.answer);
+        EXPECT_EQ(port.editorClosed > closedBefore, c.closed);
+        EXPECT_EQ(EditorDirty, !c.closed);
+        EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 3).at("摘要").ToText(), c.stored);
+        const bool shown = !messages->shown.empty() &&
+                           messages->shown.back().text.find(std::string(UnplacedTypedTextNote) + (c.typed ? c.typed : "")) !=
+                               std::string::npos;
+        EXPECT_EQ(shown, c.shown);
+        EditorDirty = false;
+    }
+}
+
 TEST_F(CellCommitTest, TextThatIsNoDateIsRefusedAndTheEntryKeepsItsDate)
 {
     Commit(摘要, 3, "先改一处"); // an undo step and the changed flag to keep
@@ -185,18 +229,28 @@ TEST_F(CellCommitTest, GatesLeaveEverythingAlone)
     EXPECT_FALSE(EditorDirty);
     EXPECT_EQ(UndoCount, 0);
 
-    // Modification locked and the entry not editable: the change waits.
+    // Modification locked (switched off after the text was typed) and the
+    // entry not editable: nothing is written, the text is shown and given
+    // up, and a step begun with the commit stops.
     port.allowModification = false;
     PageEntries[2].EditableFlag = FlagFalse;
+    messages->shown.clear();
     Commit(收入, 2, "77");
-    EXPECT_TRUE(EditorDirty);
+    EXPECT_FALSE(EditorDirty);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, std::string(TypedBeforeLockText) + "\r\n\r\n" + UnplacedTypedTextNote + "77");
     EXPECT_EQ(UndoCount, 0);
     EXPECT_EQ(Row(2).Cells[收入], "");
     EXPECT_TRUE(ReadBookRow(Fixture::DailyCategory, 2).at("收入").IsNull());
+    port.Type(收入, 2, "78");
+    EditorDirty = true;
+    EXPECT_FALSE(OpenCellCommitted());
+    EXPECT_FALSE(EditorDirty);
+    EXPECT_NE(messages->shown.back().text.find(std::string(UnplacedTypedTextNote) + "78"), std::string::npos);
 
     // ... but an editable entry takes it.
     PageEntries[2].EditableFlag = FlagTrue;
-    保存帐条();
+    Commit(收入, 2, "77");
     EXPECT_FALSE(EditorDirty);
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, 2).at("收入").ToCurrency(), MoneyOf("77"));
 }

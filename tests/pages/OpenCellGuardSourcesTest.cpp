@@ -1,10 +1,15 @@
 // Every step of the program that begins by committing the open cell goes
 // through one guard, OpenCellCommitted (pages/CellCommit.h), and heeds its
-// answer: a refused commit stops the step with the typed text in view. This
-// test reads the program's own sources (not the tests or benchmarks) and
-// names each place that calls 保存帐条 itself, outside the guard, and each
-// call of the guard (or of StoreCurrentPage, which begins with it) whose
-// answer is dropped: a bare statement or a cast to void.
+// answer: a refused commit stops the step with the typed text in view; and
+// the cell editor closes, giving up or showing a typed text, through one
+// door, CellEditorClosed. This test reads the program's own sources (not
+// the tests or benchmarks) and names each place that calls 保存帐条 itself,
+// outside the guard; each call of the guard (or of StoreCurrentPage, which
+// begins with it, or of the door where it may stop the step) whose answer
+// is dropped: a bare statement or a cast to void; each place that closes
+// the cell editor or clears its mark of a typed text (EditorDirty) past the
+// door; and each step that writes rows without the guard before its first
+// write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +32,10 @@ const char* const ProgramFolders[] = {"core",     "controls",  "pages",     "gri
 
 // The commit itself and the guard over it.
 const char* const GuardFiles[] = {"pages/CellCommit.h", "pages/CellCommit.cpp"};
+
+// Besides the door (in the guard's file), the editor's close itself: the
+// grid's answer to the window's close, and the window's close wired to it.
+const char* const EditorCloseFiles[] = {"pages/CellCommit.cpp", "grid/PageEditing.h", "mainwindow/PageEditingInstall.cpp"};
 
 // The source without comments and without the contents of string and
 // character literals; line breaks are kept, so lines still count.
@@ -69,11 +78,100 @@ const std::regex& CommitCall()
 
 // A call of the guard whose answer nobody reads: a statement of its own
 // (after ";", "{", "}", a condition's ")", "else" or a label) or cast to void.
+// The door's answer counts where it may stop the step.
 const std::regex& DroppedAnswer()
 {
     static const std::regex dropped(
-        R"((^|[;{}:)]|\belse)\s*(\(\s*void\s*\)|static_cast\s*<\s*void\s*>\s*\()?\s*(OpenCellCommitted|StoreCurrentPage)\s*\()");
+        R"((^|[;{}:)]|\belse)\s*(\(\s*void\s*\)|static_cast\s*<\s*void\s*>\s*\()?\s*(OpenCellCommitted|StoreCurrentPage|CellEditorClosed(?=\s*\(\s*EditorClosing\s*::\s*Stop\b))\s*\()");
     return dropped;
+}
+
+// The cell editor closed through the window or the grid: a call of its
+// close on an object (a declaration or definition names it bare).
+const std::regex& EditorClose()
+{
+    static const std::regex close(R"((\.|->)\s*(CloseCellEditor|CloseEditor)\s*\()");
+    return close;
+}
+
+// The mark of a typed text set to anything but true.
+const std::regex& TypedMarkCleared()
+{
+    static const std::regex cleared(R"(\bEditorDirty\s*=(?!=)(?!\s*true\b))");
+    return cleared;
+}
+
+// The mark's own definition ("bool EditorDirty = false;"), which starts it
+// off and clears nothing.
+bool IsDefinition(const std::string& code, std::size_t at)
+{
+    const std::size_t start = code.rfind('\n', at);
+    const std::string before = code.substr(start == std::string::npos ? 0 : start + 1, at - (start == std::string::npos ? 0 : start + 1));
+    return std::regex_match(before, std::regex(R"(\s*bool\s+)"));
+}
+
+// A step that writes rows, by its file and function, and the call by which
+// it first writes (or hands the rows to what writes them).
+struct WritingStep {
+    const char* name;
+    const char* file;
+    const char* function; // the definition's start, as written
+    const char* write;    // a regular expression
+};
+const WritingStep WritingSteps[] = {
+    {"替换全部", "entryaids/Form19.cpp", "void Form19::ReplaceAll()", R"(::ReplaceAll\s*\()"},
+    {"批量填写", "entryaids/Form25.cpp", "void Form25::Fill()", R"(\bRunBatchFill\s*\()"},
+    {"a status mark clicked", "grid/RowStripMouse.cpp", "void RowStripMouse::Pressed(", R"(\bClickStatusMark\s*\()"},
+    {"a status command", "mainwindow/EntryStatusCommands.cpp", "bool ChangeSelectedStatus(",
+     R"(\bRunAsOneEntryChange\s*\()"},
+    {"insert", "mainwindow/EntryInsertDeleteMove.cpp", "bool InsertEntryAtEditor(", R"(\bRunAsOneEntryChange\s*\()"},
+    {"delete", "mainwindow/EntryInsertDeleteMove.cpp", "bool DeleteSelectedEntries(", R"(\bRunAsOneEntryChange\s*\()"},
+    {"move", "mainwindow/EntryInsertDeleteMove.cpp", "bool Move(", R"(\bRunMove\s*\()"},
+    {"paste", "mainwindow/EntryClipboardCommands.cpp", "bool PasteEntries(", R"(\bAppendEntries\s*\()"},
+    {"import", "mainwindow/ExcelCommands.cpp", "bool ImportEntriesFromWorkbook(", R"(\bAppendImportedEntries\s*\()"},
+    {"undo", "pages/UndoRedo.cpp", "void 撤消操作()", R"(\bApplyStep\s*\()"},
+    {"redo", "pages/UndoRedo.cpp", "void 重做操作()", R"(\bApplyStep\s*\()"},
+};
+
+// The guard, as a step begins with it.
+const std::regex& GuardCall()
+{
+    static const std::regex guard(R"(\b(OpenCellCommitted|StoreCurrentPage|BeginEntryWork)\s*\()");
+    return guard;
+}
+
+// The body of the function that begins with `start` in `code`, or nothing.
+std::string FunctionBody(const std::string& code, const std::string& start)
+{
+    const std::size_t at = code.find(start);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t open = code.find('{', at);
+    if (open == std::string::npos)
+        return {};
+    int depth = 0;
+    for (std::size_t i = open; i < code.size(); ++i) {
+        depth += code[i] == '{' ? 1 : code[i] == '}' ? -1 : 0;
+        if (depth == 0)
+            return code.substr(open, i - open + 1);
+    }
+    return {};
+}
+
+// What the step does before its first write: "" when it begins with the
+// guard, else why it does not.
+std::string StepWithoutGuard(const WritingStep& step, const std::string& code)
+{
+    const std::string body = FunctionBody(code, step.function);
+    if (body.empty())
+        return std::string("not found: ") + step.function;
+    std::smatch write;
+    if (!std::regex_search(body, write, std::regex(step.write)))
+        return std::string("no write found in ") + step.function;
+    std::smatch guard;
+    if (!std::regex_search(body, guard, GuardCall()) || guard.position(0) > write.position(0))
+        return std::string("writes rows without the guard before: ") + step.function;
+    return {};
 }
 
 struct Finding {
@@ -113,6 +211,21 @@ std::vector<std::string> Bypasses(const std::string& relative, const std::string
             note(static_cast<std::size_t>(it->position()), "commits past the guard");
     for (auto it = std::sregex_iterator(code.begin(), code.end(), DroppedAnswer()); it != std::sregex_iterator(); ++it)
         note(static_cast<std::size_t>(it->position(3)), "drops the guard's answer");
+    const auto listed = [&relative](const auto& files) {
+        return std::find(std::begin(files), std::end(files), relative) != std::end(files);
+    };
+    if (!listed(EditorCloseFiles))
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), EditorClose()); it != std::sregex_iterator(); ++it)
+            note(static_cast<std::size_t>(it->position(2)), "closes the cell editor past the door");
+    if (relative != "pages/CellCommit.cpp")
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), TypedMarkCleared()); it != std::sregex_iterator();
+             ++it)
+            if (!IsDefinition(code, static_cast<std::size_t>(it->position())))
+                note(static_cast<std::size_t>(it->position()), "clears the typed mark past the door");
+    for (const WritingStep& step : WritingSteps)
+        if (relative == step.file)
+            if (const std::string why = StepWithoutGuard(step, code); !why.empty())
+                found.push_back(relative + ": " + step.name + " " + why);
     guarded = code.find("OpenCellCommitted(") != std::string::npos || code.find("StoreCurrentPage(") != std::string::npos;
     return found;
 }
@@ -161,9 +274,12 @@ TEST(OpenCellGuardSources, EveryStepThatCommitsTheOpenCellHeedsTheGuard)
     ASSERT_TRUE(fs::exists(root / "pages/CellCommit.cpp")) << root;
     const Finding finding = ScanProgram(root);
     EXPECT_TRUE(finding.bypassing.empty())
-        << "These steps commit the open cell without heeding a refusal; begin them with "
-           "`if (!OpenCellCommitted()) return;` (pages/CellCommit.h):\n"
+        << "These places commit the open cell without heeding a refusal, close the cell editor or clear its "
+           "typed mark past CellEditorClosed, or write rows without the guard first; begin a step with "
+           "`if (!OpenCellCommitted()) return;` and close the editor with CellEditorClosed (pages/CellCommit.h):\n"
         << Joined(finding.bypassing);
+    std::cout << "[ places   ] " << finding.bypassing.size() << " places past the guard or the door:\n"
+              << Joined(finding.bypassing);
     // The steps found going through it, listed for whoever reads the run.
     std::cout << "[ guarded  ] " << finding.guarded.size() << " files begin steps with the guard:\n"
               << Joined(finding.guarded);
@@ -180,8 +296,9 @@ TEST(OpenCellGuardSources, EveryStepThatCommitsTheOpenCellHeedsTheGuard)
     }
 }
 
-// The scan finds a commit past the guard and a dropped answer, and nothing
-// that only looks like one.
+// The scan finds a commit past the guard, a dropped answer, an editor closed
+// or its typed mark cleared past the door, and nothing that only looks like
+// one.
 TEST(OpenCellGuardSources, FindsEveryBypassAndNoLookAlike)
 {
     struct Case {
@@ -206,10 +323,47 @@ TEST(OpenCellGuardSources, FindsEveryBypassAndNoLookAlike)
         {"ReportRowWriteFailure(row, \"保存帐条\", error);", false},
         {"// 保存帐条(); in a comment", false},
         {"/* OpenCellCommitted(); */", false},
+        {"void F() { CellEditorClosed(EditorClosing::Stop); Go(); }", true},
+        {"if (!CellEditorClosed(EditorClosing::Stop)) return;", false},
+        {"CellEditorClosed(EditorClosing::PageChanged);", false},
+        {"port.CloseCellEditor();", true},
+        {"PagePort().CloseCellEditor();", true},
+        {"editor_->CloseEditor();", true},
+        {"void Form1::CloseCellEditor() { if (editor_.close) editor_.close(); }", false},
+        {"    void CloseCellEditor() override;", false},
+        {"EditorDirty = false;", true},
+        {"EditorDirty=dirty;", true},
+        {"EditorDirty = true;", false},
+        {"bool EditorDirty = false;", false},
+        {"if (EditorDirty == false) return;", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         bool guarded = false;
         EXPECT_EQ(!Bypasses("pages/Some.cpp", c.code, guarded).empty(), c.found);
+    }
+}
+
+// A step that writes rows is found without its guard, with the guard after
+// its first write, and renamed; and passes with the guard first.
+TEST(OpenCellGuardSources, FindsAStepThatWritesRowsBeforeTheGuard)
+{
+    const WritingStep& fill = WritingSteps[1];
+    ASSERT_EQ(std::string(fill.function), "void Form25::Fill()");
+    struct Case {
+        const char* code;
+        bool found;
+    };
+    const Case cases[] = {
+        {"void Form25::Fill()\n{\n    if (!OpenCellCommitted())\n        return;\n    done = RunBatchFill(*plan);\n}", false},
+        {"void Form25::Fill()\n{\n    done = RunBatchFill(*plan);\n}", true},
+        {"void Form25::Fill()\n{\n    done = RunBatchFill(*plan);\n    if (!OpenCellCommitted())\n        return;\n}", true},
+        {"void Form25::FillAll()\n{\n    done = RunBatchFill(*plan);\n}", true},
+        {"void Form25::Fill()\n{\n    if (!OpenCellCommitted())\n        return;\n}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        bool guarded = false;
+        EXPECT_EQ(!Bypasses(fill.file, c.code, guarded).empty(), c.found);
     }
 }
