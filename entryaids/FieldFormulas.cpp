@@ -4,6 +4,7 @@
 #include "pages/ArrivingCellValues.h"
 #include "pages/Balances.h"
 #include "pages/FormulaArithmetic.h"
+#include "pages/RowFormulas.h"
 
 #include <optional>
 
@@ -56,7 +57,12 @@ namespace {
 // comes back to it: what the user types stays in view until the save, and
 // a formula field worked out from it never shows the result of a value the
 // field no longer holds (the save would store that result as typed).
-void RecomputeFollowing(std::vector<std::string>& texts, FormulaFieldRun& run, int changed, int typed)
+//
+// The preview shows what a save would store: a 数字 or 文本 formula the row
+// writer leaves alone (one naming its own column, a ring, a column the
+// category lacks) changes no field here either, nor is it reported.
+void RecomputeFollowing(std::vector<std::string>& texts, FormulaFieldRun& run, const RowFormulas& formulas,
+                        int changed, int typed)
 {
     const std::vector<ColumnRecord>& columns = run.columns;
     std::vector<Currency> values = FieldValues(texts, columns);
@@ -65,12 +71,11 @@ void RecomputeFollowing(std::vector<std::string>& texts, FormulaFieldRun& run, i
         if (j == changed || j == typed || ListsColumn(run.visited, j) || !ComputedType(column.类型)
             || !FormulaNamesColumn(column.公式, changed))
             continue;
+        if (column.类型 != ColumnType::余额 && !formulas.Computes(j))
+            continue;
         const std::optional<Currency> value = EvaluateFormula(column.公式, values);
-        if (!value) {
-            // A formula naming a column the category does not have ends this call.
-            run.failures.push_back({changed, "下标越界"});
-            return;
-        }
+        if (!value)
+            continue; // a balance formula naming a column the category lacks
         values[static_cast<std::size_t>(j)] = *value;
         if (column.类型 == ColumnType::余额) {
             std::optional<Currency> shown = *value;
@@ -85,7 +90,7 @@ void RecomputeFollowing(std::vector<std::string>& texts, FormulaFieldRun& run, i
         }
         texts[static_cast<std::size_t>(j)] = value->toText();
         run.visited += std::to_string(j) + ",";
-        RecomputeFollowing(texts, run, j, typed);
+        RecomputeFollowing(texts, run, formulas, j, typed);
     }
 }
 
@@ -93,5 +98,6 @@ void RecomputeFollowing(std::vector<std::string>& texts, FormulaFieldRun& run, i
 
 void 栏目计算(std::vector<std::string>& texts, FormulaFieldRun& run, int changed)
 {
-    RecomputeFollowing(texts, run, changed, changed);
+    const RowFormulas formulas(run.columns);
+    RecomputeFollowing(texts, run, formulas, changed, changed);
 }

@@ -73,6 +73,8 @@ public:
     // Recomputes the formula fields that depend on `column` (the caller
     // empties EditorVisitedColumns first).
     void 栏目计算(int column);
+    // A new run of 栏目计算 from the field typed in.
+    void PreviewFormulas(int column);
 
     void Command1_Click(); // 上一条
     void Command2_Click(); // 下一条

@@ -109,6 +109,8 @@ void Form20::FieldChanged(int column)
         const std::string search = SearchText(field->text());
         if (!search.empty())
             ShowCandidates(column, search);
+        else if (Type(column) == ColumnType::数字)
+            PreviewFormulas(column); // an emptied number counts 0 in the formulas naming it
         ShowList(column);
     } catch (const std::exception& error) {
         ReportFieldFailure("Form20.Text1_Change", error);
@@ -152,8 +154,7 @@ void Form20::ShowCandidates(int column, const std::string& search)
     const std::string type = Type(column);
     std::vector<Candidate> items;
     if (type == ColumnType::日期 || type == ColumnType::数字) {
-        EditorVisitedColumns.clear();
-        栏目计算(column);
+        PreviewFormulas(column);
     } else if (type == ColumnType::文本) {
         items = TextCandidates(CurrentCategoryId, ColumnAttributes[static_cast<std::size_t>(column)], search,
                                kEditorCandidates);
@@ -162,6 +163,12 @@ void Form20::ShowCandidates(int column, const std::string& search)
     }
     for (const Candidate& item : items)
         List1->addItem(QString::fromStdString(item.text));
+}
+
+void Form20::PreviewFormulas(int column)
+{
+    EditorVisitedColumns.clear();
+    栏目计算(column);
 }
 
 void Form20::栏目计算(int column)

@@ -82,12 +82,14 @@ TEST(FieldFormulas, TheRulesOfOneRun)
          {"", "", "１２", "1。5", "－3", ""}, {"", "", "１２", "1。5", "－3", "10.5"}},
         {"a number field its column refuses is read by its leading number",
          Columns({Column("数字"), Column("数字", "[2]+1")}), {"", "", "1,5", ""}, {"", "", "1,5", "2"}},
-        {"circular formulas compute each column once",
-         Columns({Column("数字"), Column("数字", "[4]+[2]"), Column("数字", "[3]+[2]")}), {"", "", "1", "", ""},
-         {"", "", "1", "1", "2"}},
-        {"a chain of formulas coming back to the typed column leaves it as typed, and what follows it in view",
+        {"formulas naming each other in a ring compute nothing, as a save stores nothing of them",
+         Columns({Column("数字"), Column("数字", "[4]+[2]"), Column("数字", "[3]+[2]")}), {"", "", "1", "", "7"},
+         {"", "", "1", "", "7"}},
+        {"a ring through the typed column leaves it as typed; a formula naming it alone follows",
          Columns({Column("数字", "[4]*2"), Column("文本", "[2]+1"), Column("数字", "[2]+[4]*0")}), {"", "", "80", "", "3"},
-         {"", "", "80", "81", "80"}},
+         {"", "", "80", "81", "3"}},
+        {"a formula naming its own column computes nothing",
+         Columns({Column("数字"), Column("数字", "[2]+[3]")}), {"", "", "5", "10"}, {"", "", "5", "10"}},
         {"a reference with blanks or leading zeros names its column",
          Columns({Column("数字"), Column("数字", "[ 2 ]*[03]")}), {"", "", "4", "2.5"}, {"", "", "4", "10"}},
         {"a formula that cannot be evaluated shows 0",
@@ -126,14 +128,13 @@ TEST(FieldFormulas, AColumnIsListedOnlyByItsOwnNumber)
     EXPECT_EQ(run.visited, "12,2,");
 }
 
-TEST(FieldFormulas, AReferenceBeyondTheLastColumnEndsItsCallAndIsReportedWithIt)
+TEST(FieldFormulas, AReferenceBeyondTheLastColumnComputesNothingAndIsNotReported)
 {
     const auto columns = Columns({Column("数字"), Column("数字", "[2]*2"), Column("数字", "[3]+[9]"), Column("数字", "[2]+1")});
-    const Outcome run = Recompute(columns, {"", "", "3", "", "", ""}, 2);
-    ASSERT_EQ(run.failures.size(), 1u);
-    EXPECT_EQ(run.failures[0].column, 3);
-    // Column 4's call ended; the outer call went on with column 5.
-    EXPECT_EQ(run.texts, (std::vector<std::string>{"", "", "3", "6", "", "4"}));
+    const Outcome run = Recompute(columns, {"", "", "3", "", "9", ""}, 2);
+    EXPECT_TRUE(run.failures.empty());
+    // Column 4 keeps what it held, as a save leaves it; the others follow.
+    EXPECT_EQ(run.texts, (std::vector<std::string>{"", "", "3", "6", "9", "4"}));
 }
 
 class Form20Formulas : public EntryEditorTest {};

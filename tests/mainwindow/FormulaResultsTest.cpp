@@ -456,6 +456,7 @@ TEST_F(FormulaResultsTest, TheEntryFormSavesTheFieldsTheUserChangedNotItsPreview
         form.Type(Count, "5");
         EXPECT_EQ(form.Text(Amount), "15"); // the form's preview
         form.Type(Count, "");
+        EXPECT_EQ(form.Text(Amount), "0"); // the preview follows the emptied count
         form.Save();
         EXPECT_EQ(form.Text(Amount), "0");
     }
@@ -515,6 +516,7 @@ TEST_F(FormulaResultsTest, AnEmptiedZeroKeepsAValueWrittenIntoAFormulaCellNaming
         EntryFormDriver form;
         ASSERT_TRUE(form.Open(*window, 1));
         form.Type(Count, "");
+        EXPECT_EQ(form.Text(Amount), "0"); // the preview follows the emptied count
         form.Save();
         EXPECT_EQ(form.Text(Amount), "100");
     }
@@ -560,7 +562,10 @@ TEST_F(FormulaResultsTest, AFormulaThatComputesNothingLeavesItsCellOnEveryPath)
              EntryFormDriver form;
              ASSERT_TRUE(form.Open(*window, 1));
              form.Type(2, "5");
-             ClearRecordedErrorReports(); // the preview tells of the formula naming [99], as it shows nothing
+             // The preview shows what the save stores: nothing of these formulas, and no report.
+             EXPECT_TRUE(RecordedErrorReports().empty());
+             for (const auto& [column, held] : std::vector<std::pair<int, const char*>>{{3, "10"}, {4, "100"}, {5, "1000"}, {6, "7"}})
+                 EXPECT_EQ(form.Text(column), held) << column;
              form.Save();
          }},
         {"batch fill", [&] { EXPECT_TRUE(Fill(2, 1, "5")); }},
