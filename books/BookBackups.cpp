@@ -319,9 +319,10 @@ bool RetitleOpeningCopy(const std::string& programFolder, const std::string& ope
 }
 
 // Whether a generation in the program folder of one of `titles` holds the
-// state `opened` (identity and mark) of the book.
+// state `opened` (identity and mark) of the book `book`: a file of the
+// user's under a generation's name (its extension spelled otherwise) is none.
 bool OpenedStateKept(const std::string& programFolder, const std::vector<std::string>& titles,
-                     const BookStates& opened)
+                     const BookStates& book, const BookStates& opened)
 {
     if (opened.identity.empty() || opened.mark.empty())
         return false;
@@ -329,8 +330,9 @@ bool OpenedStateKept(const std::string& programFolder, const std::vector<std::st
         if (title.empty())
             continue;
         for (int n = 1; n <= 3; ++n) {
-            const std::string generation = ExistingNameIgnoringCase(programFolder + GenerationName(title, n));
-            if (generation.empty())
+            const std::string name = programFolder + GenerationName(title, n);
+            const std::string generation = ExistingNameIgnoringCase(name);
+            if (generation.empty() || OwnerOfName(name, book) != NameOwner::ThisBook)
                 continue;
             const BookStates held = ReadBookFileMark(generation);
             if (held.identity == opened.identity && held.mark == opened.mark)
@@ -505,7 +507,7 @@ void BookBackups::Close(const std::string& bookPath, bool changed, std::array<st
             // Another run of the book on this program folder, opening it
             // meanwhile, made this run's opening copy its newest generation
             // (and took its own): the book as this run opened it is kept.
-            if (!BookFiles::OpenedStateKept(programFolder_, {title_, title}, openingState_))
+            if (!BookFiles::OpenedStateKept(programFolder_, {title_, title}, book, openingState_))
                 why = "本次打开时留下的副本［" + BookFiles::FileName(openingCopy_) + "］" +
                       (StateOfCopy(openingCopy_, book) == CopyState::Changed ? "已在别处作为帐本打开并修改过"
                                                                              : "已被换掉");

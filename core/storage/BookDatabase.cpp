@@ -133,20 +133,17 @@ void BookDatabase::Connect(const std::string& path, int flags)
     sqlite3_commit_hook(
         db,
         [](void* self) {
-            auto* book = static_cast<BookDatabase*>(self);
-            if (book->stateMark_ == StateMark::Written)
-                book->stateMark_ = StateMark::Due;
+            static_cast<BookDatabase*>(self)->MarkDueAgain();
             return 0;
         },
         this);
-    sqlite3_rollback_hook(
-        db,
-        [](void* self) {
-            auto* book = static_cast<BookDatabase*>(self);
-            if (book->stateMark_ == StateMark::Written)
-                book->stateMark_ = StateMark::Due;
-        },
-        this);
+    sqlite3_rollback_hook(db, [](void* self) { static_cast<BookDatabase*>(self)->MarkDueAgain(); }, this);
+}
+
+void BookDatabase::MarkDueAgain() noexcept
+{
+    if (stateMark_ == StateMark::Written)
+        stateMark_ = StateMark::Due;
 }
 
 void BookDatabase::WatchFirstChange(sqlite3_stmt* stmt)
@@ -159,7 +156,8 @@ void BookDatabase::WatchFirstChange(sqlite3_stmt* stmt)
     if (sqlite3_stmt_readonly(stmt) || !ChangesContent(sqlite3_sql(stmt)))
         return;
     if (stateMark_ == StateMark::Written) {
-        // A rollback to a savepoint is seen only by reading the mark.
+        // A rollback to a savepoint of a transaction the layer did not begin
+        // is seen only by reading the mark.
         if (sqlite3_get_autocommit(db_) || (markMayBeTakenBack_ && BookMarkOf(*this).mark != writtenMark_))
             stateMark_ = StateMark::Due;
         else
@@ -222,9 +220,10 @@ void BookDatabase::RenewStateMark()
         stateMark_ = StateMark::Due;
         throw;
     }
-    // Only a savepoint, or a transaction the layer did not begin, can take
-    // back a part of it.
-    markMayBeTakenBack_ = transactionDepth_ != 1;
+    // A savepoint of the layer's that takes it back says so (RollbackLevel);
+    // in a transaction the layer did not begin, one it does not see may.
+    markLevel_ = transactionDepth_;
+    markMayBeTakenBack_ = transactionDepth_ == 0;
     stateMark_ = writtenMark_.empty() ? StateMark::None : alone ? StateMark::Due : StateMark::Written;
 }
 
@@ -595,6 +594,7 @@ void BookDatabase::CommitLevel()
     }
     RunSql("RELEASE jibu_level_" + std::to_string(transactionDepth_ - 1));
     --transactionDepth_;
+    markLevel_ = std::min(markLevel_, transactionDepth_); // the mark now stands with the enclosing level
 }
 
 void BookDatabase::RollbackLevel() noexcept
@@ -610,5 +610,7 @@ void BookDatabase::RollbackLevel() noexcept
     } else if (!sqlite3_get_autocommit(db_)) {
         const std::string name = "jibu_level_" + std::to_string(transactionDepth_);
         sqlite3_exec(db_, ("ROLLBACK TO " + name + "; RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+        if (markLevel_ > transactionDepth_)
+            MarkDueAgain(); // the mark was given inside the level taken back
     }
 }

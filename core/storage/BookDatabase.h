@@ -167,6 +167,7 @@ private:
     void ClearCache() noexcept;
     void WatchFirstChange(sqlite3_stmt* stmt);
     void GiveNextMark();
+    void MarkDueAgain() noexcept;
 
     enum class StateMark {
         None,     // none to give: opened for reading, or a book being built (no settings table)
@@ -184,7 +185,8 @@ private:
     std::string writtenMark_;        // the mark given (Written)
     std::string session_;            // the session of this connection's marks; empty: none given yet
     std::uint64_t changes_ = 0;      // the count of the last mark it gave
-    bool markMayBeTakenBack_ = false; // written inside a savepoint, which may roll back alone
+    int markLevel_ = 0;               // the transaction level it was written at (Written)
+    bool markMayBeTakenBack_ = false; // written in a transaction the layer did not begin
     int bookkeeping_ = 0;             // BookkeepingWrites alive
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };

@@ -449,6 +449,14 @@ TEST_F(BackupOwnersTest, ABookCopiedWithAFileManagerIsAShopOfItsOwn)
     }
 }
 
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // The moves of the shop's copies to a title of their own, told. The shop is
 // closed changed three times with a mirror folder, then a run of it opens it
 // (a process of its own, held open); generation 1 is opened as a book on a
@@ -506,15 +514,13 @@ protected:
     void TypeIntoGeneration1() const { TypeIntoCopy(typedInto, there, "", 5, Ending::Closed); }
 
     void Show(const std::string& when) const { ShowFiles(when, {here, mirrorAt}); }
+    // Both moves, the generations' and the mirror copy's, told once in `told`.
+    void ExpectBothMovesToldOnce(const std::string& told) const
+    {
+        EXPECT_EQ(Count(told, "「" + newGeneration + "」"), 1u) << told;
+        EXPECT_EQ(Count(told, "「" + newMirrorCopy + "」"), 1u) << told;
+    }
 };
-
-std::size_t Count(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // Closed as the user does, or killed after any of the moving close's first
 // four file steps: the move of both copies is told once, by that close or by
@@ -540,8 +546,7 @@ TEST_F(BackupMovesToldTest, EveryCopyThatMovesIsToldOnceEvenWhenTheCloseIsKilled
         Show("after two more changed runs");
         told += next + after;
         EXPECT_EQ(after, "");
-        EXPECT_EQ(Count(told, "「" + newGeneration + "」"), 1u) << told;
-        EXPECT_EQ(Count(told, "「" + newMirrorCopy + "」"), 1u) << told;
+        ExpectBothMovesToldOnce(told);
         EXPECT_EQ(Count(told, "「" + typedInto + "」"), 1u) << told;
         EXPECT_EQ(EntriesReadBack(shop), Whole(6));
         EXPECT_EQ(EntriesReadBack(newMirrorCopy), Whole(6));
@@ -569,8 +574,7 @@ TEST_F(BackupMovesToldTest, TwoRunsOnOneProgramFolderTellEachMoveOnce)
         told += " | " + (firstClosesFirst ? second.Ask('c') : first.Ask('c'));
         Show("after the closes");
         EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
-        EXPECT_EQ(Count(told, "「" + newGeneration + "」"), 1u) << told;
-        EXPECT_EQ(Count(told, "「" + newMirrorCopy + "」"), 1u) << told;
+        ExpectBothMovesToldOnce(told);
         EXPECT_EQ(EntriesReadBack(shop), Whole(6));
         EXPECT_EQ(EntriesReadBack(newMirrorCopy), Whole(6));
         EXPECT_EQ(OtherEntriesIn(typedInto), "5");
@@ -604,8 +608,7 @@ TEST_F(BackupMovesToldTest, AGenerationTypedIntoIsNeverMirroredAsTheBooks)
 
     const std::string next = ChangedRun(shop, here, mirrorAt);
     Show("after the next changed run");
-    EXPECT_EQ(Count(next, "「" + newGeneration + "」"), 1u) << next;
-    EXPECT_EQ(Count(next, "「" + newMirrorCopy + "」"), 1u) << next;
+    ExpectBothMovesToldOnce(next);
     EXPECT_EQ(ChangedRun(shop, here, mirrorAt), "");
     EXPECT_EQ(OtherEntriesIn(mirrorAt + "我的小店_备份.KX8"), "0");
     EXPECT_EQ(MostTypedAnywhere({here, there, mirrorAt}), 5);
@@ -634,8 +637,7 @@ TEST_F(BackupMovesToldTest, EachMoveIsToldWhenTheSettingsFileCannotBeWritten)
         run.Stop();
         const std::string next = ChangedRun(shop, here, mirrorAt);
         Show("after the close, told: " + told + "; and one more changed run, told: " + next);
-        EXPECT_EQ(Count(told, "「" + newGeneration + "」"), 1u) << told;
-        EXPECT_EQ(Count(told, "「" + newMirrorCopy + "」"), 1u) << told;
+        ExpectBothMovesToldOnce(told);
         EXPECT_EQ(next, "");
         EXPECT_EQ(EntriesReadBack(shop), Whole(5));
         EXPECT_EQ(EntriesReadBack(newGeneration), Whole(4));
@@ -666,8 +668,7 @@ TEST_F(BackupMovesToldTest, ANoticeStillOwedIsToldAfterTheBookIsRenamed)
     const std::string renamed = fs::u8path(shop).parent_path().string() + "/新店.KX8";
     const std::string told = ChangedRun(renamed, here, mirrorAt);
     Show("after the rename and a changed run, told: " + told);
-    EXPECT_EQ(Count(told, "「" + newGeneration + "」"), 1u) << told;
-    EXPECT_EQ(Count(told, "「" + newMirrorCopy + "」"), 1u) << told;
+    ExpectBothMovesToldOnce(told);
     EXPECT_EQ(ChangedRun(renamed, here, mirrorAt), "");
     EXPECT_EQ(EntriesReadBack(renamed), Whole(6));
     EXPECT_EQ(EntriesReadBack(newMirrorCopy), Whole(4));
