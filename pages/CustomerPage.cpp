@@ -13,6 +13,7 @@
 #include "pages/PageState.h"
 #include "pages/PageTree.h"
 #include "pages/PageTreePort.h"
+#include "pages/ShownPages.h"
 
 #include <exception>
 #include <tuple>
@@ -100,6 +101,20 @@ void RelabelPageNode(const std::string& oldFilter, const std::string& newFilter)
         tree.SetNodeText(node, FilterAsNodeText(newFilter));
 }
 
+// The page this program shows with the old filter takes the new one (and
+// its name, as its node does): read again, it shows the customer under its
+// new name, not the name no longer in the book.
+void KeepFollowedFilter(const std::string& oldFilter, const std::string& newFilter)
+{
+    ShownPage page = ShownPageOf(CurrentPage);
+    if (page.filter != oldFilter)
+        return;
+    page.filter = newFilter;
+    if (page.name == FilterAsNodeText(oldFilter))
+        page.name = FilterAsNodeText(newFilter);
+    NoteShownPage(CurrentPage, page);
+}
+
 } // namespace
 
 std::string CustomerPageFilter(const std::vector<std::string>& customerColumns, const std::string& dateColumn,
@@ -158,6 +173,7 @@ void FollowRenamedCustomer()
             return;
         const std::string filter = CustomerFilterOf(ColumnsOfType(CurrentCategoryId, "客户"), *name, customer.range);
         RelabelPageNode(CurrentFilter, filter);
+        KeepFollowedFilter(CurrentFilter, filter);
         shown.erase(found);
         customer.name = *name;
         shown[CustomerPageKeyOf(filter)] = customer;

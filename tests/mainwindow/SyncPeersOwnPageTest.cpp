@@ -96,6 +96,24 @@ TEST_F(SyncPeersOwnPageTest, AReloadAndATabSwitchShowThisComputersOwnPage)
     }
 }
 
+// A renames 张三公司 while B shows it; B's page, read again (as its sync
+// does), follows the customer to its new name. Read again from the page menu
+// after that, and shown again from its tab, it still shows 张三公司's entries
+// under the new name.
+TEST_F(SyncPeersOwnPageTest, APageFollowingItsCustomerRenamedElsewhereKeepsItWhenReadAgain)
+{
+    StartOnTabZero();
+    (*b)("customer 1");
+    (*a)("renamecustomer 1 张三新号");
+    (*b)("load");
+    for (const char* step : {"pagereload", "do showpage 1", "do showpage 0"})
+        (*b)(step);
+    EXPECT_EQ((*b)("pagename"), "客户：张三新号");
+    EXPECT_EQ((*b)("showing"), "1|客户：＝张三新号");
+    EXPECT_EQ(ShownRows(*b), BookRowsWhere("客户=1"));
+    EXPECT_EQ((*b)("told"), "nothing");
+}
+
 // A looks at 张三公司, at [最近1月] of 日常收支, at 李四商行, goes to its
 // second tab and back: the book keeps its state mark, so a copy of it still
 // holds the book's state. A filter applied to the page is a change: the

@@ -244,6 +244,7 @@
 #include "core/storage/BookDatabase.h"
 #include "core/storage/BookSchema.h"
 #include "core/storage/ColumnRebuild.h"
+#include "core/storage/Recordset.h"
 #include "core/storage/JetTypes.h"
 #include "core/storage/SqlStatement.h"
 #include "core/storage/BookReadLock.h"
@@ -3443,9 +3444,13 @@ void RandomRun::OtherPagesOnTheSameTabs(PeerState& other)
     JudgeNoWrite(other, "showpage 0", operation + " (tab 0)");
 }
 
+// The page keeps the filter it opened with; a customer's page follows its
+// customer renamed elsewhere (see CheckLoad), and then names its new name.
 void RandomRun::ShowsItsOwnPage(PeerState& peer, const std::string& filter, const std::string& operation)
 {
-    if (const std::string shown = Showing(peer).second; shown != filter)
+    Recordset customer = TheBookDatabase().OpenRecordset("select 名称 from 客户 where ID=?", {FieldValue(peer.customerPage)});
+    const std::string renamed = customer.Eof() ? filter : "客户：＝" + customer.Text("名称");
+    if (const std::string shown = Showing(peer).second; shown != filter && shown != renamed)
         tally_.Fault("a page shows another computer's page",
                      operation + ": it shows " + Quoted(shown) + ", it opened " + Quoted(filter));
     CheckLoad(peer, operation);
