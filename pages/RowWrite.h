@@ -5,9 +5,10 @@
 // once that row is stored.
 //
 // Other computers write the same book. A write to an existing row therefore
-// changes only what this computer changed: the fields whose values differ from
-// what the page showed before the change (`shown`), 状态 when it changed, and
-// the operator and time of change. And it writes them only while the book's
+// changes only what this computer changed: the fields the user wrote whose
+// values differ from what the page showed before the change (`shown`), the
+// formula cells that follow them, 状态 when it changed, and the operator and
+// time of change. And it writes them only while the book's
 // row still holds what the page showed in those fields and in 状态 (compared
 // as RowCheck.h says, inside the write's own statement), and while the row
 // still stands for the page's entry (no content move since the page was
