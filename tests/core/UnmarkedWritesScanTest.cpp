@@ -32,7 +32,8 @@ const std::map<std::string, UnmarkedWriter>& Listed()
         {"books/OperationLog.cpp", {1, "日志: the log line of an operation"}},
         {"books/Messages.cpp", {1, "提醒.已读: a message marked read as it pops up"}},
         {"mainwindow/BookSession.cpp", {1, "配置 最后使用的用户: the last user"}},
-        {"pages/PageSave.cpp", {1, "配置 页号: the page last shown"}},
+        {"pages/PageSave.cpp", {3, "配置 页号, and a page put up for a look: the page last shown, page 0 following the tree"}},
+        {"pages/CustomerPage.cpp", {1, "客户.余额: the balance a customer's page worked out, kept for the customer list"}},
     };
     return listed;
 }
@@ -42,7 +43,8 @@ const QString Layer = "core/storage/";
 
 int Scopes(const QString& code)
 {
-    static const QRegularExpression scope(R"(\bBookkeepingWrites\s+\w+\s*[({])");
+    // A scope declared directly, or one held to be opened later (std::optional).
+    static const QRegularExpression scope(R"(\bBookkeepingWrites(\s+\w+\s*[({]|\s*>\s*\w+))");
     return static_cast<int>(code.count(scope));
 }
 
@@ -101,6 +103,7 @@ TEST(UnmarkedWritesScan, FindsEveryScopeAndEngineCallAndNoLookAlike)
         {"BookDatabase::BookkeepingWrites a(db); { BookDatabase::BookkeepingWrites b{db}; }", 2, false},
         {"// const BookDatabase::BookkeepingWrites bookkeeping(db);", 0, false},
         {"class BookkeepingWrites {", 0, false},
+        {"std::optional<BookDatabase::BookkeepingWrites> look; look.emplace(db);", 1, false},
         {"sqlite3_exec(db, \"UPDATE 1 SET 金额=0\", nullptr, nullptr, nullptr);", 0, true},
         {"const int rc = sqlite3_step(stmt);", 0, true},
         {"sqlite3_prepare_v3(db, sql, n, 0, &stmt, nullptr);", 0, true},
