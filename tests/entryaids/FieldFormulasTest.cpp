@@ -91,7 +91,8 @@ TEST(FieldFormulas, TheRulesOfOneRun)
         {"a formula naming its own column computes nothing",
          Columns({Column("数字"), Column("数字", "[2]+[3]")}), {"", "", "5", "10"}, {"", "", "5", "10"}},
         {"a reference with blanks or leading zeros names its column",
-         Columns({Column("数字"), Column("数字", "[ 2 ]*[03]")}), {"", "", "4", "2.5"}, {"", "", "4", "10"}},
+         Columns({Column("数字"), Column("数字"), Column("数字", "[ 2 ]*[03]")}), {"", "", "4", "2.5", ""},
+         {"", "", "4", "2.5", "10"}},
         {"a formula that cannot be evaluated shows 0",
          Columns({Column("数字"), Column("数字", "[2]/([2]-4)")}), {"", "", "4", "x"}, {"", "", "4", "0"}},
         {"a formula not read whole computes nothing: the field keeps what was typed",
@@ -173,9 +174,10 @@ TEST_F(Form20Formulas, TypingSevenRecomputesTheChainInTheFieldsOnly)
         ColumnAttributes[3].公式 = "[2]+[99]";
         ClearRecordedErrorReports();
         Type(editor, 2, "1");
-        ASSERT_EQ(RecordedErrorReports().size(), 1u);
-        EXPECT_EQ(RecordedErrorReports()[0].context.place, "Form20栏目号:2");
-        EXPECT_EQ(RecordedErrorReports()[0].context.title, "栏目计算");
+        // A formula naming a column the category lacks computes nothing, as
+        // the save leaves it; its field keeps what it showed, unreported.
+        EXPECT_TRUE(RecordedErrorReports().empty());
+        EXPECT_EQ(Text(editor, 3), "14");
         messages->answers = {MessageAnswer::No};
     }));
 }

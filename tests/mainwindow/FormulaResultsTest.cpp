@@ -28,6 +28,7 @@
 #include "pages/PageDisplay.h"
 #include "pages/PageState.h"
 #include "pages/RowWrite.h"
+#include "pages/ShownPages.h"
 #include "pages/UndoHistory.h"
 #include "support/FixtureBook.h"
 #include "support/SimpleCategory.h"
@@ -476,6 +477,7 @@ TEST_F(FormulaResultsTest, TheEntryFormSavesTheFieldsTheUserChangedNotItsPreview
                               {Money("2"), Money("6"), Money("4")});
     TheBookDatabase().Execute("UPDATE 配置 SET 内容=? WHERE 名称=?",
                               {std::to_string(diamond), BookSchema::SettingKey::PageCategoryId(Page)});
+    ForgetShownPages(); // shown as the book now stores it, as after an opening
     显示页内容(Page);
     {
         EntryFormDriver form;
