@@ -185,6 +185,14 @@ void FollowRenamedCustomer()
     }
 }
 
+void TakePagesOwnCustomer()
+{
+    const auto& shown = ShownCustomers();
+    const auto found = shown.find(CustomerPageKeyOf(CurrentFilter));
+    if (found != shown.end())
+        CurrentCustomerId = found->second.id;
+}
+
 std::optional<std::string> NameOfCategoryStillThere(int categoryId)
 {
     Recordset category = TheBookDatabase().OpenRecordset("select * from 类别 where ID=?", {FieldValue(categoryId)});

@@ -34,6 +34,13 @@ void 打开客户();
 // filter. A customer that is gone leaves the filter as it is.
 void FollowRenamedCustomer();
 
+// The loader makes the customer of every cell it reads current, and a new
+// entry takes the current customer: a page opened here by 打开客户 makes its
+// own customer current again once read, so that an entry added on it names
+// that customer even when the page holds no entries of it (and the last
+// page read was another customer's).
+void TakePagesOwnCustomer();
+
 // A customer with its category, as the page needs them.
 struct CustomerRow {
     int id = 0;

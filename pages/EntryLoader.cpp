@@ -439,6 +439,7 @@ void QueryAndRead()
     const int count = CountRows(query);
     if (count > 0)
         ReadEntries(query, count);
+    TakePagesOwnCustomer();
 }
 
 void FinishLoad()

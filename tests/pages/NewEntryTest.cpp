@@ -5,6 +5,8 @@
 #include "core/ErrorReport.h"
 #include "core/RoleToken.h"
 #include "core/ValText.h"
+#include "core/storage/Recordset.h"
+#include "pages/CustomerPage.h"
 #include "pages/NewEntry.h"
 #include "pages/PageState.h"
 #include "pages/UndoRedo.h"
@@ -143,6 +145,31 @@ TEST_F(NewEntryTest, FirstEntryOfAnEmptyPageTakesThePageCustomer)
     EXPECT_EQ(PageEntries[2].Cells[收入], "42");
     EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, PageEntries[2].ID).at("收入").ToCurrency(), MoneyOf("42"));
     EXPECT_EQ(ColumnAttributes[收入].Total, MoneyOf("83"));
+}
+
+// The loader makes the customer of every cell it reads current: a customer's
+// page holding none of its entries, read again after another page, still
+// gives a new entry its own customer, not the last one read elsewhere.
+TEST_F(NewEntryTest, AnEmptyCustomersPageReadAgainGivesItsOwnCustomer)
+{
+    BookDatabase& db = TheBookDatabase();
+    db.Execute("INSERT INTO 客户 (名称,编号,类别ID) VALUES (?,?,?)", {"赵六", 3001, Fixture::DailyCategory});
+    Recordset added = db.OpenRecordset("select ID from 客户 where 名称=?", {"赵六"});
+    const int id = static_cast<int>(added.Field("ID").ToInteger());
+    added.Close();
+    CurrentCustomerId = id;
+    CurrentCustomerName = "赵六";
+    CustomerDateRange.clear();
+    打开客户();
+    ASSERT_EQ(EntryCount(), 0);
+    const std::string customersPage = CurrentFilter;
+    Reload(); // every entry: their customers are read
+    ASSERT_NE(CurrentCustomerId, id);
+    Reload(customersPage);
+    ASSERT_EQ(EntryCount(), 0);
+    ASSERT_TRUE(新增一条帐目());
+    EXPECT_EQ(PageEntries[1].Cells[客户], std::to_string(id));
+    EXPECT_EQ(ReadBookRow(Fixture::DailyCategory, PageEntries[1].ID).at("客户").ToInteger(), id);
 }
 
 TEST_F(NewEntryTest, SixthEntryBringsTheScrollBar)
